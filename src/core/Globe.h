@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/GlobeProperties.h"
+#include "core/Guarded.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+
+struct Component;
+class File;
+using PageArray = QList<std::shared_ptr<Component>>;
+
+// The process-wide state object. Scalars are atomics, since the batch, network-check, GPS and hint
+// threads and reader callbacks read and set flags and counters directly; texts, lists and object
+// references are Guarded, so a reader on another thread always gets a whole, live value.
+struct Globe {
+    using Flag = std::atomic<bool>;
+    using Int = std::atomic<int>;
+    using Float = std::atomic<float>;
+    using Double = std::atomic<double>;
+    using Text = Guarded<QString>;
+    using List = Guarded<QVariantList>;
+    using TextList = Guarded<QStringList>;
+    using Dict = Guarded<QVariantMap>;
+    using ObjectRef = Guarded<QPointer<QObject>>;
+    using ViewRef = Guarded<QPointer<QWidget>>;
+    using TimerRef = Guarded<QPointer<QTimer>>;
+    using ThreadRef = Guarded<QPointer<QThread>>;
+    using EntityRef = Guarded<std::shared_ptr<Component>>;
+    using FileRef = Guarded<std::shared_ptr<File>>;
+    using PageList = Guarded<PageArray>;
+
+#define TARVO_GLOBE_FIELD(kind, name) kind name{};
+    TARVO_GLOBE_PROPERTIES(TARVO_GLOBE_FIELD)
+#undef TARVO_GLOBE_FIELD
+
+    Globe(const Globe&) = delete;
+    Globe& operator=(const Globe&) = delete;
+
+    // The instance in force: the dialog copy while a dialog page runs, else the main instance.
+    static Globe* getInstall();
+    // Fills the dialog copy from the main instance; does nothing unless a dialog page runs.
+    static void dialogData();
+    // Names of present properties of the main instance with their values (scalars as numbers).
+    static QVariantMap properties_aps();
+    // Local time as the decimal number yyyyMMddHHmmssSSS, held as a double.
+    static double getCurrentTime();
+
+    // Clears this instance's object-valued properties and lets the next dialogData start from a
+    // fresh dialog copy.
+    void releaseDialogGlobe();
+
+    // The table of property names, in declaration order.
+    static const QStringList& propertyNames();
+
+private:
+    friend struct GlobeInstances;
+    Globe() = default;
+    void setStartValues();
+    void copyPresentFrom(const Globe& source);
+    void clearObjectValues();
+    void clearAll();
+    QVariantMap presentValues() const;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// One logging category per subsystem, named "tarvo.<subsystem>".
+Q_DECLARE_LOGGING_CATEGORY(lcCore)
+Q_DECLARE_LOGGING_CATEGORY(lcPageLink)
+Q_DECLARE_LOGGING_CATEGORY(lcControls)
+Q_DECLARE_LOGGING_CATEGORY(lcPageRunner)
+Q_DECLARE_LOGGING_CATEGORY(lcScript)
+Q_DECLARE_LOGGING_CATEGORY(lcDevices)
+Q_DECLARE_LOGGING_CATEGORY(lcInput)
+Q_DECLARE_LOGGING_CATEGORY(lcColorCode)
+Q_DECLARE_LOGGING_CATEGORY(lcSettings)
+Q_DECLARE_LOGGING_CATEGORY(lcPlatform)

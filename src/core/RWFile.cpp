@@ -1,0 +1,300 @@
+#include "core/RWFile.h"
+
+#include "core/DataRoot.h"
+#include "core/FileWriter.h"
+#include "core/Globe.h"
+#include "core/Logging.h"
+#include "core/PlistCodec.h"
+#include "core/SafePath.h"
+#include "pagelink/TCPSocketClient.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+namespace {
+
+const QString gpsFolder = QStringLiteral("GPS");
+const QString batchFolder = QStringLiteral("Batchs");
+const QByteArray lineEnd = QByteArrayLiteral("\r\n");
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
+RWFile* RWFile::getInstance()
+{
+    static RWFile* store = new RWFile(); // kept until the process ends
+    return store;
+}
+
+RWFile::RWFile()
+{
+    loadConfiguration();
+}
+
+QString RWFile::configPath()
+{
+    return DataRoot::documentsFolder(QStringLiteral("config.plist"));
+}
+
+void RWFile::loadConfiguration()
+{
+    QFile file(configPath());
+    if (!file.exists()) {
+        configuration_.reset();
+        return;
+    }
+    configuration_ = PlistCodec::readDictionary(readAll(configPath()));
+    if (!configuration_)
+        setAsideUnreadable();
+}
+
+// An unreadable configuration would drop every later write; keep it for inspection and start
+// again from the seed.
+void RWFile::setAsideUnreadable()
+{
+    const QString aside =
+        configPath() + QStringLiteral(".bad-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QFile::remove(aside);
+    if (QFile::rename(configPath(), aside))
+        qCWarning(lcCore) << "config.plist is unreadable; moved to" << aside << "and seeded again";
+    else
+        qCWarning(lcCore) << "config.plist is unreadable and cannot be moved aside";
+    copyFile();
+}
+
+QVariant RWFile::readSiglePropertiesFromFile(const QString& key) const
+{
+    if (!configuration_)
+        return {};
+    return configuration_->value(key);
+}
+
+QVariantList RWFile::readArrayPropertiesFromFile(const QString& key) const
+{
+    return readSiglePropertiesFromFile(key).toList();
+}
+
+void RWFile::writePropertiesToFile(const QString& key, const QVariant& value)
+{
+    if (!configuration_)
+        return;
+    if (value.isValid())
+        configuration_->insert(key, value);
+    else
+        configuration_->remove(key);
+    writeConfiguration();
+}
+
+void RWFile::addPropertiesToFile(const QString& key, const QVariant& value)
+{
+    if (value.isValid())
+        writePropertiesToFile(key, value);
+}
+
+bool RWFile::writeConfiguration()
+{
+    QDir().mkpath(DataRoot::documentsPath());
+    return FileWriter::writeAtomically(configPath(), PlistCodec::writeXml(*configuration_));
+}
+
+void RWFile::copyFile()
+{
+    if (QFile::exists(configPath()))
+        return;
+    const QByteArray seed = readAll(QStringLiteral(":/config.plist"));
+    if (seed.isEmpty()) {
+        qCWarning(lcCore) << "the bundled config.plist is missing";
+        return;
+    }
+    QDir().mkpath(DataRoot::documentsPath());
+    if (FileWriter::writeAtomically(configPath(), seed))
+        configuration_ = PlistCodec::readDictionary(seed);
+}
+
+bool RWFile::createDir(const QString& name)
+{
+    const QString path = DataRoot::documentsFolder(name);
+    if (name == gpsFolder)
+        Globe::getInstall()->gpsDir = path;
+    return QDir().mkpath(path);
+}
+
+std::optional<QString> RWFile::pathOf(const QString& name, const QString& folder)
+{
+    QString directory = DataRoot::documentsFolder(folder);
+    if (folder == batchFolder) {
+        const QString batchPath = Globe::getInstall()->batchPath.get();
+        if (!batchPath.isEmpty()) {
+            const auto sub = SafePath::fileIn(directory, batchPath);
+            if (!sub)
+                return std::nullopt;
+            directory = *sub;
+        }
+    }
+    return SafePath::fileIn(directory, name);
+}
+
+bool RWFile::fileIsEmptyAtPath(const QString& name, const QString& folder)
+{
+    const auto path = pathOf(name, folder);
+    return !path || QFileInfo(*path).size() == 0;
+}
+
+bool RWFile::delFile(const QString& name, const QString& folder)
+{
+    const auto path = pathOf(name, folder);
+    if (path)
+        QFile::remove(*path);
+    return true;
+}
+
+void RWFile::delAllFile(const QString& folder)
+{
+    QDir dir(DataRoot::documentsFolder(folder));
+    const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+bool RWFile::localFileExist(const QString& name) const
+{
+    const auto path = SafePath::fileIn(DataRoot::documentsFolder(QStringLiteral("Download")), name);
+    return path && QFile::exists(*path);
+}
+
+QString RWFile::localFilePath(const QString& name)
+{
+    const QStringList roots = {DataRoot::temporaryPath(), DataRoot::documentsFolder(QStringLiteral("Download")),
+                               DataRoot::documentsFolder(QStringLiteral("camera")),
+                               DataRoot::documentsFolder(batchFolder), DataRoot::documentsFolder(gpsFolder)};
+    for (const QString& root : roots) {
+        const QDir base(root);
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (base.relativeFilePath(path).compare(name, Qt::CaseInsensitive) == 0)
+                return path;
+        }
+    }
+    return {};
+}
+
+bool RWFile::saveFileToDocumentDir(const QByteArray& data, const QString&)
+{
+    const auto path = SafePath::fileIn(DataRoot::documentsFolder(QStringLiteral("Download")),
+                                       Globe::getInstall()->downloadFileName.get());
+    if (!path)
+        return false;
+    QDir().mkpath(DataRoot::documentsFolder(QStringLiteral("Download")));
+    return FileWriter::writeAtomically(*path, data);
+}
+
+std::mutex* RWFile::lockFor(const QString& folder)
+{
+    if (folder == gpsFolder)
+        return &gpsLock_;
+    if (folder == batchFolder)
+        return &batchLock_;
+    return nullptr;
+}
+
+void RWFile::writeDataToFile(const QString& line, const QString& fileName, const QString& folder)
+{
+    const auto path = pathOf(fileName, folder);
+    if (!path)
+        return;
+    QDir().mkpath(QFileInfo(*path).absolutePath());
+    std::mutex* lock = lockFor(folder);
+    if (lock)
+        lock->lock();
+    FileWriter::appendPrivately(*path, line.toUtf8() + lineEnd);
+    if (lock)
+        lock->unlock();
+}
+
+void RWFile::readDataFromFile(const QString& fileName, const QString& folder)
+{
+    const auto path = pathOf(fileName, folder);
+    if (!path)
+        return;
+    setGpsFilePath(*path);
+    Globe* globe = Globe::getInstall();
+    const bool isGps = folder == gpsFolder;
+    if (isGps && (!globe->isGPSEffict || globe->isCommit))
+        return;
+
+    QString record;
+    {
+        std::mutex* lock = lockFor(folder);
+        std::unique_lock guard = lock ? std::unique_lock(*lock) : std::unique_lock<std::mutex>();
+        const QString content = QString::fromUtf8(readAll(*path));
+        setContentStr(content);
+        if (content.isEmpty()) {
+            if (isGps)
+                globe->isSendingGpsInBackgroud = false;
+            return;
+        }
+        record = content.section(QStringLiteral("\r\n"), 0, 0);
+    }
+    if (!isGps || globe->isSendCommenRequest)
+        return;
+    const QString request = TCPSocketClient::getInstall()->setGPSRequestUrl(globe->gpsRequestUrl, record);
+    globe->isSendGPS = true;
+    sendGpsDataInMainThread(request);
+}
+
+void RWFile::gpsFileDataOperation()
+{
+    if (!Globe::getInstall()->isGPSEffict)
+        return;
+    std::lock_guard guard(gpsLock_);
+    const QString path = gpsFilePath();
+    const QByteArray content = readAll(path);
+    setContentStr(QString::fromUtf8(content));
+    const qsizetype end = content.indexOf(lineEnd);
+    if (content.isEmpty() || end < 0)
+        return;
+    FileWriter::writePrivately(path, content.mid(end + lineEnd.size()));
+}
+
+void RWFile::sendGpsDataInMainThread(const QString& request)
+{
+    TCPSocketClient::getInstall()->sendDataToServer(request);
+}
+
+QString RWFile::contentStr() const
+{
+    std::lock_guard guard(fieldsLock_);
+    return contentStr_;
+}
+
+void RWFile::setContentStr(const QString& text)
+{
+    std::lock_guard guard(fieldsLock_);
+    contentStr_ = text;
+}
+
+QString RWFile::gpsFilePath() const
+{
+    std::lock_guard guard(fieldsLock_);
+    return gpsFilePath_;
+}
+
+void RWFile::setGpsFilePath(const QString& path)
+{
+    std::lock_guard guard(fieldsLock_);
+    gpsFilePath_ = path;
+}

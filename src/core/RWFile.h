@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <mutex>
+#include <optional>
+
+// The configuration store over Documents/config.plist, the application's Documents folders and
+// the line files of the folders "GPS" and "Batchs".
+class RWFile {
+public:
+    static RWFile* getInstance();
+
+    // Configuration: the in-memory dictionary, written back whole and atomically on each change.
+    QVariant readSiglePropertiesFromFile(const QString& key) const;
+    QVariantList readArrayPropertiesFromFile(const QString& key) const;
+    void writePropertiesToFile(const QString& key, const QVariant& value);
+    void addPropertiesToFile(const QString& key, const QVariant& value);
+    void copyFile();
+
+    // Folders and files under Documents.
+    bool createDir(const QString& name);
+    static bool fileIsEmptyAtPath(const QString& name, const QString& folder);
+    static bool delFile(const QString& name, const QString& folder);
+    static void delAllFile(const QString& folder);
+    bool localFileExist(const QString& name) const;
+    static QString localFilePath(const QString& name);
+    bool saveFileToDocumentDir(const QByteArray& data, const QString& name);
+
+    // Line files.
+    void writeDataToFile(const QString& line, const QString& fileName, const QString& folder);
+    void readDataFromFile(const QString& fileName, const QString& folder);
+    void gpsFileDataOperation();
+    void sendGpsDataInMainThread(const QString& request);
+
+    QString contentStr() const;
+    void setContentStr(const QString& text);
+    QString gpsFilePath() const;
+    void setGpsFilePath(const QString& path);
+
+    // Documents/folder/name, with the batch sub-folder for "Batchs"; nothing when a name would
+    // leave its folder.
+    static std::optional<QString> pathOf(const QString& name, const QString& folder);
+    static QString configPath();
+
+private:
+    RWFile();
+    void loadConfiguration();
+    void setAsideUnreadable();
+    bool writeConfiguration();
+    std::mutex* lockFor(const QString& folder);
+
+    std::optional<QVariantMap> configuration_;
+    std::mutex gpsLock_;
+    std::mutex batchLock_;
+    mutable std::mutex fieldsLock_;
+    QString contentStr_;
+    QString gpsFilePath_;
+};

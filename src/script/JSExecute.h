@@ -1,0 +1,15 @@
+#pragma once
+
+#include <atomic>
+
+// The process-wide script engine holder.
+class JSExecute {
+public:
+    static JSExecute* getInstence();
+
+    // Set while a dialog page runs; Globe::getInstall() consults it on every call.
+    std::atomic<bool> dialogBOOL{false};
+
+private:
+    JSExecute() = default;
+};
