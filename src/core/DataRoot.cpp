@@ -3,20 +3,17 @@
 #include <QDir>
 #include <QStandardPaths>
 
-QString DataRoot::documentsPath()
-{
+QString DataRoot::documentsPath() {
     const QString configured = qEnvironmentVariable("TARVO_DOCUMENTS");
     if (!configured.isEmpty())
         return QDir::cleanPath(QDir(configured).absolutePath());
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Documents");
 }
 
-QString DataRoot::temporaryPath()
-{
+QString DataRoot::temporaryPath() {
     return documentsPath() + QStringLiteral("/.tmp");
 }
 
-QString DataRoot::documentsFolder(const QString& folder)
-{
+QString DataRoot::documentsFolder(const QString& folder) {
     return documentsPath() + QLatin1Char('/') + folder;
 }

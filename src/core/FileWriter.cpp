@@ -7,8 +7,7 @@
 
 namespace {
 
-bool save(const QString& path, const QByteArray& data, bool privately)
-{
+bool save(const QString& path, const QByteArray& data, bool privately) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcCore) << "cannot write" << path << file.errorString();
@@ -25,18 +24,15 @@ bool save(const QString& path, const QByteArray& data, bool privately)
 
 } // namespace
 
-bool FileWriter::writeAtomically(const QString& path, const QByteArray& data)
-{
+bool FileWriter::writeAtomically(const QString& path, const QByteArray& data) {
     return save(path, data, false);
 }
 
-bool FileWriter::writePrivately(const QString& path, const QByteArray& data)
-{
+bool FileWriter::writePrivately(const QString& path, const QByteArray& data) {
     return save(path, data, true);
 }
 
-bool FileWriter::appendPrivately(const QString& path, const QByteArray& data)
-{
+bool FileWriter::appendPrivately(const QString& path, const QByteArray& data) {
     QFile file(path);
     const bool isNew = !file.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {

@@ -9,24 +9,27 @@
 
 namespace {
 
-template <typename T> void copyIfPresent(std::atomic<T>& to, const std::atomic<T>& from)
-{
+template <typename T> void copyIfPresent(std::atomic<T>& to, const std::atomic<T>& from) {
     to.store(from.load());
 }
-template <typename T> void copyIfPresent(Guarded<T>& to, const Guarded<T>& from)
-{
+template <typename T> void copyIfPresent(Guarded<T>& to, const Guarded<T>& from) {
     if (from.present())
         to = from.get();
 }
 
-template <typename T> void clearValue(std::atomic<T>& value) { value.store(T{}); }
-template <typename T> void clearValue(Guarded<T>& value) { value.reset(); }
+template <typename T> void clearValue(std::atomic<T>& value) {
+    value.store(T{});
+}
+template <typename T> void clearValue(Guarded<T>& value) {
+    value.reset();
+}
 
 template <typename T> void clearObject(std::atomic<T>&) {}
-template <typename T> void clearObject(Guarded<T>& value) { value.reset(); }
+template <typename T> void clearObject(Guarded<T>& value) {
+    value.reset();
+}
 
-template <typename T> QVariant toVariant(const T& value)
-{
+template <typename T> QVariant toVariant(const T& value) {
     if constexpr (std::is_constructible_v<QVariant, T>)
         return QVariant(value);
     else if constexpr (requires { static_cast<QObject*>(value.data()); })
@@ -37,12 +40,10 @@ template <typename T> QVariant toVariant(const T& value)
         return QVariant::fromValue(value.size());
 }
 
-template <typename T> void addIfPresent(QVariantMap& map, const QString& name, const std::atomic<T>& value)
-{
+template <typename T> void addIfPresent(QVariantMap& map, const QString& name, const std::atomic<T>& value) {
     map.insert(name, QVariant::fromValue(value.load()));
 }
-template <typename T> void addIfPresent(QVariantMap& map, const QString& name, const Guarded<T>& value)
-{
+template <typename T> void addIfPresent(QVariantMap& map, const QString& name, const Guarded<T>& value) {
     if (value.present())
         map.insert(name, toVariant(value.get()));
 }
@@ -52,8 +53,7 @@ template <typename T> void addIfPresent(QVariantMap& map, const QString& name, c
 // Both instances live until the process ends, so a pointer taken from getInstall() stays valid;
 // "releasing" the dialog copy clears it in place instead of freeing it.
 struct GlobeInstances {
-    static Globe* main()
-    {
+    static Globe* main() {
         static Globe* instance = [] {
             auto* globe = new Globe();
             globe->setStartValues();
@@ -62,8 +62,7 @@ struct GlobeInstances {
         return instance;
     }
 
-    static Globe* dialog()
-    {
+    static Globe* dialog() {
         Globe* copy = dialogCopy.load(std::memory_order_acquire);
         if (copy && !dialogReleased.load())
             return copy;
@@ -80,38 +79,32 @@ struct GlobeInstances {
     static inline std::atomic<bool> dialogReleased{false};
 };
 
-Globe* Globe::getInstall()
-{
+Globe* Globe::getInstall() {
     if (JSExecute::getInstence()->dialogBOOL.load(std::memory_order_relaxed))
         return GlobeInstances::dialog();
     return GlobeInstances::main();
 }
 
-void Globe::dialogData()
-{
+void Globe::dialogData() {
     if (!JSExecute::getInstence()->dialogBOOL)
         return;
     GlobeInstances::dialog()->copyPresentFrom(*GlobeInstances::main());
 }
 
-QVariantMap Globe::properties_aps()
-{
+QVariantMap Globe::properties_aps() {
     return GlobeInstances::main()->presentValues();
 }
 
-double Globe::getCurrentTime()
-{
+double Globe::getCurrentTime() {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")).toDouble();
 }
 
-void Globe::releaseDialogGlobe()
-{
+void Globe::releaseDialogGlobe() {
     clearObjectValues();
     GlobeInstances::dialogReleased = true;
 }
 
-const QStringList& Globe::propertyNames()
-{
+const QStringList& Globe::propertyNames() {
     static const QStringList names = {
 #define TARVO_GLOBE_NAME(kind, name) QStringLiteral(#name),
         TARVO_GLOBE_PROPERTIES(TARVO_GLOBE_NAME)
@@ -120,8 +113,7 @@ const QStringList& Globe::propertyNames()
     return names;
 }
 
-void Globe::setStartValues()
-{
+void Globe::setStartValues() {
     CENTER_SOCKET_COMPLETE = QStringLiteral("communicationComplete");
     TEXT_FLAG = 1;
     BUTTON_FLAG = 2;
@@ -157,15 +149,16 @@ void Globe::setStartValues()
 
     CURRENT_CACHE_COMPLETE = QStringLiteral("current_cache_file_complete");
 
-    const QStringList common = {QStringLiteral("CODABAR"), QStringLiteral("CODE-39"), QStringLiteral("UPC-A"),
-                                QStringLiteral("UPC-E"),   QStringLiteral("EAN-13"),  QStringLiteral("EAN-8"),
-                                QStringLiteral("I2/5"),    QStringLiteral("INDUSTRIAL 2OF5"),
+    const QStringList common = {QStringLiteral("CODABAR"),  QStringLiteral("CODE-39"),
+                                QStringLiteral("UPC-A"),    QStringLiteral("UPC-E"),
+                                QStringLiteral("EAN-13"),   QStringLiteral("EAN-8"),
+                                QStringLiteral("I2/5"),     QStringLiteral("INDUSTRIAL 2OF5"),
                                 QStringLiteral("CODE-128"), QStringLiteral("CODE-93")};
     const QStringList tail = {QStringLiteral("DATABAR"), QStringLiteral("EAN-128")};
     bar2Array = common + QStringList(4, QStringLiteral("")) + tail;
     bar3Array = common +
-                QStringList{QStringLiteral("DATAMATRIX"), QStringLiteral("MAXICODE"), QStringLiteral("PDF417"),
-                            QStringLiteral("QR-CODE")} +
+                QStringList{QStringLiteral("DATAMATRIX"), QStringLiteral("MAXICODE"),
+                            QStringLiteral("PDF417"), QStringLiteral("QR-CODE")} +
                 tail;
 
     appDocumentsPath = DataRoot::documentsPath();
@@ -182,29 +175,25 @@ void Globe::setStartValues()
     isControllByGesture = true;
 }
 
-void Globe::copyPresentFrom(const Globe& source)
-{
+void Globe::copyPresentFrom(const Globe& source) {
 #define TARVO_GLOBE_COPY(kind, name) copyIfPresent(name, source.name);
     TARVO_GLOBE_PROPERTIES(TARVO_GLOBE_COPY)
 #undef TARVO_GLOBE_COPY
 }
 
-void Globe::clearObjectValues()
-{
+void Globe::clearObjectValues() {
 #define TARVO_GLOBE_CLEAR_OBJECT(kind, name) clearObject(name);
     TARVO_GLOBE_PROPERTIES(TARVO_GLOBE_CLEAR_OBJECT)
 #undef TARVO_GLOBE_CLEAR_OBJECT
 }
 
-void Globe::clearAll()
-{
+void Globe::clearAll() {
 #define TARVO_GLOBE_CLEAR(kind, name) clearValue(name);
     TARVO_GLOBE_PROPERTIES(TARVO_GLOBE_CLEAR)
 #undef TARVO_GLOBE_CLEAR
 }
 
-QVariantMap Globe::presentValues() const
-{
+QVariantMap Globe::presentValues() const {
     QVariantMap values;
 #define TARVO_GLOBE_ADD(kind, name) addIfPresent(values, QStringLiteral(#name), name);
     TARVO_GLOBE_PROPERTIES(TARVO_GLOBE_ADD)

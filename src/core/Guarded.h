@@ -15,37 +15,32 @@ public:
     Guarded(const Guarded&) = delete;
     Guarded& operator=(const Guarded&) = delete;
 
-    T get() const
-    {
+    T get() const {
         std::lock_guard lock(mutex_);
         return value_;
     }
     operator T() const { return get(); }
 
-    Guarded& operator=(T value)
-    {
+    Guarded& operator=(T value) {
         std::lock_guard lock(mutex_);
         present_ = holdsSomething(value);
         value_ = std::move(value);
         return *this;
     }
 
-    bool present() const
-    {
+    bool present() const {
         std::lock_guard lock(mutex_);
         return present_;
     }
 
-    void reset()
-    {
+    void reset() {
         std::lock_guard lock(mutex_);
         value_ = T{};
         present_ = false;
     }
 
     // Changes the held value in place under the lock (for lists that users grow or shrink).
-    template <typename F> void update(F&& change)
-    {
+    template <typename F> void update(F&& change) {
         std::lock_guard lock(mutex_);
         change(value_);
         present_ = holdsSomething(value_) || present_;

@@ -2,20 +2,17 @@
 
 #include <algorithm>
 
-NotificationCenter& NotificationCenter::defaultCenter()
-{
+NotificationCenter& NotificationCenter::defaultCenter() {
     static NotificationCenter center;
     return center;
 }
 
-void NotificationCenter::addObserver(const void* owner, const QString& name, Handler handler)
-{
+void NotificationCenter::addObserver(const void* owner, const QString& name, Handler handler) {
     std::lock_guard lock(mutex_);
     registrations_.push_back({owner, name, std::move(handler), std::make_shared<std::atomic<bool>>(true)});
 }
 
-void NotificationCenter::removeObserver(const void* owner)
-{
+void NotificationCenter::removeObserver(const void* owner) {
     std::lock_guard lock(mutex_);
     std::erase_if(registrations_, [owner](const Registration& r) {
         if (r.owner != owner)
@@ -25,8 +22,7 @@ void NotificationCenter::removeObserver(const void* owner)
     });
 }
 
-void NotificationCenter::removeObserver(const void* owner, const QString& name)
-{
+void NotificationCenter::removeObserver(const void* owner, const QString& name) {
     std::lock_guard lock(mutex_);
     std::erase_if(registrations_, [owner, &name](const Registration& r) {
         if (r.owner != owner || r.name != name)
@@ -36,8 +32,7 @@ void NotificationCenter::removeObserver(const void* owner, const QString& name)
     });
 }
 
-void NotificationCenter::post(const QString& name, std::any object, QVariantMap userInfo)
-{
+void NotificationCenter::post(const QString& name, std::any object, QVariantMap userInfo) {
     std::vector<Registration> matching;
     {
         std::lock_guard lock(mutex_);

@@ -12,8 +12,7 @@ struct PlistFree {
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
-QString takeString(char* text)
-{
+QString takeString(char* text) {
     QString value = QString::fromUtf8(text);
     std::free(text);
     return value;
@@ -21,8 +20,7 @@ QString takeString(char* text)
 
 QVariant toVariant(plist_t node);
 
-QVariantMap toMap(plist_t dict)
-{
+QVariantMap toMap(plist_t dict) {
     QVariantMap map;
     plist_dict_iter iter = nullptr;
     plist_dict_new_iter(dict, &iter);
@@ -38,8 +36,7 @@ QVariantMap toMap(plist_t dict)
     return map;
 }
 
-QVariant toVariant(plist_t node)
-{
+QVariant toVariant(plist_t node) {
     switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
         char* text = nullptr;
@@ -83,8 +80,7 @@ QVariant toVariant(plist_t node)
     }
 }
 
-plist_t toNode(const QVariant& value)
-{
+plist_t toNode(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Bool:
         return plist_new_bool(value.toBool());
@@ -121,8 +117,7 @@ plist_t toNode(const QVariant& value)
 
 } // namespace
 
-std::optional<QVariantMap> PlistCodec::readDictionary(const QByteArray& bytes)
-{
+std::optional<QVariantMap> PlistCodec::readDictionary(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return std::nullopt;
     plist_t parsed = nullptr;
@@ -133,8 +128,7 @@ std::optional<QVariantMap> PlistCodec::readDictionary(const QByteArray& bytes)
     return toMap(root.get());
 }
 
-QByteArray PlistCodec::writeXml(const QVariantMap& dictionary)
-{
+QByteArray PlistCodec::writeXml(const QVariantMap& dictionary) {
     const PlistPtr root(toNode(dictionary));
     char* xml = nullptr;
     uint32_t length = 0;

@@ -19,8 +19,7 @@ const QString gpsFolder = QStringLiteral("GPS");
 const QString batchFolder = QStringLiteral("Batchs");
 const QByteArray lineEnd = QByteArrayLiteral("\r\n");
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -29,24 +28,20 @@ QByteArray readAll(const QString& path)
 
 } // namespace
 
-RWFile* RWFile::getInstance()
-{
+RWFile* RWFile::getInstance() {
     static RWFile* store = new RWFile(); // kept until the process ends
     return store;
 }
 
-RWFile::RWFile()
-{
+RWFile::RWFile() {
     loadConfiguration();
 }
 
-QString RWFile::configPath()
-{
+QString RWFile::configPath() {
     return DataRoot::documentsFolder(QStringLiteral("config.plist"));
 }
 
-void RWFile::loadConfiguration()
-{
+void RWFile::loadConfiguration() {
     QFile file(configPath());
     if (!file.exists()) {
         configuration_.reset();
@@ -59,10 +54,9 @@ void RWFile::loadConfiguration()
 
 // An unreadable configuration would drop every later write; keep it for inspection and start
 // again from the seed.
-void RWFile::setAsideUnreadable()
-{
-    const QString aside =
-        configPath() + QStringLiteral(".bad-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+void RWFile::setAsideUnreadable() {
+    const QString aside = configPath() + QStringLiteral(".bad-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     QFile::remove(aside);
     if (QFile::rename(configPath(), aside))
         qCWarning(lcCore) << "config.plist is unreadable; moved to" << aside << "and seeded again";
@@ -71,20 +65,17 @@ void RWFile::setAsideUnreadable()
     copyFile();
 }
 
-QVariant RWFile::readSiglePropertiesFromFile(const QString& key) const
-{
+QVariant RWFile::readSiglePropertiesFromFile(const QString& key) const {
     if (!configuration_)
         return {};
     return configuration_->value(key);
 }
 
-QVariantList RWFile::readArrayPropertiesFromFile(const QString& key) const
-{
+QVariantList RWFile::readArrayPropertiesFromFile(const QString& key) const {
     return readSiglePropertiesFromFile(key).toList();
 }
 
-void RWFile::writePropertiesToFile(const QString& key, const QVariant& value)
-{
+void RWFile::writePropertiesToFile(const QString& key, const QVariant& value) {
     if (!configuration_)
         return;
     if (value.isValid())
@@ -94,20 +85,17 @@ void RWFile::writePropertiesToFile(const QString& key, const QVariant& value)
     writeConfiguration();
 }
 
-void RWFile::addPropertiesToFile(const QString& key, const QVariant& value)
-{
+void RWFile::addPropertiesToFile(const QString& key, const QVariant& value) {
     if (value.isValid())
         writePropertiesToFile(key, value);
 }
 
-bool RWFile::writeConfiguration()
-{
+bool RWFile::writeConfiguration() {
     QDir().mkpath(DataRoot::documentsPath());
     return FileWriter::writeAtomically(configPath(), PlistCodec::writeXml(*configuration_));
 }
 
-void RWFile::copyFile()
-{
+void RWFile::copyFile() {
     if (QFile::exists(configPath()))
         return;
     const QByteArray seed = readAll(QStringLiteral(":/config.plist"));
@@ -120,16 +108,14 @@ void RWFile::copyFile()
         configuration_ = PlistCodec::readDictionary(seed);
 }
 
-bool RWFile::createDir(const QString& name)
-{
+bool RWFile::createDir(const QString& name) {
     const QString path = DataRoot::documentsFolder(name);
     if (name == gpsFolder)
         Globe::getInstall()->gpsDir = path;
     return QDir().mkpath(path);
 }
 
-std::optional<QString> RWFile::pathOf(const QString& name, const QString& folder)
-{
+std::optional<QString> RWFile::pathOf(const QString& name, const QString& folder) {
     QString directory = DataRoot::documentsFolder(folder);
     if (folder == batchFolder) {
         const QString batchPath = Globe::getInstall()->batchPath.get();
@@ -143,24 +129,22 @@ std::optional<QString> RWFile::pathOf(const QString& name, const QString& folder
     return SafePath::fileIn(directory, name);
 }
 
-bool RWFile::fileIsEmptyAtPath(const QString& name, const QString& folder)
-{
+bool RWFile::fileIsEmptyAtPath(const QString& name, const QString& folder) {
     const auto path = pathOf(name, folder);
     return !path || QFileInfo(*path).size() == 0;
 }
 
-bool RWFile::delFile(const QString& name, const QString& folder)
-{
+bool RWFile::delFile(const QString& name, const QString& folder) {
     const auto path = pathOf(name, folder);
     if (path)
         QFile::remove(*path);
     return true;
 }
 
-void RWFile::delAllFile(const QString& folder)
-{
+void RWFile::delAllFile(const QString& folder) {
     QDir dir(DataRoot::documentsFolder(folder));
-    const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const auto entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
         if (entry.isDir() && !entry.isSymLink())
             QDir(entry.absoluteFilePath()).removeRecursively();
@@ -169,15 +153,14 @@ void RWFile::delAllFile(const QString& folder)
     }
 }
 
-bool RWFile::localFileExist(const QString& name) const
-{
+bool RWFile::localFileExist(const QString& name) const {
     const auto path = SafePath::fileIn(DataRoot::documentsFolder(QStringLiteral("Download")), name);
     return path && QFile::exists(*path);
 }
 
-QString RWFile::localFilePath(const QString& name)
-{
-    const QStringList roots = {DataRoot::temporaryPath(), DataRoot::documentsFolder(QStringLiteral("Download")),
+QString RWFile::localFilePath(const QString& name) {
+    const QStringList roots = {DataRoot::temporaryPath(),
+                               DataRoot::documentsFolder(QStringLiteral("Download")),
                                DataRoot::documentsFolder(QStringLiteral("camera")),
                                DataRoot::documentsFolder(batchFolder), DataRoot::documentsFolder(gpsFolder)};
     for (const QString& root : roots) {
@@ -192,8 +175,7 @@ QString RWFile::localFilePath(const QString& name)
     return {};
 }
 
-bool RWFile::saveFileToDocumentDir(const QByteArray& data, const QString&)
-{
+bool RWFile::saveFileToDocumentDir(const QByteArray& data, const QString&) {
     const auto path = SafePath::fileIn(DataRoot::documentsFolder(QStringLiteral("Download")),
                                        Globe::getInstall()->downloadFileName.get());
     if (!path)
@@ -202,8 +184,7 @@ bool RWFile::saveFileToDocumentDir(const QByteArray& data, const QString&)
     return FileWriter::writeAtomically(*path, data);
 }
 
-std::mutex* RWFile::lockFor(const QString& folder)
-{
+std::mutex* RWFile::lockFor(const QString& folder) {
     if (folder == gpsFolder)
         return &gpsLock_;
     if (folder == batchFolder)
@@ -211,8 +192,7 @@ std::mutex* RWFile::lockFor(const QString& folder)
     return nullptr;
 }
 
-void RWFile::writeDataToFile(const QString& line, const QString& fileName, const QString& folder)
-{
+void RWFile::writeDataToFile(const QString& line, const QString& fileName, const QString& folder) {
     const auto path = pathOf(fileName, folder);
     if (!path)
         return;
@@ -225,8 +205,7 @@ void RWFile::writeDataToFile(const QString& line, const QString& fileName, const
         lock->unlock();
 }
 
-void RWFile::readDataFromFile(const QString& fileName, const QString& folder)
-{
+void RWFile::readDataFromFile(const QString& fileName, const QString& folder) {
     const auto path = pathOf(fileName, folder);
     if (!path)
         return;
@@ -256,8 +235,7 @@ void RWFile::readDataFromFile(const QString& fileName, const QString& folder)
     sendGpsDataInMainThread(request);
 }
 
-void RWFile::gpsFileDataOperation()
-{
+void RWFile::gpsFileDataOperation() {
     if (!Globe::getInstall()->isGPSEffict)
         return;
     std::lock_guard guard(gpsLock_);
@@ -270,31 +248,26 @@ void RWFile::gpsFileDataOperation()
     FileWriter::writePrivately(path, content.mid(end + lineEnd.size()));
 }
 
-void RWFile::sendGpsDataInMainThread(const QString& request)
-{
+void RWFile::sendGpsDataInMainThread(const QString& request) {
     TCPSocketClient::getInstall()->sendDataToServer(request);
 }
 
-QString RWFile::contentStr() const
-{
+QString RWFile::contentStr() const {
     std::lock_guard guard(fieldsLock_);
     return contentStr_;
 }
 
-void RWFile::setContentStr(const QString& text)
-{
+void RWFile::setContentStr(const QString& text) {
     std::lock_guard guard(fieldsLock_);
     contentStr_ = text;
 }
 
-QString RWFile::gpsFilePath() const
-{
+QString RWFile::gpsFilePath() const {
     std::lock_guard guard(fieldsLock_);
     return gpsFilePath_;
 }
 
-void RWFile::setGpsFilePath(const QString& path)
-{
+void RWFile::setGpsFilePath(const QString& path) {
     std::lock_guard guard(fieldsLock_);
     gpsFilePath_ = path;
 }

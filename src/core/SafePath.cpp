@@ -2,14 +2,12 @@
 
 #include "core/Logging.h"
 
-bool SafePath::isPlainName(const QString& name)
-{
+bool SafePath::isPlainName(const QString& name) {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
-std::optional<QString> SafePath::fileIn(const QString& folder, const QString& name)
-{
+std::optional<QString> SafePath::fileIn(const QString& folder, const QString& name) {
     if (!isPlainName(name)) {
         qCWarning(lcCore) << "refused a name that would leave its folder:" << name;
         return std::nullopt;

@@ -2,18 +2,15 @@
 
 #include "core/Logging.h"
 
-TCPSocketClient* TCPSocketClient::getInstall()
-{
+TCPSocketClient* TCPSocketClient::getInstall() {
     static TCPSocketClient* client = new TCPSocketClient(); // kept until the process ends
     return client;
 }
 
-QString TCPSocketClient::setGPSRequestUrl(const QString& gpsUrl, const QString& record)
-{
+QString TCPSocketClient::setGPSRequestUrl(const QString& gpsUrl, const QString& record) {
     return gpsUrl + QStringLiteral("?") + record;
 }
 
-void TCPSocketClient::sendDataToServer(const QString& url)
-{
+void TCPSocketClient::sendDataToServer(const QString& url) {
     qCInfo(lcPageLink) << "no server link yet; dropped" << url;
 }

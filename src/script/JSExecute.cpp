@@ -1,7 +1,6 @@
 #include "script/JSExecute.h"
 
-JSExecute* JSExecute::getInstence()
-{
+JSExecute* JSExecute::getInstence() {
     static JSExecute* instance = new JSExecute(); // kept until the process ends
     return instance;
 }

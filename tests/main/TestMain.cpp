@@ -5,8 +5,7 @@
 
 // Every test program runs with a fresh Documents folder and no display. CTest starts each test in
 // its own process, so the process-wide singletons start anew for every test.
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dataRoot;
     qputenv("TARVO_DOCUMENTS", (dataRoot.path() + QStringLiteral("/Documents")).toUtf8());
