@@ -1,0 +1,191 @@
+#include "core/RWFile.h"
+#include "core/DataRoot.h"
+#include "core/Globe.h"
+#include "core/PlistCodec.h"
+
+#include "FileFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString configFile() {
+    return documentsFile("config.plist");
+}
+
+TEST(RWFile, ReadsNothingBeforeSeedingAndTheSeedAfter) {
+    RWFile* store = RWFile::getInstance();
+    EXPECT_FALSE(store->readSiglePropertiesFromFile("TarvoServer_ip").isValid());
+    store->writePropertiesToFile("TarvoServer_ip", "dropped before seeding");
+    EXPECT_FALSE(QFile::exists(configFile()));
+
+    store->copyFile();
+    EXPECT_EQ(store->readSiglePropertiesFromFile("TarvoServer_ip").toString(), "127.0.0.1");
+    EXPECT_EQ(store->readArrayPropertiesFromFile("bitmap").size(), 4);
+    EXPECT_EQ(store->readArrayPropertiesFromFile("language_code").first().toString(), "UTF-8");
+}
+
+TEST(RWFile, SeedingLeavesAnExistingFileAlone) {
+    writeFileBytes(configFile(), PlistCodec::writeXml({{"TarvoServer_ip", "10.1.1.1"}}));
+    RWFile* store = RWFile::getInstance();
+    store->copyFile();
+    EXPECT_EQ(store->readSiglePropertiesFromFile("TarvoServer_ip").toString(), "10.1.1.1");
+    EXPECT_FALSE(store->readSiglePropertiesFromFile("htgroup").isValid());
+}
+
+TEST(RWFile, EveryValueKindSurvivesARoundTripThroughTheFile) {
+    RWFile::getInstance()->copyFile();
+    const QVariantList numbers{18.75, 14.0, 9.375};
+    const QVariantList texts{"UTF-8", "MS932"};
+    const std::pair<QString, QVariant> rows[] = {
+        {"plain", "text"},    {"empty", ""},    {"japanese", QString::fromUtf8("日本語テキスト")},
+        {"numbers", numbers}, {"texts", texts}, {"symbols", "a&b=c<d>\"e'"},
+    };
+    for (const auto& [key, value] : rows)
+        RWFile::getInstance()->writePropertiesToFile(key, value);
+
+    const auto reread = PlistCodec::readDictionary(readFileBytes(configFile()));
+    ASSERT_TRUE(reread);
+    for (const auto& [key, value] : rows) {
+        EXPECT_EQ(reread->value(key), value) << key.toStdString();
+        EXPECT_EQ(RWFile::getInstance()->readSiglePropertiesFromFile(key), value) << key.toStdString();
+    }
+}
+
+TEST(RWFile, WritingAnAbsentValueRemovesTheKey) {
+    RWFile* store = RWFile::getInstance();
+    store->copyFile();
+    store->writePropertiesToFile("Delete_File", QVariant());
+    EXPECT_FALSE(store->readSiglePropertiesFromFile("Delete_File").isValid());
+    EXPECT_FALSE(PlistCodec::readDictionary(readFileBytes(configFile()))->contains("Delete_File"));
+
+    store->addPropertiesToFile("htgroup", QVariant());
+    EXPECT_EQ(store->readSiglePropertiesFromFile("htgroup").toString(), "1");
+}
+
+TEST(RWFile, RewriteReplacesTheWholeFileWithoutLeftovers) {
+    RWFile* store = RWFile::getInstance();
+    store->copyFile();
+    store->writePropertiesToFile("uiPrefixValue", "X1");
+    const QStringList entries = QDir(DataRoot::documentsPath()).entryList(QDir::Files);
+    EXPECT_EQ(entries, QStringList{"config.plist"}) << "no temporary file stays behind";
+    EXPECT_TRUE(readFileBytes(configFile()).contains("<string>X1</string>"));
+}
+
+TEST(RWFile, UnreadableConfigurationIsSetAsideAndSeededAgain) {
+    writeFileBytes(configFile(), "this is not a property list");
+    RWFile* store = RWFile::getInstance();
+    EXPECT_EQ(store->readSiglePropertiesFromFile("TarvoServer_ip").toString(), "127.0.0.1");
+    const QStringList aside = QDir(DataRoot::documentsPath()).entryList({"config.plist.bad-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readFileBytes(documentsFile(aside.first())), "this is not a property list");
+}
+
+TEST(RWFile, CreatesFoldersAndRecordsTheGpsFolder) {
+    RWFile* store = RWFile::getInstance();
+    EXPECT_TRUE(store->createDir("GPS"));
+    EXPECT_TRUE(store->createDir("GPS"));
+    EXPECT_TRUE(QFileInfo(documentsFile("GPS")).isDir());
+    EXPECT_EQ(Globe::getInstall()->gpsDir.get(), documentsFile("GPS"));
+}
+
+TEST(RWFile, LinesAreAppendedAndRemovedOldestFirst) {
+    RWFile* store = RWFile::getInstance();
+    Globe::getInstall()->isGPSEffict = true;
+    EXPECT_TRUE(RWFile::fileIsEmptyAtPath("gps.data", "GPS"));
+    store->writeDataToFile("A", "gps.data", "GPS");
+    store->writeDataToFile("B", "gps.data", "GPS");
+    const QString path = documentsFile("GPS/gps.data");
+    EXPECT_EQ(readFileBytes(path), "A\r\nB\r\n");
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    store->setGpsFilePath(path);
+    store->gpsFileDataOperation();
+    EXPECT_EQ(readFileBytes(path), "B\r\n");
+    store->gpsFileDataOperation();
+    EXPECT_EQ(readFileBytes(path), "");
+    EXPECT_TRUE(RWFile::fileIsEmptyAtPath("gps.data", "GPS"));
+}
+
+TEST(RWFile, RemovalIsSkippedWhenGpsIsNotEffectiveOrTheLineHasNoEnd) {
+    RWFile* store = RWFile::getInstance();
+    const QString path = documentsFile("GPS/gps.data");
+    store->setGpsFilePath(path);
+    writeFileBytes(path, "A\r\nB\r\n");
+    Globe::getInstall()->isGPSEffict = false;
+    store->gpsFileDataOperation();
+    EXPECT_EQ(readFileBytes(path), "A\r\nB\r\n");
+
+    Globe::getInstall()->isGPSEffict = true;
+    writeFileBytes(path, "no line end");
+    store->gpsFileDataOperation();
+    EXPECT_EQ(readFileBytes(path), "no line end");
+}
+
+TEST(RWFile, ReadingTheGpsFile) {
+    Globe* globe = Globe::getInstall();
+    RWFile* store = RWFile::getInstance();
+    globe->isGPSEffict = true;
+    globe->isSendingGpsInBackgroud = true;
+    store->readDataFromFile("gps.data", "GPS");
+    EXPECT_FALSE(globe->isSendingGpsInBackgroud) << "a missing file ends the background sending";
+
+    writeFileBytes(documentsFile("GPS/gps.data"), "first\r\nsecond\r\n");
+    globe->isCommit = true;
+    store->setContentStr("untouched");
+    store->readDataFromFile("gps.data", "GPS");
+    EXPECT_EQ(store->contentStr(), "untouched") << "a request in flight leaves the file alone";
+
+    globe->isCommit = false;
+    globe->isSendCommenRequest = true;
+    store->readDataFromFile("gps.data", "GPS");
+    EXPECT_EQ(store->contentStr(), "first\r\nsecond\r\n");
+    EXPECT_FALSE(globe->isSendGPS) << "an ordinary page request keeps the record back";
+}
+
+TEST(RWFile, BatchFilesLiveInTheBatchPathAndNamesCannotLeaveIt) {
+    Globe::getInstall()->batchPath = QStringLiteral("north");
+    RWFile::getInstance()->writeDataToFile("req", "batch.rst", "Batchs");
+    EXPECT_EQ(readFileBytes(documentsFile("Batchs/north/batch.rst")), "req\r\n");
+    EXPECT_FALSE(RWFile::fileIsEmptyAtPath("batch.rst", "Batchs"));
+
+    Globe::getInstall()->batchPath = QStringLiteral("../outside");
+    RWFile::getInstance()->writeDataToFile("req", "batch.rst", "Batchs");
+    EXPECT_FALSE(QFile::exists(documentsFile("outside/batch.rst")));
+    EXPECT_FALSE(RWFile::pathOf("../config.plist", "GPS").has_value());
+}
+
+TEST(RWFile, LocalFilePathComparesRelativePathsWithoutCase) {
+    writeFileBytes(documentsFile("camera/PHOTO.JPG"), "x");
+    writeFileBytes(documentsFile("camera/sub/deep.jpg"), "y");
+    EXPECT_EQ(RWFile::localFilePath("photo.jpg"), documentsFile("camera/PHOTO.JPG"));
+    EXPECT_TRUE(RWFile::localFilePath("deep.jpg").isEmpty());
+    EXPECT_EQ(RWFile::localFilePath("SUB/deep.jpg"), documentsFile("camera/sub/deep.jpg"));
+    EXPECT_TRUE(RWFile::localFilePath("missing.jpg").isEmpty());
+}
+
+TEST(RWFile, DeletesFilesAndFolderContents) {
+    writeFileBytes(documentsFile("Download/a.txt"), "a");
+    writeFileBytes(documentsFile("Download/nested/b.txt"), "b");
+    EXPECT_TRUE(RWFile::getInstance()->localFileExist("a.txt"));
+    EXPECT_TRUE(RWFile::delFile("a.txt", "Download"));
+    EXPECT_FALSE(RWFile::getInstance()->localFileExist("a.txt"));
+    RWFile::delAllFile("Download");
+    EXPECT_TRUE(QDir(documentsFile("Download")).isEmpty());
+}
+
+TEST(RWFile, SavesDownloadsUnderTheDownloadName) {
+    Globe::getInstall()->downloadFileName = QStringLiteral("page.js");
+    EXPECT_TRUE(RWFile::getInstance()->saveFileToDocumentDir("var a;", "ignored.js"));
+    EXPECT_EQ(readFileBytes(documentsFile("Download/page.js")), "var a;");
+
+    Globe::getInstall()->downloadFileName = QStringLiteral("../evil.js");
+    EXPECT_FALSE(RWFile::getInstance()->saveFileToDocumentDir("x", "x"));
+    EXPECT_FALSE(QFile::exists(documentsFile("evil.js")));
+}
+
+} // namespace
