@@ -66,6 +66,21 @@ TEST(ColourCodeRegions, RegionsStartInsideButReachTheOuterRowsAndColumns) {
     EXPECT_EQ(b.id, -1);
 }
 
+TEST(ColourCodeRegions, LabellingStopsAtTheLargestLabel) {
+    // Isolated pixels on every second row and column: about 74,000 regions.
+    const int width = 600, height = 500;
+    ColourCodeImagePtr mask(ColourCodeCreateImage(ColourCodeGetSize(width, height), 8, 1));
+    ColourCodeFillImage(mask.get(), 0);
+    for (int y = 2; y < height - 2; y += 2)
+        for (int x = 2; x < width - 2; x += 2)
+            ColourCodeRow(mask.get(), y)[x] = 20;
+    const Labelled l = label(mask.get());
+    ASSERT_EQ(l.candidates.size(), 65536u);
+    EXPECT_EQ(l.candidates[65535].pixel_count, 1);
+    EXPECT_EQ(*std::max_element(l.labels.begin(), l.labels.end()), 65535);
+    EXPECT_EQ(l.labels[size_t(height - 4) * width + width - 4], 0);
+}
+
 class ColourCodeClassifyTest : public ::testing::Test {
 protected:
     void SetUp() override {
