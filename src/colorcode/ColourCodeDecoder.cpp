@@ -4,8 +4,8 @@
 #include "core/Logging.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "colorcode/ColourCodeIdentifier.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -67,7 +66,12 @@ void walk(ColourCodeCell* cells, const ChainLinks& links, ColourCodeCandidate* c
     }
 }
 
-int nextThreshold(int previous, int halfLargest) {
+// Size threshold of an attempt: half the mean cell, then `second`, then ever larger steps.
+int thresholdOf(int attempt, int previous, int mean, int second, int halfLargest) {
+    if (attempt == 0)
+        return mean / 2;
+    if (attempt == 1)
+        return second != 0 ? second : previous;
     int p = previous;
     if (p > halfLargest)
         p += 10000;
@@ -119,12 +123,7 @@ ColourCodeCandidate ColourCodeDecodeId(ColourCodeCell* cells, int count, ColourC
     c.id = -1;
     int threshold = 0;
     for (int attempt = 0;; ++attempt) {
-        if (attempt == 0)
-            threshold = mean / 2;
-        else if (attempt == 1)
-            threshold = second != 0 ? second : threshold;
-        else
-            threshold = nextThreshold(threshold, halfLargest);
+        threshold = thresholdOf(attempt, threshold, mean, second, halfLargest);
         const auto big = std::count_if(cells, cells + count, [threshold](const ColourCodeCell& cell) {
             return cell.pixel_count > threshold;
         });
