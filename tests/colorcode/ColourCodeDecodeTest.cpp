@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -152,6 +153,46 @@ TEST_F(ColourCodeDecodeTest, FramesThatAreNotThreeChannelImagesGiveNone) {
     count = -1;
     ColourCodeDecode(tiny.get(), results.data(), &count);
     EXPECT_EQ(count, 0);
+}
+
+ColourCodeFrame hostile(int width, int height, uint32_t seed, int kind) {
+    ColourCodeFrame frame{width, height, std::vector<uint8_t>(size_t(width) * height * 3)};
+    std::mt19937 random(seed);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = frame.bgr.data() + (size_t(y) * width + x) * 3;
+            const uint8_t pure[3][3] = {{20, 20, 230}, {20, 230, 20}, {230, 20, 20}};
+            switch (kind) {
+            case 0: // colour noise
+                p[0] = uint8_t(random()), p[1] = uint8_t(random()), p[2] = uint8_t(random());
+                break;
+            case 1: // pure colours in single pixels, like the finest possible cells
+                std::copy_n(pure[(x / 2 + y / 2) % 3], 3, p);
+                break;
+            default: // one saturated colour everywhere
+                std::copy_n(pure[0], 3, p);
+            }
+        }
+    }
+    return frame;
+}
+
+TEST_F(ColourCodeDecodeTest, HostileFramesGiveNoneAndStayInBounds) {
+    // Six calls run through every radius and both gains.
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int call = 0; call < 6; ++call) {
+            const ColourCodeImagePtr image = toDecoderImage(hostile(640, 480, uint32_t(call), kind));
+            int count = -1;
+            ColourCodeDecode(image.get(), results.data(), &count);
+            EXPECT_EQ(count, 0) << kind;
+        }
+    }
+    for (int size : {1, 2, 5, 11, 13, 23}) {
+        const ColourCodeImagePtr image = toDecoderImage(hostile(size, size + 3, 1, 0));
+        int count = -1;
+        ColourCodeDecode(image.get(), results.data(), &count);
+        EXPECT_EQ(count, 0);
+    }
 }
 
 // The radius and gain that the next automatic call will use.
