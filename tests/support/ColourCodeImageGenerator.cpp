@@ -55,30 +55,33 @@ private:
     double radius_;
 };
 
+// The ink at a page point: the last code drawn there wins, else the paper.
+const Rgb& inkAt(const std::vector<PlacedCode>& placed, const Rgb& paper, double x, double y) {
+    const Rgb* ink = &paper;
+    for (const auto& code : placed) {
+        const int colour = code.colourAt(x, y);
+        if (colour >= 0)
+            ink = &kPalette[colour];
+    }
+    return *ink;
+}
+
 // The page as printed, each pixel the mean of kSupersample^2 samples.
 std::vector<Rgb> paint(const ColourCodeScene& scene) {
-    std::vector<PlacedCode> placed(scene.codes.begin(), scene.codes.end());
+    const std::vector<PlacedCode> placed(scene.codes.begin(), scene.codes.end());
     const Rgb paper{double(scene.background), double(scene.background), double(scene.background)};
-    std::vector<Rgb> page(size_t(scene.width) * scene.height, paper);
+    std::vector<Rgb> page(size_t(scene.width) * scene.height);
     const double step = 1.0 / kSupersample;
     for (int y = 0; y < scene.height; ++y) {
         for (int x = 0; x < scene.width; ++x) {
-            Rgb sum{0, 0, 0};
+            Rgb& pixel = page[size_t(y) * scene.width + x];
             for (int sy = 0; sy < kSupersample; ++sy) {
                 for (int sx = 0; sx < kSupersample; ++sx) {
-                    const double px = x + (sx + 0.5) * step, py = y + (sy + 0.5) * step;
-                    const Rgb* ink = &paper;
-                    for (const auto& code : placed) {
-                        const int colour = code.colourAt(px, py);
-                        if (colour >= 0)
-                            ink = &kPalette[colour];
-                    }
+                    const Rgb& ink = inkAt(placed, paper, x + (sx + 0.5) * step, y + (sy + 0.5) * step);
                     for (int c = 0; c < 3; ++c)
-                        sum[c] += (*ink)[c];
+                        pixel[c] += ink[c] / (kSupersample * kSupersample);
                 }
             }
-            for (int c = 0; c < 3; ++c)
-                page[size_t(y) * scene.width + x][c] = sum[c] / (kSupersample * kSupersample);
         }
     }
     return page;
@@ -95,7 +98,7 @@ std::vector<double> gaussianKernel(double sigma) {
     return kernel;
 }
 
-// One separable pass along x (dx = 1) or y (dx = 0), clamping at the borders.
+// One separable pass along x or along y, clamping at the borders.
 std::vector<Rgb> blurPass(const std::vector<Rgb>& in, int width, int height,
                           const std::vector<double>& kernel, bool alongX) {
     const int radius = int(kernel.size() / 2);
