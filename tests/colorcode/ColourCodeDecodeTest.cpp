@@ -83,6 +83,17 @@ TEST_F(ColourCodeDecodeTest, EveryIdentifierReadsAsItselfWithItsCellsInChainOrde
     }
 }
 
+TEST_F(ColourCodeDecodeTest, MeasuredWhiteBalanceReadsUnderAStrongCast) {
+    // Under this warm light the paper is saturated enough to join the first mask unbalanced.
+    ColourCodeScene scene = camera({placement(2024, 90, 10, 12)});
+    scene.castRed = 1.25;
+    scene.castBlue = 0.8;
+    ASSERT_EQ(decode(scene), 1);
+    EXPECT_EQ(results[0].id, 2024);
+    EXPECT_LT(ColourCodeGetGlobals()->state->gain_r, 0.8);
+    EXPECT_GT(ColourCodeGetGlobals()->state->gain_b, 1.1);
+}
+
 TEST_F(ColourCodeDecodeTest, OutlineSurroundsTheCode) {
     const ColourCodePlacement code = placement(31, 0, 0, 12);
     ASSERT_EQ(decode(camera({code})), 1);
