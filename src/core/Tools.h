@@ -9,8 +9,8 @@
 #include <optional>
 
 // Class operations shared by every subsystem; Tools keeps no state. The definitions are split by
-// concern: ToolsText.cpp, ToolsCodePage.cpp, ToolsGrid.cpp, ToolsBits.cpp, ToolsCompression.cpp,
-// ToolsIdentifiers.cpp and ToolsSymbology.cpp.
+// concern: ToolsText.cpp, ToolsColorNames.cpp, ToolsCodePage.cpp, ToolsGrid.cpp, ToolsBits.cpp,
+// ToolsCompression.cpp, ToolsIdentifiers.cpp and ToolsSymbology.cpp.
 class Tools {
 public:
     Tools() = delete;
