@@ -27,19 +27,14 @@ bool PageInputChecks::validateInputValue(const QString& value, const std::shared
     const InputValidator::Result result = InputValidator::check(value, *entity);
     if (result.passed)
         return true;
-    const bool toast = !Globe::getInstall()->isClickFunc1Bt;
     // A too long value is shown before the focus returns; every other refusal after.
-    if (result.lengthRule) {
-        alertDialogValue = result.message();
-        if (toast)
-            showToast(alertDialogValue);
+    if (!result.lengthRule)
         giveFocusBack(entity);
-        return false;
-    }
-    giveFocusBack(entity);
     alertDialogValue = result.message();
-    if (toast)
+    if (!Globe::getInstall()->isClickFunc1Bt)
         showToast(alertDialogValue);
+    if (result.lengthRule)
+        giveFocusBack(entity);
     return false;
 }
 
