@@ -192,7 +192,7 @@ std::shared_ptr<Component> PageStreamDecoder::parserEntity() {
         if (entity)
             return entity;
         qCInfo(lcPageLink) << "entity of kind" << kind << "at" << start
-                           << "has no select to belong to; dropped";
+                           << "has no select or option to belong to; dropped";
     }
     return nullptr;
 }
