@@ -19,14 +19,6 @@ void PageStreamCursor::setParserIndex(int index) {
         index_ = length_;
 }
 
-int PageStreamCursor::getByte() {
-    if (broken_ || atEnd()) {
-        breakOff();
-        return 0;
-    }
-    return static_cast<unsigned char>(data_[index_++]);
-}
-
 QByteArrayView PageStreamCursor::getBytes() {
     const int end = broken_ ? -1 : getIndex(index_);
     if (end < 0) {

@@ -23,12 +23,19 @@ public:
     void breakOff() { broken_ = true; }
 
     // The byte at the position without moving; -1 at the end.
-    int peek() const { return atEnd() ? -1 : static_cast<unsigned char>(data_[index_]); }
+    int peek() const { return atEnd() ? -1 : static_cast<unsigned char>(data_.constData()[index_]); }
     // Whether a CR LF pair stands at the position.
     bool atLineEnd() const {
-        return index_ + 1 < length_ && data_[index_] == '\r' && data_[index_ + 1] == '\n';
+        return index_ + 1 < length_ && data_.constData()[index_] == '\r' &&
+               data_.constData()[index_ + 1] == '\n';
     }
-    int getByte();
+    int getByte() {
+        if (broken_ || atEnd()) {
+            breakOff();
+            return 0;
+        }
+        return static_cast<unsigned char>(data_.constData()[index_++]);
+    }
     // The bytes up to the next CR LF; the position moves behind it.
     QByteArrayView getBytes();
     // Passes n bytes; passing over the end stops there, since skipped bytes carry nothing.
