@@ -1,5 +1,6 @@
 #include "pagelink/ServerMessageCodes.h"
 
+#include "core/MessageFile.h"
 #include "core/Tools.h"
 #include "pagelink/PageTextCodec.h"
 
@@ -44,9 +45,10 @@ const FixedMessage* match(QByteArrayView message) {
 } // namespace
 
 MessageTextSources MessageTextSources::standard() {
-    // The strings tables and the message store are not part of this build yet: the key stands for
-    // its text and no code has a stored text.
-    return {[](const QString& key) { return key; }, [](const QString&) { return QString(); }};
+    return {&Tools::getLocalizedString, [](const QString& code) {
+                const auto& messages = MessageFile::getInstance()->messageDic();
+                return messages ? messages->value(code).toString() : QString();
+            }};
 }
 
 QStringList ServerMessageCodes::messageValueSwitch(QByteArrayView message, QString& errorCode,
