@@ -7,6 +7,7 @@
 #include "pagelink/FrameChannel.h"
 #include "pagelink/FrameWriter.h"
 #include "pagelink/RequestString.h"
+#include "pagelink/ServerMessageCodes.h"
 #include "pagerunner/PageRunnerLink.h"
 
 #include <QDateTime>
@@ -264,4 +265,8 @@ bool TCPSocketClient::isFileDream() const {
 
 void TCPSocketClient::sendDataToServer(const QString& url) {
     qCInfo(lcPageLink) << "no server link yet; dropped" << url;
+}
+
+QStringList TCPSocketClient::messageValueSwitch(QByteArrayView message) {
+    return ServerMessageCodes::messageValueSwitch(message, errorCode);
 }

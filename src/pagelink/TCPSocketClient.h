@@ -5,8 +5,10 @@
 #include "pagelink/TCPPacketModel.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -67,6 +69,9 @@ public:
 
     void sendDataToServer(const QString& url);
 
+    // The text to show and the message code of a server message, or an empty list.
+    QStringList messageValueSwitch(QByteArrayView message);
+
     int defaultPacketSize = 65535;
     int aes = 6;
     aes_context aeskey;
@@ -82,6 +87,7 @@ public:
     QByteArray allCompleteDatas;
     const char* dataBytes = nullptr;
     qsizetype totalLength = 0;
+    // The code of the last server message that had one.
     QString errorCode;
     FrameChannel* channel = nullptr;
     Hooks hooks;
