@@ -171,3 +171,12 @@ std::optional<QString> Tools::macAddress() {
         return std::nullopt;
     return interface->hardwareAddress().remove(QLatin1Char(':')).toUpper();
 }
+
+QString Tools::getIPWithHostName() {
+    static const QString dottedAddress = QStringLiteral(
+        "^((2[0-4][0-9]|25[0-5]|[01]?[0-9][0-9]?)\\.){3}(2[0-4][0-9]|25[0-5]|[01]?[0-9][0-9]?)$");
+    const QString ip = Globe::getInstall()->ip;
+    if (matchRex(dottedAddress, ip))
+        return ip;
+    return parseDomin(ip);
+}
