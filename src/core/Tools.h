@@ -12,6 +12,7 @@
 #include <optional>
 
 class QWidget;
+struct FileEntity;
 
 // Class operations shared by every subsystem; Tools keeps no state. The definitions are split by
 // concern: ToolsText.cpp, ToolsColorNames.cpp, ToolsCodePage.cpp, ToolsGrid.cpp, ToolsBits.cpp,
@@ -138,6 +139,9 @@ public:
     // ("F2URLSetting"): false only when the key holds exactly "#invalid".
     static bool showSetting();
     static bool showSettingClose();
+    // Whether the page's file must be fetched: cache 2 always, cache 1 while Documents/Download
+    // lacks it, never otherwise.
+    static bool isFileNeedToDownload(const FileEntity& file);
     // Shows the text as a short notice 1.5 s from now, for 2 s; callable from any thread.
     static void showTextToast(const QString& text);
 };

@@ -3,6 +3,7 @@
 #include "core/MainThread.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
+#include "pagelink/FileEntity.h"
 #include "platform/ProgressOverlay.h"
 
 #include <QApplication>
@@ -71,6 +72,17 @@ bool Tools::showSetting() {
 
 bool Tools::showSettingClose() {
     return !isSwitchedOff(QStringLiteral("F2URLSetting"));
+}
+
+bool Tools::isFileNeedToDownload(const FileEntity& file) {
+    switch (file.cache) {
+    case 2:
+        return true;
+    case 1:
+        return !RWFile::getInstance()->localFileExist(file.fileName);
+    default:
+        return false;
+    }
 }
 
 void Tools::showTextToast(const QString& text) {

@@ -67,8 +67,10 @@ void ProgressOverlay::setCustomView(QWidget* view) {
         customView_->deleteLater();
     customView_ = view;
     label_->setVisible(view == nullptr);
-    if (view)
+    if (view) {
         boxLayout_->addWidget(view);
+        view->show();
+    }
     placeBox();
 }
 
