@@ -90,23 +90,35 @@ AppDelegate* AppDelegate::instance() {
 }
 
 bool AppDelegate::application(QApplication* application, const QStringList& launchOptions) {
+    prepareLaunch(launchOptions);
+    buildWindow();
+    readTerminalState();
+    connect(application, &QGuiApplication::applicationStateChanged, this,
+            &AppDelegate::onApplicationStateChanged);
+    window_->show();
+    window_->activateWindow();
+    return true;
+}
+
+void AppDelegate::prepareLaunch(const QStringList& launchOptions) {
     Globe* globe = Globe::getInstall();
     globe->UIDirection = directionOf(orientationOf(screenSize));
-
+    // Read before seeding: on a first start there is no rule yet.
     const QString rule = configText("Delete_File");
     if (!rule.isEmpty() && rule != QLatin1String("#invalied"))
         automaticallyDeleteImages(rule);
-
     globe->act_Array = QVariantList{0, 0, 0, 0};
     // Seeded before the crash reporter and the launch URL need the store, so that on the very first
     // start the reporter finds its identifier and a launch URL's values are kept.
-    RWFile* store = RWFile::getInstance();
-    store->copyFile();
+    RWFile::getInstance()->copyFile();
     CrashReporter::start(configText("crash_reporter_id"));
     if (const auto url = LaunchParams::launchUrl(launchOptions))
         setParamsFromUrlScheme(*url);
     FatalErrorHandler::install();
+}
 
+void AppDelegate::buildWindow() {
+    Globe* globe = Globe::getInstall();
     createWindow();
     if (QSettings().value(QStringLiteral("BluetoothSwitch")).toBool())
         linkBluetoothDevice();
@@ -116,10 +128,12 @@ bool AppDelegate::application(QApplication* application, const QStringList& laun
     readScreen();
     readDevice();
     MapPackage::provideAPIKey(configText("map_api_key"));
+}
 
+void AppDelegate::readTerminalState() {
+    Globe* globe = Globe::getInstall();
     for (const char* folder : {"Download", "GPS", "Batchs"})
-        store->createDir(QString::fromLatin1(folder));
-
+        RWFile::getInstance()->createDir(QString::fromLatin1(folder));
     globe->platFrom = Tools::platformString();
     if (const auto iphone5 = isIphone5Model(globe->platFrom))
         globe->isIphone5 = *iphone5;
@@ -135,12 +149,6 @@ bool AppDelegate::application(QApplication* application, const QStringList& laun
     }
     readLayout();
     registerDefaultsFromSettingsBundle();
-
-    connect(application, &QGuiApplication::applicationStateChanged, this,
-            &AppDelegate::onApplicationStateChanged);
-    window_->show();
-    window_->activateWindow();
-    return true;
 }
 
 int AppDelegate::application(QApplication* /*application*/, QWidget* /*window*/) const {

@@ -68,6 +68,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The launch in three runs of steps: before the window, the window, the terminal's state.
+    void prepareLaunch(const QStringList& launchOptions);
+    void buildWindow();
+    static void readTerminalState();
     void createWindow();
     void readScreen();
     static void readDevice();
