@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
 
@@ -136,14 +137,22 @@ TEST(AppDelegate, TheIphone5ClassOfModelNames) {
         EXPECT_EQ(AppDelegate::isIphone5Model(c.name), c.iphone5) << c.name;
 }
 
-TEST(AppDelegate, GoingToTheBackgroundAndBack) {
+TEST(AppDelegate, ApplicationStatesReachTheLifecycleHandlers) {
     AppDelegate delegate;
+    delegate.application(qApp, {"Tarvo"});
     Globe* globe = Globe::getInstall();
-    delegate.applicationWillResignActive();
+
+    emit qApp->applicationStateChanged(Qt::ApplicationHidden);
     EXPECT_TRUE(globe->isApplicationBackground);
+    EXPECT_NE(delegate.bgTask(), AppDelegate::invalidBackgroundTask);
+    QElapsedTimer clock;
+    clock.start();
+    while (delegate.bgTask() != AppDelegate::invalidBackgroundTask && clock.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(delegate.bgTask(), AppDelegate::invalidBackgroundTask);
 
     const double before = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
-    delegate.applicationDidBecomeActive();
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_GE(globe->autoPowerOffStartTime, before);
     EXPECT_GE(globe->screenOffTimeStartTime, before);
     EXPECT_TRUE(globe->isApplicationBackground);
