@@ -192,7 +192,7 @@ std::shared_ptr<Component> PageStreamDecoder::parserEntity() {
         if (entity)
             return entity;
         qCInfo(lcPageLink) << "entity of kind" << kind << "at" << start
-                           << "has no select to belong to; dropped";
+                           << "has no select or option to belong to; dropped";
     }
     return nullptr;
 }
@@ -675,7 +675,10 @@ std::shared_ptr<Component> PageStreamDecoder::parseGridCellsEntity() {
     return e;
 }
 
+// A sub-page nested in a region stays there: were it to take the entities after the region, the
+// region among them, the two would hold each other and never be freed.
 void PageStreamDecoder::readNestedEntities(PageArray& into) {
+    const std::shared_ptr<SubXmlEntity> pageSubxml = subxmlEntity_;
     if (++regionDepth_ > maxRegionDepth) {
         qCWarning(lcPageLink) << "grid regions nest deeper than" << maxRegionDepth;
         cursor_.breakOff();
@@ -687,4 +690,5 @@ void PageStreamDecoder::readNestedEntities(PageArray& into) {
         into.append(nested);
     }
     --regionDepth_;
+    subxmlEntity_ = pageSubxml;
 }

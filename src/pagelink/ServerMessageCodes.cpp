@@ -1,24 +1,25 @@
 #include "pagelink/ServerMessageCodes.h"
 
+#include "core/MessageFile.h"
 #include "core/Tools.h"
 #include "pagelink/PageTextCodec.h"
 
 namespace {
 constexpr int japaneseCodePage = 932;
 
-ServerMessageCodes::FixedMessage fixed(const QString& serverText, const char* key, const char* code) {
+struct FixedMessage {
+    QByteArray serverBytes; // the text in the server's Japanese code page
+    QString key;
+    QString code; // empty for the texts that carry none
+};
+
+FixedMessage fixed(const QString& serverText, const char* key, const char* code) {
     return {Tools::encodeText(serverText, japaneseCodePage).value_or(QByteArray()), QString::fromLatin1(key),
             QString::fromLatin1(code)};
 }
-} // namespace
 
-MessageTextSources MessageTextSources::standard() {
-    // The strings tables and the message store are not part of this build yet: the key stands for
-    // its text and no code has a stored text.
-    return {[](const QString& key) { return key; }, [](const QString&) { return QString(); }};
-}
-
-const QList<ServerMessageCodes::FixedMessage>& ServerMessageCodes::fixedMessages() {
+// The fixed texts in the order they are tried.
+const QList<FixedMessage>& fixedMessages() {
     static const QList<FixedMessage> messages = {
         fixed(QStringLiteral("XML-文法ｴﾗｰ"), "parse_error_page", "0005"),
         fixed(QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝ例外"), "application_exception_page", "0006"),
@@ -34,12 +35,20 @@ const QList<ServerMessageCodes::FixedMessage>& ServerMessageCodes::fixedMessages
     return messages;
 }
 
-const ServerMessageCodes::FixedMessage* ServerMessageCodes::match(QByteArrayView message) {
+const FixedMessage* match(QByteArrayView message) {
     for (const FixedMessage& fixedMessage : fixedMessages()) {
         if (QByteArrayView(fixedMessage.serverBytes).startsWith(message))
             return &fixedMessage;
     }
     return nullptr;
+}
+} // namespace
+
+MessageTextSources MessageTextSources::standard() {
+    return {&Tools::getLocalizedString, [](const QString& code) {
+                const auto& messages = MessageFile::getInstance()->messageDic();
+                return messages ? messages->value(code).toString() : QString();
+            }};
 }
 
 QStringList ServerMessageCodes::messageValueSwitch(QByteArrayView message, QString& errorCode,

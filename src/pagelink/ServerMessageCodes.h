@@ -19,18 +19,9 @@ struct MessageTextSources {
 // message codes.
 class ServerMessageCodes {
 public:
-    struct FixedMessage {
-        QByteArray serverBytes; // the text in the server's Japanese code page
-        QString key;
-        QString code; // empty for the texts that carry none
-    };
-
-    // The fixed texts in the order they are tried.
-    static const QList<FixedMessage>& fixedMessages();
-    // The first fixed text that the message is the whole or a beginning of; none when it is none's.
-    static const FixedMessage* match(QByteArrayView message);
     // The text to show and the code (possibly empty), or an empty list when no text can be made.
-    // A non-empty code becomes the last error code.
+    // The server's fixed texts match when the message is the whole text or a beginning of it; a
+    // non-empty code becomes the last error code.
     static QStringList messageValueSwitch(QByteArrayView message, QString& errorCode,
                                           const MessageTextSources& sources = MessageTextSources::standard());
 };

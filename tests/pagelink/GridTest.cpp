@@ -4,6 +4,7 @@
 #include "pagelink/GridCellsEntity.h"
 #include "pagelink/GridEntity.h"
 #include "pagelink/InputEntity.h"
+#include "pagelink/SubXmlEntity.h"
 #include "pagelink/TextEntity.h"
 
 class GridTest : public DecodeFixture, public ::testing::TestWithParam<int> {
@@ -179,4 +180,24 @@ TEST_P(GridTest, RegionWithoutGridHasNoGridDefaults) {
     EXPECT_EQ(cells->x2, 0);
     EXPECT_EQ(cells->cellwidth, 0);
     EXPECT_EQ(cells->editable, 1);
+}
+
+TEST_P(GridTest, SubPageInARegionTakesNothingAfterTheRegion) {
+    SubXmlEntity nested;
+    nested.name = QStringLiteral("POP");
+    TextEntity after;
+    after.value = QStringLiteral("after");
+    std::weak_ptr<Component> held;
+    {
+        PageStreamBuilder builder = page();
+        builder.add(grid()).add(region(2, 2)).add(nested).closeRegion().add(after);
+        PageArray decoded = decode(builder);
+        ASSERT_EQ(decoded.size(), 4);
+        EXPECT_EQ(at<TextEntity>(decoded, 3)->value, QStringLiteral("after"));
+        held = decoded.value(2);
+        EXPECT_TRUE(
+            std::dynamic_pointer_cast<SubXmlEntity>(at<GridCellsEntity>(decoded, 2)->cellComArray.value(0)));
+        decoder.decodePage(page().data());
+    }
+    EXPECT_TRUE(held.expired()) << "the region and its sub-page are freed with the page";
 }

@@ -4,6 +4,9 @@
 #include "pagelink/ServerMessageCodes.h"
 #include "pagelink/TCPSocketClient.h"
 
+#include <QThread>
+#include <QTimer>
+
 namespace {
 
 // The server's fixed texts as it sends them, in its Japanese code page.
@@ -135,4 +138,25 @@ TEST_P(MessageEntityTest, BatchSendingLearnsOfTheMessage) {
     ASSERT_TRUE(reported);
     EXPECT_EQ(reported, at<MessageEntity>(decoded, 1));
     EXPECT_EQ(reported->title, QStringLiteral("busy"));
+}
+
+TEST_P(MessageEntityTest, GpsReportLearnsOfTheMessage) {
+    Globe* globe = Globe::getInstall();
+    QTimer sending;
+    globe->gpsSendTimer = QPointer<QTimer>(&sending);
+    QThread fileSending;
+    fileSending.start();
+    globe->gpsFileThread = QPointer<QThread>(&fileSending);
+    globe->isSendGPS = true;
+    globe->isGPSEffict = true;
+
+    PageStreamBuilder builder = page();
+    decode(builder.message("no position"));
+    EXPECT_TRUE(globe->isSendingGPSException) << "the report is marked as failed";
+    EXPECT_FALSE(globe->isSendGPS);
+    EXPECT_FALSE(globe->isGPSEffict);
+    EXPECT_TRUE(fileSending.isInterruptionRequested());
+    EXPECT_FALSE(globe->gpsFileThread.present());
+    fileSending.quit();
+    fileSending.wait();
 }
