@@ -1,19 +1,95 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QList>
 #include <QString>
 
 #include <optional>
 
-// Class operations shared by every subsystem; Tools keeps no state.
+// Class operations shared by every subsystem; Tools keeps no state. The definitions are split by
+// concern: ToolsText.cpp, ToolsCodePage.cpp, ToolsGrid.cpp, ToolsBits.cpp, ToolsCompression.cpp,
+// ToolsIdentifiers.cpp and ToolsSymbology.cpp.
 class Tools {
 public:
     Tools() = delete;
 
-    // Code pages: the encoding name of a code page number (932 Shift_JIS, 936 GB18030, 950 Big5,
-    // anything else UTF-8), and text conversion in it.
+    // Texts and colours.
+    // The text of the key in the strings table of the user's language; the key itself when missing.
+    static QString getLocalizedString(const QString& key);
+    // "#RRGGBB", "0XRRGGBB" or "RRGGBB" (any case, white space around); nothing for other texts.
+    static std::optional<QColor> colorWithHexString(const QString& text);
+    // The "#RRGGBB" text of a colour name from the colour-name table; the name itself when unknown.
+    static QString EnglishToHexadecimalColor(const QString& name);
+    // Whether the whole text matches the regular expression.
+    static bool matchRex(const QString& pattern, const QString& text);
+    // Non-empty and only decimal digits and points.
+    static bool isNumber(const QString& text);
+    // Null, or empty after removing white space and line ends.
+    static bool isBlankString(const QString& text);
+    // The current local time in a date format ("yyyyMMddHHmmss", "SSS" for milliseconds).
+    static QString getFormatDateStr(const QString& format);
+
+    // Code pages.
+    // The number text of a code page name (case-insensitive); nothing for other names.
+    static std::optional<QString> getCommication_languageCP(const QString& name);
+    // The encoding name of a code page number for request strings and page texts (932
+    // windows-31j, 936 GB18030, 950 Big5, anything else UTF-8), and text conversion in it.
     static QByteArray getCpType(int cp);
     static QString decodeText(const QByteArray& bytes, int cp);
     // Nothing when the code page cannot hold the text.
     static std::optional<QByteArray> encodeText(const QString& text, int cp);
+    // The encoding name used for percent-escaping.
+    static QByteArray getCpForUrlEncoding(int cp);
+    // The text percent-escaped in the code page of Globe.cp: only ASCII letters, digits and "."
+    // stay as they are. Nothing when the code page cannot hold the text.
+    static std::optional<QString> encodeURL(const QString& text);
+    // The text as it comes back from the encoding (characters it cannot hold are replaced).
+    static QString getEncodingString(const QString& text, const QByteArray& encoding);
+
+    // Page grid: the left edge of a column and the top edge of a row, with an adjust code.
+    static double getPointx(int column, int adjust);
+    static double getPointy(int row, int adjust);
+
+    // Fonts and text width.
+    static QFont getCurrentFont();
+    static double getTextContentWidth(const QString& text);
+    static bool isTextContentOutOfScreen(double x, double width);
+
+    // Bits, numbers and bytes.
+    static QList<int> convertInt10to2(int value);
+    static QList<int> VrconvertInt10to2(int value);
+    static QList<int> VrUF2200convertInt10to2(qint64 value);
+    static QString convertInt2to10(const QString& digits);
+    static QString ToHex(qint64 value);
+    static QString stringToHex(const QString& text);
+    // length bytes from start; only the bytes that data holds are copied.
+    static QByteArray cutBytes(const QByteArray& data, qsizetype start, qsizetype length);
+    // Whether every byte of data equals the byte at the same index of bytes.
+    static bool bytesCompare(const QByteArray& data, const QByteArray& bytes);
+    static QByteArray covertToNSData(qint32 value);
+    // Pairs of hexadecimal digits to bytes (a last single digit is ignored), and bytes to "%02X" text.
+    static QByteArray hexStringToBytes(const QString& text);
+    static QString bytesToHexString(const QByteArray& bytes);
+
+    // Compression and digests.
+    // Inflates a zlib or gzip stream; empty data comes back as it is; nothing for a broken stream.
+    static std::optional<QByteArray> uncompressZippedData(const QByteArray& data);
+    static std::optional<QByteArray> gzipData(const QByteArray& data);
+    // The middle 8 bytes of the MD5 of the text's UTF-8 bytes, as 16 upper-case hexadecimal digits.
+    static QString md5(const QString& text);
+
+    // Terminal identifiers, kept in one keychain item.
+    static QString getUUIDFromKeyChain();
+    static bool keyChainSaveUI(const QString& ui);
+    static QString getSIFromKeyChain();
+    static bool keyChainSaveSI(const QString& si);
+    static QString getUUID();
+    static QString radomString();
+
+    // Reader symbology names; the empty text for unknown codes.
+    static QString UF2200BarcodeType(const QString& letter);
+    static QString AsReaderBarcodeType(const QString& number);
+    static QString SP1BarcodeType(const QString& letter);
 };
