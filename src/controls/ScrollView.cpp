@@ -1,0 +1,33 @@
+#include "controls/ScrollView.h"
+
+#include <QPalette>
+
+#include <cmath>
+
+ScrollView::ScrollView(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setWidget(new QWidget());
+    setBackground(Qt::transparent);
+}
+
+void ScrollView::setContentSize(const QSizeF& size) {
+    contentView()->resize(static_cast<int>(std::ceil(size.width())),
+                          static_cast<int>(std::ceil(size.height())));
+}
+
+void ScrollView::setShowsScrollIndicators(bool shows) {
+    const Qt::ScrollBarPolicy policy = shows ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    setHorizontalScrollBarPolicy(policy);
+    setVerticalScrollBarPolicy(policy);
+}
+
+void ScrollView::setBackground(const QBrush& brush) {
+    background_ = brush;
+    QPalette palette = viewport()->palette();
+    palette.setBrush(QPalette::Window, brush);
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(brush.style() != Qt::NoBrush && brush != QBrush(Qt::transparent));
+    contentView()->setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
