@@ -20,6 +20,7 @@ public:
     // The top colour of the gradient: white, blue while pressed.
     QColor gradientTopColor() const;
     QSize sizeHint() const override { return size(); }
+    const QPixmap& image() const { return image_; }
 
     std::shared_ptr<InputEntity> inputEntity;
     QPointer<QObject> jsInput;

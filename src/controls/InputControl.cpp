@@ -134,12 +134,18 @@ void InputControl::normalUse() {
     setTheDefaultBackgroundColor();
 }
 
+// An edit that runs inside another (a paste key reaching the paste handler) is reported once, by
+// the outer one.
 void InputControl::filteredEdit(bool pasted, const std::function<void()>& edit) {
+    if (filtering_ || hooks_ == nullptr) {
+        edit();
+        return;
+    }
     const QString before = editedText();
     const int cursorBefore = editedCursor();
+    filtering_ = true;
     edit();
-    if (hooks_ == nullptr)
-        return;
+    filtering_ = false;
     const QString after = editedText();
     const std::optional<TextChange> change = TextChange::between(before, after, editedCursor());
     if (!change || hooks_->shouldChangeCharacters(&control(), change->start, change->length,

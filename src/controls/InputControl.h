@@ -96,5 +96,6 @@ protected:
 
 private:
     InputEditHooks* hooks_ = nullptr;
+    bool filtering_ = false;
     bool usesSystemKeyboard_ = true;
 };

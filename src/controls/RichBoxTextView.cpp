@@ -25,7 +25,7 @@ void RichBoxTextView::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    runEdit(false, [&] { QPlainTextEdit::keyPressEvent(event); });
+    runEdit(event->matches(QKeySequence::Paste), [&] { QPlainTextEdit::keyPressEvent(event); });
 }
 
 void RichBoxTextView::inputMethodEvent(QInputMethodEvent* event) {

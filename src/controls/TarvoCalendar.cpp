@@ -27,7 +27,6 @@ TarvoCalendar::TarvoCalendar(const QRectF&)
     popview = new PopUpView(MainScreen::applicationFrame());
     setParent(popview);
     setGeometry(0, 0, width, height);
-    setAttribute(Qt::WA_TranslucentBackground);
     buildToolbar(width, height);
     datePicker->setGeometry(0, height - PickerHeight, width, PickerHeight);
     datePicker->setAutoFillBackground(true);

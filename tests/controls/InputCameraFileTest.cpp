@@ -4,8 +4,6 @@
 
 #include "InputFixture.h"
 
-#include <QMouseEvent>
-
 #include <gtest/gtest.h>
 
 // The camera input (a painted button) and the file input (a field with the file icon).
@@ -27,16 +25,15 @@ TEST_F(InputCameraFileTest, CameraButtonIsFiveCellsByDefaultAndOneScaledRowHigh)
 }
 
 TEST_F(InputCameraFileTest, CameraImageShrinksToTheButtonHeightKeepingItsAspect) {
-    const QPixmap image = InputIcon::bundleImage(QStringLiteral("camera_image.png"));
-    ASSERT_FALSE(image.isNull());
     EXPECT_EQ(Input7Type::scaleToSize(QPixmap(100, 60), 50, 30).size(), QSize(50, 30));
+    const QPixmap image = InputIcon::bundleImage(QStringLiteral("camera_image.png"));
+    ASSERT_EQ(image.size(), QSize(36, 28));
 
+    // Rows of 40 points hold the image as it comes; half a row (size 0) is lower than the image.
+    EXPECT_EQ(Input7Type(inputEntity(7)).image().size(), QSize(36, 28));
     auto entity = inputEntity(7);
     entity->size = 0;
-    Input7Type small(entity);
-    EXPECT_LT(20, image.height());
-    const QImage drawn = small.grab().toImage();
-    EXPECT_EQ(drawn.size(), QSize(80, 20));
+    EXPECT_EQ(Input7Type(entity).image().size(), QSize(36 * 20 / 28, 20));
 }
 
 TEST_F(InputCameraFileTest, PressedCameraButtonTurnsBlueAtTheTopAndDisabledOneDarkGrey) {

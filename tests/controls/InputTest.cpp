@@ -1,5 +1,4 @@
 #include "controls/Input.h"
-#include "controls/InputEditHooks.h"
 #include "controls/InputKeyboard.h"
 
 #include "InputFixture.h"
@@ -7,7 +6,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
-#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -15,41 +13,6 @@
 // hooks through which the input side sees every change.
 
 namespace {
-
-// The page controller's side, recording what the input reports; it refuses changes that insert
-// refused text and refuses the focus while vetoing.
-class RecordingHooks : public QObject, public InputEditHooks {
-public:
-    bool shouldBeginEditing(QWidget*) override { return !vetoFocus; }
-    bool shouldChangeCharacters(QWidget*, int start, int length, const QString& replacement,
-                                bool pasted) override {
-        changes.append({start, length, replacement, pasted});
-        return refused.isEmpty() || !replacement.contains(refused);
-    }
-    void editingBegan(QWidget*) override { ++began; }
-    void editingEnded(QWidget*) override { ++ended; }
-    void returnPressed(QWidget*) override { ++returns; }
-    void cancelLastControlsTheFocus(QWidget* control) override { focused = control; }
-
-    struct Change {
-        int start;
-        int length;
-        QString replacement;
-        bool pasted;
-    };
-    QList<Change> changes;
-    QString refused;
-    bool vetoFocus = false;
-    int began = 0;
-    int ended = 0;
-    int returns = 0;
-    QWidget* focused = nullptr;
-};
-
-void type(QWidget& widget, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(&widget, &press);
-}
 
 class InputTest : public ControlsTest {};
 

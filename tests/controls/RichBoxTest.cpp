@@ -3,6 +3,9 @@
 
 #include "InputFixture.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QLabel>
 
@@ -97,6 +100,45 @@ TEST_F(RichBoxTest, VerticalCodeSetsTheTopInset) {
     plain.initWithInputEntity(boxEntity(1, 0));
     EXPECT_EQ(plain.topInset(), 0);
     EXPECT_EQ(plain.textView->document()->documentMargin(), 0);
+}
+
+TEST_F(RichBoxTest, HooksSeeEditsPastesFocusAndTheDoneKey) {
+    RecordingHooks hooks;
+    hooks.refused = QStringLiteral("x");
+    RichBox box;
+    box.initWithInputEntity(boxEntity(1, 0));
+    box.setEditHooks(&hooks);
+    type(*box.textView, Qt::Key_A, QStringLiteral("a"));
+    type(*box.textView, Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(box.text(), QStringLiteral("a"));
+    type(*box.textView, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(box.text(), QStringLiteral("a"));
+    EXPECT_EQ(hooks.returns, 1);
+    ASSERT_EQ(hooks.changes.size(), 2);
+    EXPECT_EQ(hooks.changes[1].start, 1);
+    EXPECT_FALSE(hooks.changes[1].pasted);
+
+    globe()->isPasteboardEnable = true;
+    QApplication::clipboard()->setText(QStringLiteral("bc"));
+    if (QApplication::clipboard()->text() == QStringLiteral("bc")) {
+        type(*box.textView, Qt::Key_V, QStringLiteral("v"), Qt::ControlModifier);
+        EXPECT_EQ(box.text(), QStringLiteral("abc"));
+        ASSERT_EQ(hooks.changes.size(), 3);
+        EXPECT_TRUE(hooks.changes[2].pasted);
+        EXPECT_EQ(hooks.changes[2].replacement, QStringLiteral("bc"));
+    }
+
+    hooks.vetoFocus = true;
+    QFocusEvent vetoed(QEvent::FocusIn);
+    QCoreApplication::sendEvent(box.textView, &vetoed);
+    EXPECT_EQ(hooks.began, 0);
+    hooks.vetoFocus = false;
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(box.textView, &in);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(box.textView, &out);
+    EXPECT_EQ(hooks.began, 1);
+    EXPECT_EQ(hooks.ended, 1);
 }
 
 } // namespace
