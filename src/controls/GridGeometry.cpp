@@ -3,6 +3,7 @@
 #include "core/Globe.h"
 #include "core/Tools.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -26,8 +27,10 @@ QPointF GridGeometry::origin(int column, int adjustX, int row, int adjustY) {
 
 QFont GridGeometry::font(float points) {
     QFont font = QGuiApplication::font();
-    font.setFamilies({font.family(), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Noto Sans CJK KR")});
+    // The family the default font really resolves to, so that Latin text keeps the system face.
+    font.setFamilies({QFontInfo(font).family(), QStringLiteral("Noto Sans CJK JP"),
+                      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK TC"),
+                      QStringLiteral("Noto Sans CJK KR")});
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(points))));
     return font;
 }

@@ -62,6 +62,7 @@ HPopup* HPopup::build(const Shape& requested) {
     PageLayout::useSubPageLayout(shape.bitmap);
 
     auto* middle = new ScrollView(container->contentView());
+    middle->setShowsScrollIndicators(false);
     middle->setGeometry(QRect(QPoint(0, 0), screen.size().toSize()));
     middle->setContentSize(QSizeF(screen.width(), globe->highestUI));
     auto* panel = new HPopup(shape, panelFrame(shape, screen), middle->contentView());
@@ -83,6 +84,7 @@ QRectF HPopup::panelFrame(const Shape& shape, const QRectF& screen) {
 }
 
 HPopup::HPopup(const Shape& shape, const QRectF& frame, QWidget* parent) : ScrollView(parent) {
+    setShowsScrollIndicators(false);
     setGeometry(frame.toRect());
     setContentSize(frame.size());
     paintLook(shape.bgColor);

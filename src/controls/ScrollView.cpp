@@ -12,8 +12,19 @@ ScrollView::ScrollView(QWidget* parent) : QScrollArea(parent) {
 }
 
 void ScrollView::setContentSize(const QSizeF& size) {
-    contentView()->resize(static_cast<int>(std::ceil(size.width())),
-                          static_cast<int>(std::ceil(size.height())));
+    contentSize_ = size;
+    fitContent();
+}
+
+void ScrollView::fitContent() {
+    const QSize scrolled(static_cast<int>(std::ceil(contentSize_.width())),
+                         static_cast<int>(std::ceil(contentSize_.height())));
+    contentView()->resize(scrolled.expandedTo(viewport()->size()));
+}
+
+void ScrollView::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    fitContent();
 }
 
 void ScrollView::setShowsScrollIndicators(bool shows) {

@@ -8,9 +8,9 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -69,15 +69,31 @@ QString Text::shownText() const {
 // Wrapped at character boundaries within the text's cells; a text of no width is not wrapped.
 Text::Measure Text::measure(const QString& text) const {
     const TextEntity& e = *textEntity;
-    const QFontMetricsF metrics(font());
     const qreal limit = e.width >= 1 ? e.width * Globe::getInstall()->bitmap : unlimited;
-    const QRectF used = metrics.boundingRect(QRectF(0, 0, limit, unlimited), Qt::TextWrapAnywhere, text);
-    Measure size{used.width(), text.isEmpty() ? 0 : used.height()};
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    Measure size;
+    size.lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(limit);
+        line.setPosition(QPointF(0, size.height));
+        size.width = std::max(size.width, line.naturalTextWidth());
+        size.height += line.height();
+        ++size.lines;
+    }
+    layout.endLayout();
+    if (text.isEmpty())
+        size.height = 0;
     if (!isBatchValueName(e.name)) {
         size.width = std::ceil(size.width);
         size.height = std::ceil(size.height);
     }
-    size.lines = std::max(1, static_cast<int>(std::ceil(size.height / metrics.height() - 1e-6)));
+    size.lines = std::max(size.lines, 1);
     return size;
 }
 

@@ -57,6 +57,8 @@ inline bool waitUntil(const std::function<bool()>& condition, int milliseconds =
         if (clock.elapsed() > milliseconds)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Outside a running event loop deleteLater() waits for this explicit call.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(2);
     }
     return true;
