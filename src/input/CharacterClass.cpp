@@ -3,6 +3,7 @@
 #include "input/CharacterSet.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 

@@ -6,9 +6,9 @@
 class CharacterSet;
 
 // Which characters an input's text may hold, read from its format byte. A byte without bit 0x80 is
-// a class code (1 to 8 and 11; every other code refuses every text); with bit 0x80 the low four
-// bits combine digits (0x01), letters and ASCII symbols (0x02), Japanese (0x04) and half-width
-// (0x08), and 0x80 alone is a camera input that takes anything.
+// a class code (1 to 6, 8 and 11; 7 is a camera input that takes any text; every other code
+// refuses every text); with bit 0x80 the low four bits combine digits (0x01), letters and ASCII
+// symbols (0x02), Japanese (0x04) and half-width (0x08), and 0x80 alone is a camera input too.
 class CharacterClass {
 public:
     struct Result {

@@ -40,10 +40,10 @@ const QList<ClassRow>& classRows() {
         {8, "input_half", {"ｱｲｳ", "Ａ", "１", " "}, {"あ", "漢", "1", "a", "😀"}},
         {11, "input_num", {"5,678.5", "1,5", "-3"}, {"a", "１", "😀"}},
         // Bit form: 0x80 with digits 0x01, letters and symbols 0x02, Japanese 0x04, half-width 0x08.
-        {0x81, "input_num", {"12.5", "   "}, {"1,5", "a"}},
-        {0x90, "input_num", {"12"}, {"a"}},
-        {0x82, "input_char", {"Abc-_"}, {"A1", "ｱ"}},
-        {0x83, "input_num_char", {"A1 ~"}, {"漢", "ｱ"}},
+        {0x81, "input_num", {"12.5", "   "}, {"1,5", "a", "１", "漢"}},
+        {0x90, "input_num", {"12"}, {"a", "ｱ"}},
+        {0x82, "input_char", {"Abc-_", "¥"}, {"A1", "ｱ", "漢", "Ａ"}},
+        {0x83, "input_num_char", {"A1 ~"}, {"漢", "ｱ", "Ａ"}},
         {0x84,
          "input_jp",
          {"１２３", "あいう", "アイウ", "漢字", "Ａ", "ｱ"},
@@ -52,11 +52,11 @@ const QList<ClassRow>& classRows() {
         {0x86, "input_char_jp", {"a b漢", "Ａ"}, {"123", "a1", "😀"}},
         {0x87, "input_num_char_jp", {"a\r\n1漢ｱ"}, {"😀", "é"}},
         {0x88, "input_jp_half", {"ｱｲｳ", "Ａ１"}, {"123", "あ", "a"}},
-        {0x89, "input_num_half", {"12ｱ", "  "}, {"a", "あ"}},
-        {0x8A, "input_char_half", {"aｱ", "a b"}, {"1", "あ"}},
-        {0x8B, "input_num_char_half", {"a1 ｱ"}, {"あ", "a\nb"}},
-        {0x8C, "input_jp_half", {"あｱ"}, {"1", "a"}},
-        {0x8D, "input_num_jp_half", {"1あｱ"}, {"a"}},
+        {0x89, "input_num_half", {"12ｱ", "  ", "Ａ"}, {"a", "あ", "漢"}},
+        {0x8A, "input_char_half", {"aｱ", "a b", "Ａ"}, {"1", "あ", "漢"}},
+        {0x8B, "input_num_char_half", {"a1 ｱ", "Ａ"}, {"あ", "漢", "a\nb"}},
+        {0x8C, "input_jp_half", {"あｱ", "漢", "Ａ"}, {"1", "a"}},
+        {0x8D, "input_num_jp_half", {"1あｱ", "漢"}, {"a"}},
         {0x8E, "input_char_jp_half", {"aあｱ", "!"}, {"a b", "1", "😀"}},
         {0x8F, "input_num_jp_half", {"a 1あｱ"}, {"a\nb", "😀"}},
     };
@@ -76,6 +76,20 @@ TEST(CharacterClass, EachClassAcceptsItsSetAndRefusesTheRestWithItsMessage) {
             EXPECT_FALSE(r.passed) << describe(row.format, text).toStdString();
             EXPECT_EQ(r.messageKey, row.messageKey) << describe(row.format, text).toStdString();
         }
+    }
+}
+
+TEST(CharacterClass, NoClassTakesAnEmojiOrALetterOutsideItsRanges) {
+    for (int format : {1, 2, 3, 4, 5, 6, 8, 11}) {
+        for (const QString& text :
+             {QStringLiteral("😀"), QStringLiteral("a😀"), QStringLiteral("é"), QStringLiteral("한")})
+            EXPECT_FALSE(CharacterClass::forFormat(format).check(text).passed)
+                << describe(format, text).toStdString();
+    }
+    for (int format = 0x81; format <= 0x8F; ++format) {
+        for (const QString& text : {QStringLiteral("😀"), QStringLiteral("a😀"), QStringLiteral("é")})
+            EXPECT_FALSE(CharacterClass::forFormat(format).check(text).passed)
+                << describe(format, text).toStdString();
     }
 }
 
