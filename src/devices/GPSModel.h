@@ -1,0 +1,13 @@
+#pragma once
+
+// GPS tracking. So far only the settling of an answered or failed GPS report exists, which the
+// page link calls; the report sending that leaves something to settle comes with the GPS service.
+class GPSModel {
+public:
+    static GPSModel* getInstall();
+
+    void gpsDataOperation();
+
+private:
+    GPSModel() = default;
+};

@@ -1,0 +1,694 @@
+#include "pagelink/PageStreamDecoder.h"
+
+#include "core/Logging.h"
+#include "core/NotificationCenter.h"
+#include "devices/GPSModel.h"
+#include "pagelink/ButtonEntity.h"
+#include "pagelink/FileEntity.h"
+#include "pagelink/GridCellsEntity.h"
+#include "pagelink/GridEntity.h"
+#include "pagelink/HintEntity.h"
+#include "pagelink/ImageEntity.h"
+#include "pagelink/InputEntity.h"
+#include "pagelink/MessageEntity.h"
+#include "pagelink/OptionEntity.h"
+#include "pagelink/OptionValueEntity.h"
+#include "pagelink/PrintEntity.h"
+#include "pagelink/SelectEntity.h"
+#include "pagelink/SettingEntity.h"
+#include "pagelink/SplashEntity.h"
+#include "pagelink/SubXmlEntity.h"
+#include "pagelink/TCPSocketClient.h"
+#include "pagelink/TextEntity.h"
+#include "pagelink/XMLEntity.h"
+
+#include <QThread>
+#include <QTimer>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+const QString unreadable = QStringLiteral("????");
+const QString black = QStringLiteral("#000000");
+const QString white = QStringLiteral("#ffffff");
+
+// Grid regions may nest regions; beyond this depth a stream is taken as broken.
+constexpr int maxRegionDepth = 32;
+
+// The integer value of a number text: leading blanks, a sign, then digits; 0 when none.
+int leadingInt(QStringView text) {
+    qsizetype at = 0;
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    const bool negative = at < text.size() && text[at] == u'-';
+    if (at < text.size() && (text[at] == u'-' || text[at] == u'+'))
+        ++at;
+    qint64 value = 0;
+    for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9' && value <= INT_MAX; ++at)
+        value = value * 10 + (text[at].unicode() - u'0');
+    value = std::min<qint64>(value, INT_MAX);
+    return static_cast<int>(negative ? -value : value);
+}
+
+} // namespace
+
+int PageStreamDecoder::version() {
+    return Globe::getInstall()->serverByteStringVision.load();
+}
+
+bool PageStreamDecoder::current() {
+    const int v = version();
+    return v == 14 || v == 15 || v == 17 || v == 20;
+}
+
+bool PageStreamDecoder::from17() {
+    const int v = version();
+    return v == 17 || v == 20;
+}
+
+bool PageStreamDecoder::is20() {
+    return version() == 20;
+}
+
+int PageStreamDecoder::sizeByte() {
+    const int size = byte();
+    return size > 10 ? 1 : size;
+}
+
+int PageStreamDecoder::switchByte() {
+    return byte() == 1 ? 1 : 0;
+}
+
+int PageStreamDecoder::byteOr(int whenZero) {
+    const int value = byte();
+    return value == 0 ? whenZero : value;
+}
+
+QString PageStreamDecoder::text() {
+    const QByteArrayView bytes = cursor_.getBytes();
+    return complete() ? codec_->decode(bytes) : QString();
+}
+
+QString PageStreamDecoder::textOr(const QString& absent) {
+    QString value = text();
+    return value.isNull() ? absent : value;
+}
+
+QByteArray PageStreamDecoder::raw() {
+    return cursor_.getBytes().toByteArray();
+}
+
+void PageStreamDecoder::useCodePageOfGlobe() {
+    const int cp = Globe::getInstall()->cp.get().toInt();
+    if (!codec_ || codec_->cp() != cp)
+        codec_.emplace(cp);
+}
+
+std::shared_ptr<XMLEntity> PageStreamDecoder::getXMLEntity() {
+    lastSelect_.reset();
+    parrentOption_.reset();
+    subxmlEntity_.reset();
+    gridArray_.clear();
+    regionDepth_ = 0;
+    useCodePageOfGlobe();
+
+    auto e = std::make_shared<XMLEntity>();
+    e->cache = text();
+    skip(1);
+    e->bitmap = byte();
+    e->url = text();
+    e->fgColor = text();
+    e->bgColor = text();
+    if (current()) {
+        const int dialog = byte();
+        e->dialog = dialog == 2 ? 2 : 1;
+        e->width = byte();
+        e->height = byte();
+        e->entityID = text();
+        if (is20())
+            e->script = text();
+    }
+    skip(3);
+    if (!complete()) {
+        qCWarning(lcPageLink) << "page stream ends within its header";
+        return nullptr;
+    }
+    Globe::getInstall()->currentXmlCache = e->cache;
+    return e;
+}
+
+PageStreamDecoder::Reader PageStreamDecoder::readerFor(int kind) const {
+    using Kind = Globe::Int Globe::*;
+    static const std::array<std::pair<Kind, Reader>, 16> readers = {{
+        {&Globe::TEXT_FLAG, &PageStreamDecoder::parseTextEntity},
+        {&Globe::BUTTON_FLAG, &PageStreamDecoder::parseButtonEntity},
+        {&Globe::INPUT_FLAG, &PageStreamDecoder::parseInputEntity},
+        {&Globe::SPLASH_FLAG, &PageStreamDecoder::parseSplashEntity},
+        {&Globe::SETTING_FLAG, &PageStreamDecoder::parseSettingEntity},
+        {&Globe::HINT_FLAG, &PageStreamDecoder::parseHintEntity},
+        {&Globe::MESSAGE_FLAG, &PageStreamDecoder::parseMessageEntity},
+        {&Globe::SELECT_FLAG, &PageStreamDecoder::parseSelectEntity},
+        {&Globe::OPTION_FLAG, &PageStreamDecoder::parseOptionEntity},
+        {&Globe::OPTIONVALUE_FALG, &PageStreamDecoder::parseOptionValueEntity},
+        {&Globe::IMAGE_FLAG, &PageStreamDecoder::parseImageEntity},
+        {&Globe::FILE_FLAG, &PageStreamDecoder::parseFileEntity},
+        {&Globe::PRINT_FLAG, &PageStreamDecoder::parsePrintEntity},
+        {&Globe::SUBXML_FLAG, &PageStreamDecoder::parseSubxmlEntity},
+        {&Globe::GRID_FLAG, &PageStreamDecoder::parseGridEntity},
+        {&Globe::GRIDCELLS_FLAG, &PageStreamDecoder::parseGridCellsEntity},
+    }};
+    // Grids exist in the current layouts only: the last two kinds.
+    const size_t known = current() ? readers.size() : readers.size() - 2;
+    Globe* globe = Globe::getInstall();
+    for (size_t i = 0; i < known; ++i) {
+        if ((globe->*readers[i].first).load() == kind)
+            return readers[i].second;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parserEntity() {
+    useCodePageOfGlobe();
+    while (complete()) {
+        const int kind = cursor_.peek();
+        const Reader reader = readerFor(kind);
+        if (!reader) {
+            if (kind >= 0)
+                qCInfo(lcPageLink) << "kind byte" << kind << "at" << parserIndex() << "names no entity;"
+                                   << (regionDepth_ > 0 ? "it closes the grid region"
+                                                        : "the page ends there");
+            return nullptr;
+        }
+        const int start = parserIndex();
+        skip(1);
+        std::shared_ptr<Component> entity = (this->*reader)();
+        if (!complete()) {
+            qCWarning(lcPageLink) << "page stream breaks off in the entity of kind" << kind << "at" << start
+                                  << "of" << totalLength() << "bytes; the page ends there";
+            return nullptr;
+        }
+        if (entity)
+            return entity;
+        qCInfo(lcPageLink) << "entity of kind" << kind << "at" << start
+                           << "has no select or option to belong to; dropped";
+    }
+    return nullptr;
+}
+
+PageArray PageStreamDecoder::decodePage(const QByteArray& data) {
+    setDataBytes(data);
+    setTotalLength(static_cast<int>(qMin<qsizetype>(data.size(), INT_MAX)));
+    setParserIndex(0);
+    PageArray page;
+    std::shared_ptr<XMLEntity> header = getXMLEntity();
+    if (!header)
+        return page;
+    page.append(header);
+    std::shared_ptr<SubXmlEntity> placed;
+    while (!cursor_.atEnd()) {
+        std::shared_ptr<Component> entity = parserEntity();
+        if (!entity)
+            break;
+        if (!subxmlEntity_) {
+            page.append(entity);
+            continue;
+        }
+        if (placed != subxmlEntity_) {
+            placed = subxmlEntity_;
+            page.append(placed);
+        }
+        // The sub-page's own entry does not own it, or the sub-page would keep itself alive.
+        const bool self = entity == placed;
+        placed->allSubEntity.append(
+            self ? std::shared_ptr<Component>(std::shared_ptr<Component>(), entity.get()) : entity);
+    }
+    return page;
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parseTextEntity() {
+    auto e = std::make_shared<TextEntity>();
+    e->mode = byte();
+    e->size = sizeByte();
+    e->point_x = byte();
+    e->point_y = byte();
+    e->fgColor = text();
+    e->bgColor = text();
+    e->value = textOr(unreadable);
+    e->name = text();
+    e->width = byte();
+    e->adjustX = byte();
+    e->adjustY = byte();
+    if (!current()) {
+        skip(3);
+        return e;
+    }
+    e->disable = byte();
+    e->visible = switchByte();
+    e->entityID = text();
+    if (from17()) {
+        e->position = byte();
+        e->fontSize = byte();
+        e->border = byte();
+        e->blod = byte();
+        e->borderColor = text();
+    }
+    e->height = byte();
+    skip(2);
+    return e;
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parseButtonEntity() {
+    auto e = std::make_shared<ButtonEntity>();
+    e->mode = byte();
+    e->size = sizeByte();
+    e->point_x = byte();
+    e->point_y = byte();
+    e->fgColor = text();
+    e->bgColor = text();
+    e->value = textOr(unreadable);
+    e->keyVal = textOr(unreadable);
+    e->type = byte();
+    e->url = text();
+    e->width = byte();
+    e->adjustX = byte();
+    e->adjustY = byte();
+    if (current()) {
+        if (is20())
+            e->focus = byte();
+        e->disable = switchByte();
+        e->visible = switchByte();
+        e->height = byte();
+        e->entityID = text();
+        e->script = text();
+        if (from17()) {
+            e->position = byte();
+            e->fontSize = byte();
+            e->border = byte();
+            e->blod = byte();
+            e->borderColor = text();
+        }
+        if (is20())
+            e->upload = byte();
+    }
+    skip(3);
+    if (!complete())
+        return nullptr;
+    if (e->type == 17)
+        Globe::getInstall()->isAutoSendNextBatch = true;
+    if (e->type == 34)
+        Globe::getInstall()->isExistFunc34Button = true;
+    return e;
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parseInputEntity() {
+    auto e = std::make_shared<InputEntity>();
+    e->mode = byte();
+    e->size = sizeByte();
+    e->point_x = byte();
+    e->point_y = byte();
+    e->fgColor = text();
+    e->bgColor = text();
+    e->endY = byte();
+    e->format = current() ? byteOr(1) : byte();
+    e->tip = byte();
+    e->tipx = byte();
+    e->tipy = byte();
+    e->bar = byte();
+    e->type = byteOr(1);
+    e->property1 = byte();
+    e->property2 = byte();
+    e->property3 = byte();
+    e->len1 = byte();
+    e->len2 = byte();
+    e->len3 = byte();
+    e->barcode = text();
+    e->param = text();
+    e->min = text();
+    e->max = text();
+    e->exclude = text();
+    e->defaultValue = textOr(unreadable);
+    e->goodHint = text();
+    e->badHint = text();
+    e->submit = byte();
+    e->inputGroup = text();
+    e->inputFilter = text();
+    e->focus = byte();
+    e->strText = text();
+    e->width = byte();
+    e->adjustX = byte();
+    e->adjustY = byte();
+    if (!current()) {
+        e->fmt = byte();
+        skip(3);
+        return e;
+    }
+    e->fmt = leadingInt(text());
+    e->disable = switchByte();
+    e->visible = switchByte();
+    e->height = byte();
+    if (is20())
+        e->minlen = byte();
+    e->entityID = text();
+    e->script = text();
+    if (from17()) {
+        e->position = byte();
+        e->fontSize = byte();
+        e->border = byte();
+        e->blod = byte();
+        e->borderColor = text();
+    }
+    skip(1);
+    text();
+    return e;
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parseSplashEntity() {
+    auto e = std::make_shared<SplashEntity>();
+    e->time = byte();
+    e->url = text();
+    if (current())
+        e->entityID = text();
+    skip(3);
+    return e;
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parseSettingEntity() {
+    auto e = std::make_shared<SettingEntity>();
+    e->name = text();
+    e->value = text();
+    e->validate = text();
+    if (is20())
+        e->entityID = text();
+    if (!complete())
+        return nullptr;
+    applyGpsSetting(e->name, e->value);
+    return e;
+}
+
+// A setting that turns the GPS interval to 0 in the answer to a GPS report stops the updates.
+void PageStreamDecoder::applyGpsSetting(const QString& name, const QString& value) {
+    Globe* globe = Globe::getInstall();
+    if (!globe->isSendGPS || name != QLatin1String("GPS_IntreTime") || leadingInt(value) != 0)
+        return;
+    if (QTimer* timer = globe->gpsUpdateTimer.get()) {
+        timer->stop();
+        globe->isNeedSendGpsByUrl = false;
+    }
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parseHintEntity() {
+    auto e = std::make_shared<HintEntity>();
+    e->method = byte();
+    e->time = byte();
+    e->delay = byte();
+    e->count = byte();
+    e->name = text();
+    if (current())
+        e->entityID = text();
+    skip(3);
+    return e;
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parseMessageEntity() {
+    noteMessageArrives();
+    auto e = std::make_shared<MessageEntity>();
+    const QByteArrayView message = cursor_.getBytes();
+    if (current()) {
+        text();
+        text();
+    }
+    skip(3);
+    if (!complete())
+        return nullptr;
+    const QStringList shown = TCPSocketClient::getInstall()->messageValueSwitch(message);
+    if (shown.size() == 2) {
+        e->title = shown[0];
+        e->value = shown[1];
+    }
+    settleMessage(e);
+    return e;
+}
+
+// A message ends what the request was waiting for: the controls come back, and the GPS, batch and
+// download bookkeeping learns that the request failed.
+void PageStreamDecoder::noteMessageArrives() {
+    Globe* globe = Globe::getInstall();
+    globe->hasMessage = true;
+    globe->isGPSEffict = false;
+    NotificationCenter::defaultCenter().post(QStringLiteral("enable_ui"));
+    if (globe->isSendBatch) {
+        globe->isSendBatchSuccess = false;
+        globe->isLastBatchData = false;
+    }
+    if (QThread* thread = globe->gpsFileThread.get(); thread && !thread->isFinished()) {
+        thread->requestInterruption();
+        globe->gpsFileThread.reset();
+    }
+    if (globe->isSendGPS && globe->gpsSendTimer.get()) {
+        globe->isSendingGPSException = globe->isSendGPS.load();
+        globe->isSendGPS = false;
+    }
+    if (globe->isPreviousDownloadFileRequest)
+        globe->isFileDownException = true;
+}
+
+void PageStreamDecoder::settleMessage(const std::shared_ptr<Component>& message) {
+    Globe* globe = Globe::getInstall();
+    if (globe->isSendGPS) {
+        globe->isGPSEffict = false;
+        GPSModel::getInstall()->gpsDataOperation();
+    }
+    if (globe->isSendingBatchData && !globe->isInBatchSendController)
+        NotificationCenter::defaultCenter().post(QStringLiteral("SEND_BATCH_ERROR"),
+                                                 std::static_pointer_cast<MessageEntity>(message));
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parseSelectEntity() {
+    Globe::getInstall()->hasSelect = true;
+    auto e = std::make_shared<SelectEntity>();
+    e->mode = byte();
+    e->size = sizeByte();
+    e->starty = byte();
+    e->endy = byte();
+    e->numberLow = byte();
+    e->pagesize = byte();
+    e->type = byte();
+    e->fgColor = text();
+    e->bgColor = text();
+    e->sDefault = text();
+    e->url = text();
+    e->member = byte();
+    e->numberHigh = byte();
+    e->width = byte();
+    e->height = byte();
+    e->adjustx = byte();
+    e->adjusty = byte();
+    e->point_x = byte();
+    if (current()) {
+        e->entityID = text();
+        text();
+        if (from17())
+            e->fontSize = byte();
+    }
+    skip(3);
+    if (!complete())
+        return nullptr;
+    lastSelect_ = e;
+    return e;
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parseOptionEntity() {
+    auto e = std::make_shared<OptionEntity>();
+    e->point_x = byte();
+    e->point_y = byte();
+    e->fgColor = text();
+    e->mFgColor = e->fgColor;
+    e->bgColor = text();
+    e->mBgColor = e->bgColor;
+    e->key = textOr(unreadable);
+    e->url = text();
+    e->value = textOr(unreadable);
+    e->member = byte();
+    e->adjustx = byte();
+    if (current())
+        e->entityID = text();
+    skip(3);
+    if (!complete() || !lastSelect_)
+        return nullptr;
+    lastSelect_->optionArrays.append(e);
+    parrentOption_ = e;
+    return e;
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parseOptionValueEntity() {
+    auto e = std::make_shared<OptionValueEntity>();
+    e->point_x = byte();
+    e->fgColor = text();
+    e->bgColor = text();
+    e->value = textOr(unreadable);
+    if (current() && cursor_.atLineEnd())
+        skip(2); // an empty line may follow the value
+    skip(3);
+    if (!complete() || !parrentOption_)
+        return nullptr;
+    e->parrentOption = parrentOption_;
+    parrentOption_->optionValueArrays.append(e);
+    return e;
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parseImageEntity() {
+    auto e = std::make_shared<ImageEntity>();
+    e->x1 = byte();
+    e->y1 = byte();
+    e->x2 = byte();
+    e->y2 = byte();
+    e->type = byte();
+    skip(2);
+    e->default_image = text();
+    e->url = text();
+    e->name = text();
+    if (current())
+        e->entityID = text();
+    return e;
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parseFileEntity() {
+    auto e = std::make_shared<FileEntity>();
+    e->type = byte();
+    e->cache = byte();
+    e->validdate = text();
+    if (!current())
+        e->param1 = byte();
+    else if (const int encode = byte(); from17())
+        e->encode = encode;
+    e->param2 = byte();
+    e->param3 = text();
+    e->param4 = text();
+    e->fileName = text();
+    e->fileSrc = text();
+    if (current())
+        e->entityID = text();
+    return e;
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parsePrintEntity() {
+    auto e = std::make_shared<PrintEntity>();
+    e->mainType = byte();
+    e->secondType = byte();
+    e->page = byte();
+    e->target = text();
+    e->value = raw();
+    e->url = text();
+    if (current()) {
+        e->entityID = text();
+        skip(3);
+    } else {
+        skip(1);
+        text();
+    }
+    return e;
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parseSubxmlEntity() {
+    auto e = std::make_shared<SubXmlEntity>();
+    e->bitmap = byte();
+    e->result = byte();
+    if (current()) {
+        e->dialog = byte();
+        e->width = byte();
+        e->height = byte();
+    }
+    e->name = text();
+    e->fgColor = text();
+    e->bgColor = text();
+    if (current()) {
+        e->entityID = text();
+        skip(3);
+    } else {
+        skip(1);
+        text();
+    }
+    if (!complete())
+        return nullptr;
+    subxmlEntity_ = e;
+    return e;
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parseGridEntity() {
+    auto e = std::make_shared<GridEntity>();
+    e->point_x = byte();
+    e->point_y = byte();
+    e->cellwidth = byteOr(5);
+    e->cellheight = byteOr(1);
+    e->editable = byteOr(1);
+    e->cols = byteOr(16);
+    e->rows = byteOr(16);
+    e->border = byteOr(1);
+    e->width = byte();
+    e->height = byte();
+    e->adjustx = byte();
+    e->adjusty = byte();
+    e->param = text();
+    e->bordercolor = textOr(black);
+    e->bgColor = textOr(white);
+    e->fgColor = textOr(black);
+    e->size = byte();
+    e->GridEntityId = text();
+    if (from17()) {
+        e->position = byte();
+        e->fontSize = byte();
+    }
+    if (!complete())
+        return nullptr;
+    gridArray_.append(e);
+    return e;
+}
+
+std::shared_ptr<Component> PageStreamDecoder::parseGridCellsEntity() {
+    // Without a grid on the page the region's defaults from the grid are 0.
+    const std::shared_ptr<GridEntity> grid = gridArray_.isEmpty() ? nullptr : gridArray_.last();
+    const GridEntity none;
+    const GridEntity& g = grid ? *grid : none;
+
+    auto e = std::make_shared<GridCellsEntity>();
+    e->x1 = byteOr(1);
+    e->y1 = byteOr(1);
+    e->x2 = std::min(byteOr(g.cols), g.cols);
+    e->y2 = std::min(byteOr(g.rows), g.rows);
+    e->cellwidth = byteOr(g.cellwidth);
+    e->cellheight = byteOr(g.cellheight);
+    e->editable = byteOr(g.editable == 0 ? 1 : g.editable);
+    e->bgColor = textOr(white);
+    e->fgColor = textOr(black);
+    e->value = textOr(unreadable).remove(u'\n');
+    e->property = text();
+    e->GridCellsEntityId = text();
+    skip(3);
+    readNestedEntities(e->cellComArray);
+    byte(); // the "%" or the kind byte that closed the region
+    if (!complete())
+        return nullptr;
+    if (grid)
+        grid->cellArray.append(e);
+    return e;
+}
+
+// A sub-page nested in a region stays there: were it to take the entities after the region, the
+// region among them, the two would hold each other and never be freed.
+void PageStreamDecoder::readNestedEntities(PageArray& into) {
+    const std::shared_ptr<SubXmlEntity> pageSubxml = subxmlEntity_;
+    if (++regionDepth_ > maxRegionDepth) {
+        qCWarning(lcPageLink) << "grid regions nest deeper than" << maxRegionDepth;
+        cursor_.breakOff();
+    }
+    while (complete() && cursor_.peek() != '%') {
+        std::shared_ptr<Component> nested = parserEntity();
+        if (!nested)
+            break;
+        into.append(nested);
+    }
+    --regionDepth_;
+    subxmlEntity_ = pageSubxml;
+}

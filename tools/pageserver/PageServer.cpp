@@ -1,0 +1,151 @@
+#include "PageServer.h"
+
+#include "ServerCrypto.h"
+#include "ServerFrames.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTcpSocket>
+#include <QTextStream>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+constexpr int encryptedFlag = 0x01;
+constexpr int compressedFlag = 0x08;
+
+// The request's own "_cp" item names the code page of its bytes and of its escaped values.
+QByteArray encodingOf(const QByteArray& request) {
+    const auto match =
+        QRegularExpression(QStringLiteral("[?&]_cp=(\\d+)")).match(QString::fromLatin1(request));
+    switch (match.captured(1).toInt()) {
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GB18030";
+    case 950:
+        return "Big5";
+    default:
+        return "UTF-8";
+    }
+}
+
+QString decodeIn(const QByteArray& encoding, const QByteArray& bytes) {
+    QStringDecoder decoder(encoding.constData());
+    return decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
+}
+
+QJsonObject keysOf(const QByteArray& request, const QByteArray& encoding) {
+    QJsonObject keys;
+    const qsizetype query = request.indexOf('?');
+    if (query < 0)
+        return keys;
+    for (const QByteArray& item : request.mid(query + 1).split('&')) {
+        const qsizetype eq = item.indexOf('=');
+        const QByteArray key = eq < 0 ? item : item.left(eq);
+        const QByteArray value = eq < 0 ? QByteArray() : item.mid(eq + 1);
+        keys.insert(QString::fromLatin1(key), decodeIn(encoding, QByteArray::fromPercentEncoding(value)));
+    }
+    return keys;
+}
+
+} // namespace
+
+PageServer::PageServer(PageServerOptions options, QObject* parent)
+    : QObject(parent), options_(std::move(options)), pages_(options_.pagesFolder) {
+    connect(&server_, &QTcpServer::newConnection, this, &PageServer::accept);
+    if (!options_.logPath.isEmpty()) {
+        log_.setFileName(options_.logPath);
+        if (!log_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            qWarning("cannot open the request log %s", qPrintable(options_.logPath));
+    }
+}
+
+bool PageServer::listen(quint16 port) {
+    return server_.listen(QHostAddress::LocalHost, port);
+}
+
+void PageServer::accept() {
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        auto collector = std::make_shared<FrameCollector>();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, collector] {
+            collector->append(socket->readAll());
+            if (collector->isBroken()) {
+                qWarning("malformed request frames; closing");
+                socket->abort();
+            } else if (collector->isComplete()) {
+                answer(socket, collector->message());
+            }
+        });
+    }
+}
+
+void PageServer::answer(QTcpSocket* socket, const ServerMessage& request) {
+    QByteArray requestBytes = request.payload;
+    if (request.flags & encryptedFlag) {
+        const auto plain = ServerCrypto::decrypt(requestBytes, options_.aesKey);
+        if (!plain) {
+            qWarning("cannot decrypt a request");
+            socket->abort();
+            return;
+        }
+        requestBytes = *plain;
+    }
+    while (requestBytes.endsWith('\0'))
+        requestBytes.chop(1);
+    const QByteArray encoding = encodingOf(requestBytes);
+    const QString text = decodeIn(encoding, requestBytes);
+    logRequest(text, keysOf(requestBytes, encoding), request.flags, request.requestId);
+
+    ServerMessage reply;
+    reply.requestId = request.requestId;
+    reply.kind = request.kind;
+    reply.payload = pages_.answerFor(text).value_or(QByteArray());
+    if (options_.compress) {
+        reply.payload = ServerCrypto::compress(reply.payload);
+        reply.flags |= compressedFlag;
+    }
+    if (request.flags & encryptedFlag) {
+        reply.payload = ServerCrypto::encrypt(reply.payload, options_.aesKey).value_or(QByteArray());
+        reply.flags |= encryptedFlag;
+    }
+    QByteArray bytes;
+    for (const QByteArray& frame : ServerFrames::frame(reply))
+        bytes.append(frame);
+    writeInChunks(socket, bytes);
+}
+
+void PageServer::writeInChunks(QTcpSocket* socket, const QByteArray& bytes) {
+    if (options_.chunkSize <= 0) {
+        socket->write(bytes);
+        socket->disconnectFromHost();
+        return;
+    }
+    // Small pauses keep the pieces apart on the wire, so the terminal really reads them one by one.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    for (qsizetype at = 0; at < bytes.size(); at += options_.chunkSize) {
+        socket->write(bytes.mid(at, options_.chunkSize));
+        socket->waitForBytesWritten(1000);
+        QThread::msleep(2);
+    }
+    socket->disconnectFromHost();
+}
+
+void PageServer::logRequest(const QString& text, const QJsonObject& keys, int flags, int requestId) {
+    const QJsonObject entry{{"page", PageSource::nameOf(text)},
+                            {"flags", flags},
+                            {"requestId", requestId},
+                            {"request", text},
+                            {"keys", keys}};
+    const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
+    QTextStream(stderr) << line;
+    if (log_.isOpen()) {
+        log_.write(line);
+        log_.flush();
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "PageSource.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QJsonObject>
+#include <QTcpServer>
+
+struct PageServerOptions {
+    QString pagesFolder;
+    QByteArray aesKey;
+    bool compress = false;
+    int chunkSize = 0; // 0: the whole answer in one write
+    QString logPath;
+};
+
+// Serves one request per connection: reassembles the request frames, decrypts them when flagged,
+// logs the request's keys, and answers with the fixture named by the request, encrypted when the
+// request was and compressed on demand.
+class PageServer : public QObject {
+    Q_OBJECT
+public:
+    explicit PageServer(PageServerOptions options, QObject* parent = nullptr);
+    bool listen(quint16 port);
+    quint16 port() const { return server_.serverPort(); }
+
+private:
+    void accept();
+    void answer(QTcpSocket* socket, const struct ServerMessage& request);
+    void writeInChunks(QTcpSocket* socket, const QByteArray& bytes);
+    void logRequest(const QString& text, const QJsonObject& keys, int flags, int requestId);
+
+    PageServerOptions options_;
+    PageSource pages_;
+    QTcpServer server_;
+    QFile log_;
+};

@@ -1,0 +1,22 @@
+#include "PageSource.h"
+
+#include <QFile>
+
+QString PageSource::nameOf(const QString& request) {
+    const QString address = request.section(QLatin1Char('?'), 0, 0);
+    QString name = address.section(QLatin1Char('/'), -1);
+    if (name.isEmpty())
+        name = QStringLiteral("index");
+    return name;
+}
+
+std::optional<QByteArray> PageSource::answerFor(const QString& request) const {
+    const QString name = nameOf(request);
+    if (name == QLatin1String("..") || name == QLatin1String(".") || name.contains(QChar(0)) ||
+        name.contains(QLatin1Char('\\')))
+        return std::nullopt;
+    QFile file(folder_ + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}

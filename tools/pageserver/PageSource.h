@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Answers a request address with the bytes of a fixture file: "shop/list.htm?x=1" is served from
+// <folder>/list.htm (only the last path component counts, so no request reaches outside the
+// folder); the start request (empty address) is served from <folder>/index.
+class PageSource {
+public:
+    explicit PageSource(QString folder) : folder_(std::move(folder)) {}
+    std::optional<QByteArray> answerFor(const QString& request) const;
+    static QString nameOf(const QString& request);
+
+private:
+    QString folder_;
+};

@@ -1,0 +1,57 @@
+#include "PageServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+// The terminal's seed configuration holds the default key; the server uses the same.
+QByteArray seedAesKey() {
+    QFile seed(QStringLiteral(":/config.plist"));
+    if (!seed.open(QIODevice::ReadOnly))
+        return {};
+    const auto match = QRegularExpression(QStringLiteral("<key>aes_key</key>\\s*<string>([^<]*)</string>"))
+                           .match(QString::fromUtf8(seed.readAll()));
+    return match.captured(1).toUtf8();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pageserver"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Serves page streams to the Tarvo terminal on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption port({"p", "port"}, "TCP port on 127.0.0.1; 0 picks a free one.", "port",
+                                  "9100");
+    const QCommandLineOption pages("pages", "Folder of the fixture files to serve.", "folder",
+                                   QStringLiteral(TARVO_PAGESERVER_PAGES));
+    const QCommandLineOption key("aes-key", "The 32-character AES key (default: the terminal's seed key).",
+                                 "key");
+    const QCommandLineOption compress("compress", "Compress every answer.");
+    const QCommandLineOption chunk("chunk", "Write answers in pieces of this many bytes.", "bytes", "0");
+    const QCommandLineOption log("log", "Append one JSON line per request to this file.", "file");
+    parser.addOptions({port, pages, key, compress, chunk, log});
+    parser.process(app);
+
+    PageServerOptions options;
+    options.pagesFolder = parser.value(pages);
+    options.aesKey = parser.isSet(key) ? parser.value(key).toUtf8() : seedAesKey();
+    options.compress = parser.isSet(compress);
+    options.chunkSize = parser.value(chunk).toInt();
+    options.logPath = parser.value(log);
+
+    PageServer server(options);
+    if (!server.listen(quint16(parser.value(port).toUInt()))) {
+        QTextStream(stderr) << "pageserver: cannot listen on port " << parser.value(port) << "\n";
+        return 1;
+    }
+    QTextStream(stdout) << "listening on 127.0.0.1:" << server.port() << Qt::endl;
+    return QCoreApplication::exec();
+}
