@@ -10,7 +10,7 @@
 
 // Class operations shared by every subsystem; Tools keeps no state. The definitions are split by
 // concern: ToolsText.cpp, ToolsColorNames.cpp, ToolsCodePage.cpp, ToolsGrid.cpp, ToolsBits.cpp,
-// ToolsCompression.cpp, ToolsIdentifiers.cpp and ToolsSymbology.cpp.
+// ToolsCompression.cpp, ToolsIdentifiers.cpp, ToolsSymbology.cpp and ToolsDevice.cpp.
 class Tools {
 public:
     Tools() = delete;
@@ -92,4 +92,10 @@ public:
     static QString UF2200BarcodeType(const QString& letter);
     static QString AsReaderBarcodeType(const QString& number);
     static QString SP1BarcodeType(const QString& letter);
+
+    // Device information for the request fields; a battery level of -1 means it cannot be told.
+    static float getBattery();
+    static QString getBatteryState();
+    static QString getCurrentDeviceName();
+    static QString deviceVersion();
 };
