@@ -1,17 +1,17 @@
+#include "FrameReaderFuzzInput.h"
 #include "pagelink/TCPSocketClient.h"
 
-#include <QByteArray>
 #include <QDir>
 #include <QLoggingCategory>
 
 #include <cstddef>
 #include <cstdint>
 
-// Feeds arbitrary answer bytes to the frame reader in chunks whose sizes the input chooses: each
-// chunk is one size byte (1 to 256 bytes follow) and its bytes.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // No configuration of its own: the answers are read with the bundled key.
     const QString documents = QDir::tempPath() + QStringLiteral("/tarvo_frame_reader_fuzz/Documents");
     qputenv("TARVO_DOCUMENTS", documents.toUtf8());
+    // Broken answers are logged; at fuzzing speed the lines only slow it down.
     QLoggingCategory::setFilterRules(QStringLiteral("tarvo.*=false"));
     return 0;
 }
@@ -19,11 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TCPSocketClient* client = TCPSocketClient::getInstall();
     client->reception.clear();
-    const auto* bytes = reinterpret_cast<const char*>(data);
-    for (size_t at = 0; at < size;) {
-        const size_t length = std::min<size_t>(size_t(data[at]) + 1, size - at - 1);
-        client->readData1(QByteArray(bytes + at + 1, qsizetype(length)));
-        at += length + 1;
-    }
+    const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    for (const QByteArray& chunk : FrameReaderFuzzInput::chunksOf(input))
+        client->readData1(chunk);
     return 0;
 }
