@@ -87,6 +87,14 @@ public:
     // Every failure of a request ends here: the connection's own errors and an unreadable answer.
     void socketDidDisconnect(const SocketError& error);
 
+    // Socket errors: the jobs of the error dialog's buttons, the offline page and the network check.
+    void commitRetryJob();
+    void commitBatchJob();
+    void commitSetJob();
+    void messageCloseJob(const QString& url);
+    void batchJob();
+    void checkNetWorkMode();
+
     // Page arrival: the complete answer in allCompleteDatas becomes a downloaded file, a cached page
     // or a page array handed to the page controller in charge.
     void readComplete();
@@ -125,6 +133,8 @@ public:
     QString currentRequestUrl;
     bool isClickRetry = false;
     bool isCacheDialog = false;
+    QString alertMessageTitle;
+    QString alertMessageValue;
     qint64 currentUploadSize = 0;
     bool downloadFileParseLengthFlag = false;
     int downloadTotalPackage = 0;

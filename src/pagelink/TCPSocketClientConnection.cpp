@@ -6,6 +6,7 @@
 #include "core/RWFile.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/ServerConnection.h"
+#include "pagelink/SocketErrorHandler.h"
 #include "pagelink/TransferProgress.h"
 #include "platform/AsyncSocket.h"
 
@@ -26,17 +27,9 @@ int frameWord(const QByteArray& chunk, int at) {
     return (quint8(chunk[at]) << 8) | quint8(chunk[at + 1]);
 }
 
-// Hides the "Loading" overlay; dropped as well when asked to.
-void removeLoadingOverlay(bool drop) {
-    Globe* globe = Globe::getInstall();
-    QWidget* overlay = globe->mProgress.get();
-    if (!overlay)
-        return;
-    overlay->hide();
-    if (drop) {
-        overlay->deleteLater();
-        globe->mProgress = QPointer<QWidget>();
-    }
+void hideLoadingOverlay() {
+    if (QWidget* overlay = Globe::getInstall()->mProgress.get())
+        overlay->hide();
 }
 
 } // namespace
@@ -107,7 +100,7 @@ void TCPSocketClient::sendDataToServer(const QString& url) {
     globe->autoPowerOffStartTime = now;
     globe->screenOffTimeStartTime = now;
     if (globe->isCommit) {
-        removeLoadingOverlay(false);
+        hideLoadingOverlay();
         globe->delayRequestUrl = url;
         qCInfo(lcPageLink) << "a request is in flight; parked" << url;
         return;
@@ -206,11 +199,5 @@ void TCPSocketClient::noteDownloadChunk(const QByteArray& chunk) {
 }
 
 void TCPSocketClient::socketDidDisconnect(const SocketError& error) {
-    // The error dialogs, resends and the offline batch file take over from here.
-    qCWarning(lcPageLink) << "request failed:" << error.domain << error.code << error.text;
-    close();
-    Globe* globe = Globe::getInstall();
-    globe->hasMessage = true;
-    globe->isCommit = false;
-    removeLoadingOverlay(true);
+    SocketErrorHandler(*this).didDisconnect(error);
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class TCPSocketClient;
+struct SocketError;
+enum class AlertCaller : int;
+
+// What follows a failed request: the connection closed, the terminal offline with the network
+// check started, and then by situation a silent GPS failure, the offline page, an automatic resend
+// with the error code, or the common error dialog.
+class SocketErrorHandler {
+public:
+    explicit SocketErrorHandler(TCPSocketClient& client);
+
+    void didDisconnect(const SocketError& error);
+
+    // The code a failure is shown and resent with: "0001" write and "0003" read time-out, else the
+    // network error's number as the terminal has always reported it.
+    static QString errorCodeOf(const SocketError& error);
+    static QString titleFor(const QString& errorCode);
+    // 3 (settings, retry, batch) with cached pages and the batch button on, else 1.
+    static int dialogKind();
+    static AlertCaller dialogCaller();
+    // Whether the batch folder holds cached pages.
+    static bool hasCachedPages();
+    // Documents/Batchs/<batch path>/<name> of a stored page name; empty when the name is refused.
+    static QString storedPageFile(const QString& pageName);
+    // Decodes a stored page and hands it to the page controller in charge; false when unreadable.
+    static bool showStoredPage(TCPSocketClient& client, const QString& path);
+
+    // What the offline services plug in: the network check loop, storing a failed request in the
+    // batch file, and the list of cached pages.
+    static std::function<void()>& networkCheck();
+    static std::function<void(const QByteArray& request)>& saveToBatchFile();
+    static std::function<void()>& showCacheList();
+
+private:
+    void resetTransfer();
+    void settleBackgroundWork();
+    void goOffline();
+    bool goOfflineByItself();
+    void askOrResend(const SocketError& error, bool wasDownload);
+
+    TCPSocketClient& client_;
+};
