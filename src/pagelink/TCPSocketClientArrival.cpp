@@ -5,6 +5,7 @@
 #include "core/Logging.h"
 #include "core/NotificationCenter.h"
 #include "core/RWFile.h"
+#include "core/Tools.h"
 #include "devices/GPSModel.h"
 #include "pagelink/FileEntity.h"
 #include "pagelink/ImageEntity.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr qsizetype kShortFile = 257;
-constexpr int kAlwaysDownload = 2;
-constexpr int kDownloadWhenMissing = 1;
 
 // Short answers come padded with zero bytes; an answer of zeros only stays as it came.
 QByteArray withoutZeroPadding(const QByteArray& answer) {
@@ -26,12 +25,6 @@ QByteArray withoutZeroPadding(const QByteArray& answer) {
     while (end > 0 && answer[end - 1] == '\0')
         --end;
     return end == 0 ? answer : answer.left(end);
-}
-
-bool fileNeedsDownload(const FileEntity& file) {
-    if (file.cache == kAlwaysDownload)
-        return true;
-    return file.cache == kDownloadWhenMissing && !RWFile::getInstance()->localFileExist(file.fileName);
 }
 
 void dropLoadingOverlay() {
@@ -126,7 +119,7 @@ void TCPSocketClient::markImagesOfFiles(const PageArray& page) {
     QStringList waiting = Globe::getInstall()->allRelativeImageAndFile;
     for (const auto& component : page) {
         const auto file = std::dynamic_pointer_cast<FileEntity>(component);
-        if (!file || file->fileName.isEmpty() || !fileNeedsDownload(*file))
+        if (!file || file->fileName.isEmpty() || !Tools::isFileNeedToDownload(*file))
             continue;
         for (const auto& other : page) {
             const auto image = std::dynamic_pointer_cast<ImageEntity>(other);
