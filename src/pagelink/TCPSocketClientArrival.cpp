@@ -11,8 +11,6 @@
 #include "pagelink/ImageEntity.h"
 #include "pagelink/SendReceiveTime.h"
 
-#include <QWidget>
-
 namespace {
 
 constexpr qsizetype kShortFile = 257;
@@ -25,15 +23,6 @@ QByteArray withoutZeroPadding(const QByteArray& answer) {
     while (end > 0 && answer[end - 1] == '\0')
         --end;
     return end == 0 ? answer : answer.left(end);
-}
-
-void dropLoadingOverlay() {
-    Globe* globe = Globe::getInstall();
-    if (QWidget* overlay = globe->mProgress.get()) {
-        overlay->hide();
-        overlay->deleteLater();
-        globe->mProgress = QPointer<QWidget>();
-    }
 }
 
 } // namespace
@@ -104,7 +93,7 @@ void TCPSocketClient::pageArrived() {
     if (page.isEmpty()) {
         qCWarning(lcPageLink) << "answer of" << answer.size() << "bytes holds no page header";
         globe->isCommit = false;
-        dropLoadingOverlay();
+        removeLoadingOverlay(true);
         return;
     }
     markImagesOfFiles(page);
@@ -159,7 +148,7 @@ void TCPSocketClient::sendEntitysToController(const PageArray& page) {
         globe->isSendingBatchData = false;
     }
     sendParkedRequest();
-    dropLoadingOverlay();
+    removeLoadingOverlay(true);
 }
 
 void TCPSocketClient::sendParkedRequest() {
@@ -168,8 +157,7 @@ void TCPSocketClient::sendParkedRequest() {
     if (parked.isEmpty())
         return;
     globe->isSendCommenRequest = true;
-    globe->connectRetry_count =
-        RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("ConnectRetry_count")).toInt();
+    reloadConnectRetryCount();
     sendDataToServer(parked);
 }
 

@@ -26,24 +26,10 @@ int frameWord(const QByteArray& chunk, int at) {
     return (quint8(chunk[at]) << 8) | quint8(chunk[at + 1]);
 }
 
-// Hides the "Loading" overlay; dropped as well when asked to.
-void removeLoadingOverlay(bool drop) {
-    Globe* globe = Globe::getInstall();
-    QWidget* overlay = globe->mProgress.get();
-    if (!overlay)
-        return;
-    overlay->hide();
-    if (drop) {
-        overlay->deleteLater();
-        globe->mProgress = QPointer<QWidget>();
-    }
-}
-
 } // namespace
 
 TCPSocketClient::TCPSocketClient() {
-    Globe::getInstall()->connectRetry_count =
-        RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("ConnectRetry_count")).toInt();
+    reloadConnectRetryCount();
     hooks.readComplete = [this] { readComplete(); };
     hooks.readFailed = [this](FrameAssembler::Outcome outcome) {
         socketDidDisconnect(
@@ -60,6 +46,23 @@ TCPSocketClient::TCPSocketClient() {
 }
 
 TCPSocketClient::~TCPSocketClient() = default;
+
+void TCPSocketClient::reloadConnectRetryCount() {
+    Globe::getInstall()->connectRetry_count =
+        RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("ConnectRetry_count")).toInt();
+}
+
+void TCPSocketClient::removeLoadingOverlay(bool drop) {
+    Globe* globe = Globe::getInstall();
+    QWidget* overlay = globe->mProgress.get();
+    if (!overlay)
+        return;
+    overlay->hide();
+    if (drop) {
+        overlay->deleteLater();
+        globe->mProgress = QPointer<QWidget>();
+    }
+}
 
 void TCPSocketClient::init(const QString& ip, int port, int timeoutSeconds) {
     serverIP = ip;
