@@ -1,0 +1,110 @@
+#include "controls/AlertPanel.h"
+
+#include "controls/GridGeometry.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int boxWidth = 270;
+constexpr int titleSize = 17;
+constexpr int textSize = 14;
+
+QLabel* boxLabel(const QString& text, int size, bool bold, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = GridGeometry::font(size);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setVisible(!text.isEmpty());
+    return label;
+}
+
+} // namespace
+
+AlertPanel::AlertPanel(const QString& title, const QString& message, QWidget* parent)
+    : QWidget(parent), box_(new QWidget(this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    box_->setObjectName(QStringLiteral("alertBox"));
+    box_->setStyleSheet(QStringLiteral("#alertBox { background: #f2f2f2; border-radius: 12px; }"
+                                       "QPushButton { border: none; border-top: 1px solid #c8c8c8;"
+                                       " color: #007aff; padding: 10px; background: transparent; }"
+                                       "QPushButton:pressed { background: #dcdcdc; }"));
+    auto* column = new QVBoxLayout(box_);
+    column->setContentsMargins(0, 16, 0, 0);
+    column->setSpacing(6);
+    title_ = boxLabel(title, titleSize, true, box_);
+    message_ = boxLabel(message, textSize, false, box_);
+    column->addWidget(title_);
+    column->addWidget(message_);
+    buttons_ = new QVBoxLayout();
+    buttons_->setSpacing(0);
+    column->addSpacing(10);
+    column->addLayout(buttons_);
+    box_->setFixedWidth(boxWidth);
+}
+
+void AlertPanel::addAction(const QString& title, std::function<void()> action) {
+    auto* button = new QPushButton(title, box_);
+    button->setFont(GridGeometry::font(titleSize));
+    connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
+        dismiss();
+        if (action)
+            action();
+    });
+    buttons_->addWidget(button);
+}
+
+void AlertPanel::present(QWidget* host) {
+    QWidget* window = host ? host->window() : nullptr;
+    if (window) {
+        setParent(window);
+        setGeometry(window->rect());
+        window->installEventFilter(this);
+    } else {
+        resize(boxWidth + 40, 240);
+    }
+    box_->adjustSize();
+    box_->move((width() - box_->width()) / 2, (height() - box_->height()) / 2);
+    show();
+    raise();
+}
+
+void AlertPanel::dismiss() {
+    hide();
+    close();
+}
+
+bool AlertPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == parentWidget()) {
+        setGeometry(parentWidget()->rect());
+        box_->move((width() - box_->width()) / 2, (height() - box_->height()) / 2);
+    }
+    return false;
+}
+
+void AlertPanel::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 100));
+}
+
+QString AlertPanel::title() const {
+    return title_->text();
+}
+
+QString AlertPanel::message() const {
+    return message_->text();
+}
+
+QStringList AlertPanel::actionTitles() const {
+    QStringList titles;
+    for (int i = 0; i < buttons_->count(); ++i) {
+        if (const auto* button = qobject_cast<QPushButton*>(buttons_->itemAt(i)->widget()))
+            titles << button->text();
+    }
+    return titles;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QVBoxLayout;
+
+// A modal alert over the window: a dimmed cover that takes every touch, with a box holding a title,
+// a message and a column of buttons. A button first dismisses the alert, then runs its action;
+// nothing waits for the answer.
+class AlertPanel : public QWidget {
+    Q_OBJECT
+public:
+    AlertPanel(const QString& title, const QString& message, QWidget* parent = nullptr);
+
+    void addAction(const QString& title, std::function<void()> action);
+    // Covers the host's window and shows the alert; without a host it shows as its own window.
+    void present(QWidget* host);
+    void dismiss();
+
+    QString title() const;
+    QString message() const;
+    QStringList actionTitles() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* box_;
+    QLabel* title_;
+    QLabel* message_;
+    QVBoxLayout* buttons_;
+};

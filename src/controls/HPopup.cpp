@@ -1,0 +1,170 @@
+#include "controls/HPopup.h"
+
+#include "controls/DownloadedPicture.h"
+#include "controls/MainScreen.h"
+#include "controls/PageLayout.h"
+#include "controls/PopUpView.h"
+#include "core/Globe.h"
+#include "core/NotificationCenter.h"
+#include "core/Tools.h"
+#include "input/EntryControl.h"
+#include "input/KeyboardNotifications.h"
+#include "pagelink/InputEntity.h"
+#include "pagelink/SubXmlEntity.h"
+#include "pagelink/XMLEntity.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int statusBarAllowance = 20;
+constexpr int cutBelowScreen = 40;
+
+bool liesInTableCell(const QWidget* touched) {
+    for (const QWidget* w = touched; w; w = w->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView*>(w))
+            return true;
+    }
+    return false;
+}
+
+bool isImageView(const QWidget* touched) {
+    const auto* label = qobject_cast<const QLabel*>(touched);
+    return touched->inherits("HImage") || (label && !label->pixmap().isNull());
+}
+
+} // namespace
+
+HPopup* HPopup::initBuildHPopup(const std::shared_ptr<SubXmlEntity>& entity) {
+    return build({entity->width, entity->height, entity->bitmap, entity->dialog, entity->bgColor});
+}
+
+HPopup* HPopup::initBuildHXMLEntityPopup(const std::shared_ptr<XMLEntity>& entity) {
+    return build({entity->width, entity->height, entity->bitmap, entity->dialog, entity->bgColor});
+}
+
+HPopup* HPopup::build(const Shape& requested) {
+    const Globe* globe = Globe::getInstall();
+    const QRectF screen = MainScreen::applicationFrame();
+    auto* container = new PopUpView(screen, MainScreen::keyWindow());
+    container->setContentSize(QSizeF(globe->screenWidth, globe->screenHight - statusBarAllowance));
+
+    Shape shape = requested;
+    shape.width = std::max(shape.width, 1);
+    shape.height = std::max(shape.height, 1);
+    PageLayout::useSubPageLayout(shape.bitmap);
+
+    auto* middle = new ScrollView(container->contentView());
+    middle->setShowsScrollIndicators(false);
+    middle->setGeometry(QRect(QPoint(0, 0), screen.size().toSize()));
+    middle->setContentSize(QSizeF(screen.width(), globe->highestUI));
+    auto* panel = new HPopup(shape, panelFrame(shape, screen), middle->contentView());
+    panel->popupView = container;
+    panel->sview = middle;
+    container->mHPopup = panel;
+    return panel;
+}
+
+QRectF HPopup::panelFrame(const Shape& shape, const QRectF& screen) {
+    const Globe* globe = Globe::getInstall();
+    qreal height = shape.height * globe->clospan_height;
+    if (height > screen.height())
+        height = screen.height() - cutBelowScreen;
+    if (shape.dialog != 2)
+        return screen;
+    const qreal width = shape.width * globe->bitmap;
+    return QRectF((globe->screenWidth - width) / 2, (screen.height() - height) / 2, width, height);
+}
+
+HPopup::HPopup(const Shape& shape, const QRectF& frame, QWidget* parent) : ScrollView(parent) {
+    setShowsScrollIndicators(false);
+    setGeometry(frame.toRect());
+    setContentSize(frame.size());
+    paintLook(shape.bgColor);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, KeyboardNotifications::keyboardWillShow,
+                       [this](const Notification& n) { keyboardWillShow(n); });
+    center.addObserver(this, KeyboardNotifications::keyboardWillHide,
+                       [this](const Notification& n) { keyboardWillHidden(&n); });
+    qApp->installEventFilter(this);
+}
+
+HPopup::~HPopup() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void HPopup::paintLook(const QString& bgColor) {
+    if (bgColor.isEmpty())
+        setBackground(Qt::black);
+    else if (DownloadedPicture::namesPicture(bgColor))
+        setBackground(QBrush(DownloadedPicture::load(bgColor)));
+    else
+        setBackground(Tools::colorWithHexString(bgColor).value_or(QColor(Qt::transparent)));
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    QPalette border = palette();
+    border.setColor(QPalette::WindowText, Qt::white);
+    setPalette(border);
+}
+
+void HPopup::resizeEvent(QResizeEvent* event) {
+    ScrollView::resizeEvent(event);
+    QPainterPath corners;
+    corners.addRoundedRect(QRectF(rect()), 5, 5);
+    setMask(QRegion(corners.toFillPolygon().toPolygon()));
+}
+
+void HPopup::keyboardWillShow(const Notification& notification) {
+    changeContentHeight(notification, 1);
+}
+
+void HPopup::keyboardWillHidden(const Notification* notification) {
+    if (notification)
+        changeContentHeight(*notification, -1);
+}
+
+void HPopup::changeContentHeight(const Notification& notification, int sign) {
+    if (!popupView)
+        return;
+    const qreal keyboard = notification.userInfo.value(KeyboardNotifications::keyboardHeightKey).toReal();
+    const QSizeF size = popupView->contentSize();
+    popupView->setContentSize(QSizeF(size.width(), size.height() + sign * keyboard));
+}
+
+void HPopup::closeKeyBoard() {
+    keyboardWillHidden();
+    QWidget* editing = QApplication::focusWidget();
+    if (editing && isAncestorOf(editing))
+        editing->clearFocus();
+}
+
+bool HPopup::gestureRecognizer(QWidget* touched) {
+    if (EntryControl* input = EntryControl::of(touched)) {
+        const std::shared_ptr<InputEntity> entity = input->entryEntity();
+        if (entity && !EntryControl::keepsOwnEntryView(entity->format))
+            input->useSystemKeyboard();
+    }
+    return !qobject_cast<QAbstractButton*>(touched) && !isImageView(touched) && !liesInTableCell(touched);
+}
+
+bool HPopup::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress || !popupView || !watched->isWidgetType())
+        return false;
+    const quint64 time = static_cast<QMouseEvent*>(event)->timestamp();
+    auto* touched = static_cast<QWidget*>(watched);
+    const bool passedUp = time == lastPressTime_ && lastTouched_ && touched->isAncestorOf(lastTouched_);
+    if (passedUp || (touched != popupView && !popupView->isAncestorOf(touched)))
+        return false;
+    lastPressTime_ = time;
+    lastTouched_ = touched;
+    if (gestureRecognizer(touched))
+        closeKeyBoard();
+    return false;
+}

@@ -1,0 +1,178 @@
+#include "controls/Text.h"
+
+#include "controls/DownloadedPicture.h"
+#include "controls/GridGeometry.h"
+#include "core/Globe.h"
+#include "core/Tools.h"
+#include "pagelink/TextEntity.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal unlimited = 1.0e6;
+
+bool isBatchValueName(const QString& name) {
+    return name.startsWith(QLatin1Char('='));
+}
+
+} // namespace
+
+Text::Text(std::shared_ptr<TextEntity> entity, QWidget* parent)
+    : QLabel(parent), textEntity(std::move(entity)) {
+    const TextEntity& e = *textEntity;
+    const Globe* globe = Globe::getInstall();
+    belt_ = e.name.toUpper() == QLatin1String("DRAWBELT");
+    QPointF origin = GridGeometry::origin(e.point_x, e.adjustX, e.point_y, e.adjustY);
+    if (belt_)
+        origin.setX(0);
+    scale_ = GridGeometry::sizeScale(e.size);
+    fontPoints_ = globe->fontSize * scale_;
+    setFont(GridGeometry::font(fontPoints_));
+
+    const QString text = shownText();
+    const Measure size = measure(text);
+    isBgImg_ = DownloadedPicture::namesPicture(e.bgColor);
+    const QRectF frame = frameFor(origin, size);
+    GridGeometry::raiseExtents(frame, !belt_);
+    setGeometry(frame.toRect());
+    setText(text);
+
+    if (isBgImg_)
+        paintBackground(DownloadedPicture::scaled(e.bgColor, QSizeF(frame.width(), size.height)));
+    else
+        background_ = Tools::colorWithHexString(e.bgColor).value_or(QColor(Qt::transparent));
+    textColor_ = Tools::colorWithHexString(e.fgColor).value_or(QColor(Qt::white));
+    if (!belt_) {
+        lineAlignment_ = e.mode == 4 ? Qt::AlignRight : e.mode == 5 ? Qt::AlignHCenter : Qt::AlignLeft;
+        setWordWrap(true);
+    }
+    setHidden(e.visible != 0);
+    if (e.position != 0)
+        showPosition();
+}
+
+QString Text::shownText() const {
+    const TextEntity& e = *textEntity;
+    const Globe* globe = Globe::getInstall();
+    if (isBatchValueName(e.name))
+        return globe->previousBatchPageParams.get().value(e.name.mid(1)).toString();
+    if (globe->isShowPopup && !e.name.isEmpty())
+        return globe->popupDict.get().value(e.name).toString();
+    return e.value;
+}
+
+// Wrapped at character boundaries within the text's cells; a text of no width is not wrapped.
+Text::Measure Text::measure(const QString& text) const {
+    const TextEntity& e = *textEntity;
+    const qreal limit = e.width >= 1 ? e.width * Globe::getInstall()->bitmap : unlimited;
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    Measure size;
+    size.lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(limit);
+        line.setPosition(QPointF(0, size.height));
+        size.width = std::max(size.width, line.naturalTextWidth());
+        size.height += line.height();
+        ++size.lines;
+    }
+    layout.endLayout();
+    if (text.isEmpty())
+        size.height = 0;
+    if (!isBatchValueName(e.name)) {
+        size.width = std::ceil(size.width);
+        size.height = std::ceil(size.height);
+    }
+    size.lines = std::max(size.lines, 1);
+    return size;
+}
+
+QRectF Text::frameFor(const QPointF& origin, const Measure& size) const {
+    const TextEntity& e = *textEntity;
+    const Globe* globe = Globe::getInstall();
+    const qreal cell = globe->bitmap;
+    const qreal row = globe->clospan_height;
+    const qreal rows = e.height >= 1 ? e.height * row : -1;
+    if (belt_)
+        return QRectF(origin, QSizeF(globe->screenWidth, rows >= 0 ? rows : row * scale_));
+    if (!e.name.isEmpty())
+        return QRectF(origin,
+                      QSizeF(e.width >= 1 ? e.width * cell : size.width, rows >= 0 ? rows : size.height));
+    if (e.width >= 1)
+        return QRectF(origin, QSizeF(e.width * cell, rows >= 0 ? rows : size.lines * row * scale_));
+    return QRectF(origin, QSizeF(size.width, rows >= 0 ? rows : std::max(size.height, row)));
+}
+
+void Text::paintBackground(const QPixmap& picture) {
+    background_ = picture.isNull() ? QBrush(Qt::transparent) : QBrush(picture);
+}
+
+void Text::showPosition() {
+    const AlignmentCode code = GridGeometry::alignmentCode(textEntity->position);
+    typeArray = {QString::number(code.horizontal), QString::number(code.vertical)};
+    update();
+}
+
+void Text::setVerticalAlignment(int alignment) {
+    verticalAlignment_ = alignment;
+    update();
+}
+
+QRectF Text::textRectForBounds(const QRectF& bounds) const {
+    const QFontMetricsF metrics(font());
+    const QRectF used = metrics.boundingRect(QRectF(0, 0, bounds.width(), unlimited),
+                                             Qt::TextWrapAnywhere | static_cast<int>(lineAlignment_), text());
+    QRectF r(bounds.topLeft(),
+             QSizeF(std::min(used.width(), bounds.width()), std::min(used.height(), bounds.height())));
+    const qreal spareX = bounds.width() - r.width();
+    const qreal spareY = bounds.height() - r.height();
+    if (typeArray.size() == 2) {
+        const int h = typeArray.at(0).toInt();
+        const int v = typeArray.at(1).toInt();
+        r.moveLeft(h == 3 ? spareX / 2 : h == 2 ? spareX : bounds.x());
+        r.moveTop(v == 3 ? spareY / 2 : v == 2 ? spareY : bounds.y());
+        return r;
+    }
+    r.moveLeft(bounds.x() + (lineAlignment_ == Qt::AlignRight     ? spareX
+                             : lineAlignment_ == Qt::AlignHCenter ? spareX / 2
+                                                                  : 0));
+    r.moveTop(verticalAlignment_ == 2   ? bounds.y() + spareY
+              : verticalAlignment_ == 0 ? bounds.y()
+                                        : bounds.y() + spareY / 2);
+    return r;
+}
+
+void Text::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), background_);
+    painter.setPen(textColor_);
+    painter.setFont(font());
+    if (belt_) {
+        drawBeltText(painter);
+        return;
+    }
+    const QRectF r = textRectForBounds(QRectF(rect()));
+    painter.drawText(r, Qt::TextWrapAnywhere | static_cast<int>(lineAlignment_), text());
+}
+
+// A belt's text stays on one line; over a picture it is centred on the screen's width.
+void Text::drawBeltText(QPainter& painter) {
+    const qreal textWidth = QFontMetricsF(font()).horizontalAdvance(textEntity->value);
+    const qreal screenWidth = Globe::getInstall()->screenWidth;
+    if (isBgImg_ && textWidth <= screenWidth) {
+        const QRectF band((screenWidth - textWidth) / 2, 0, width(), height());
+        painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, textEntity->value);
+        return;
+    }
+    painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+}

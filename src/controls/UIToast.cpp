@@ -1,0 +1,124 @@
+#include "controls/UIToast.h"
+
+#include "controls/GridGeometry.h"
+#include "core/Globe.h"
+#include "core/MainThread.h"
+#include "core/Tools.h"
+#include "input/EntryControl.h"
+#include "pagelink/InputEntity.h"
+#include "pagerunner/PageControllerControls.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QFontMetricsF>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+constexpr int systemFontSize = 14;
+constexpr int defaultSeconds = 2;
+constexpr qreal centreX = 160;
+constexpr qreal centreYWithoutKeyboard = 400;
+constexpr qreal aboveKeyboard = 50;
+constexpr qreal toastHeight = 30;
+
+} // namespace
+
+UIToast* UIToast::initWithWindow(QWidget* window, const QString& message, int seconds) {
+    auto* toast = new UIToast(window, message, seconds == 0 ? defaultSeconds : seconds);
+    toast->mainWindow = window;
+    return toast;
+}
+
+UIToast* UIToast::initWithView(QWidget* view, const QString& message, int seconds) {
+    auto* toast = new UIToast(view, message, seconds);
+    toast->mainView = view;
+    return toast;
+}
+
+UIToast::UIToast(QWidget* host, const QString& message, int seconds)
+    : QLabel(host), showMessage(message), showTime(seconds) {
+    setVisible(false);
+    setFont(GridGeometry::font(systemFontSize));
+    setAlignment(Qt::AlignCenter);
+    setStyleSheet(QStringLiteral("background-color: #808080; color: white; border: 1px solid black;"
+                                 "border-radius: 5px;"));
+    const Globe* globe = Globe::getInstall();
+    const qreal width = std::ceil(QFontMetricsF(font()).horizontalAdvance(message));
+    const qreal centreY = globe->isKeyBoardShowed
+                              ? globe->screenHight - globe->mDefaultKeyBoardHeight - aboveKeyboard
+                              : centreYWithoutKeyboard;
+    QRectF frame(0, 0, width + 10, toastHeight);
+    frame.moveCenter(QPointF(centreX, centreY));
+    setGeometry(frame.toRect());
+    setText(message);
+}
+
+void UIToast::show() {
+    Globe* globe = Globe::getInstall();
+    if (globe->isUIToastShow) {
+        deleteLater();
+        return;
+    }
+    globe->isUIToastShow = true;
+    runOnMain([self = QPointer<UIToast>(this)] {
+        if (self)
+            self->showInMainThread();
+    });
+}
+
+void UIToast::showInMainThread() {
+    Globe::getInstall()->isUIToastShow = true;
+    QWidget::show();
+    raise();
+    timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, &UIToast::disappear);
+    timer->start(showTime * 1000);
+}
+
+void UIToast::disappear() {
+    Globe* globe = Globe::getInstall();
+    if (auto* pressed = qobject_cast<QAbstractButton*>(globe->mClickActionButton.get().data())) {
+        pressed->setDown(false);
+        pressed->update();
+    }
+    globe->isUIToastShow = false;
+    hide();
+    deleteLater();
+    giveFocusBack();
+}
+
+void UIToast::giveFocusBack() {
+    Globe* globe = Globe::getInstall();
+    QWidget* input = globe->currentInput.get();
+    EntryControl* entry = EntryControl::of(input);
+    if (!input)
+        return;
+    const std::shared_ptr<InputEntity> entity = entry ? entry->entryEntity() : nullptr;
+    if (entry && entity && !EntryControl::keepsOwnEntryView(entity->format))
+        entry->useSystemKeyboard();
+    input->setFocus();
+    if (PageControllerControls* controller = PageControllerControls::inCharge())
+        controller->changeScrolView();
+    globe->isNeedClearInput = true;
+    if (!entity)
+        return;
+    const qreal y = Tools::getPointy(entity->point_y, entity->adjustY);
+    const qreal row = globe->clospan_height;
+    const qreal screen = globe->screenHight;
+    const qreal keyboard = globe->mKeyBoardHeight;
+    auto* page = qobject_cast<QAbstractScrollArea*>(globe->contentView.get().data());
+    if (page && y + row > screen - 20 - keyboard) {
+        page->horizontalScrollBar()->setValue(0);
+        page->verticalScrollBar()->setValue(
+            static_cast<int>(y + row + keyboard - screen - 20 + globe->ios7StartPos));
+    }
+}
+
+void UIToast::restoreScrolView() {
+    if (PageControllerControls* controller = PageControllerControls::inCharge())
+        controller->restoreScrolView();
+}

@@ -1,0 +1,156 @@
+#include "ControlsFixture.h"
+
+#include "controls/HPopup.h"
+#include "controls/PopUpView.h"
+#include "core/NotificationCenter.h"
+#include "input/EntryControl.h"
+#include "input/KeyboardNotifications.h"
+#include "pagelink/InputEntity.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+class PopUps : public ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        useGrid({30, 40, 12});
+        window.show();
+    }
+
+    static std::shared_ptr<SubXmlEntity> popup(int dialog, int width, int height) {
+        auto entity = subPage(QStringLiteral("pick"), 1, width, height);
+        entity->dialog = dialog;
+        return entity;
+    }
+};
+
+TEST_F(PopUps, ShowSetsTheFlagAndFadesIntoTheWindow) {
+    auto* container = new PopUpView(QRectF(0, 0, 375, 667));
+    container->show();
+    EXPECT_TRUE(globe()->isShowPopup);
+    ASSERT_TRUE(waitUntil([&] { return container->isVisible(); }));
+    EXPECT_EQ(container->parentWidget(), &window);
+    ASSERT_TRUE(waitUntil([&] { return container->graphicsEffect() == nullptr; }));
+}
+
+TEST_F(PopUps, DismissRightAfterShowClearsTheFlagAndRemovesTheContainer) {
+    QPointer<PopUpView> container = new PopUpView(QRectF(0, 0, 375, 667));
+    container->show();
+    container->dismiss();
+    EXPECT_FALSE(globe()->isShowPopup);
+    EXPECT_TRUE(container);
+    EXPECT_TRUE(waitUntil([&] { return container.isNull(); }, 3 * PopUpView::fadeMilliseconds + 1000));
+    EXPECT_FALSE(globe()->isShowPopup);
+}
+
+TEST_F(PopUps, DialogTwoIsACentredPanelOfTheSubPageSize) {
+    HPopup* panel = HPopup::initBuildHPopup(popup(2, 10, 5));
+    EXPECT_EQ(panel->geometry(), QRectF((375 - 300) / 2.0, (667 - 200) / 2.0, 300, 200).toRect());
+    ASSERT_TRUE(panel->popupView);
+    EXPECT_EQ(panel->popupView->mHPopup, panel);
+    EXPECT_EQ(panel->popupView->geometry(), QRect(0, 0, 375, 667));
+    EXPECT_FALSE(panel->popupView->isVisible());
+}
+
+TEST_F(PopUps, OtherDialogsCoverTheApplicationFrame) {
+    globe()->systemStatusBarHight = 20;
+    HPopup* panel = HPopup::initBuildHPopup(popup(1, 3, 2));
+    EXPECT_EQ(panel->geometry(), QRect(0, 20, 375, 647));
+}
+
+TEST_F(PopUps, TallSubPagesAreCutAndEmptySizesCountOne) {
+    EXPECT_EQ(HPopup::initBuildHPopup(popup(2, 10, 30))->height(), 667 - 40);
+    EXPECT_EQ(HPopup::initBuildHPopup(popup(2, 0, 0))->size(), QSize(30, 40));
+}
+
+TEST_F(PopUps, LayoutNumberSwitchesTheGridForTheSubPage) {
+    useTables(phoneTables());
+    auto entity = popup(2, 10, 2);
+    entity->bitmap = 2;
+    HPopup* panel = HPopup::initBuildHPopup(entity);
+    EXPECT_FLOAT_EQ(globe()->bitmap, 14.0625f);
+    EXPECT_EQ(panel->size(), QSize(qRound(10 * 14.0625), 50));
+}
+
+TEST_F(PopUps, BackgroundIsBlackUnlessTheSubPageSaysOtherwise) {
+    EXPECT_EQ(HPopup::initBuildHPopup(popup(2, 4, 4))->background().color(), QColor(Qt::black));
+    auto coloured = popup(2, 4, 4);
+    coloured->bgColor = QStringLiteral("00FF00");
+    EXPECT_EQ(HPopup::initBuildHPopup(coloured)->background().color(), QColor(Qt::green));
+    coloured->bgColor = QStringLiteral("green");
+    EXPECT_EQ(HPopup::initBuildHPopup(coloured)->background().color().alpha(), 0);
+}
+
+TEST_F(PopUps, KeyboardGrowsAndShrinksTheContainerContent) {
+    HPopup* panel = HPopup::initBuildHPopup(popup(2, 4, 4));
+    const qreal start = panel->popupView->contentSize().height();
+    const QVariantMap keyboard{{KeyboardNotifications::keyboardHeightKey, 216}};
+    NotificationCenter::defaultCenter().post(KeyboardNotifications::keyboardWillShow, {}, keyboard);
+    EXPECT_EQ(panel->popupView->contentSize().height(), start + 216);
+    panel->keyboardWillHidden();
+    EXPECT_EQ(panel->popupView->contentSize().height(), start + 216);
+    NotificationCenter::defaultCenter().post(KeyboardNotifications::keyboardWillHide, {}, keyboard);
+    EXPECT_EQ(panel->popupView->contentSize().height(), start);
+}
+
+class FakeInput : public QLineEdit, public EntryControl {
+public:
+    FakeInput(int format, QWidget* parent) : QLineEdit(parent), entity(std::make_shared<InputEntity>()) {
+        entity->format = format;
+    }
+    std::shared_ptr<InputEntity> entryEntity() const override { return entity; }
+    void useSystemKeyboard() override { ++keyboardResets; }
+    std::shared_ptr<InputEntity> entity;
+    int keyboardResets = 0;
+};
+
+TEST_F(PopUps, TapsCloseTheKeyboardExceptOnButtonsImagesAndTableCells) {
+    HPopup* panel = HPopup::initBuildHPopup(popup(2, 8, 8));
+    QWidget* content = panel->contentView();
+    auto* button = new QPushButton(QStringLiteral("B"), content);
+    auto* image = new QLabel(content);
+    QPixmap picture(4, 4);
+    picture.fill(Qt::red);
+    image->setPixmap(picture);
+    auto* table = new QTableWidget(2, 2, content);
+    auto* cellWidget = new QLabel(QStringLiteral("cell"));
+    table->setCellWidget(0, 0, cellWidget);
+    auto* label = new QLabel(QStringLiteral("text"), content);
+
+    EXPECT_FALSE(panel->gestureRecognizer(button));
+    EXPECT_FALSE(panel->gestureRecognizer(image));
+    EXPECT_FALSE(panel->gestureRecognizer(cellWidget));
+    EXPECT_TRUE(panel->gestureRecognizer(label));
+    EXPECT_TRUE(panel->gestureRecognizer(content));
+}
+
+TEST_F(PopUps, TappedInputsGetTheSystemKeyboardBackUnlessTheyKeepTheirOwn) {
+    HPopup* panel = HPopup::initBuildHPopup(popup(2, 8, 8));
+    auto* typed = new FakeInput(1, panel->contentView());
+    auto* own = new FakeInput(128, panel->contentView());
+    EXPECT_TRUE(panel->gestureRecognizer(typed));
+    EXPECT_TRUE(panel->gestureRecognizer(own));
+    EXPECT_EQ(typed->keyboardResets, 1);
+    EXPECT_EQ(own->keyboardResets, 0);
+}
+
+TEST_F(PopUps, TapOnAnEmptyPartEndsEditingInsideThePanel) {
+    HPopup* panel = HPopup::initBuildHPopup(popup(2, 8, 8));
+    panel->popupView->showInMainThread();
+    auto* field = new QLineEdit(panel->contentView());
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(150, 150), QPointF(150, 150), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel->contentView(), &press);
+    EXPECT_FALSE(field->hasFocus());
+}
+
+} // namespace

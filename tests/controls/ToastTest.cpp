@@ -1,0 +1,175 @@
+#include "ControlsFixture.h"
+
+#include "controls/UIToast.h"
+#include "input/EntryControl.h"
+#include "pagelink/InputEntity.h"
+#include "pagerunner/PageControllerControls.h"
+
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+class Toasts : public ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        window.show();
+    }
+
+    // Ends the toast by its own timer, shortened so the test does not wait the whole seconds.
+    static void runOut(UIToast* toast) {
+        ASSERT_TRUE(toast->timer);
+        toast->timer->start(1);
+        ASSERT_TRUE(waitUntil([&] { return !Globe::getInstall()->isUIToastShow; }));
+    }
+};
+
+TEST_F(Toasts, SecondToastWhileOneShowsIsDropped) {
+    QPointer<UIToast> first = UIToast::initWithWindow(&window, QStringLiteral("Saved"), 0);
+    QPointer<UIToast> second = UIToast::initWithWindow(&window, QStringLiteral("Again"), 0);
+    first->show();
+    second->show();
+    ASSERT_TRUE(waitUntil([&] { return first && first->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return second.isNull(); }));
+    EXPECT_TRUE(globe()->isUIToastShow);
+
+    runOut(first);
+    EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
+    QPointer<UIToast> third = UIToast::initWithWindow(&window, QStringLiteral("Later"), 0);
+    third->show();
+    EXPECT_TRUE(waitUntil([&] { return third && third->isVisible(); }));
+}
+
+TEST_F(Toasts, SecondsOnScreen) {
+    const struct {
+        bool window;
+        int seconds;
+        int milliseconds;
+    } cases[] = {{true, 0, 2000}, {true, 5, 5000}, {false, 3, 3000}};
+    for (const auto& c : cases) {
+        globe()->isUIToastShow = false;
+        UIToast* toast = c.window ? UIToast::initWithWindow(&window, QStringLiteral("T"), c.seconds)
+                                  : UIToast::initWithView(&window, QStringLiteral("T"), c.seconds);
+        toast->show();
+        ASSERT_TRUE(waitUntil([&] { return toast->timer != nullptr; }));
+        EXPECT_EQ(toast->timer->interval(), c.milliseconds);
+        EXPECT_TRUE(toast->timer->isSingleShot());
+        runOut(toast);
+    }
+    EXPECT_EQ(UIToast::initWithView(&window, QStringLiteral("T"), 0)->showTime, 0);
+}
+
+TEST_F(Toasts, ItStandsAboveTheKeyboard) {
+    useScreen({320, 568});
+    globe()->mDefaultKeyBoardHeight = 216;
+    globe()->isKeyBoardShowed = true;
+    UIToast* up = UIToast::initWithWindow(&window, QStringLiteral("Up"), 0);
+    EXPECT_EQ(up->geometry().center().y(), 302 - 1);
+    globe()->isKeyBoardShowed = false;
+    UIToast* down = UIToast::initWithWindow(&window, QStringLiteral("Down"), 0);
+    EXPECT_EQ(down->geometry().center().y(), 400 - 1);
+    EXPECT_EQ(down->height(), 30);
+}
+
+TEST_F(Toasts, WidthFollowsTheMessageCentredOnX160) {
+    UIToast* empty = UIToast::initWithWindow(&window, QString(), 0);
+    EXPECT_EQ(empty->width(), 10);
+    EXPECT_EQ(empty->geometry(), QRect(155, 385, 10, 30));
+    UIToast* message = UIToast::initWithWindow(&window, QStringLiteral("Saved"), 0);
+    EXPECT_EQ(message->width(),
+              std::ceil(QFontMetricsF(message->font()).horizontalAdvance(QStringLiteral("Saved"))) + 10);
+}
+
+class FakeInput : public QLineEdit, public EntryControl {
+public:
+    FakeInput(int format, int row, QWidget* parent)
+        : QLineEdit(parent), entity(std::make_shared<InputEntity>()) {
+        entity->format = format;
+        entity->point_y = row;
+    }
+    std::shared_ptr<InputEntity> entryEntity() const override { return entity; }
+    void useSystemKeyboard() override { ++keyboardResets; }
+    std::shared_ptr<InputEntity> entity;
+    int keyboardResets = 0;
+};
+
+class FakeController : public QObject, public PageControllerControls {
+public:
+    void landscapeAdapter() override {}
+    void changeScrolView() override { ++fits; }
+    void restoreScrolView() override {}
+    int fits = 0;
+};
+
+class ToastFocus : public Toasts {
+protected:
+    void SetUp() override {
+        Toasts::SetUp();
+        useScreen({375, 667});
+        useGrid({16, 40, 12});
+        globe()->HalfRowMode = 2;
+        globe()->mKeyBoardHeight = 216;
+        globe()->ios7StartPos = 20;
+        page.setParent(&window);
+        page.setGeometry(0, 0, 375, 667);
+        auto* body = new QWidget();
+        body->resize(375, 2000);
+        page.setWidget(body);
+        page.show();
+        globe()->contentView = QPointer<QWidget>(&page);
+        globe()->viewController = QPointer<QObject>(&controller);
+    }
+
+    FakeInput* focusedInput(int format, int row) {
+        auto* input = new FakeInput(format, row, page.widget());
+        globe()->currentInput = QPointer<QWidget>(input);
+        return input;
+    }
+
+    void showAndRunOut() {
+        UIToast* toast = UIToast::initWithWindow(&window, QStringLiteral("Bad value"), 0);
+        toast->show();
+        ASSERT_TRUE(waitUntil([&] { return toast->timer != nullptr; }));
+        runOut(toast);
+    }
+
+    QScrollArea page;
+    FakeController controller;
+};
+
+TEST_F(ToastFocus, InputNearTheBottomIsScrolledAboveTheKeyboard) {
+    FakeInput* input = focusedInput(1, 12);
+    showAndRunOut();
+    EXPECT_EQ(input->keyboardResets, 1);
+    EXPECT_EQ(controller.fits, 1);
+    EXPECT_TRUE(globe()->isNeedClearInput);
+    EXPECT_EQ(page.verticalScrollBar()->value(), 440 + 40 + 216 - 667 - 20 + 20);
+}
+
+TEST_F(ToastFocus, InputNearTheTopCausesNoScroll) {
+    focusedInput(1, 2);
+    showAndRunOut();
+    EXPECT_EQ(page.verticalScrollBar()->value(), 0);
+}
+
+TEST_F(ToastFocus, InputWithItsOwnEntryViewKeepsIt) {
+    FakeInput* input = focusedInput(7, 2);
+    showAndRunOut();
+    EXPECT_EQ(input->keyboardResets, 0);
+}
+
+TEST_F(ToastFocus, PressedActionButtonIsReleased) {
+    QPushButton pressed(&window);
+    pressed.setDown(true);
+    globe()->mClickActionButton = QPointer<QWidget>(&pressed);
+    showAndRunOut();
+    EXPECT_FALSE(pressed.isDown());
+}
+
+} // namespace
