@@ -1,0 +1,35 @@
+#include "controls/InputIcon.h"
+
+#include "controls/UIScanImageTapGestureRecognizer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cmath>
+
+QPixmap InputIcon::bundleImage(const QString& name) {
+    return QPixmap(QStringLiteral(":/images/") + name);
+}
+
+QPixmap InputIcon::image(const QString& name, qreal side) {
+    const int pixels = std::max(1, static_cast<int>(std::lround(side)));
+    const QPixmap original = bundleImage(name);
+    return original.isNull()
+               ? original
+               : original.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+UIScanImageTapGestureRecognizer* InputIcon::attach(QLineEdit& field, const QString& name, bool widen) {
+    if (widen)
+        field.resize(field.width() + bundleImage(name).width(), field.height());
+    const int side = field.height();
+    auto* view = new QLabel(&field);
+    view->setPixmap(image(name, side));
+    view->setGeometry(field.width() - side, 0, side, side);
+    view->setCursor(Qt::PointingHandCursor);
+    view->show();
+    field.setTextMargins(0, 0, side, 0);
+    auto* recognizer = new UIScanImageTapGestureRecognizer(view);
+    recognizer->setRelativeInput(&field);
+    return recognizer;
+}

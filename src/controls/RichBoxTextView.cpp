@@ -1,0 +1,64 @@
+#include "controls/RichBoxTextView.h"
+
+#include "controls/InputControl.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+RichBoxTextView::RichBoxTextView(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void RichBoxTextView::runEdit(bool pasted, const Edit& edit) {
+    if (filterEdit)
+        filterEdit(pasted, edit);
+    else
+        edit();
+}
+
+void RichBoxTextView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (returnPressed)
+            returnPressed();
+        return;
+    }
+    if (InputControl::isEditMenuKey(event) && !InputControl::canPerformAction()) {
+        event->ignore();
+        return;
+    }
+    runEdit(event->matches(QKeySequence::Paste), [&] { QPlainTextEdit::keyPressEvent(event); });
+}
+
+void RichBoxTextView::inputMethodEvent(QInputMethodEvent* event) {
+    runEdit(false, [&] { QPlainTextEdit::inputMethodEvent(event); });
+}
+
+void RichBoxTextView::insertFromMimeData(const QMimeData* source) {
+    runEdit(true, [&] { QPlainTextEdit::insertFromMimeData(source); });
+}
+
+// The menu shows without waiting for it; its paste reaches insertFromMimeData.
+void RichBoxTextView::contextMenuEvent(QContextMenuEvent* event) {
+    if (!InputControl::canPerformAction()) {
+        event->ignore();
+        return;
+    }
+    QMenu* menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void RichBoxTextView::focusInEvent(QFocusEvent* event) {
+    if (mayBeginEditing && !mayBeginEditing()) {
+        clearFocus();
+        return;
+    }
+    QPlainTextEdit::focusInEvent(event);
+    if (editingBegan)
+        editingBegan();
+}
+
+void RichBoxTextView::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    if (editingEnded)
+        editingEnded();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+#include <functional>
+
+// The editable text area of a multi-line input. It hands every edit, focus change and the Done
+// key to the functions its RichBox sets; unset functions let everything pass.
+class RichBoxTextView : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using Edit = std::function<void()>;
+
+    explicit RichBoxTextView(QWidget* parent = nullptr);
+
+    // The space above the text.
+    void setTopInset(int inset) { setViewportMargins(0, inset, 0, 0); }
+
+    // Runs the edit through the owner's change filter; pasted tells a paste or drop from typing.
+    std::function<void(bool pasted, const Edit& edit)> filterEdit;
+    std::function<bool()> mayBeginEditing;
+    std::function<void()> editingBegan;
+    std::function<void()> editingEnded;
+    // The Return key is the Done key: it goes here and inserts no line break.
+    std::function<void()> returnPressed;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void runEdit(bool pasted, const Edit& edit);
+};

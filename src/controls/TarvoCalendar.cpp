@@ -1,0 +1,78 @@
+#include "controls/TarvoCalendar.h"
+
+#include "controls/Input.h"
+#include "controls/MainScreen.h"
+#include "controls/PopUpView.h"
+#include "core/Globe.h"
+#include "core/Tools.h"
+#include "input/DatePattern.h"
+#include "pagelink/InputEntity.h"
+
+#include <QCalendarWidget>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace {
+
+constexpr int PickerHeight = 250;
+
+} // namespace
+
+TarvoCalendar::TarvoCalendar(const QRectF&)
+    : toolbar(new QWidget(this)), datePicker(new QCalendarWidget(this)) {
+    const Globe* globe = Globe::getInstall();
+    const int width = globe->screenWidth;
+    const int height = globe->screenHight;
+    popview = new PopUpView(MainScreen::applicationFrame());
+    setParent(popview);
+    setGeometry(0, 0, width, height);
+    buildToolbar(width, height);
+    datePicker->setGeometry(0, height - PickerHeight, width, PickerHeight);
+    datePicker->setAutoFillBackground(true);
+    datePicker->setStyleSheet(QStringLiteral("background: white;"));
+    datePicker->setSelectedDate(QDate::currentDate());
+}
+
+void TarvoCalendar::buildToolbar(int width, int height) {
+    const bool iPad = Globe::getInstall()->isIpad;
+    const int barHeight = iPad ? 40 : 30;
+    toolbar->setGeometry(0, height - PickerHeight - barHeight, width, barHeight);
+    toolbar->setAutoFillBackground(true);
+    toolbar->setStyleSheet(QStringLiteral("background: black; color: white; border: none;"));
+    auto* layout = new QHBoxLayout(toolbar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* closeButton =
+        new QPushButton(QStringLiteral("     ") + Tools::getLocalizedString(QStringLiteral("close")) +
+                        QStringLiteral("      "));
+    auto* okButton = new QPushButton(QStringLiteral("    OK      "));
+    for (QPushButton* button : {closeButton, okButton}) {
+        button->setFlat(true);
+        if (iPad)
+            button->setFont(QFont(QStringLiteral("Heiti SC"), 20));
+    }
+    layout->addWidget(closeButton);
+    layout->addStretch();
+    layout->addWidget(okButton);
+    connect(closeButton, &QPushButton::clicked, this, &TarvoCalendar::close);
+    connect(okButton, &QPushButton::clicked, this, &TarvoCalendar::choose);
+}
+
+void TarvoCalendar::close() {
+    if (popview)
+        popview->dismiss();
+}
+
+void TarvoCalendar::choose() {
+    if (input)
+        input->setText(formatDate(datePicker->selectedDate(), input->inputEntity->fmt));
+    close();
+}
+
+bool TarvoCalendar::CalendarValidateFormat(const QString& text, int fmt) {
+    return DatePattern::isValid(text, fmt);
+}
+
+QString TarvoCalendar::formatDate(const QDate& date, int fmt) {
+    return date.toString(DatePattern::forCode(fmt));
+}

@@ -1,0 +1,76 @@
+#include "controls/Input.h"
+#include "controls/PopUpView.h"
+#include "controls/TarvoCalendar.h"
+
+#include "InputFixture.h"
+
+#include <QCalendarWidget>
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+// The date pop-up of date inputs: the date formats by `fmt`, the check of typed dates, the picked
+// date written into the input, and where the pop-up's parts stand.
+
+namespace {
+
+class CalendarTest : public ControlsTest {};
+
+TEST(CalendarFormat, OneDayInEveryFormat) {
+    const QDate day(2024, 2, 5);
+    const std::pair<int, const char*> rows[] = {
+        {2, "2024-02-05"}, {3, "2024/02/05"}, {4, "240205"},   {5, "24-02-05"}, {6, "24/02/05"},
+        {7, "0205"},       {8, "02/05"},      {0, "20240205"}, {1, "20240205"}, {9, "20240205"},
+    };
+    for (const auto& [fmt, text] : rows)
+        EXPECT_EQ(TarvoCalendar::formatDate(day, fmt), QString::fromLatin1(text)) << fmt;
+}
+
+TEST(CalendarFormat, CheckAcceptsOnlyExistingDatesInTheirCanonicalForm) {
+    const struct {
+        int fmt;
+        const char* text;
+        bool valid;
+    } rows[] = {
+        {3, "2024/02/05", true}, {3, "2024/2/5", false},   {3, "2024/02/5", false}, {3, "2024-02-05", false},
+        {0, "20241305", false},  {0, "20241231", true},    {0, "2024123", false},   {0, "abcdefgh", false},
+        {2, "2024-02-29", true}, {2, "2023-02-29", false}, {4, "240205", true},     {5, "24-02-05", true},
+        {6, "24/02/05", true},   {7, "0205", true},        {7, "1305", false},      {8, "12/31", true},
+        {8, "12-31", false},     {9, "20240205", true},    {2, "", false},          {2, " 2024-02-05", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(TarvoCalendar::CalendarValidateFormat(QString::fromLatin1(row.text), row.fmt), row.valid)
+            << row.fmt << " " << row.text;
+}
+
+TEST_F(CalendarTest, ChoosingReplacesTheInputTextAndClosesThePopUp) {
+    auto entity = inputEntity(9);
+    entity->fmt = 2;
+    entity->defaultValue = QStringLiteral("1999-01-01");
+    Input input(entity, &window);
+    auto* calendar = new TarvoCalendar();
+    EXPECT_EQ(calendar->datePicker->selectedDate(), QDate::currentDate());
+    calendar->input = &input;
+    calendar->popview->show();
+    EXPECT_TRUE(globe()->isShowPopup);
+    calendar->datePicker->setSelectedDate(QDate(2024, 2, 5));
+    calendar->choose();
+    EXPECT_EQ(input.shownText(), QStringLiteral("2024-02-05"));
+    EXPECT_FALSE(globe()->isShowPopup);
+    const QPointer<PopUpView> popview = calendar->popview;
+    EXPECT_TRUE(waitUntil([&] { return popview.isNull(); }));
+}
+
+TEST_F(CalendarTest, ToolbarSitsOnThePickerAtTheScreenBottom) {
+    for (bool iPad : {false, true}) {
+        globe()->isIpad = iPad;
+        auto* calendar = new TarvoCalendar();
+        const int barHeight = iPad ? 40 : 30;
+        EXPECT_EQ(calendar->geometry(), QRect(0, 0, 375, 667));
+        EXPECT_EQ(calendar->toolbar->geometry(), QRect(0, 667 - 250 - barHeight, 375, barHeight)) << iPad;
+        EXPECT_EQ(calendar->datePicker->geometry(), QRect(0, 667 - 250, 375, 250));
+        delete calendar->popview.data();
+    }
+}
+
+} // namespace
