@@ -1,0 +1,334 @@
+#include "core/AppDelegate.h"
+
+#include "controls/BaseNavigationController.h"
+#include "controls/MapPackage.h"
+#include "core/FatalErrorHandler.h"
+#include "core/Globe.h"
+#include "core/LaunchParams.h"
+#include "core/Logging.h"
+#include "core/MainThread.h"
+#include "core/MessageFile.h"
+#include "core/OldFileDeletion.h"
+#include "core/RWFile.h"
+#include "core/Tools.h"
+#include "devices/StartupDevices.h"
+#include "input/CameraReaderTorch.h"
+#include "pagerunner/MainPageController.h"
+#include "platform/CrashReporter.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QMainWindow>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QSettings>
+#include <QThread>
+#include <QThreadPool>
+
+namespace {
+
+// The phone-sized window stands for the device's screen.
+constexpr QSize screenSize(375, 667);
+constexpr int statusBarOffset = 20;
+
+AppDelegate* sharedDelegate = nullptr;
+
+QString configText(const char* key) {
+    return RWFile::getInstance()->readSiglePropertiesFromFile(QString::fromLatin1(key)).toString();
+}
+
+int directionOf(int orientation) {
+    switch (orientation) {
+    case AppDelegate::orientationLandscapeLeft:
+        return 1;
+    case AppDelegate::orientationLandscapeRight:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// Device landscape-left turns the interface to landscape-right and the other way round.
+int interfaceMaskOf(int orientation) {
+    switch (orientation) {
+    case AppDelegate::orientationPortrait:
+        return InterfaceOrientationMask::portrait;
+    case AppDelegate::orientationPortraitUpsideDown:
+        return InterfaceOrientationMask::portraitUpsideDown;
+    case AppDelegate::orientationLandscapeLeft:
+        return InterfaceOrientationMask::landscapeRight;
+    case AppDelegate::orientationLandscapeRight:
+        return InterfaceOrientationMask::landscapeLeft;
+    default:
+        return 0;
+    }
+}
+
+int orientationOf(const QSize& size) {
+    return size.width() > size.height() ? AppDelegate::orientationLandscapeLeft
+                                        : AppDelegate::orientationPortrait;
+}
+
+void writeLaunchSetting(const char* key, const QString& value) {
+    RWFile::getInstance()->writePropertiesToFile(QString::fromLatin1(key), value);
+    qCInfo(lcCore) << "launch URL sets" << key << "to" << value;
+}
+
+} // namespace
+
+AppDelegate::AppDelegate() {
+    sharedDelegate = this;
+}
+
+AppDelegate::~AppDelegate() {
+    if (sharedDelegate == this)
+        sharedDelegate = nullptr;
+}
+
+AppDelegate* AppDelegate::instance() {
+    return sharedDelegate;
+}
+
+bool AppDelegate::application(QApplication* application, const QStringList& launchOptions) {
+    prepareLaunch(launchOptions);
+    buildWindow();
+    readTerminalState();
+    connect(application, &QGuiApplication::applicationStateChanged, this,
+            &AppDelegate::onApplicationStateChanged);
+    window_->show();
+    window_->activateWindow();
+    return true;
+}
+
+void AppDelegate::prepareLaunch(const QStringList& launchOptions) {
+    Globe* globe = Globe::getInstall();
+    globe->UIDirection = directionOf(orientationOf(screenSize));
+    // Read before seeding: on a first start there is no rule yet.
+    const QString rule = configText("Delete_File");
+    if (!rule.isEmpty() && rule != QLatin1String("#invalied"))
+        automaticallyDeleteImages(rule);
+    globe->act_Array = QVariantList{0, 0, 0, 0};
+    // Seeded before the crash reporter and the launch URL need the store, so that on the very first
+    // start the reporter finds its identifier and a launch URL's values are kept.
+    RWFile::getInstance()->copyFile();
+    CrashReporter::start(configText("crash_reporter_id"));
+    if (const auto url = LaunchParams::launchUrl(launchOptions))
+        setParamsFromUrlScheme(*url);
+    FatalErrorHandler::install();
+}
+
+void AppDelegate::buildWindow() {
+    Globe* globe = Globe::getInstall();
+    createWindow();
+    if (QSettings().value(QStringLiteral("BluetoothSwitch")).toBool())
+        linkBluetoothDevice();
+    StartupDevices::connectSP1Sled();
+    globe->systemStatusBarHight = 0;
+    globe->window = QPointer<QWidget>(window_.get());
+    readScreen();
+    readDevice();
+    MapPackage::provideAPIKey(configText("map_api_key"));
+}
+
+void AppDelegate::readTerminalState() {
+    Globe* globe = Globe::getInstall();
+    for (const char* folder : {"Download", "GPS", "Batchs"})
+        RWFile::getInstance()->createDir(QString::fromLatin1(folder));
+    globe->platFrom = Tools::platformString();
+    if (const auto iphone5 = isIphone5Model(globe->platFrom))
+        globe->isIphone5 = *iphone5;
+    if (globe->ui.get().isEmpty())
+        globe->ui = Tools::getUUIDFromKeyChain();
+    globe->isSIFirstRun = configText("isSIFirstRun") == QLatin1String("0");
+    settingControl();
+    readConfiguration();
+    MessageFile::getInstance()->readMessageFile();
+    if (globe->isAutoSentGps) {
+        StartupDevices::startSendGpsTimer();
+        globe->isStartedSendGPS = true;
+    }
+    readLayout();
+    registerDefaultsFromSettingsBundle();
+}
+
+int AppDelegate::application(QApplication* /*application*/, QWidget* /*window*/) const {
+    return allowAcrolls_ ? InterfaceOrientationMask::landscapeRight
+                         : InterfaceOrientationMask::allButUpsideDown;
+}
+
+void AppDelegate::setParamsFromUrlScheme(const QString& url) {
+    const LaunchParams params = LaunchParams::parse(url);
+    Globe* globe = Globe::getInstall();
+    if (params.ip) {
+        globe->ip = *params.ip;
+        writeLaunchSetting("TarvoServer_ip", *params.ip);
+    }
+    if (params.port) {
+        globe->port = *params.port;
+        writeLaunchSetting("TarvoServer_port", QString::number(*params.port));
+    }
+    if (params.group) {
+        globe->gi = *params.group;
+        writeLaunchSetting("htgroup", QString::number(*params.group));
+    }
+    if (params.ui) {
+        Tools::keyChainSaveUI(*params.ui);
+        globe->ui = *params.ui;
+        qCInfo(lcCore) << "launch URL sets the terminal UI";
+    }
+    if (params.code) {
+        applyCodePage(*params.code);
+        writeLaunchSetting("content_code", params.code->toUpper());
+    }
+}
+
+void AppDelegate::applicationWillResignActive() {
+    Globe::getInstall()->isApplicationBackground = true;
+}
+
+// Linux keeps running a program in the background, so the task only marks the time until the
+// first step on a worker thread has come back to the main thread.
+void AppDelegate::applicationDidEnterBackground() {
+    bgTask_ = ++lastBackgroundTask_;
+    QPointer<AppDelegate> self(this);
+    QThreadPool::globalInstance()->start([self] {
+        runOnMain([self] {
+            if (self)
+                self->bgTask_ = invalidBackgroundTask;
+        });
+    });
+}
+
+void AppDelegate::applicationDidBecomeActive() {
+    CameraReaderTorch::switchOff();
+    const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+    Globe* globe = Globe::getInstall();
+    globe->autoPowerOffStartTime = now;
+    globe->screenOffTimeStartTime = now;
+}
+
+void AppDelegate::onDeviceOrientationDidChange(int orientation) {
+    Globe* globe = Globe::getInstall();
+    const QVariantList act = globe->act_Array;
+    if (act.isEmpty() || act.first().toInt() == 0 || globe->MandatoryHorizontal)
+        return;
+    if (orientation == orientationPortrait || orientation == orientationLandscapeLeft ||
+        orientation == orientationLandscapeRight)
+        globe->UIDirection = directionOf(orientation);
+}
+
+void AppDelegate::automaticallyDeleteImages(const QString& rule) {
+    OldFileDeletion(QDate::currentDate()).automaticallyDeleteImages(rule);
+}
+
+void AppDelegate::linkBluetoothDevice() {
+    const QSettings defaults;
+    const QString type = defaults.value(QStringLiteral("BluetoothType")).toString();
+    if (type != QLatin1String("UF-2200") && type != QLatin1String("UF-3000")) {
+        Globe::getInstall()->universalScanner = false;
+        StartupDevices::automaticBluetoothConnection();
+        return;
+    }
+    const QString serial = defaults.value(QStringLiteral("BluetoothSerialNumber")).toString();
+    QThreadPool::globalInstance()->start([type, serial] {
+        StartupDevices::openTecReader(type);
+        QStringList paired = StartupDevices::tecBluetoothList();
+        QThread::sleep(1);
+        for (QString& entry : paired)
+            entry = entry.left(12);
+        if (paired.contains(serial))
+            StartupDevices::connectTecReader(serial);
+        else
+            StartupDevices::clearTecDeviceInfo();
+    });
+}
+
+bool AppDelegate::interfaceMayRotateTo(int orientation) const {
+    if (!navi_ || !navi_->shouldAutorotate())
+        return false;
+    const int allowed = navi_->supportedInterfaceOrientations() & application(nullptr, window_.get());
+    return (allowed & interfaceMaskOf(orientation)) != 0;
+}
+
+QMainWindow* AppDelegate::window() const {
+    return window_.get();
+}
+
+BaseNavigationController* AppDelegate::navi() const {
+    return navi_;
+}
+
+bool AppDelegate::allowAcrolls() const {
+    return allowAcrolls_;
+}
+
+void AppDelegate::setAllowAcrolls(bool allow) {
+    allowAcrolls_ = allow;
+}
+
+quint64 AppDelegate::bgTask() const {
+    return bgTask_;
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_.get() && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        onWindowResized(resize->size(), resize->oldSize());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::createWindow() {
+    window_ = std::make_unique<QMainWindow>();
+    window_->setWindowTitle(QStringLiteral("Tarvo"));
+    window_->resize(screenSize);
+    navi_ = new BaseNavigationController(makeMainPageController());
+    window_->setCentralWidget(navi_);
+    window_->installEventFilter(this);
+}
+
+void AppDelegate::readScreen() {
+    Globe* globe = Globe::getInstall();
+    globe->screenWidth = window_->width();
+    globe->screenHight = window_->height();
+    const int major = Tools::getOSSystemVersion().split(QLatin1Char('.')).first().toInt();
+    if (major >= 7) {
+        globe->isIOS7 = true;
+        globe->ios7StartPos = statusBarOffset;
+    }
+    globe->sysOS = static_cast<float>(major);
+}
+
+// Turning the window is turning the device; when the screen on top refuses the new orientation,
+// the window turns back and the interface keeps its orientation.
+void AppDelegate::onWindowResized(const QSize& size, const QSize& oldSize) {
+    if (turningBack_ || !oldSize.isValid()) {
+        turningBack_ = false;
+        return;
+    }
+    const int orientation = orientationOf(size);
+    if (orientation == orientationOf(oldSize))
+        return;
+    onDeviceOrientationDidChange(orientation);
+    if (interfaceMayRotateTo(orientation))
+        return;
+    qCInfo(lcCore) << "the screen on top keeps its orientation";
+    turningBack_ = true;
+    window_->resize(oldSize);
+}
+
+void AppDelegate::onApplicationStateChanged(Qt::ApplicationState state) {
+    switch (state) {
+    case Qt::ApplicationActive:
+        applicationDidBecomeActive();
+        break;
+    case Qt::ApplicationInactive:
+        applicationWillResignActive();
+        break;
+    case Qt::ApplicationHidden:
+    case Qt::ApplicationSuspended:
+        applicationWillResignActive();
+        applicationDidEnterBackground();
+        break;
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class BaseNavigationController;
+class QApplication;
+class QMainWindow;
+class QWidget;
+
+// Brings the terminal up in its fixed order and answers the application's lifecycle: going to
+// the background and back, device rotation (the window turned wider than tall) and launch URLs.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    // Device orientations as the rotation handler receives them.
+    enum DeviceOrientation {
+        orientationUnknown = 0,
+        orientationPortrait = 1,
+        orientationPortraitUpsideDown = 2,
+        orientationLandscapeLeft = 3,
+        orientationLandscapeRight = 4,
+    };
+    static constexpr quint64 invalidBackgroundTask = 0;
+
+    AppDelegate();
+    ~AppDelegate() override;
+
+    // The application's delegate; nothing before one is made.
+    static AppDelegate* instance();
+
+    // The launch: every start-up step in order; the launch options are the program arguments, of
+    // which the first in the URL scheme is the opening URL. Answers true.
+    bool application(QApplication* application, const QStringList& launchOptions);
+    // The interface orientations the window may take.
+    int application(QApplication* application, QWidget* window) const;
+    void setParamsFromUrlScheme(const QString& url);
+
+    void applicationWillResignActive();
+    void applicationDidEnterBackground();
+    void applicationDidBecomeActive();
+
+    void onDeviceOrientationDidChange(int orientation);
+    static void automaticallyDeleteImages(const QString& rule);
+    void linkBluetoothDevice();
+    static void settingControl();
+    static void registerDefaultsFromSettingsBundle();
+
+    // Whether the interface may turn for the device orientation: the screen on top and the
+    // application must both allow it.
+    bool interfaceMayRotateTo(int orientation) const;
+    // The iPhone 5 class of a model name; nothing where the name leaves the flag as it is.
+    static std::optional<bool> isIphone5Model(const QString& name);
+    // Globe.code, Globe.commication_language and Globe.cp for a code page name.
+    static void applyCodePage(const QString& code);
+
+    QMainWindow* window() const;
+    BaseNavigationController* navi() const;
+    bool allowAcrolls() const;
+    void setAllowAcrolls(bool allow);
+    quint64 bgTask() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The launch in three runs of steps: before the window, the window, the terminal's state.
+    void prepareLaunch(const QStringList& launchOptions);
+    void buildWindow();
+    static void readTerminalState();
+    void createWindow();
+    void readScreen();
+    static void readDevice();
+    static void readConfiguration();
+    static void readLayout();
+    void onApplicationStateChanged(Qt::ApplicationState state);
+    void onWindowResized(const QSize& size, const QSize& oldSize);
+
+    std::unique_ptr<QMainWindow> window_;
+    BaseNavigationController* navi_ = nullptr;
+    quint64 bgTask_ = invalidBackgroundTask;
+    quint64 lastBackgroundTask_ = invalidBackgroundTask;
+    bool allowAcrolls_ = false;
+    bool turningBack_ = false;
+};

@@ -1,0 +1,146 @@
+#include "core/AppDelegate.h"
+
+#include "core/Globe.h"
+#include "core/PlistCodec.h"
+#include "core/RWFile.h"
+#include "core/Tools.h"
+
+#include <QFile>
+#include <QSettings>
+
+namespace {
+
+std::optional<QString> configValue(const char* key) {
+    const QVariant value = RWFile::getInstance()->readSiglePropertiesFromFile(QString::fromLatin1(key));
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toString();
+}
+
+void readNumber(const char* key, std::atomic<int>& into) {
+    if (const auto value = configValue(key))
+        into = value->toInt();
+}
+
+// "1" or "0" sets the flags; any other value leaves them as they are.
+void readSwitch(const char* key, std::initializer_list<std::atomic<bool>*> flags) {
+    const auto value = configValue(key);
+    if (!value || (*value != QLatin1String("1") && *value != QLatin1String("0")))
+        return;
+    for (std::atomic<bool>* flag : flags)
+        *flag = *value == QLatin1String("1");
+}
+
+void readGpsTimes(Globe* globe) {
+    const QString interval = configValue("GPS_InterTime").value_or(QString());
+    globe->updateGPSTime = Tools::isBlankString(interval) ? 0 : interval.toInt();
+    const QStringList times = configValue("GPS_SendTime").value_or(QString()).split(QLatin1Char(':'));
+    if (times.size() != 2)
+        return;
+    globe->sendGPSTime = times[0].toInt();
+    if (globe->updateGPSTime == 0)
+        globe->updateGPSTime = times[1].toInt();
+}
+
+void readNetworkCheck(Globe* globe) {
+    globe->isChickingNetWork = false;
+    globe->isOpenCheckNetWork = configValue("network_check") == QLatin1String("1");
+    if (globe->isOpenCheckNetWork)
+        readNumber("check_network_time", globe->checkNetWorkTime);
+}
+
+void readLayoutArray(const QString& key, Globe::List& into) {
+    const QVariantList values = RWFile::getInstance()->readArrayPropertiesFromFile(key);
+    if (!values.isEmpty())
+        into = values;
+}
+
+} // namespace
+
+void AppDelegate::applyCodePage(const QString& code) {
+    Globe* globe = Globe::getInstall();
+    globe->code = code;
+    globe->commication_language = code;
+    globe->cp = Tools::getCommication_languageCP(code).value_or(QStringLiteral("65001"));
+}
+
+std::optional<bool> AppDelegate::isIphone5Model(const QString& name) {
+    for (const char* model : {"IPHONE5", "iPhone 5 (CDMA)", "iPhone 5 (GSM/WCDMA)", "IPHONE5S"}) {
+        if (name.compare(QLatin1String(model), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    const qsizetype comma = name.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return false;
+    const QString family = name.left(comma);
+    if (!family.startsWith(QLatin1String("iPhone")))
+        return false;
+    if (family.mid(6).toInt() >= 5)
+        return true;
+    return std::nullopt;
+}
+
+void AppDelegate::settingControl() {
+    if (configValue("Display_Battery") == QLatin1String("1"))
+        Globe::getInstall()->isCommitBattery = true;
+}
+
+void AppDelegate::readDevice() {
+    Globe* globe = Globe::getInstall();
+    globe->isIpad = false;
+    globe->mDefaultKeyBoardHeight = globe->mDefaultKeyBoardHeight_iphone.load();
+}
+
+void AppDelegate::readConfiguration() {
+    Globe* globe = Globe::getInstall();
+    readNumber("TarvoServer_port", globe->port);
+    if (const auto ip = configValue("TarvoServer_ip"))
+        globe->ip = *ip;
+    readNumber("htgroup", globe->gi);
+    readNumber("upload_timeout_default", globe->timeout);
+    readNumber("setting_fileupload_timeout", globe->fileuploadtimeout);
+    if (const auto code = configValue("content_code"))
+        applyCodePage(*code);
+    readNumber("AutoPowerOff", globe->autoPowerOff);
+    readNumber("ScreenOffTime", globe->screenOffTime);
+    if (const auto accuracy = configValue("gps_accuracy_curent"))
+        globe->gpsAccuracy = *accuracy;
+    globe->gpsRequestUrl = configValue("GPS_RequestUrl").value_or(QStringLiteral(""));
+    readSwitch("GPS_SendServiceStatus", {&globe->isAutoSentGps});
+    readSwitch("GPS_AppendInUrlStatus", {&globe->isNeedSendGpsByUrl, &globe->isHasGPSIntreTime});
+    globe->isShowBatchBT = configValue("isShowBatchBt") == QLatin1String("1");
+    if (const auto autoBatch = configValue("autoBatch"))
+        globe->autoBath = *autoBatch;
+    globe->batchPath = configValue("Batch_Path").value_or(QStringLiteral(""));
+    readGpsTimes(globe);
+    globe->connectRetry_count = configValue("ConnectRetry_count").value_or(QString()).toInt();
+    globe->isUIHasPrefix = configValue("isUIHasPrefix") == QLatin1String("1");
+    globe->uiPrefixValue =
+        globe->isUIHasPrefix ? configValue("uiPrefixValue").value_or(QStringLiteral("")) : QStringLiteral("");
+    readNetworkCheck(globe);
+}
+
+void AppDelegate::readLayout() {
+    Globe* globe = Globe::getInstall();
+    const QString suffix = globe->isIpad ? QStringLiteral("_pad") : QString();
+    readLayoutArray(QStringLiteral("bitmap_colspan_height") + suffix, globe->clospan_heights);
+    readLayoutArray(QStringLiteral("font_size") + suffix, globe->fontSizes);
+    readLayoutArray(QStringLiteral("bitmap") + suffix, globe->bitmaps);
+}
+
+void AppDelegate::registerDefaultsFromSettingsBundle() {
+    QFile root(QStringLiteral(":/Settings.bundle/Root.plist"));
+    if (!root.open(QIODevice::ReadOnly))
+        return;
+    const auto settings = PlistCodec::readDictionary(root.readAll());
+    if (!settings)
+        return;
+    QSettings defaults;
+    for (const QVariant& entry : settings->value(QStringLiteral("PreferenceSpecifiers")).toList()) {
+        const QVariantMap specifier = entry.toMap();
+        const QString key = specifier.value(QStringLiteral("Key")).toString();
+        const QVariant value = specifier.value(QStringLiteral("DefaultValue"));
+        if (!key.isEmpty() && value.isValid() && !defaults.contains(key))
+            defaults.setValue(key, value);
+    }
+}

@@ -1,0 +1,63 @@
+#include "core/FatalErrorHandler.h"
+
+#include "core/Logging.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void onTerminate() {
+    try {
+        if (const std::exception_ptr current = std::current_exception())
+            std::rethrow_exception(current);
+        qCCritical(lcCore) << "terminated without an exception";
+    } catch (const std::exception& error) {
+        qCCritical(lcCore) << "uncaught exception:" << error.what();
+    } catch (...) {
+        qCCritical(lcCore) << "uncaught exception of unknown type";
+    }
+    std::abort();
+}
+
+const char* signalName(int signal) {
+    switch (signal) {
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGILL:
+        return "SIGILL";
+    default:
+        return "SIGABRT";
+    }
+}
+
+// Only async-signal-safe calls here; the handler resets itself, so raising the signal again ends
+// the process the default way (with a core dump where enabled).
+void onFatalSignal(int signal) {
+    const char* name = signalName(signal);
+    const char prefix[] = "tarvo: fatal signal ";
+    (void)!write(STDERR_FILENO, prefix, sizeof prefix - 1);
+    (void)!write(STDERR_FILENO, name, strlen(name));
+    (void)!write(STDERR_FILENO, "\n", 1);
+    raise(signal);
+}
+
+} // namespace
+
+void FatalErrorHandler::install() {
+    std::set_terminate(onTerminate);
+    struct sigaction action {};
+    action.sa_handler = onFatalSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        sigaction(signal, &action, nullptr);
+}

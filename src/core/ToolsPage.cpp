@@ -1,0 +1,90 @@
+#include "controls/BaseNavigationController.h"
+#include "core/Globe.h"
+#include "core/MainThread.h"
+#include "core/RWFile.h"
+#include "core/Tools.h"
+#include "pagelink/FileEntity.h"
+#include "platform/ProgressOverlay.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+
+namespace {
+
+constexpr int toastDelayMilliseconds = 1500;
+constexpr int toastShownMilliseconds = 2000;
+
+bool isSwitchedOff(const QString& key) {
+    return RWFile::getInstance()->readSiglePropertiesFromFile(key).toString() == QLatin1String("#invalid");
+}
+
+QWidget* lastWindow() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        if ((*it)->isWindow() && (*it)->isVisible())
+            return *it;
+    }
+    return nullptr;
+}
+
+QLabel* toastLabel(const QString& text) {
+    auto* label = new QLabel(text);
+    QFont font = QApplication::font();
+    font.setPointSize(15);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: white;"));
+    label->setFixedSize(label->fontMetrics().horizontalAdvance(text), 20);
+    return label;
+}
+
+void showToastNow(const QString& text) {
+    QWidget* window = lastWindow();
+    if (!window)
+        return;
+    ProgressOverlay* overlay = ProgressOverlay::showHUDAddedTo(window, true);
+    overlay->setCustomView(toastLabel(text));
+    overlay->setYOffset(window->height() / 3);
+    overlay->setRemoveFromSuperViewOnHide(true);
+    overlay->hideAfterDelay(true, toastShownMilliseconds);
+}
+
+} // namespace
+
+QWidget* Tools::getCurrentVC() {
+    QWidget* window = QApplication::activeWindow();
+    if (!window)
+        window = Globe::getInstall()->window.get();
+    auto* mainWindow = qobject_cast<QMainWindow*>(window);
+    return getCurrentVCFrom(mainWindow ? mainWindow->centralWidget() : window);
+}
+
+QWidget* Tools::getCurrentVCFrom(QWidget* controller) {
+    if (auto* navigation = qobject_cast<BaseNavigationController*>(controller))
+        return getCurrentVCFrom(navigation->visibleViewController());
+    return controller;
+}
+
+bool Tools::showSetting() {
+    return !isSwitchedOff(QStringLiteral("Error_F1_key"));
+}
+
+bool Tools::showSettingClose() {
+    return !isSwitchedOff(QStringLiteral("F2URLSetting"));
+}
+
+bool Tools::isFileNeedToDownload(const FileEntity& file) {
+    switch (file.cache) {
+    case 2:
+        return true;
+    case 1:
+        return !RWFile::getInstance()->localFileExist(file.fileName);
+    default:
+        return false;
+    }
+}
+
+void Tools::showTextToast(const QString& text) {
+    runOnMain([text] { QTimer::singleShot(toastDelayMilliseconds, qApp, [text] { showToastNow(text); }); });
+}

@@ -1,0 +1,35 @@
+#include "devices/StartupDevices.h"
+
+#include "core/Logging.h"
+
+namespace StartupDevices {
+
+void connectSP1Sled() {
+    qCInfo(lcDevices) << "SP1 sled service not available";
+}
+
+void automaticBluetoothConnection() {
+    qCInfo(lcDevices) << "BLE scanner service not available";
+}
+
+void openTecReader(const QString& model) {
+    qCInfo(lcDevices) << "TEC reader library not available for" << model;
+}
+
+QStringList tecBluetoothList() {
+    return {};
+}
+
+void connectTecReader(const QString& serialNumber) {
+    qCInfo(lcDevices) << "TEC reader service not available to connect" << serialNumber;
+}
+
+void clearTecDeviceInfo() {
+    qCInfo(lcDevices) << "TEC reader service not available to forget the linked reader";
+}
+
+void startSendGpsTimer() {
+    qCInfo(lcDevices) << "GPS service not available";
+}
+
+} // namespace StartupDevices

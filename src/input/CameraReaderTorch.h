@@ -1,0 +1,6 @@
+#pragma once
+
+// The torch of the camera reader view; the camera scan path fills this in.
+namespace CameraReaderTorch {
+void switchOff();
+}

@@ -1,0 +1,161 @@
+#include "core/AppDelegate.h"
+#include "controls/BaseNavigationController.h"
+#include "core/Globe.h"
+#include "core/PlistCodec.h"
+#include "core/RWFile.h"
+#include "core/Tools.h"
+
+#include "FileFixtures.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+
+#include <gtest/gtest.h>
+
+#include <utime.h>
+
+namespace {
+
+class PortraitOnlyScreen : public QWidget, public ScreenRotation {
+public:
+    bool shouldAutorotate() const override { return false; }
+    int supportedInterfaceOrientations() const override { return InterfaceOrientationMask::portrait; }
+};
+
+void makeOldFile(const QString& relativePath) {
+    writeFileBytes(documentsFile(relativePath), "x");
+    const QByteArray path = QFile::encodeName(documentsFile(relativePath));
+    const auto old = QDateTime::currentDateTime().addDays(-10).toSecsSinceEpoch();
+    const utimbuf times{old, old};
+    ASSERT_EQ(utime(path.constData(), &times), 0);
+}
+
+void turnWindow(AppDelegate& delegate, QSize size) {
+    delegate.window()->resize(size);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+TEST(AppDelegate, AFirstStartSeedsTheConfigurationAndReadsItIntoGlobe) {
+    AppDelegate delegate;
+    ASSERT_TRUE(delegate.application(qApp, {"Tarvo"}));
+    Globe* globe = Globe::getInstall();
+
+    EXPECT_EQ(globe->ip.get(), "127.0.0.1");
+    EXPECT_EQ(globe->port, 9100);
+    EXPECT_EQ(globe->gi, 1);
+    EXPECT_EQ(globe->timeout, 30);
+    EXPECT_EQ(globe->code.get(), "UTF-8");
+    EXPECT_EQ(globe->cp.get(), "65001");
+    EXPECT_EQ(globe->updateGPSTime, 60);
+    EXPECT_EQ(globe->sendGPSTime, 60);
+    EXPECT_TRUE(globe->isSIFirstRun);
+    EXPECT_FALSE(globe->ui.get().isEmpty());
+    EXPECT_EQ(globe->act_Array.get(), (QVariantList{0, 0, 0, 0}));
+    EXPECT_FALSE(globe->bitmaps.get().isEmpty());
+    EXPECT_EQ(globe->mDefaultKeyBoardHeight, 216.0f);
+    EXPECT_EQ(globe->screenWidth, 375);
+    EXPECT_EQ(globe->screenHight, 667);
+    for (const char* folder : {"Download", "GPS", "Batchs"})
+        EXPECT_TRUE(QDir(documentsFile(folder)).exists()) << folder;
+
+    EXPECT_EQ(globe->window.get(), delegate.window());
+    EXPECT_TRUE(delegate.window()->isVisible());
+    EXPECT_EQ(delegate.window()->centralWidget(), delegate.navi());
+    EXPECT_EQ(Tools::getCurrentVC(), delegate.navi()->topViewController());
+}
+
+TEST(AppDelegate, TheDeletionRuleOfAnExistingConfigurationRunsAtLaunch) {
+    writeFileBytes(documentsFile("config.plist"), PlistCodec::writeXml({{"Delete_File", "1:*.jpg"}}));
+    makeOldFile("Download/old.jpg");
+    makeOldFile("Download/old.txt");
+    writeFileBytes(documentsFile("Download/new.jpg"), "x");
+
+    AppDelegate delegate;
+    delegate.application(qApp, {"Tarvo"});
+
+    EXPECT_FALSE(QFile::exists(documentsFile("Download/old.jpg")));
+    EXPECT_TRUE(QFile::exists(documentsFile("Download/old.txt")));
+    EXPECT_TRUE(QFile::exists(documentsFile("Download/new.jpg")));
+}
+
+TEST(AppDelegate, AScreenThatRefusesToRotateKeepsTheWindowUpright) {
+    AppDelegate delegate;
+    delegate.application(qApp, {"Tarvo"});
+    Globe* globe = Globe::getInstall();
+    globe->act_Array = QVariantList{1, 0, 0, 0};
+
+    delegate.navi()->pushViewController(new PortraitOnlyScreen, true);
+    turnWindow(delegate, {667, 375});
+    EXPECT_EQ(delegate.window()->size(), QSize(375, 667));
+    EXPECT_EQ(globe->UIDirection, 1);
+
+    delegate.navi()->popViewControllerAnimated(true);
+    turnWindow(delegate, {667, 375});
+    EXPECT_EQ(delegate.window()->size(), QSize(667, 375));
+    turnWindow(delegate, {375, 667});
+    EXPECT_EQ(globe->UIDirection, 0);
+}
+
+TEST(AppDelegate, DeviceRotationFollowsTheFirstActEntry) {
+    AppDelegate delegate;
+    Globe* globe = Globe::getInstall();
+    globe->act_Array = QVariantList{0, 0, 0, 0};
+    delegate.onDeviceOrientationDidChange(AppDelegate::orientationLandscapeRight);
+    EXPECT_EQ(globe->UIDirection, 0);
+
+    globe->act_Array = QVariantList{1, 0, 0, 0};
+    delegate.onDeviceOrientationDidChange(AppDelegate::orientationLandscapeRight);
+    EXPECT_EQ(globe->UIDirection, 2);
+    delegate.onDeviceOrientationDidChange(AppDelegate::orientationPortraitUpsideDown);
+    EXPECT_EQ(globe->UIDirection, 2);
+    globe->MandatoryHorizontal = 1;
+    delegate.onDeviceOrientationDidChange(AppDelegate::orientationPortrait);
+    EXPECT_EQ(globe->UIDirection, 2);
+}
+
+TEST(AppDelegate, ForcedLandscapeAllowsOnlyOneLandscape) {
+    AppDelegate delegate;
+    EXPECT_EQ(delegate.application(qApp, static_cast<QWidget*>(nullptr)),
+              InterfaceOrientationMask::allButUpsideDown);
+    delegate.setAllowAcrolls(true);
+    EXPECT_EQ(delegate.application(qApp, static_cast<QWidget*>(nullptr)),
+              InterfaceOrientationMask::landscapeRight);
+}
+
+TEST(AppDelegate, TheIphone5ClassOfModelNames) {
+    const struct {
+        const char* name;
+        std::optional<bool> iphone5;
+    } cases[] = {{"iPhone 5 (CDMA)", true},   {"iPhone5", true},    {"iPhone5s", true}, {"iPhone9,3", true},
+                 {"iPhone4,1", std::nullopt}, {"iPhone 4s", false}, {"iPad4,1", false}, {"x86_64", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AppDelegate::isIphone5Model(c.name), c.iphone5) << c.name;
+}
+
+TEST(AppDelegate, ApplicationStatesReachTheLifecycleHandlers) {
+    AppDelegate delegate;
+    delegate.application(qApp, {"Tarvo"});
+    Globe* globe = Globe::getInstall();
+
+    emit qApp->applicationStateChanged(Qt::ApplicationHidden);
+    EXPECT_TRUE(globe->isApplicationBackground);
+    EXPECT_NE(delegate.bgTask(), AppDelegate::invalidBackgroundTask);
+    QElapsedTimer clock;
+    clock.start();
+    while (delegate.bgTask() != AppDelegate::invalidBackgroundTask && clock.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(delegate.bgTask(), AppDelegate::invalidBackgroundTask);
+
+    const double before = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_GE(globe->autoPowerOffStartTime, before);
+    EXPECT_GE(globe->screenOffTimeStartTime, before);
+    EXPECT_TRUE(globe->isApplicationBackground);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "core/LaunchParams.h"
+#include "core/AppDelegate.h"
+#include "core/Globe.h"
+#include "core/RWFile.h"
+#include "core/Tools.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct UrlCase {
+    const char* name;
+    const char* url;
+    std::optional<QString> ip;
+    std::optional<int> port;
+    std::optional<int> group;
+    std::optional<QString> ui;
+    std::optional<QString> code;
+};
+
+void PrintTo(const UrlCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LaunchUrl : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(LaunchUrl, TakesTheGoodValuesAndRefusesTheRest) {
+    const UrlCase& c = GetParam();
+    const LaunchParams params = LaunchParams::parse(QString::fromUtf8(c.url));
+    EXPECT_EQ(params.ip, c.ip);
+    EXPECT_EQ(params.port, c.port);
+    EXPECT_EQ(params.group, c.group);
+    EXPECT_EQ(params.ui, c.ui);
+    EXPECT_EQ(params.code, c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, LaunchUrl,
+    ::testing::Values(
+        UrlCase{"AllKeys", "tarvo://IP=192.168.1.20&PORT=9100&GROUP=3&UI=0A1B2C3D&CODE=UTF-8", "192.168.1.20",
+                9100, 3, "0A1B2C3D", "UTF-8"},
+        UrlCase{
+            "KeysInAnyCase", "tarvo://ip=10.0.0.5&port=9000&code=ms932", "10.0.0.5", 9000, {}, {}, "ms932"},
+        UrlCase{"ItemWithoutEqualsIgnored", "tarvo://GROUP&PORT=1", {}, 1, {}, {}, {}},
+        UrlCase{"HostNameAndPathCut",
+                "tarvo://IP=server.example&GROUP=0/path?x=1#f",
+                "server.example",
+                {},
+                0,
+                {},
+                {}},
+        UrlCase{"LaterItemWins", "tarvo://PORT=1&PORT=2", {}, 2, {}, {}, {}},
+        UrlCase{"UnknownKeysAndEmptyHost", "tarvo://&&X=1&=2", {}, {}, {}, {}, {}},
+        UrlCase{"EmptyUiLeftAlone", "tarvo://UI=", {}, {}, {}, {}, {}},
+        UrlCase{"PortOutOfRange", "tarvo://PORT=0&PORT=65536", {}, {}, {}, {}, {}},
+        UrlCase{
+            "PortNotANumber", "tarvo://PORT=-1&PORT=80a&PORT= 80&PORT=99999999999999", {}, {}, {}, {}, {}},
+        UrlCase{"GroupNotANumber", "tarvo://GROUP=1e3&GROUP=-2", {}, {}, {}, {}, {}},
+        UrlCase{"UnknownCodePage", "tarvo://CODE=EBCDIC&CODE=", {}, {}, {}, {}, {}},
+        UrlCase{"HostileAddress", "tarvo://IP=..%2F..&IP=a b&IP=-x.com&IP=", {}, {}, {}, {}, {}},
+        UrlCase{"HostileUi", "tarvo://UI=a b&UI=x%26_si%3D1&UI=\x01\x02", {}, {}, {}, {}, {}},
+        UrlCase{
+            "LongValues",
+            "tarvo://UI=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA&GROUP=1234567890",
+            {},
+            {},
+            {},
+            {},
+            {}}),
+    [](const ::testing::TestParamInfo<UrlCase>& info) { return std::string(info.param.name); });
+
+TEST(LaunchUrl, TheFirstArgumentInTheSchemeIsTheOpeningUrl) {
+    EXPECT_EQ(LaunchParams::launchUrl({"Tarvo", "-x", "TARVO://IP=1.2.3.4", "tarvo://PORT=1"}),
+              "TARVO://IP=1.2.3.4");
+    EXPECT_EQ(LaunchParams::launchUrl({"Tarvo", "http://IP=1.2.3.4"}), std::nullopt);
+}
+
+TEST(LaunchUrl, AppliedValuesReachGlobeAndTheConfiguration) {
+    RWFile* store = RWFile::getInstance();
+    store->copyFile();
+    AppDelegate delegate;
+    delegate.setParamsFromUrlScheme("tarvo://ip=10.0.0.5&port=9000&group=7&code=ms932&ui=T1&PORT=x");
+
+    Globe* globe = Globe::getInstall();
+    EXPECT_EQ(globe->ip.get(), "10.0.0.5");
+    EXPECT_EQ(globe->port, 9000);
+    EXPECT_EQ(globe->gi, 7);
+    EXPECT_EQ(globe->code.get(), "ms932");
+    EXPECT_EQ(globe->commication_language.get(), "ms932");
+    EXPECT_EQ(globe->cp.get(), "932");
+    EXPECT_EQ(globe->ui.get(), "T1");
+    EXPECT_EQ(Tools::getUUIDFromKeyChain(), "T1");
+    EXPECT_EQ(store->readSiglePropertiesFromFile("TarvoServer_ip").toString(), "10.0.0.5");
+    EXPECT_EQ(store->readSiglePropertiesFromFile("TarvoServer_port").toString(), "9000");
+    EXPECT_EQ(store->readSiglePropertiesFromFile("htgroup").toString(), "7");
+    EXPECT_EQ(store->readSiglePropertiesFromFile("content_code").toString(), "MS932");
+}
+
+TEST(LaunchUrl, RefusedValuesChangeNothing) {
+    RWFile* store = RWFile::getInstance();
+    store->copyFile();
+    AppDelegate delegate;
+    delegate.setParamsFromUrlScheme("tarvo://IP=a_b&PORT=70000&GROUP=x&CODE=none");
+
+    EXPECT_EQ(store->readSiglePropertiesFromFile("TarvoServer_ip").toString(), "127.0.0.1");
+    EXPECT_EQ(store->readSiglePropertiesFromFile("TarvoServer_port").toString(), "9100");
+    EXPECT_EQ(store->readSiglePropertiesFromFile("content_code").toString(), "UTF-8");
+    EXPECT_FALSE(Globe::getInstall()->ip.present());
+}
+
+} // namespace

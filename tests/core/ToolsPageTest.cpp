@@ -1,0 +1,86 @@
+#include "core/Globe.h"
+#include "core/RWFile.h"
+#include "core/Tools.h"
+#include "pagelink/FileEntity.h"
+#include "platform/ProgressOverlay.h"
+
+#include "FileFixtures.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+TEST(ToolsPage, AFileIsFetchedByItsCacheRule) {
+    writeFileBytes(documentsFile("Download/here.png"), "x");
+    const struct {
+        int cache;
+        const char* name;
+        bool fetch;
+    } cases[] = {{2, "here.png", true},    {1, "here.png", false},   {1, "absent.png", true},
+                 {0, "absent.png", false}, {3, "absent.png", false}, {1, "../config.plist", true}};
+    for (const auto& c : cases) {
+        FileEntity file;
+        file.cache = c.cache;
+        file.fileName = c.name;
+        EXPECT_EQ(Tools::isFileNeedToDownload(file), c.fetch) << c.cache << " " << c.name;
+    }
+}
+
+TEST(ToolsPage, OnlyTheExactSwitchOffTextHidesTheSettingsAndCloseActions) {
+    RWFile* store = RWFile::getInstance();
+    store->copyFile();
+    const struct {
+        QVariant value;
+        bool shown;
+    } cases[] = {{QVariant(), true}, {"", true}, {"#invalid", false}, {"#INVALID", true}, {"http://x", true}};
+    for (const auto& c : cases) {
+        store->writePropertiesToFile("Error_F1_key", c.value);
+        store->writePropertiesToFile("F2URLSetting", c.value);
+        EXPECT_EQ(Tools::showSetting(), c.shown) << c.value.toString().toStdString();
+        EXPECT_EQ(Tools::showSettingClose(), c.shown) << c.value.toString().toStdString();
+    }
+}
+
+TEST(ToolsPage, TheTextToastComesLateAndGoesByItself) {
+    QWidget window;
+    window.resize(375, 667);
+    window.show();
+    Tools::showTextToast("Save Succeed");
+    auto overlay = [&window] { return window.findChild<ProgressOverlay*>(); };
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overlay(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return overlay() != nullptr; }, 3000));
+    bool found = false;
+    for (const QLabel* each : overlay()->findChildren<QLabel*>())
+        found = found || (each->text() == "Save Succeed" && each->isVisible() && each->height() == 20);
+    EXPECT_TRUE(found);
+    const QWidget* box = overlay()->findChild<QWidget*>("ProgressOverlayBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_NEAR(box->geometry().center().y(), 667 / 2 + 667 / 3, 1);
+    EXPECT_TRUE(waitFor([&] { return overlay() == nullptr; }, 4000));
+}
+
+TEST(ToolsPage, AServerAddressIsADottedAddressOrItsLookup) {
+    Globe* globe = Globe::getInstall();
+    globe->ip = "10.1.2.3";
+    EXPECT_EQ(Tools::getIPWithHostName(), "10.1.2.3");
+    globe->ip = "localhost";
+    EXPECT_EQ(Tools::getIPWithHostName(), "127.0.0.1");
+}
+
+} // namespace
