@@ -123,7 +123,7 @@ void ComboboxTableView::didSelectRow(int row) {
     const QPointer<Combobox> owner = choose(row);
     if (!owner)
         return;
-    owner->fun21Action();
+    fun21Action();
     if (owner)
         owner->jsItemSelected();
     if (owner)
