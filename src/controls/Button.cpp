@@ -1,14 +1,13 @@
 #include "controls/Button.h"
 
+#include "controls/ButtonLayout.h"
 #include "controls/DownloadedPicture.h"
 #include "controls/GridGeometry.h"
-#include "controls/MainScreen.h"
 #include "core/Globe.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "pagelink/ButtonEntity.h"
 
-#include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -42,11 +41,9 @@ Button::Button(std::shared_ptr<ButtonEntity> entity, QWidget* parent)
     setTheDefaultBackgroundColor();
     setTheDefaultForegroundColor();
     setText(buttonEntity->value);
-    titleAlignment_ = (buttonEntity->mode == 5 ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter;
+    titleAlignment_ = ButtonLayout::titleAlignment(*buttonEntity);
     setEnabled(buttonEntity->disable == 0);
     setHidden(buttonEntity->visible != 0);
-    if (buttonEntity->position != 0)
-        showPosition();
     useShadowOf(gradientStyle());
 }
 
@@ -63,24 +60,13 @@ void Button::useShadowOf(const QString& style) {
 }
 
 void Button::placeOnGrid() {
-    const Globe* globe = Globe::getInstall();
-    const ButtonEntity& e = *buttonEntity;
-    const QPointF origin = GridGeometry::origin(e.point_x, e.adjustX, e.point_y, e.adjustY);
-    scale_ = GridGeometry::fontAdjusted(GridGeometry::sizeScale(e.size), e.fontSize);
-    fontPoints_ = globe->fontSize * scale_;
-    setFont(GridGeometry::font(fontPoints_));
-
-    qreal width = e.width >= 2 ? e.width * globe->bitmap : QFontMetricsF(font()).horizontalAdvance(e.value);
-    const qreal screenWidth = MainScreen::bounds().width();
-    if (origin.x() + width > screenWidth)
-        width = screenWidth - origin.x();
-    width_ = static_cast<float>(width);
-    wraps_ = e.height >= 1;
-    const qreal height = wraps_ ? e.height * globe->clospan_height : globe->clospan_height * scale_;
-
-    const QRectF frame(origin, QSizeF(width, height));
-    setGeometry(frame.toRect());
-    GridGeometry::raiseExtents(frame);
+    const ButtonLayout layout = ButtonLayout::place(*buttonEntity, ButtonLayout::Kind::Page);
+    scale_ = layout.scale;
+    fontPoints_ = layout.fontPoints;
+    setFont(layout.font);
+    width_ = static_cast<float>(layout.frame.width());
+    wraps_ = layout.wraps;
+    setGeometry(layout.frame.toRect());
 }
 
 void Button::setButtonHighlighted() {
@@ -94,19 +80,12 @@ void Button::setCancelButtonHighlighted() {
 }
 
 void Button::showPosition() {
-    const AlignmentCode code = GridGeometry::alignmentCode(buttonEntity->position);
-    titleAlignment_ = GridGeometry::horizontal(code.horizontal, Qt::AlignHCenter) |
-                      GridGeometry::vertical(code.vertical, Qt::AlignVCenter);
+    titleAlignment_ = ButtonLayout::positionAlignment(buttonEntity->position);
     update();
 }
 
 void Button::setTheDefaultForegroundColor() {
-    QString text = buttonEntity->fgColor;
-    if (text.isEmpty())
-        text = QStringLiteral("#000000");
-    else if (!text.startsWith(QLatin1Char('#')))
-        text.prepend(QLatin1Char('#'));
-    if (const std::optional<QColor> color = Tools::colorWithHexString(text))
+    if (const std::optional<QColor> color = ButtonLayout::titleColor(buttonEntity->fgColor))
         titleColor_ = *color;
 }
 
@@ -154,17 +133,25 @@ QPixmap Button::ColorConversionImage(const QColor& color) const {
 QRectF Button::gradientColor(QPainter& painter, const QRectF& rect) {
     const QColor background =
         colorOrDefault(bgcolor, QStringLiteral("#888888")).value_or(QColor(Qt::transparent));
-    QLinearGradient gradient(rect.center().x(), rect.top(), rect.center().x(), rect.bottom());
-    gradient.setColorAt(0, showsFocusLook() ? selectColor : QColor(Qt::white));
-    gradient.setColorAt(1, showsFocusLook() ? QColor(Qt::white) : background);
+    const QColor top = showsFocusLook() ? selectColor : QColor(Qt::white);
+    const QColor bottom = showsFocusLook() ? QColor(Qt::white) : background;
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.fillRect(rect, gradient);
+    DrawGradientColor(painter, rect, QPointF(rect.center().x(), rect.top()),
+                      QPointF(rect.center().x(), rect.bottom()), top, bottom);
     painter.setPen(QPen(background, 0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(this->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     painter.restore();
     return rect;
+}
+
+void Button::DrawGradientColor(QPainter& painter, const QRectF& rect, const QPointF& start,
+                               const QPointF& end, const QColor& startColor, const QColor& endColor) {
+    QLinearGradient gradient(start, end);
+    gradient.setColorAt(0, startColor);
+    gradient.setColorAt(1, endColor);
+    painter.fillRect(rect, gradient);
 }
 
 void Button::paintEvent(QPaintEvent*) {

@@ -26,6 +26,9 @@ public:
     void shadowColor();
     QRectF gradientColor(QPainter& painter, const QRectF& rect);
     QPixmap ColorConversionImage(const QColor& color) const;
+    // A linear gradient between two colours from the start point to the end point, over the rect.
+    static void DrawGradientColor(QPainter& painter, const QRectF& rect, const QPointF& start,
+                                  const QPointF& end, const QColor& startColor, const QColor& endColor);
     void hesitateUpdate() { update(); }
 
     // The size scale with the font adjust code, and the font's size in points.

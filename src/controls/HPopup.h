@@ -33,6 +33,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Shape {
@@ -52,7 +53,4 @@ private:
     // A press travels up to the parents that ignore it; it is judged once, where it landed.
     quint64 lastPressTime_ = 0;
     QPointer<QWidget> lastTouched_;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 };

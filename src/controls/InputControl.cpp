@@ -23,8 +23,9 @@ int InputControl::getInputLength(const InputEntity& entity) {
 int InputControl::cellsFor(const InputEntity& entity) {
     if (entity.width != 0)
         return entity.width;
+    // Length bytes below 1 are malformed; such a field gets the default width, not a negative one.
     const int length = getInputLength(entity);
-    return length != 0 ? length + 1 : 10;
+    return length > 0 ? length + 1 : 10;
 }
 
 qreal InputControl::iconReserve(const InputEntity& entity) {

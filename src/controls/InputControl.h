@@ -30,7 +30,7 @@ public:
 
     // The maximum length: the length bytes are base-200 digits counted from 1; 0 means no limit.
     static int getInputLength(const InputEntity& entity);
-    // The width in cells: `width`, else the maximum length plus one, else 10.
+    // The width in cells: `width`, else a positive maximum length plus one, else 10.
     static int cellsFor(const InputEntity& entity);
     // The cell kept at the right edge for a scan icon.
     static qreal iconReserve(const InputEntity& entity);

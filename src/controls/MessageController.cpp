@@ -3,18 +3,8 @@
 #include "controls/MainScreen.h"
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
-#include "core/RWFile.h"
 #include "core/Tools.h"
 #include "pagelink/MessageEntity.h"
-
-namespace {
-
-// A configuration key set to "#invalid" takes the alert's matching button away.
-bool offersButtonFor(const QString& key) {
-    return RWFile::getInstance()->readSiglePropertiesFromFile(key).toString() != QLatin1String("#invalid");
-}
-
-} // namespace
 
 MessageController* MessageController::initMessage(const std::shared_ptr<MessageEntity>& entity) {
     auto* alert = new MessageController(entity);
@@ -29,10 +19,10 @@ QString MessageController::messageLine(const MessageEntity& entity) {
 
 MessageController::MessageController(const std::shared_ptr<MessageEntity>& entity)
     : AlertPanel(entity->title, messageLine(*entity)), messageEntity(entity) {
-    if (offersButtonFor(QStringLiteral("F2URLSetting")))
+    if (Tools::showSettingClose())
         addPostingAction(QStringLiteral("close"), QStringLiteral("tarvo_viewcontroller_msg_close"));
     addPostingAction(QStringLiteral("cant_retry"), QStringLiteral("tarvo_viewcontroller_msg_retry"));
-    if (offersButtonFor(QStringLiteral("Error_F1_key")))
+    if (Tools::showSetting())
         addPostingAction(QStringLiteral("cant_set"), QStringLiteral("tarvo_viewcontroller_msg_set"));
 }
 

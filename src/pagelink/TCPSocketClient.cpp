@@ -1,15 +1,266 @@
 #include "pagelink/TCPSocketClient.h"
 
+#include "core/AES256.h"
+#include "core/Globe.h"
 #include "core/Logging.h"
+#include "core/Tools.h"
+#include "pagelink/FrameChannel.h"
+#include "pagelink/FrameWriter.h"
+#include "pagelink/RequestString.h"
 #include "pagelink/ServerMessageCodes.h"
+#include "pagerunner/PageRunnerLink.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace {
+
+constexpr int kClearFlags = 6;
+constexpr int kEncryptedFlags = 5;
+constexpr int kCounterWrap = 65536;
+constexpr int kKindUpload = 3;
+constexpr int kKindDownload = 2;
+constexpr int kUploadNotAllowed = 2;
+
+int advanced(int counter) {
+    return counter % kCounterWrap + 1;
+}
+
+bool uploadAllowed() {
+    const PageRunnerLink* link = PageRunnerLink::inCharge();
+    const std::optional<int> upload = link ? link->uploadBtnUpload() : std::nullopt;
+    return upload != kUploadNotAllowed && !Globe::getInstall()->isClickFunc1Bt;
+}
+
+} // namespace
 
 TCPSocketClient* TCPSocketClient::getInstall() {
     static TCPSocketClient* client = new TCPSocketClient(); // kept until the process ends
     return client;
 }
 
+QString TCPSocketClient::setURL(const QString& url) {
+    return RequestString::pageRequest(url, requestID == 0, QDateTime::currentDateTime());
+}
+
 QString TCPSocketClient::setGPSRequestUrl(const QString& gpsUrl, const QString& record) {
-    return gpsUrl + QStringLiteral("?") + record;
+    return RequestString::gpsRequest(gpsUrl, record, requestID == 0);
+}
+
+QString TCPSocketClient::appendDeviceConfig(QString& text) const {
+    if (requestID == 0)
+        text += RequestString::deviceConfig();
+    return text;
+}
+
+QString TCPSocketClient::urlAppendDeviceName() const {
+    return RequestString::urlAppendDeviceName();
+}
+
+QString TCPSocketClient::urlAppendDeviceSystem() const {
+    return RequestString::urlAppendDeviceSystem();
+}
+
+QString TCPSocketClient::getSI() const {
+    return RequestString::getSI();
+}
+
+QString TCPSocketClient::getUI() const {
+    return RequestString::getUI();
+}
+
+QString TCPSocketClient::getGI() const {
+    return RequestString::getGI();
+}
+
+QString TCPSocketClient::getCP() const {
+    return RequestString::getCP();
+}
+
+QString TCPSocketClient::getCV() const {
+    return RequestString::getCV();
+}
+
+QString TCPSocketClient::requestUrlAppendRi(const QString& text) {
+    Globe* globe = Globe::getInstall();
+    QString request = text;
+    if (globe->isConfigChanged) {
+        requestID = 0;
+        appendDeviceConfig(request);
+        aes = kClearFlags;
+    } else if (globe->isFromSetting && globe->isSendFirstRequest) {
+        requestID = 0;
+        aes = kClearFlags;
+        appendDeviceConfig(request);
+        globe->isFromSetting = false;
+    } else if (globe->isIpChanged || globe->isPortChanged) {
+        requestID = 0;
+        appendDeviceConfig(request);
+        globe->isIpChanged = false;
+        globe->isPortChanged = false;
+    }
+    return request + QStringLiteral("&_ri=") + QString::number(getRequestID(true));
+}
+
+QString TCPSocketClient::retryURLexitErrorCode(QString& text) const {
+    text = RequestString::withoutErrorCodes(text);
+    return text;
+}
+
+void TCPSocketClient::addUrlErrorCode(const QString& code) {
+    Globe* globe = Globe::getInstall();
+    globe->mLastUrl = RequestString::withoutErrorCodes(globe->mLastUrl) + QStringLiteral("&_ec=") + code;
+}
+
+QString TCPSocketClient::addMessageCloseErrorCode(const QString& url) const {
+    return RequestString::withoutErrorCodes(url) + QStringLiteral("&_ec=") + errorCode;
+}
+
+int TCPSocketClient::getAutoID() {
+    autoID = advanced(autoID);
+    return autoID;
+}
+
+int TCPSocketClient::getRequestID(bool advance) {
+    if (advance)
+        requestID = advanced(requestID);
+    return requestID;
+}
+
+int TCPSocketClient::frameTimeout() const {
+    Globe* globe = Globe::getInstall();
+    return isFileUpload ? globe->fileuploadtimeout.load() : globe->timeout.load();
+}
+
+std::optional<QByteArray> TCPSocketClient::requestPayload(const QString& text) {
+    const std::optional<QByteArray> bytes = RequestString::toBytes(text, getCP().toInt());
+    if (!bytes) {
+        qCWarning(lcPageLink) << "the request cannot be written in code page" << getCP();
+        return std::nullopt;
+    }
+    QByteArray payload = *bytes;
+    if (!allFileUpload.isEmpty() && uploadAllowed()) {
+        isFileUpload = true;
+        payload = Tools::covertToNSData(qint32(bytes->size())) + *bytes;
+        for (const QByteArray& file : allFileUpload)
+            payload += file;
+    }
+    if (!(aes & 1) || Globe::getInstall()->isFirstRequest)
+        return payload;
+    const QByteArray key = AES256::key();
+    if (key.size() != 32 ||
+        !AesSetKey(aeskey, reinterpret_cast<const unsigned char*>(key.constData()), 256)) {
+        qCWarning(lcPageLink) << "the AES key is not 32 bytes long";
+        return std::nullopt;
+    }
+    return AesEncryptData(aeskey, payload);
+}
+
+void TCPSocketClient::stampFrame(TCPPacketModel& packet, bool advance) {
+    Globe* globe = Globe::getInstall();
+    packet.RI = getRequestID(advance);
+    packet.rId = getAutoID();
+    if (isDownload)
+        fileEncodeAddAES();
+    packet.aes = aes;
+    globe->isPreviousDownloadFileRequest = false;
+    if (isFileUpload)
+        packet.reserveWork = kKindUpload;
+    if (isDownload) {
+        packet.reserveWork = kKindDownload;
+        globe->isPreviousDownloadFileRequest = true;
+    }
+}
+
+bool TCPSocketClient::write(const QString& text, bool advance) {
+    isFileUpload = false;
+    if (!channel) {
+        qCWarning(lcPageLink) << "no connection to write the request on";
+        return false;
+    }
+    const std::optional<QByteArray> payload = requestPayload(text);
+    if (!payload)
+        return false;
+    if (!FrameWriter::frameTotal(payload->size(), defaultPacketSize)) {
+        qCWarning(lcPageLink) << "request of" << payload->size() << "bytes is too long to frame";
+        return false;
+    }
+    if (isFileUpload) {
+        if (hooks.uploadStarted)
+            hooks.uploadStarted(payload->size());
+        fileUploadTotalSize = payload->size();
+    }
+    const auto frames = FrameWriter::frames(*payload, defaultPacketSize,
+                                            [&](TCPPacketModel& packet) { stampFrame(packet, advance); });
+    sendMsgTotalPackage = int(frames->size());
+    for (const QByteArray& frame : *frames) {
+        channel->writeData(frame, frameTimeout(), 0);
+        Globe::getInstall()->serverByteStringVision = TCPPacketModel::protocolVersion;
+    }
+    const QString uploadFile = Globe::getInstall()->uploadFilePath;
+    if (isFileUpload && !uploadFile.isEmpty() && QFile::exists(uploadFile))
+        QFile::remove(uploadFile);
+    return true;
+}
+
+void TCPSocketClient::fileEncodeAddAES() {
+    const int encode = hooks.currentDownloadEncode ? hooks.currentDownloadEncode() : 0;
+    aes = (aes & 0x0F) | (encode & 0x0F) << 4;
+}
+
+void TCPSocketClient::read() {
+    if (channel)
+        channel->readData(frameTimeout(), 0);
+}
+
+void TCPSocketClient::readData1(const QByteArray& chunk) {
+    reception.append(chunk);
+    // Only a chunk that may end a frame is worth cutting.
+    const bool mayEndFrame = !chunk.isEmpty() && (chunk.back() == '\x03' || chunk.back() == '\x00');
+    if (!mayEndFrame || !parsePropertyPackage(reception.joined())) {
+        read();
+        return;
+    }
+    answerComplete(chunk.back());
+}
+
+void TCPSocketClient::answerComplete(char lastByte) {
+    if (Globe::getInstall()->isPreviousDownloadFileRequest && hooks.downloadAnswerComplete)
+        hooks.downloadAnswerComplete(lastByte);
+    if (channel)
+        channel->disconnect();
+    const FrameAssembler::Outcome outcome = dealwithAllReceiveCompletePartPackages();
+    if (outcome != FrameAssembler::Outcome::Assembled) {
+        if (hooks.readFailed)
+            hooks.readFailed(outcome);
+        return;
+    }
+    if (hooks.readComplete)
+        hooks.readComplete();
+}
+
+bool TCPSocketClient::parsePropertyPackage(const QByteArray& buffer) {
+    return reception.cut(buffer, [this] {
+        if (Globe::getInstall()->isPreviousDownloadFileRequest && hooks.downloadFramesComplete)
+            hooks.downloadFramesComplete();
+    });
+}
+
+FrameAssembler::Outcome TCPSocketClient::dealwithAllReceiveCompletePartPackages() {
+    const FrameAssembler::Answer answer = reception.assemble(aeskey, AES256::key());
+    if (answer.outcome == FrameAssembler::Outcome::Assembled ||
+        answer.outcome == FrameAssembler::Outcome::InflateFailed) {
+        aes = kEncryptedFlags;
+        Globe::getInstall()->isFirstRequest = false;
+        allCompleteDatas = answer.payload;
+        totalLength = allCompleteDatas.size();
+        dataBytes = allCompleteDatas.constData();
+    }
+    return answer.outcome;
+}
+
+bool TCPSocketClient::isFileDream() const {
+    return !allCompleteDatas.startsWith(QByteArrayLiteral("\r\n\x01"));
 }
 
 void TCPSocketClient::sendDataToServer(const QString& url) {

@@ -1,23 +1,101 @@
 #pragma once
 
+#include "pagelink/AesRoutines.h"
+#include "pagelink/FrameAssembler.h"
+#include "pagelink/TCPPacketModel.h"
+
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The server link.
+#include <functional>
+#include <optional>
+
+class FrameChannel;
+
+// The server link: the Request string, the frames of each request and the assembly of answers.
 class TCPSocketClient {
 public:
+    // What the connection, progress, page arrival and error handling code plug in; an empty hook is
+    // skipped.
+    struct Hooks {
+        std::function<void(qsizetype payloadLength)> uploadStarted;
+        // The next-to-last frame of a downloaded file was seen.
+        std::function<void()> downloadFramesComplete;
+        // A download's answer is complete; the last byte of the chunk that completed it.
+        std::function<void(char lastByte)> downloadAnswerComplete;
+        // The answer is assembled into allCompleteDatas: hand it to the page arrival.
+        std::function<void()> readComplete;
+        // The answer could not be read; it goes to the socket-error path.
+        std::function<void(FrameAssembler::Outcome)> readFailed;
+        // The `encode` of the FileEntity of Globe.currentDownloadFile.
+        std::function<int()> currentDownloadEncode;
+    };
+
     static TCPSocketClient* getInstall();
 
+    // Request string.
+    QString setURL(const QString& url);
     QString setGPSRequestUrl(const QString& gpsUrl, const QString& record);
+    QString appendDeviceConfig(QString& text) const;
+    QString urlAppendDeviceName() const;
+    QString urlAppendDeviceSystem() const;
+    QString getSI() const;
+    QString getUI() const;
+    QString getGI() const;
+    QString getCP() const;
+    QString getCV() const;
+    QString requestUrlAppendRi(const QString& text);
+    QString retryURLexitErrorCode(QString& text) const;
+    void addUrlErrorCode(const QString& code);
+    QString addMessageCloseErrorCode(const QString& url) const;
+
+    // Frames. write refuses (false, nothing written) a text the code page cannot hold, a payload too
+    // long to frame, a failed encryption and a missing connection.
+    bool write(const QString& text, bool advance);
+    void fileEncodeAddAES();
+    void read();
+    void readData1(const QByteArray& chunk);
+    bool parsePropertyPackage(const QByteArray& buffer);
+    FrameAssembler::Outcome dealwithAllReceiveCompletePartPackages();
+    bool isFileDream() const;
+
+    int getAutoID();
+    int getRequestID(bool advance);
+    void setAutoID(int value) { autoID = value; }
+    void setRequestID(int value) { requestID = value; }
+
     void sendDataToServer(const QString& url);
 
     // The text to show and the message code of a server message, or an empty list.
     QStringList messageValueSwitch(QByteArrayView message);
 
+    int defaultPacketSize = 65535;
+    int aes = 6;
+    aes_context aeskey;
+    int autoID = 0;
+    int requestID = 0;
+    bool isFileUpload = false;
+    bool isDownload = false;
+    QList<QByteArray> allFileUpload;
+    int sendMsgTotalPackage = 0;
+    qsizetype fileUploadTotalSize = 0;
+    // recevierDataArray, saveCompleteData and totalPackage of the answer being read.
+    FrameAssembler reception;
+    QByteArray allCompleteDatas;
+    const char* dataBytes = nullptr;
+    qsizetype totalLength = 0;
     // The code of the last server message that had one.
     QString errorCode;
+    FrameChannel* channel = nullptr;
+    Hooks hooks;
 
 private:
     TCPSocketClient() = default;
+    std::optional<QByteArray> requestPayload(const QString& text);
+    void stampFrame(TCPPacketModel& packet, bool advance);
+    int frameTimeout() const;
+    void answerComplete(char lastByte);
 };

@@ -1,6 +1,7 @@
 #include "ControlsFixture.h"
 
 #include "controls/Button.h"
+#include "controls/GradientButton.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -176,6 +177,40 @@ TEST_F(ButtonControl, PictureBackgroundFromTheDownloadFolder) {
     entity->bgColor = QStringLiteral("missing.png");
     Button missing(entity, &window);
     EXPECT_EQ(paintedAlone(missing).alpha(), 0);
+}
+
+TEST_F(ButtonControl, GradientButtonIsOneGrownRowNeverCut) {
+    auto entity = button(21, 1, 10, 3, QStringLiteral("Go"));
+    entity->size = 2;
+    entity->fontSize = 5;
+    GradientButton control(entity, &window);
+    EXPECT_EQ(control.geometry(), QRect(320, 0, 160, 60));
+    EXPECT_FLOAT_EQ(control.fontPoints(), 18);
+    EXPECT_FLOAT_EQ(globe()->highestUI, 60);
+    EXPECT_FLOAT_EQ(globe()->widthestUI, 480);
+}
+
+TEST_F(ButtonControl, GradientButtonDrawsFromTheBackgroundColour) {
+    auto entity = button(1, 1, 6, 1, QString());
+    entity->size = 3;
+    GradientButton control(entity, &window);
+    expectNear(control.grab().toImage().pixelColor(48, 3), QColor(Qt::white));
+    expectNear(control.grab().toImage().pixelColor(48, control.height() - 3), QColor(0x88, 0x88, 0x88));
+    control.setDown(true);
+    expectNear(control.grab().toImage().pixelColor(48, 3), QColor(0, 122, 255));
+    EXPECT_EQ(control.titleColor(), QColor(Qt::black));
+}
+
+TEST_F(ButtonControl, GradientButtonStylesSetRadiusAndTitleColours) {
+    GradientButton control(button(1, 1, 6, 1, QStringLiteral("S")));
+    control.useWhiteActionSheetStyle();
+    EXPECT_EQ(control.cornerRadius, 9);
+    EXPECT_EQ(control.titleColor(), QColor(Qt::black));
+    control.setDown(true);
+    EXPECT_EQ(control.titleColor(), QColor(Qt::white));
+    control.useRedDeleteStyle();
+    EXPECT_EQ(control.titleColor(), QColor(Qt::white));
+    EXPECT_EQ(control.normalGradientColors.size(), control.normalGradientLocations.size());
 }
 
 } // namespace
