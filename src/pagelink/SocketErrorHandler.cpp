@@ -51,25 +51,15 @@ QString batchFolder() {
            Globe::getInstall()->batchPath.get();
 }
 
-void dropOverlay(QWidget* overlay) {
-    overlay->hide();
-    overlay->deleteLater();
-}
-
-void removeLoadingOverlay() {
-    Globe* globe = Globe::getInstall();
-    if (QWidget* overlay = globe->mProgress.get().data())
-        dropOverlay(overlay);
-    globe->mProgress = QPointer<QWidget>();
-}
-
 void removePageOverlays() {
     QWidget* content = Globe::getInstall()->contentView.get().data();
     QWidget* holder = content ? content->parentWidget() : nullptr;
     if (!holder)
         return;
-    for (ProgressOverlay* overlay : holder->findChildren<ProgressOverlay*>(Qt::FindDirectChildrenOnly))
-        dropOverlay(overlay);
+    for (ProgressOverlay* overlay : holder->findChildren<ProgressOverlay*>(Qt::FindDirectChildrenOnly)) {
+        overlay->hide(false);
+        overlay->deleteLater();
+    }
 }
 
 } // namespace
@@ -163,7 +153,7 @@ void SocketErrorHandler::didDisconnect(const SocketError& error) {
     settleBackgroundWork();
     goOffline();
     if (globe->isSendingGPSException) {
-        removeLoadingOverlay();
+        TCPSocketClient::removeLoadingOverlay(true);
         globe->isSendingGPSException = false;
         return;
     }
@@ -219,7 +209,7 @@ bool SocketErrorHandler::goOfflineByItself() {
     Globe* globe = Globe::getInstall();
     if (!hasCachedPages())
         return false;
-    removeLoadingOverlay();
+    TCPSocketClient::removeLoadingOverlay(true);
     if (globe->autoBath.get().toInt() != 1 || globe->isSendingBatchData)
         return false;
     const QString named = globe->batchFileOccurException.get();

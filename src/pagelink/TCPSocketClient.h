@@ -167,6 +167,10 @@ private:
     void markImagesOfFiles(const PageArray& page);
     void settleGpsReport();
     void sendParkedRequest();
+    friend class SocketErrorHandler;
+    static void reloadConnectRetryCount();
+    // Hides the "Loading" overlay; drops it as well when asked to.
+    static void removeLoadingOverlay(bool drop);
 
     std::recursive_mutex sendLock_;
 };

@@ -5,18 +5,15 @@
 #include "core/Logging.h"
 #include "core/NotificationCenter.h"
 #include "core/RWFile.h"
+#include "core/Tools.h"
 #include "devices/GPSModel.h"
 #include "pagelink/FileEntity.h"
 #include "pagelink/ImageEntity.h"
 #include "pagelink/SendReceiveTime.h"
 
-#include <QWidget>
-
 namespace {
 
 constexpr qsizetype kShortFile = 257;
-constexpr int kAlwaysDownload = 2;
-constexpr int kDownloadWhenMissing = 1;
 
 // Short answers come padded with zero bytes; an answer of zeros only stays as it came.
 QByteArray withoutZeroPadding(const QByteArray& answer) {
@@ -26,21 +23,6 @@ QByteArray withoutZeroPadding(const QByteArray& answer) {
     while (end > 0 && answer[end - 1] == '\0')
         --end;
     return end == 0 ? answer : answer.left(end);
-}
-
-bool fileNeedsDownload(const FileEntity& file) {
-    if (file.cache == kAlwaysDownload)
-        return true;
-    return file.cache == kDownloadWhenMissing && !RWFile::getInstance()->localFileExist(file.fileName);
-}
-
-void dropLoadingOverlay() {
-    Globe* globe = Globe::getInstall();
-    if (QWidget* overlay = globe->mProgress.get()) {
-        overlay->hide();
-        overlay->deleteLater();
-        globe->mProgress = QPointer<QWidget>();
-    }
 }
 
 } // namespace
@@ -111,7 +93,7 @@ void TCPSocketClient::pageArrived() {
     if (page.isEmpty()) {
         qCWarning(lcPageLink) << "answer of" << answer.size() << "bytes holds no page header";
         globe->isCommit = false;
-        dropLoadingOverlay();
+        removeLoadingOverlay(true);
         return;
     }
     markImagesOfFiles(page);
@@ -126,7 +108,7 @@ void TCPSocketClient::markImagesOfFiles(const PageArray& page) {
     QStringList waiting = Globe::getInstall()->allRelativeImageAndFile;
     for (const auto& component : page) {
         const auto file = std::dynamic_pointer_cast<FileEntity>(component);
-        if (!file || file->fileName.isEmpty() || !fileNeedsDownload(*file))
+        if (!file || file->fileName.isEmpty() || !Tools::isFileNeedToDownload(*file))
             continue;
         for (const auto& other : page) {
             const auto image = std::dynamic_pointer_cast<ImageEntity>(other);
@@ -166,7 +148,7 @@ void TCPSocketClient::sendEntitysToController(const PageArray& page) {
         globe->isSendingBatchData = false;
     }
     sendParkedRequest();
-    dropLoadingOverlay();
+    removeLoadingOverlay(true);
 }
 
 void TCPSocketClient::sendParkedRequest() {
@@ -175,8 +157,7 @@ void TCPSocketClient::sendParkedRequest() {
     if (parked.isEmpty())
         return;
     globe->isSendCommenRequest = true;
-    globe->connectRetry_count =
-        RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("ConnectRetry_count")).toInt();
+    reloadConnectRetryCount();
     sendDataToServer(parked);
 }
 

@@ -27,16 +27,10 @@ int frameWord(const QByteArray& chunk, int at) {
     return (quint8(chunk[at]) << 8) | quint8(chunk[at + 1]);
 }
 
-void hideLoadingOverlay() {
-    if (QWidget* overlay = Globe::getInstall()->mProgress.get())
-        overlay->hide();
-}
-
 } // namespace
 
 TCPSocketClient::TCPSocketClient() {
-    Globe::getInstall()->connectRetry_count =
-        RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("ConnectRetry_count")).toInt();
+    reloadConnectRetryCount();
     hooks.readComplete = [this] { readComplete(); };
     hooks.readFailed = [this](FrameAssembler::Outcome outcome) {
         socketDidDisconnect(
@@ -53,6 +47,23 @@ TCPSocketClient::TCPSocketClient() {
 }
 
 TCPSocketClient::~TCPSocketClient() = default;
+
+void TCPSocketClient::reloadConnectRetryCount() {
+    Globe::getInstall()->connectRetry_count =
+        RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("ConnectRetry_count")).toInt();
+}
+
+void TCPSocketClient::removeLoadingOverlay(bool drop) {
+    Globe* globe = Globe::getInstall();
+    QWidget* overlay = globe->mProgress.get();
+    if (!overlay)
+        return;
+    overlay->hide();
+    if (drop) {
+        overlay->deleteLater();
+        globe->mProgress = QPointer<QWidget>();
+    }
+}
 
 void TCPSocketClient::init(const QString& ip, int port, int timeoutSeconds) {
     serverIP = ip;
@@ -100,7 +111,7 @@ void TCPSocketClient::sendDataToServer(const QString& url) {
     globe->autoPowerOffStartTime = now;
     globe->screenOffTimeStartTime = now;
     if (globe->isCommit) {
-        hideLoadingOverlay();
+        removeLoadingOverlay(false);
         globe->delayRequestUrl = url;
         qCInfo(lcPageLink) << "a request is in flight; parked" << url;
         return;

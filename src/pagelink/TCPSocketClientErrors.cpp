@@ -4,7 +4,6 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/NotificationCenter.h"
-#include "core/RWFile.h"
 #include "pagelink/SocketErrorHandler.h"
 #include "platform/ProgressOverlay.h"
 
@@ -21,10 +20,6 @@ void showLoadingOverlay() {
     ProgressOverlay* overlay = ProgressOverlay::showHUDAddedTo(holder, true);
     overlay->setLabelText(QStringLiteral("Loading"));
     globe->mProgress = QPointer<QWidget>(overlay);
-}
-
-int configuredRetries() {
-    return RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("ConnectRetry_count")).toInt();
 }
 
 } // namespace
@@ -46,7 +41,7 @@ void TCPSocketClient::commitRetryJob() {
         globe->isPreviousDownloadFileRequest = true;
     showLoadingOverlay();
     globe->delayRequestUrl = QString();
-    globe->connectRetry_count = configuredRetries();
+    reloadConnectRetryCount();
     sendDataToServer();
 }
 

@@ -19,7 +19,7 @@
 #include <memory>
 
 // The grid of a page: cell width, row height and base font size in points.
-struct Grid {
+struct PageGrid {
     float bitmap;
     float rowHeight;
     float fontSize;
@@ -82,7 +82,7 @@ protected:
         globe()->screenHight = screen.height;
     }
 
-    static void useGrid(Grid grid) {
+    static void useGrid(PageGrid grid) {
         globe()->bitmap = grid.bitmap;
         globe()->clospan_height = grid.rowHeight;
         globe()->fontSize = grid.fontSize;

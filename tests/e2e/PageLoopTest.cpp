@@ -132,6 +132,20 @@ TEST_F(PageLoopTest, DownloadIsStoredInTheDownloadFolder) {
     EXPECT_EQ(server.requests().back()["flags"].toInt(), 5);
 }
 
+TEST_F(PageLoopTest, EmptyPagesFolderServesTheSamplePages) {
+    QFile::remove(pages.filePath(QStringLiteral("index")));
+    QFile::remove(pages.filePath(QStringLiteral("second")));
+    startServer();
+    const PageArray start = request(QString());
+    ASSERT_EQ(start.size(), 4);
+    EXPECT_TRUE(textOf(start).startsWith("Welcome"));
+    EXPECT_EQ(std::dynamic_pointer_cast<InputEntity>(start[2])->param, "name");
+    const auto commit = std::dynamic_pointer_cast<ButtonEntity>(start[3]);
+    ASSERT_TRUE(commit);
+    EXPECT_TRUE(textOf(request(commit->url + QStringLiteral("?name=Ann"))).startsWith("Thank you"));
+    EXPECT_EQ(server.requests().back()["keys"].toObject()["name"].toString(), "Ann");
+}
+
 TEST_F(PageLoopTest, RefusedConnectionEndsTheRequestWithoutAPage) {
     startServer();
     server.stop();

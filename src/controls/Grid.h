@@ -1,0 +1,68 @@
+#pragma once
+
+#include "controls/GridSlotsModel.h"
+#include "controls/ScrollView.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class GridCell;
+class QLineEdit;
+class QTableView;
+struct GridEntity;
+struct Notification;
+
+// A grid of slots on the page: each slot a one-line text field or a nested page entity, filled by
+// the grid entity's regions; its texts go to the server as one value under the entity's param.
+class Grid : public ScrollView {
+    Q_OBJECT
+public:
+    explicit Grid(std::shared_ptr<GridEntity> entity, QWidget* parent = nullptr);
+    ~Grid() override;
+
+    void Component(const std::shared_ptr<::Component>& slot, const ::Component& source, int number);
+    void Component(const std::shared_ptr<::Component>& slot, const QString& text);
+    std::shared_ptr<::Component> tarvoControl(const std::shared_ptr<::Component>& slot,
+                                              const std::shared_ptr<::Component>& nested);
+    static QString convertBinarySystemFromDecimalSystem(const QString& decimal);
+    void showPosition(QLineEdit* field) const;
+    bool textFieldShouldReturn(QLineEdit* field);
+    void textFieldDidBeginEditing(QLineEdit* field);
+    void keyboardWillShow(const Notification& notification);
+    void keyboardWillhide();
+    void preventsKeyboardBlockingTextField();
+    QObject* currentViewController() const;
+    QLineEdit* currentTextField() const;
+
+    // The slot texts, each URL-encoded: ":" between the columns of a row, ";" between rows; a
+    // slot holding a nested entity gives nothing between its separators.
+    QString valueText() const;
+    // The item of the slot at row and column (from 0); nothing outside the grid.
+    GridCell* cellAt(int row, int column) const;
+    QSize contentSizeInPoints() const { return content_; }
+
+    std::shared_ptr<GridEntity> gridEntity;
+    QString param;
+    QTableView* collectionView = nullptr;
+    GridSlots dataArray;
+    QList<QPointer<QLineEdit>> allInputArray;
+    float keyboardHeight_Float = 0;
+    float contentViewHeight = 0;
+    QString horizontal;
+    QString vertical;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void makeSlots();
+    void fillRegions();
+    void placeOnGrid();
+    void buildCollectionView();
+    void showSlots();
+    void alignByCodes(QLineEdit& field) const;
+
+    GridSlotsModel* model_ = nullptr;
+    QSize content_;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+// One row of a select list as the page controller fills it: the expand mark of an option row at
+// the left, the row's text, and the enter button that sends the chosen option's request.
+class SelectCell : public QWidget {
+    Q_OBJECT
+public:
+    explicit SelectCell(QWidget* parent = nullptr);
+
+    QLabel* leftImage = nullptr;
+    QLabel* valueLabel = nullptr;
+    QPushButton* ent = nullptr;
+};
