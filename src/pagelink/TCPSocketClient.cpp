@@ -263,10 +263,6 @@ bool TCPSocketClient::isFileDream() const {
     return !allCompleteDatas.startsWith(QByteArrayLiteral("\r\n\x01"));
 }
 
-void TCPSocketClient::sendDataToServer(const QString& url) {
-    qCInfo(lcPageLink) << "no server link yet; dropped" << url;
-}
-
 QStringList TCPSocketClient::messageValueSwitch(QByteArrayView message) {
     return ServerMessageCodes::messageValueSwitch(message, errorCode);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/Globe.h"
 #include "pagelink/AesRoutines.h"
 #include "pagelink/FrameAssembler.h"
+#include "pagelink/PageStreamDecoder.h"
 #include "pagelink/TCPPacketModel.h"
 
 #include <QByteArray>
@@ -11,9 +13,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 class FrameChannel;
+class ServerConnection;
+struct SocketError;
 
 // The server link: the Request string, the frames of each request and the assembly of answers.
 class TCPSocketClient {
@@ -67,7 +73,28 @@ public:
     void setAutoID(int value) { autoID = value; }
     void setRequestID(int value) { requestID = value; }
 
+    // Connection and sending. One request at a time: a request made while another is in flight is
+    // parked in Globe.delayRequestUrl. Main thread only.
+    void init(const QString& ip, int port, int timeoutSeconds);
+    void notifyAddressAndPortIsChanged(const QString& ip, int port);
+    bool connect();
     void sendDataToServer(const QString& url);
+    // Sends Globe.mLastUrl again with the error code of the failed attempt.
+    void sendDataToServer();
+    void close();
+    void socketDidWriteData(qint64 bytes);
+    void socketDidReadData(const QByteArray& chunk);
+    // Every failure of a request ends here: the connection's own errors and an unreadable answer.
+    void socketDidDisconnect(const SocketError& error);
+
+    // Page arrival: the complete answer in allCompleteDatas becomes a downloaded file, a cached page
+    // or a page array handed to the page controller in charge.
+    void readComplete();
+    void sendEntitysToController(const PageArray& page);
+    void cacheFileToLocal();
+    // A stored page for readComplete.
+    void setDataBytes(const QByteArray& bytes);
+    void setTotalLength(qsizetype length);
 
     // The text to show and the message code of a server message, or an empty list.
     QStringList messageValueSwitch(QByteArrayView message);
@@ -92,10 +119,44 @@ public:
     FrameChannel* channel = nullptr;
     Hooks hooks;
 
+    QString serverIP;
+    int serverPort = 0;
+    int timeout = 18;
+    QString currentRequestUrl;
+    bool isClickRetry = false;
+    bool isCacheDialog = false;
+    qint64 currentUploadSize = 0;
+    bool downloadFileParseLengthFlag = false;
+    int downloadTotalPackage = 0;
+    qint64 currentDownloadFileSize = 0;
+    qint64 downloadSize = 0;
+    QString progressLable;
+    double sendTime = 0;
+    double reciveTime = 0;
+    double totalTime = 0;
+    int sendIndex = 0;
+    PageArray sendEntityArrrays;
+    QList<std::shared_ptr<File>> allDownLoadFile;
+    PageStreamDecoder pageDecoder;
+    std::unique_ptr<ServerConnection> socket;
+
 private:
-    TCPSocketClient() = default;
+    TCPSocketClient();
+    ~TCPSocketClient();
     std::optional<QByteArray> requestPayload(const QString& text);
     void stampFrame(TCPPacketModel& packet, bool advance);
     int frameTimeout() const;
     void answerComplete(char lastByte);
+
+    void writeRequest(const QString& url);
+    void prepareReception();
+    void noteUploadWritten(qint64 bytes);
+    void noteDownloadChunk(const QByteArray& chunk);
+    void fileArrived();
+    void pageArrived();
+    void markImagesOfFiles(const PageArray& page);
+    void settleGpsReport();
+    void sendParkedRequest();
+
+    std::recursive_mutex sendLock_;
 };

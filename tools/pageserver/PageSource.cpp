@@ -1,5 +1,7 @@
 #include "PageSource.h"
 
+#include "SamplePages.h"
+
 #include <QFile>
 
 QString PageSource::nameOf(const QString& request) {
@@ -17,6 +19,6 @@ std::optional<QByteArray> PageSource::answerFor(const QString& request) const {
         return std::nullopt;
     QFile file(folder_ + QLatin1Char('/') + name);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return SamplePages::page(name);
     return file.readAll();
 }

@@ -7,7 +7,8 @@
 
 // Answers a request address with the bytes of a fixture file: "shop/list.htm?x=1" is served from
 // <folder>/list.htm (only the last path component counts, so no request reaches outside the
-// folder); the start request (empty address) is served from <folder>/index.
+// folder); the start request (empty address) is served from <folder>/index. A name without a file
+// falls back to the built-in sample pages.
 class PageSource {
 public:
     explicit PageSource(QString folder) : folder_(std::move(folder)) {}

@@ -1,0 +1,216 @@
+// TCPSocketClient: the connection of each request, sending, parking and the socket's reports.
+#include "pagelink/TCPSocketClient.h"
+
+#include "core/Globe.h"
+#include "core/Logging.h"
+#include "core/RWFile.h"
+#include "pagelink/SendReceiveTime.h"
+#include "pagelink/ServerConnection.h"
+#include "pagelink/TransferProgress.h"
+#include "platform/AsyncSocket.h"
+
+#include <QDateTime>
+
+namespace {
+
+constexpr int kCannotStartCode = 50;
+const QString kPosixDomain = QStringLiteral("NSPOSIXErrorDomain");
+const QByteArray kDownloadFailureMark = QByteArrayLiteral("\x01\r\n\t");
+constexpr int kDownloadFailureMarkAt = 24;
+
+double nowInSeconds() {
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+int frameWord(const QByteArray& chunk, int at) {
+    return (quint8(chunk[at]) << 8) | quint8(chunk[at + 1]);
+}
+
+// Hides the "Loading" overlay; dropped as well when asked to.
+void removeLoadingOverlay(bool drop) {
+    Globe* globe = Globe::getInstall();
+    QWidget* overlay = globe->mProgress.get();
+    if (!overlay)
+        return;
+    overlay->hide();
+    if (drop) {
+        overlay->deleteLater();
+        globe->mProgress = QPointer<QWidget>();
+    }
+}
+
+} // namespace
+
+TCPSocketClient::TCPSocketClient() {
+    Globe::getInstall()->connectRetry_count =
+        RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("ConnectRetry_count")).toInt();
+    hooks.readComplete = [this] { readComplete(); };
+    hooks.readFailed = [this](FrameAssembler::Outcome outcome) {
+        socketDidDisconnect(
+            {QStringLiteral("FrameAssembler"), int(outcome), QStringLiteral("unreadable answer")});
+    };
+    hooks.downloadAnswerComplete = [this](char lastByte) {
+        if (lastByte == '\x03') {
+            currentDownloadFileSize = 0;
+            downloadSize = 0;
+        } else {
+            progressLable = TransferProgress::downloadLabel(currentDownloadFileSize, currentDownloadFileSize);
+        }
+    };
+}
+
+TCPSocketClient::~TCPSocketClient() = default;
+
+void TCPSocketClient::init(const QString& ip, int port, int timeoutSeconds) {
+    serverIP = ip;
+    serverPort = port;
+    timeout = timeoutSeconds;
+}
+
+void TCPSocketClient::notifyAddressAndPortIsChanged(const QString& ip, int port) {
+    serverIP = ip;
+    serverPort = port;
+}
+
+bool TCPSocketClient::connect() {
+    Globe* globe = Globe::getInstall();
+    init(globe->ip, globe->port, globe->timeout);
+    socket = std::make_unique<ServerConnection>(*this);
+    channel = socket.get();
+    if (!socket->connectToHost(serverIP, serverPort)) {
+        qCWarning(lcPageLink) << "cannot start a connection to" << serverIP << serverPort;
+        return false;
+    }
+    SendReceiveTime::getInstance()->sendTimeRecord();
+    return true;
+}
+
+void TCPSocketClient::close() {
+    if (socket)
+        socket->disconnect();
+    socket.reset();
+    channel = nullptr;
+}
+
+void TCPSocketClient::sendDataToServer(const QString& url) {
+    std::lock_guard lock(sendLock_);
+    Globe* globe = Globe::getInstall();
+    if (isClickRetry)
+        isClickRetry = false;
+    else
+        currentRequestUrl = url;
+    globe->hasMessage = false;
+    globe->isFileDownException = false;
+    if (globe->isSendCommenRequest)
+        globe->isExistFunc34Button = false;
+    const double now = double(QDateTime::currentMSecsSinceEpoch());
+    globe->autoPowerOffStartTime = now;
+    globe->screenOffTimeStartTime = now;
+    if (globe->isCommit) {
+        removeLoadingOverlay(false);
+        globe->delayRequestUrl = url;
+        qCInfo(lcPageLink) << "a request is in flight; parked" << url;
+        return;
+    }
+    globe->isGPSEffict = false;
+    globe->isCommit = true;
+    sendTime = nowInSeconds();
+    ++sendIndex;
+    if (connect())
+        writeRequest(url);
+    else
+        socketDidDisconnect({kPosixDomain, kCannotStartCode, QStringLiteral("cannot start the connection")});
+    globe->isConfigChanged = false;
+    if (globe->isSendCommenRequest)
+        globe->delayRequestUrl = QString();
+    isDownload = false;
+}
+
+void TCPSocketClient::sendDataToServer() {
+    sendDataToServer(QString());
+}
+
+void TCPSocketClient::writeRequest(const QString& url) {
+    Globe* globe = Globe::getInstall();
+    bool written = false;
+    if (!url.isNull()) {
+        const QString request = requestUrlAppendRi(url);
+        written = write(request, false);
+        globe->mLastUrl = request;
+        autoID = 0;
+    } else {
+        addUrlErrorCode(errorCode);
+        if (globe->isPreviousDownloadFileRequest)
+            isDownload = true;
+        written = write(globe->mLastUrl, false);
+    }
+    if (!written) {
+        // Nothing went out, so no answer can come: fail now rather than at the read time-out.
+        socketDidDisconnect(
+            {kPosixDomain, kCannotStartCode, QStringLiteral("the request cannot be written")});
+        return;
+    }
+    prepareReception();
+    read();
+}
+
+void TCPSocketClient::prepareReception() {
+    downloadSize = 0;
+    downloadFileParseLengthFlag = false;
+    reception.clear();
+    sendEntityArrrays.clear();
+    Globe::getInstall()->isCurrentFileDownloadComplete = false;
+}
+
+void TCPSocketClient::socketDidWriteData(qint64 bytes) {
+    Globe::getInstall()->isCommit = true;
+    if (isFileUpload)
+        noteUploadWritten(bytes);
+}
+
+void TCPSocketClient::noteUploadWritten(qint64 bytes) {
+    currentUploadSize += bytes;
+    progressLable = TransferProgress::uploadLabel(currentUploadSize, fileUploadTotalSize);
+}
+
+void TCPSocketClient::socketDidReadData(const QByteArray& chunk) {
+    Globe* globe = Globe::getInstall();
+    currentUploadSize = 0;
+    reciveTime = nowInSeconds();
+    totalTime += reciveTime - sendTime;
+    if (chunk.size() >= kDownloadFailureMarkAt + kDownloadFailureMark.size() &&
+        chunk.mid(kDownloadFailureMarkAt, kDownloadFailureMark.size()) == kDownloadFailureMark &&
+        globe->isPreviousDownloadFileRequest) {
+        globe->isFileDownException = true;
+        globe->isPreviousDownloadFileRequest = false;
+    }
+    if (globe->isPreviousDownloadFileRequest)
+        noteDownloadChunk(chunk);
+    readData1(chunk);
+}
+
+void TCPSocketClient::noteDownloadChunk(const QByteArray& chunk) {
+    if (!downloadFileParseLengthFlag && chunk.size() >= FrameAssembler::headerSize) {
+        downloadFileParseLengthFlag = true;
+        downloadTotalPackage = quint8(chunk[6]);
+        if (downloadTotalPackage == 1) {
+            currentDownloadFileSize = frameWord(chunk, 11);
+            progressLable = TransferProgress::singleFrameDownloadLabel(currentDownloadFileSize);
+        } else if (quint8(chunk[7]) == 1) {
+            currentDownloadFileSize = qint64(downloadTotalPackage) * (frameWord(chunk, 11) - 14);
+        }
+    }
+    downloadSize += chunk.size();
+    if (downloadTotalPackage != 1)
+        progressLable = TransferProgress::downloadLabel(downloadSize, currentDownloadFileSize);
+}
+
+void TCPSocketClient::socketDidDisconnect(const SocketError& error) {
+    // The error dialogs, resends and the offline batch file take over from here.
+    qCWarning(lcPageLink) << "request failed:" << error.domain << error.code << error.text;
+    close();
+    Globe* globe = Globe::getInstall();
+    globe->hasMessage = true;
+    globe->isCommit = false;
+    removeLoadingOverlay(true);
+}

@@ -1,0 +1,62 @@
+#include "PageServerProcess.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QThread>
+
+PageServerProcess::~PageServerProcess() {
+    stop();
+}
+
+bool PageServerProcess::start(const QString& pagesFolder, const QStringList& options) {
+    logPath_ = pagesFolder + QStringLiteral("/requests.log");
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start(QStringLiteral(TARVO_PAGESERVER),
+                   QStringList{"--port", "0", "--pages", pagesFolder, "--log", logPath_} + options);
+    if (!process_.waitForStarted(5000))
+        return false;
+    static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+    QByteArray output;
+    const QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired() && process_.waitForReadyRead(int(deadline.remainingTime()))) {
+        output += process_.readAllStandardOutput();
+        const auto match = listening.match(QString::fromUtf8(output));
+        if (match.hasMatch()) {
+            port_ = match.captured(1).toInt();
+            return true;
+        }
+    }
+    return false;
+}
+
+void PageServerProcess::stop() {
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.kill();
+    process_.waitForFinished(5000);
+}
+
+QList<QJsonObject> PageServerProcess::requests() const {
+    QList<QJsonObject> entries;
+    QFile log(logPath_);
+    if (!log.open(QIODevice::ReadOnly))
+        return entries;
+    for (const QByteArray& line : log.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            entries.append(QJsonDocument::fromJson(line).object());
+    return entries;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// tools/pageserver started on a free port of 127.0.0.1, stopped when this goes.
+class PageServerProcess {
+public:
+    ~PageServerProcess();
+
+    // Starts the server on the fixture folder with extra options; false when it did not report its
+    // port within a few seconds.
+    bool start(const QString& pagesFolder, const QStringList& options = {});
+    void stop();
+    int port() const { return port_; }
+    // One object per request the server received, in order.
+    QList<QJsonObject> requests() const;
+
+private:
+    QProcess process_;
+    QString logPath_;
+    int port_ = 0;
+};
+
+// Runs the event loop until the condition holds or the time is up; answers the condition.
+bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000);
