@@ -1,6 +1,7 @@
 #include "core/Globe.h"
 
 #include "core/DataRoot.h"
+#include "core/ErrorDialog.h"
 #include "script/JSExecute.h"
 
 #include <QDateTime>
@@ -97,6 +98,11 @@ QVariantMap Globe::properties_aps() {
 
 double Globe::getCurrentTime() {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")).toDouble();
+}
+
+void Globe::showAlertDialog(const QString& title, const QString& message, int kind, AlertCaller caller) {
+    QObject* controller = GlobeInstances::main()->viewController.get().data();
+    ErrorDialog::show(title, message, kind, caller, qobject_cast<QWidget*>(controller));
 }
 
 void Globe::releaseDialogGlobe() {

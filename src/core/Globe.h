@@ -18,6 +18,7 @@
 
 struct Component;
 class File;
+enum class AlertCaller : int;
 using PageArray = QList<std::shared_ptr<Component>>;
 
 // The process-wide state object. Scalars are atomics, since the batch, network-check, GPS and hint
@@ -59,6 +60,9 @@ struct Globe {
     // Clears this instance's object-valued properties and lets the next dialogData start from a
     // fresh dialog copy.
     void releaseDialogGlobe();
+
+    // The common error dialog of kinds 0 to 4, always presented by the main page controller.
+    void showAlertDialog(const QString& title, const QString& message, int kind, AlertCaller caller);
 
     // The table of property names, in declaration order.
     static const QStringList& propertyNames();

@@ -10,3 +10,15 @@ GPSModel* GPSModel::getInstall() {
 void GPSModel::gpsDataOperation() {
     qCDebug(lcDevices) << "no GPS report pending";
 }
+
+void GPSModel::startUpdateGpsTimer() {
+    qCInfo(lcDevices) << "GPS service not available to take positions";
+}
+
+void GPSModel::startSendGpsTimer() {
+    qCInfo(lcDevices) << "GPS service not available to send positions";
+}
+
+void GPSModel::stopGPS() {
+    qCInfo(lcDevices) << "GPS service not available to stop";
+}

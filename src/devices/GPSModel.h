@@ -7,6 +7,10 @@ public:
     static GPSModel* getInstall();
 
     void gpsDataOperation();
+    // The timers that take positions and send stored ones, and location updates.
+    void startUpdateGpsTimer();
+    void startSendGpsTimer();
+    void stopGPS();
 
 private:
     GPSModel() = default;

@@ -101,6 +101,8 @@ void PageServer::answer(QTcpSocket* socket, const ServerMessage& request) {
     const QByteArray encoding = encodingOf(requestBytes);
     const QString text = decodeIn(encoding, requestBytes);
     logRequest(text, keysOf(requestBytes, encoding), request.flags, request.requestId);
+    if (options_.noAnswer)
+        return;
 
     ServerMessage reply;
     reply.requestId = request.requestId;
@@ -117,6 +119,8 @@ void PageServer::answer(QTcpSocket* socket, const ServerMessage& request) {
     QByteArray bytes;
     for (const QByteArray& frame : ServerFrames::frame(reply))
         bytes.append(frame);
+    if (options_.closeMidAnswer)
+        bytes.truncate(bytes.size() / 2);
     writeInChunks(socket, bytes);
 }
 

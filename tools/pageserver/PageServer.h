@@ -13,6 +13,8 @@ struct PageServerOptions {
     bool compress = false;
     int chunkSize = 0; // 0: the whole answer in one write
     QString logPath;
+    bool noAnswer = false;       // read and log each request, then stay silent
+    bool closeMidAnswer = false; // send the first half of each answer, then close
 };
 
 // Serves one request per connection: reassembles the request frames, decrypts them when flagged,

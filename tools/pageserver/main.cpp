@@ -37,7 +37,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption compress("compress", "Compress every answer.");
     const QCommandLineOption chunk("chunk", "Write answers in pieces of this many bytes.", "bytes", "0");
     const QCommandLineOption log("log", "Append one JSON line per request to this file.", "file");
-    parser.addOptions({port, pages, key, compress, chunk, log});
+    const QCommandLineOption noAnswer("no-answer", "Read and log every request but never answer.");
+    const QCommandLineOption closeMidAnswer("close-mid-answer",
+                                            "Close each connection halfway through the answer.");
+    parser.addOptions({port, pages, key, compress, chunk, log, noAnswer, closeMidAnswer});
     parser.process(app);
 
     PageServerOptions options;
@@ -46,6 +49,8 @@ int main(int argc, char* argv[]) {
     options.compress = parser.isSet(compress);
     options.chunkSize = parser.value(chunk).toInt();
     options.logPath = parser.value(log);
+    options.noAnswer = parser.isSet(noAnswer);
+    options.closeMidAnswer = parser.isSet(closeMidAnswer);
 
     PageServer server(options);
     if (!server.listen(quint16(parser.value(port).toUInt()))) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class AlertPanel;
+class QWidget;
+
+// Who opened the common error dialog; only the server link and the batch sending screen give the
+// "Batch" button something to do.
+enum class AlertCaller : int { none, serverLink, batchSendScreen };
+
+// The common error dialog: its kind fixes the buttons, and each button posts a notification for
+// the page controller in charge or the batch sending screen instead of acting itself.
+class ErrorDialog {
+public:
+    // The dialog of kinds 0 to 4, not yet shown; nullptr for any other kind.
+    static AlertPanel* make(const QString& title, const QString& message, int kind, AlertCaller caller);
+    // Makes the dialog and presents it over the host's window; nullptr when nothing is shown.
+    static AlertPanel* show(const QString& title, const QString& message, int kind, AlertCaller caller,
+                            QWidget* host);
+};
