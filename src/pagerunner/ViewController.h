@@ -60,6 +60,8 @@ public:
     // False when a message entity ended the build.
     bool buildViewsArray(const PageArray& entities, ScrollView* container);
     void landscapeAdapter() override;
+    // The layout index of a page header's bitmap: bitmap - 1 up to 4, then (bitmap - 1) modulo 4.
+    static int layoutIndexOf(int bitmap);
 
     // Control actions whose work belongs to later parts of the page runner.
     void buttonClickAction(QWidget* button) override;

@@ -20,6 +20,7 @@
 #include "core/Logging.h"
 #include "core/MainThread.h"
 #include "core/NotificationCenter.h"
+#include "core/Setting.h"
 #include "core/Tools.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/FileEntity.h"
@@ -36,7 +37,6 @@
 #include "pagelink/TextEntity.h"
 #include "pagelink/XMLEntity.h"
 #include "pagerunner/DialogViewController.h"
-#include "pagerunner/PageLayoutSettings.h"
 #include "platform/ProgressOverlay.h"
 #include "script/JSExecute.h"
 
@@ -238,7 +238,7 @@ void ViewController::releaseAllGlobeParam() {
 void ViewController::applyLayoutSettings(const PageArray& page) {
     for (const auto& entity : page)
         if (const auto setting = as<SettingEntity>(entity))
-            PageLayoutSettings::UIBefore(setting, page);
+            Setting::UIBefore(*setting, page);
 }
 
 void ViewController::findBars(const PageArray& page) {
@@ -361,7 +361,7 @@ bool ViewController::buildEntity(const std::shared_ptr<Component>& entity, Scrol
         if (setting->name.toUpper() == QLatin1String("SCRIPTFILE"))
             controls_.jsSetting = {setting};
         else if (!setting->name.isEmpty())
-            PageLayoutSettings::applyJob(setting);
+            Setting job(setting);
     } else if (const auto splash = as<SplashEntity>(entity)) {
         splashTime = splash->time;
         splashurl = splash->url;

@@ -2,6 +2,7 @@
 #include "pagerunner/ViewController.h"
 
 #include "controls/ScrollView.h"
+#include "core/ErrorDialog.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
@@ -70,10 +71,9 @@ bool ViewController::checkSI() {
         return true;
     if (!globe->isSIFirstRun) {
         globe->isInitionError = true;
-        // The common error dialog of kind 4 offers to create a new SI; until it exists the start
-        // stops here with the same texts in the log.
-        qCCritical(lcPageRunner) << Tools::getLocalizedString(QStringLiteral("create_new_si_notice"))
-                                 << Tools::getLocalizedString(QStringLiteral("initialization_exception"));
+        globe->showAlertDialog(Tools::getLocalizedString(QStringLiteral("create_new_si_notice")),
+                               Tools::getLocalizedString(QStringLiteral("initialization_exception")), 4,
+                               AlertCaller::none);
         return false;
     }
     const QString si = Tools::getUUID();

@@ -15,7 +15,6 @@
 #include "pagelink/OptionEntity.h"
 #include "pagelink/OptionValueEntity.h"
 #include "pagelink/XMLEntity.h"
-#include "pagerunner/PageLayoutSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,9 +40,16 @@ Text* selectPageOf(ScrollView* container) {
 
 } // namespace
 
+// A bitmap under 1 has no layout of its own and uses the first.
+int ViewController::layoutIndexOf(int bitmap) {
+    if (bitmap < 1)
+        return 0;
+    return bitmap <= 4 ? bitmap - 1 : (bitmap - 1) % 4;
+}
+
 void ViewController::useHeader(const XMLEntity& header, const PageArray& entities) {
     Globe* globe = Globe::getInstall();
-    const int index = pageLayoutIndex(header.bitmap);
+    const int index = layoutIndexOf(header.bitmap);
     globe->xmlBitmap = index;
     if (globe->Screen_Info_Array.get().isEmpty()) {
         globe->bitmap = tableEntry(globe->bitmaps, index, globe->bitmap);
