@@ -1,12 +1,7 @@
 #include "pagerunner/MainPageController.h"
 
-#include "core/Logging.h"
-
-#include <QWidget>
+#include "pagerunner/ViewController.h"
 
 QWidget* makeMainPageController() {
-    qCInfo(lcPageRunner) << "no main page controller yet: the window starts empty";
-    auto* placeholder = new QWidget;
-    placeholder->setObjectName(QStringLiteral("ViewController"));
-    return placeholder;
+    return new ViewController;
 }

@@ -2,6 +2,5 @@
 
 class QWidget;
 
-// The main page controller the window starts with, made with its plain initialiser; the page
-// runner supplies it.
+// The main page controller the window starts with; its start runs when it is first shown.
 QWidget* makeMainPageController();

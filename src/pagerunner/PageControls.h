@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class Button;
+class CheckBox;
+class Input;
+class Input7Type;
+class Input8Type;
+class RadioButton;
+class Text;
+struct HintEntity;
+struct ImageEntity;
+struct SettingEntity;
+
+// The control lists of the page last built, in page order. A page arrival replaces the whole set
+// by a new empty one, so work that still holds an old list never sees the new page's controls.
+struct PageControls {
+    QList<QPointer<Button>> allButtons;
+    // Input and RichBox controls: the focus order.
+    QList<QPointer<QWidget>> allInputs;
+    // Hidden inputs (type 10) belong to no view; the list owns them.
+    QList<std::shared_ptr<Input>> allHinddleInputs;
+    QList<QPointer<Text>> allTexts;
+    QList<QPointer<RadioButton>> allRadioButton;
+    QList<QPointer<CheckBox>> allCheckboxes;
+    QList<QPointer<QWidget>> allCombobox;
+    QList<QPointer<QWidget>> allGrids;
+    QList<QPointer<Input7Type>> allInput7Type;
+    QList<QPointer<Input8Type>> allInput8Type;
+    QList<QPointer<Input>> allInput9Type;
+    QList<QPointer<QWidget>> allImages;
+    QList<std::shared_ptr<ImageEntity>> allImageEntitys;
+    QList<std::shared_ptr<HintEntity>> allHints;
+    QStringList allGoodHints;
+    QStringList allBadHints;
+    // The SETTING entity "SCRIPTFILE" of the page; a later one replaces an earlier one.
+    QList<std::shared_ptr<SettingEntity>> jsSetting;
+    QList<QByteArray> allFileUpload;
+    QList<QPointer<QWidget>> allUploadInput;
+    QList<QPointer<QWidget>> doneButtonArray;
+};
+
+// Shows a control just added to a page, unless it hid itself (an entity that is not visible).
+inline void showBuiltControl(QWidget* control) {
+    if (control && !control->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        control->show();
+}

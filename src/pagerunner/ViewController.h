@@ -1,0 +1,171 @@
+#pragma once
+
+#include "input/InputFeedback.h"
+#include "input/PageInputChecks.h"
+#include "input/PageInputControls.h"
+#include "pagerunner/PageControllerControls.h"
+#include "pagerunner/PageControls.h"
+#include "pagerunner/PageRunnerLink.h"
+#include "settings/BaseViewController.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+class Button;
+class FooterView;
+class HeaderView;
+class ScrollView;
+class TCPSocketClient;
+class Text;
+class UIScanImageTapGestureRecognizer;
+struct Component;
+struct InputEntity;
+struct Notification;
+struct SubXmlEntity;
+struct XMLEntity;
+using PageArray = QList<std::shared_ptr<Component>>;
+
+// The main page controller: it runs the page loop. Its members are defined by concern: start and
+// notifications in ViewControllerLife.cpp, page arrival and build in ViewControllerBuild.cpp, the
+// initial focus in ViewControllerFocus.cpp, the control actions in ViewControllerActions.cpp and
+// the input side in src/input/ViewControllerKeyboard.cpp.
+class ViewController : public BaseViewController,
+                       public PageRunnerLink,
+                       public PageControllerControls,
+                       public PageInputControls,
+                       public InputFeedback {
+    Q_OBJECT
+public:
+    explicit ViewController(QWidget* parent = nullptr);
+    ~ViewController() override;
+
+    // Start and life.
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void doWork();
+    void send();
+    virtual void addNSNotificationCenter();
+    virtual void removeNSNotificationCenter();
+    void menuSetting();
+    void aboutButton();
+
+    // Page arrival and build.
+    void noticeInMainThread(const Notification& notification);
+    virtual void notice(const PageArray& page);
+    void releaseAllGlobeParam();
+    void addHeaderView();
+    void addFooterView();
+    // False when a message entity ended the build.
+    bool buildViewsArray(const PageArray& entities, ScrollView* container);
+    void landscapeAdapter() override;
+    // The layout index of a page header's bitmap: bitmap - 1 up to 4, then (bitmap - 1) modulo 4.
+    static int layoutIndexOf(int bitmap);
+
+    // Control actions whose work belongs to later parts of the page runner.
+    void buttonClickAction(QWidget* button) override;
+    void clickRadioButton(RadioButton* button);
+    void clickCheckBox(CheckBox* box);
+    void openCamera(QWidget* input);
+    void choiseImageFile(UIScanImageTapGestureRecognizer* tap);
+    void openCalendar(UIScanImageTapGestureRecognizer* tap);
+
+    // Input side.
+    void scanButtonTapped(QWidget* input);
+    void colseCarema();
+    void changeScrolView() override;
+    void restoreScrolView() override;
+    void setFocusView(QWidget* view);
+
+    // What the server link reads.
+    std::optional<int> uploadBtnUpload() const override;
+    std::optional<QString> currentInputParam() const override;
+
+    // The input checks' view of this page.
+    QList<QWidget*> allInputs() const override;
+    QList<QWidget*> allButtons() const override;
+    std::shared_ptr<InputEntity> inputEntity(QWidget* control) const override;
+    std::shared_ptr<ButtonEntity> buttonEntity(QWidget* button) const override;
+    QString inputText(QWidget* control) const override;
+    bool isScanCode(QWidget* control) const override;
+    void resignFirstResponder(QWidget* input) override;
+    void hDrectBorderStyle(QWidget* input) override;
+    void showToast(const QString& message, int seconds) override;
+
+    // The tag of the select list's page counter among the page's texts.
+    static constexpr int selectPageTag = 10000;
+
+    ScrollView* contentView() const { return contentView_; }
+    const PageControls& controls() const { return controls_; }
+    PageInputChecks& inputChecks() { return inputChecks_; }
+
+    // Page state (the fields other classes read through Globe.viewController).
+    TCPSocketClient* socketClient = nullptr;
+    QPointer<QWidget> progress;
+    std::shared_ptr<SubXmlEntity> mHeaderEntity;
+    std::shared_ptr<SubXmlEntity> mFooterEntity;
+    QPointer<HeaderView> mHeaderView;
+    QPointer<FooterView> mFooterView;
+    float footer_position_y = 0;
+    float contentMax_x = 0;
+    float contentMax_y = 0;
+    bool hasSplash = false;
+    int splashTime = 0;
+    QString splashurl;
+    QPointer<QTimer> splashTimer;
+    bool hasFileDownload = false;
+    QString autoFunc6ButtonUrl;
+    bool isExistFunc66Bt = false;
+    QPointer<Button> uploadBtn;
+    bool isExistBtn25 = false;
+    bool isShowScanValue = true;
+    bool isHint = false;
+    bool isClickZbar = false;
+    bool validateBool = false;
+    bool isDelayBarMsgShowed = false;
+    QPointer<QWidget> focusView;
+    QPointer<QWidget> mPopup;
+    float popupheight = 0;
+    QString selectPageValue;
+    QPointer<Text> selectPage;
+    QPointer<QWidget> doneButton;
+    bool hasDoneButton = false;
+    int UF2200Sanning = 0;
+
+protected:
+    // The dialog page controller shows dialog pages itself instead of handing them over.
+    virtual bool handsOverDialogPages() const { return true; }
+    void createContentView();
+    void registerPageArrival();
+
+    PageControls controls_;
+
+private:
+    bool checkSI();
+    void handOverDialogPage(const PageArray& page);
+    void resetPageFlags();
+    void clearPage();
+    void removeBars();
+    void applyLayoutSettings(const PageArray& page);
+    void findBars(const PageArray& page);
+    void prepareContainer(ScrollView* container, bool mainBuild);
+    // One entity of a build pass; false when the build ends with it (a message).
+    bool buildEntity(const std::shared_ptr<Component>& entity, ScrollView* container, bool inBar);
+    void useHeader(const XMLEntity& header, const PageArray& entities);
+    void buildButton(const std::shared_ptr<ButtonEntity>& entity, QWidget* container);
+    void buildInput(const std::shared_ptr<InputEntity>& entity, QWidget* container);
+    void connectIcon(UIScanImageTapGestureRecognizer* tap, int type);
+    void buildTail(const PageArray& entities, ScrollView* container, bool mainBuild);
+    void setContentSize(ScrollView* container, bool mainBuild);
+    void paintBackground(ScrollView* container, bool mainBuild);
+    void startSplashTimer();
+    void runPageStartTail();
+    // The initial focus of a build pass.
+    void findInitialFocus(const PageArray& entities);
+    void focusCurrentInput(bool firstInputMismatch);
+
+    ScrollView* contentView_ = nullptr;
+    PageInputChecks inputChecks_{*this, *this};
+    QString pageBackground_;
+};

@@ -1,0 +1,374 @@
+// ViewController: page arrival and the build of a page from its entities.
+#include "pagerunner/ViewController.h"
+
+#include "controls/Button.h"
+#include "controls/CheckBox.h"
+#include "controls/DownloadedPicture.h"
+#include "controls/FooterView.h"
+#include "controls/HPopup.h"
+#include "controls/HeaderView.h"
+#include "controls/Input.h"
+#include "controls/Input7Type.h"
+#include "controls/Input8Type.h"
+#include "controls/InputControlTable.h"
+#include "controls/MessageController.h"
+#include "controls/RadioButton.h"
+#include "controls/RichBox.h"
+#include "controls/Text.h"
+#include "controls/UIScanImageTapGestureRecognizer.h"
+#include "core/Globe.h"
+#include "core/Logging.h"
+#include "core/MainThread.h"
+#include "core/NotificationCenter.h"
+#include "core/Setting.h"
+#include "core/Tools.h"
+#include "pagelink/ButtonEntity.h"
+#include "pagelink/FileEntity.h"
+#include "pagelink/GridEntity.h"
+#include "pagelink/HintEntity.h"
+#include "pagelink/ImageEntity.h"
+#include "pagelink/InputEntity.h"
+#include "pagelink/MessageEntity.h"
+#include "pagelink/PrintEntity.h"
+#include "pagelink/SelectEntity.h"
+#include "pagelink/SettingEntity.h"
+#include "pagelink/SplashEntity.h"
+#include "pagelink/SubXmlEntity.h"
+#include "pagelink/TextEntity.h"
+#include "pagelink/XMLEntity.h"
+#include "pagerunner/DialogViewController.h"
+#include "platform/ProgressOverlay.h"
+#include "script/JSExecute.h"
+
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+template <typename T> std::shared_ptr<T> as(const std::shared_ptr<Component>& entity) {
+    return std::dynamic_pointer_cast<T>(entity);
+}
+
+std::shared_ptr<XMLEntity> headerOf(const PageArray& page) {
+    for (const auto& entity : page)
+        if (auto header = as<XMLEntity>(entity))
+            return header;
+    return nullptr;
+}
+
+void dropOverlay(Globe::ViewRef& held) {
+    if (QWidget* overlay = held.get()) {
+        overlay->hide();
+        overlay->deleteLater();
+    }
+    held = QPointer<QWidget>();
+}
+
+void dropWidget(QPointer<QWidget>& widget) {
+    if (widget) {
+        widget->hide();
+        widget->deleteLater();
+    }
+    widget.clear();
+}
+
+bool isBar(const QWidget* container) {
+    return qobject_cast<const HeaderView*>(container) || qobject_cast<const FooterView*>(container);
+}
+
+} // namespace
+
+void ViewController::noticeInMainThread(const Notification& notification) {
+    const PageArray* page = std::any_cast<PageArray>(&notification.object);
+    if (!page) {
+        qCWarning(lcPageRunner) << "page arrival without a page array";
+        return;
+    }
+    QPointer<ViewController> self(this);
+    runOnMain([self, arrived = *page] {
+        if (self)
+            self->notice(arrived);
+    });
+}
+
+void ViewController::notice(const PageArray& page) {
+    Globe* globe = Globe::getInstall();
+    dropOverlay(globe->mProgress);
+    if (mPopup) {
+        colseCarema();
+        dropWidget(mPopup);
+    }
+    if (page.isEmpty())
+        return;
+    const std::shared_ptr<XMLEntity> header = headerOf(page);
+    if (header && header->dialog == 2 && handsOverDialogPages()) {
+        handOverDialogPage(page);
+        return;
+    }
+    if (header && handsOverDialogPages())
+        JSExecute::getInstence()->dialogBOOL = false;
+    globe = Globe::getInstall();
+    globe->viewController = QPointer<QObject>(this);
+    resetPageFlags();
+    if (!globe->hasMessage)
+        clearPage();
+    globe->isSendCommenRequest = false;
+    globe->batchFileOccurException = QString();
+    globe->batchCommitUrl = QString();
+    isExistFunc66Bt = false;
+    if (QWidget* input = globe->currentInput.get())
+        input->clearFocus();
+    globe->isFirstRun = true;
+    globe->isFirstRequest = false;
+    if (QWidget* done = globe->mDoneButton.get()) {
+        done->hide();
+        done->setParent(nullptr);
+        done->deleteLater();
+    }
+    globe->mDoneButton = QPointer<QWidget>();
+    hasDoneButton = false;
+    globe->hasDoneButton = false;
+    doneButton.clear();
+    globe->currentInput = QPointer<QWidget>();
+    dropWidget(progress);
+    dropOverlay(globe->mProgress);
+    globe->headerHighestUI = 0;
+    globe->footerHighestUI = 0;
+    globe->mHeaderViewHeight = 0;
+    globe->mFooterViewHeight = 0;
+    footer_position_y = 0;
+    applyLayoutSettings(page);
+    findBars(page);
+    if (!globe->hasMessage) {
+        if (mHeaderEntity) {
+            if (mHeaderEntity->bgColor.isEmpty() && header)
+                mHeaderEntity->bgColor = header->bgColor;
+            addHeaderView();
+        }
+        if (mFooterEntity) {
+            if (mFooterEntity->bgColor.isEmpty() && header)
+                mFooterEntity->bgColor = header->bgColor;
+            addFooterView();
+        }
+    }
+    if (header && header->dialog > 1 && handsOverDialogPages())
+        return;
+    if (handsOverDialogPages())
+        JSExecute::getInstence()->dialogBOOL = false;
+    if (buildViewsArray(page, contentView_))
+        runPageStartTail();
+}
+
+void ViewController::handOverDialogPage(const PageArray& page) {
+    JSExecute::getInstence()->dialogBOOL = true;
+    removeNSNotificationCenter();
+    auto* dialog = new DialogViewController(this);
+    dialog->setGeometry(0, 0, width(), height());
+    dialog->loadViewIfNeeded();
+    dialog->show();
+    dialog->raise();
+    NotificationCenter::defaultCenter().post(Globe::getInstall()->CENTER_SOCKET_COMPLETE, std::any(page));
+}
+
+void ViewController::resetPageFlags() {
+    Globe* globe = Globe::getInstall();
+    for (Globe::Flag* flag :
+         {&globe->isCommit, &globe->isInitionError, &globe->isShowPopup, &globe->isClickInput,
+          &globe->isClickOnBt, &globe->isHeaderSubView, &globe->isFooterSubView, &globe->isPasteboardEnable})
+        *flag = false;
+    globe->isNeedClearInput = true;
+    uploadBtn.clear();
+    isClickZbar = false;
+    isHint = false;
+}
+
+void ViewController::clearPage() {
+    Globe* globe = Globe::getInstall();
+    globe->isSendFirstRequest = false;
+    globe->isExistFunc6Button = false;
+    if (globe->isConfigChanged) {
+        if (QWidget* input = globe->currentInput.get())
+            input->clearFocus();
+        restoreScrolView();
+        globe->isConfigChanged = false;
+    }
+    releaseAllGlobeParam();
+    hasFileDownload = false;
+    hasSplash = false;
+    splashurl.clear();
+    autoFunc6ButtonUrl.clear();
+    selectPageValue.clear();
+    globe->isHasGPSIntreTime = false;
+    contentMax_x = 0;
+    contentMax_y = 0;
+    globe->isKeyBoardShowed = false;
+    globe->isExistScanerInput = false;
+    globe->isGPSSetting = false;
+    globe->uploadFilePath = QString();
+    removeBars();
+}
+
+void ViewController::removeBars() {
+    for (QWidget* bar :
+         {static_cast<QWidget*>(mHeaderView.data()), static_cast<QWidget*>(mFooterView.data())}) {
+        if (bar) {
+            bar->hide();
+            bar->setParent(nullptr);
+            bar->deleteLater();
+        }
+    }
+    mHeaderView.clear();
+    mFooterView.clear();
+    mHeaderEntity.reset();
+    mFooterEntity.reset();
+}
+
+void ViewController::releaseAllGlobeParam() {
+    splashurl.clear();
+    if (splashTimer) {
+        splashTimer->stop();
+        splashTimer->deleteLater();
+    }
+    splashTimer.clear();
+    controls_ = PageControls();
+    selectPageValue.clear();
+}
+
+void ViewController::applyLayoutSettings(const PageArray& page) {
+    for (const auto& entity : page)
+        if (const auto setting = as<SettingEntity>(entity))
+            Setting::UIBefore(*setting, page);
+}
+
+void ViewController::findBars(const PageArray& page) {
+    const auto firstBar = [&page](QLatin1String name) -> std::shared_ptr<SubXmlEntity> {
+        for (const auto& entity : page)
+            if (const auto sub = as<SubXmlEntity>(entity);
+                sub && sub->dialog == 5 && sub->name.toUpper() == name)
+                return sub;
+        return nullptr;
+    };
+    mHeaderEntity = firstBar(QLatin1String("HEAD"));
+    mFooterEntity = firstBar(QLatin1String("FOOT"));
+}
+
+void ViewController::addHeaderView() {
+    Globe* globe = Globe::getInstall();
+    mHeaderView = new HeaderView(mHeaderEntity, this);
+    mHeaderView->show();
+    globe->isHeaderSubView = true;
+    globe->isFooterSubView = false;
+    buildViewsArray(mHeaderEntity->allSubEntity, mHeaderView);
+}
+
+void ViewController::addFooterView() {
+    Globe* globe = Globe::getInstall();
+    mFooterView = new FooterView(mFooterEntity, this);
+    mFooterView->show();
+    globe->isHeaderSubView = false;
+    globe->isFooterSubView = true;
+    buildViewsArray(mFooterEntity->allSubEntity, mFooterView);
+}
+
+bool ViewController::buildViewsArray(const PageArray& entities, ScrollView* container) {
+    Globe* globe = Globe::getInstall();
+    for (Globe::Flag* flag : {&globe->isClickFunc1Bt, &globe->hasSplash, &globe->isComitDeviceName,
+                              &globe->isComitDeviceSystem, &globe->isGetCodeType, &globe->isComitInputParam})
+        *flag = false;
+    dropOverlay(globe->mProgress);
+    if (QWidget* top = window(); top && top != this)
+        if (auto* overlay = top->findChild<ProgressOverlay*>())
+            overlay->hide(false);
+    if (entities.isEmpty() || !container)
+        return false;
+    if (qobject_cast<HPopup*>(container)) {
+        popupheight = container->height();
+        colseCarema();
+    }
+    const bool mainBuild = container == contentView_;
+    prepareContainer(container, mainBuild);
+    const bool inBar = isBar(container);
+    for (const auto& entity : entities) {
+        if (const auto header = as<XMLEntity>(entity); header && !inBar) {
+            if (!globe->hasMessage)
+                useHeader(*header, entities);
+        } else if (!buildEntity(entity, container, inBar)) {
+            return false;
+        }
+    }
+    buildTail(entities, container, mainBuild);
+    return true;
+}
+
+void ViewController::prepareContainer(ScrollView* container, bool mainBuild) {
+    Globe* globe = Globe::getInstall();
+    const bool ownPage = !JSExecute::getInstence()->dialogBOOL && !globe->hasMessage;
+    if (ownPage && mainBuild) {
+        const auto old = container->contentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* child : old) {
+            child->hide();
+            child->setParent(nullptr);
+            child->deleteLater();
+        }
+        globe->highestUI = 0;
+        globe->widthestUI = 0;
+    }
+    if (!ownPage || qobject_cast<HPopup*>(container))
+        return;
+    const float top = globe->ios7StartPos;
+    if (qobject_cast<HeaderView*>(container)) {
+        container->setGeometry(0, qRound(top), globe->screenWidth, qRound(globe->mHeaderViewHeight.load()));
+    } else if (qobject_cast<FooterView*>(container)) {
+        const float height = globe->mFooterViewHeight;
+        container->setGeometry(0, qRound(globe->screenHight - height), globe->screenWidth, qRound(height));
+    } else {
+        const float y = top + (mHeaderEntity ? globe->mHeaderViewHeight.load() : 0.0f);
+        const float height = globe->screenHight - top - globe->mHeaderViewHeight - globe->mFooterViewHeight;
+        container->setGeometry(0, qRound(y), globe->screenWidth, qRound(height));
+        footer_position_y = y + height;
+    }
+    container->horizontalScrollBar()->setValue(0);
+    container->verticalScrollBar()->setValue(0);
+    container->setBackground(Qt::transparent);
+}
+
+bool ViewController::buildEntity(const std::shared_ptr<Component>& entity, ScrollView* container,
+                                 bool inBar) {
+    Globe* globe = Globe::getInstall();
+    QWidget* page = container->contentView();
+    if (const auto message = as<MessageEntity>(entity)) {
+        MessageController::initMessage(message);
+        return false;
+    }
+    if (const auto text = as<TextEntity>(entity)) {
+        auto* control = new Text(text, page);
+        controls_.allTexts.append(control);
+        if (text->name.toUpper() == QLatin1String("SELECTPAGE"))
+            control->setProperty("tag", ViewController::selectPageTag);
+        showBuiltControl(control);
+    } else if (const auto button = as<ButtonEntity>(entity)) {
+        buildButton(button, page);
+    } else if (as<ImageEntity>(entity) || as<FileEntity>(entity)) {
+        qCInfo(lcPageRunner) << "images and files are not built yet; skipped one";
+    } else if (inBar) {
+        return true;
+    } else if (const auto input = as<InputEntity>(entity)) {
+        buildInput(input, page);
+    } else if (const auto hint = as<HintEntity>(entity)) {
+        controls_.allHints.append(hint);
+    } else if (const auto setting = as<SettingEntity>(entity)) {
+        if (setting->name.toUpper() == QLatin1String("SCRIPTFILE"))
+            controls_.jsSetting = {setting};
+        else if (!setting->name.isEmpty())
+            Setting job(setting);
+    } else if (const auto splash = as<SplashEntity>(entity)) {
+        splashTime = splash->time;
+        splashurl = splash->url;
+        hasSplash = true;
+        globe->hasSplash = true;
+    } else if (as<SelectEntity>(entity) || as<GridEntity>(entity) || as<PrintEntity>(entity)) {
+        qCInfo(lcPageRunner) << "select lists, grids and print elements are not built yet; skipped one";
+    }
+    return true;
+}

@@ -1,0 +1,134 @@
+// ViewController: the initial focus of a page: the current input, the focus view and the keyboard.
+#include "pagerunner/ViewController.h"
+
+#include "controls/Button.h"
+#include "controls/InputControl.h"
+#include "controls/ScrollView.h"
+#include "core/Globe.h"
+#include "core/Logging.h"
+#include "core/Tools.h"
+#include "pagelink/ButtonEntity.h"
+#include "pagelink/InputEntity.h"
+
+#include <QScrollBar>
+
+namespace {
+
+constexpr int mayTakeFocus = 2;
+constexpr int showsKeyboard = 1;
+constexpr int comboboxType = 6;
+
+template <typename Entity> bool usable(const Entity& entity) {
+    return entity.disable != 1 && entity.visible != 1;
+}
+
+} // namespace
+
+void ViewController::findInitialFocus(const PageArray& entities) {
+    Globe* globe = Globe::getInstall();
+    QList<std::shared_ptr<InputEntity>> pageInputs;
+    for (const auto& entity : entities)
+        if (auto input = std::dynamic_pointer_cast<InputEntity>(entity))
+            pageInputs.append(input);
+    QList<QWidget*> candidates;
+    if (mPopup) {
+        globe->isClickInput = false;
+        for (const auto& entity : std::as_const(pageInputs))
+            for (QWidget* input : allInputs())
+                if (inputEntity(input) == entity)
+                    candidates.append(input);
+    } else {
+        candidates = allInputs();
+    }
+    bool hasFocusInput = false;
+    bool found = false;
+    for (QWidget* input : std::as_const(candidates)) {
+        const InputEntity& e = *inputEntity(input);
+        if (!usable(e) || !(e.focus & mayTakeFocus))
+            continue;
+        hasFocusInput = true;
+        if (e.focus & showsKeyboard) {
+            globe->currentInput = QPointer<QWidget>(input);
+            found = true;
+        }
+    }
+    if (!found && !globe->currentInput.get()) {
+        for (auto it = candidates.crbegin(); it != candidates.crend(); ++it) {
+            const InputEntity& e = *inputEntity(*it);
+            if (usable(e) && (e.focus & mayTakeFocus)) {
+                globe->currentInput = QPointer<QWidget>(*it);
+                found = true;
+                break;
+            }
+        }
+    }
+    const bool mismatch = !hasFocusInput && !candidates.isEmpty() &&
+                          (pageInputs.isEmpty() || inputEntity(candidates.first()) != pageInputs.first());
+    for (const auto& entity : entities) {
+        if (const auto input = std::dynamic_pointer_cast<InputEntity>(entity)) {
+            if (input->type == comboboxType || !usable(*input) || found)
+                continue;
+            const auto match = std::find_if(candidates.cbegin(), candidates.cend(),
+                                            [&](QWidget* c) { return inputEntity(c) == input; });
+            if (match == candidates.cend())
+                continue;
+            globe->currentInput = QPointer<QWidget>(*match);
+            setFocusView(*match);
+            break;
+        }
+        if (const auto button = std::dynamic_pointer_cast<ButtonEntity>(entity); button && usable(*button)) {
+            const auto match =
+                std::find_if(controls_.allButtons.cbegin(), controls_.allButtons.cend(),
+                             [&](const QPointer<Button>& b) { return b && b->buttonEntity == button; });
+            if (match == controls_.allButtons.cend())
+                continue;
+            (*match)->setButtonHighlighted();
+            setFocusView(*match);
+            break;
+        }
+    }
+    focusCurrentInput(mismatch);
+}
+
+void ViewController::focusCurrentInput(bool firstInputMismatch) {
+    Globe* globe = Globe::getInstall();
+    QWidget* current = globe->currentInput.get();
+    InputControl* input = InputControl::of(current);
+    if (!input)
+        return;
+    const InputEntity& e = *input->inputEntity;
+    if (e.bar == 23)
+        scanButtonTapped(current);
+    if (!(e.focus & mayTakeFocus)) {
+        if (e.bar == 2 || e.bar == 3)
+            input->suppressSystemKeyboard();
+        else if (e.bar == 5)
+            qCInfo(lcPageRunner) << "the colour code screen is not built yet";
+        if (!firstInputMismatch) {
+            if (e.disable == 0)
+                input->editor().setFocus(Qt::OtherFocusReason);
+            input->hDrectBorderStyle();
+        }
+        return;
+    }
+    if (e.focus & showsKeyboard)
+        input->useSystemKeyboard();
+    else
+        input->suppressSystemKeyboard();
+    input->editor().setFocus(Qt::OtherFocusReason);
+    validateBool = false;
+    const float rowHeight = (1 + (e.size - 1) * 0.5f) * globe->clospan_height;
+    const float y = static_cast<float>(Tools::getPointy(e.point_y, e.adjustY));
+    float keyboard = 0;
+    if (e.focus & showsKeyboard) {
+        const float height = globe->mKeyBoardHeight != 0 ? globe->mKeyBoardHeight.load()
+                                                         : globe->mDefaultKeyBoardHeight.load();
+        keyboard = height + globe->mKeyBoardHeightOffSet;
+    }
+    if (y + rowHeight > globe->screenHight - globe->ios7StartPos - keyboard && contentView_)
+        contentView_->verticalScrollBar()->setValue(qRound(y + rowHeight + keyboard - globe->screenHight));
+    if (EntryControl::keepsOwnEntryView(e.format))
+        globe->isKeyBoardShowed = false;
+    if (!firstInputMismatch)
+        input->hDrectBorderStyle();
+}

@@ -1,0 +1,163 @@
+// ViewController: start, first request, notification observers and return to the screen.
+#include "pagerunner/ViewController.h"
+
+#include "controls/ScrollView.h"
+#include "core/ErrorDialog.h"
+#include "core/Globe.h"
+#include "core/Logging.h"
+#include "core/MainThread.h"
+#include "core/NotificationCenter.h"
+#include "core/RWFile.h"
+#include "core/Tools.h"
+#include "pagelink/TCPSocketClient.h"
+#include "platform/ProgressOverlay.h"
+
+#include <QDateTime>
+#include <QSettings>
+
+ViewController::ViewController(QWidget* parent) : BaseViewController(parent) {
+    setObjectName(QStringLiteral("ViewController"));
+}
+
+ViewController::~ViewController() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (splashTimer)
+        splashTimer->stop();
+}
+
+void ViewController::viewDidLoad() {
+    Globe* globe = Globe::getInstall();
+    if (globe->UIDirection != 0)
+        globe->ios7StartPos = 0;
+    globe->zbarScankeyboardShow = true;
+    globe->viewController = QPointer<QObject>(this);
+    isExistBtn25 = false;
+    isShowScanValue = true;
+    isDelayBarMsgShowed = false;
+    globe->isCacheRequest = false;
+    globe->previousBatchPageParams = QVariantMap();
+    socketClient = TCPSocketClient::getInstall();
+    socketClient->init(globe->ip, globe->port, globe->timeout);
+    createContentView();
+    const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+    globe->autoPowerOffStartTime = now;
+    globe->screenOffTimeStartTime = now;
+    globe->isControllByGesture = QSettings().value(QStringLiteral("pinch_setting")).toBool();
+    globe->isFirstRequest = true;
+    addNSNotificationCenter();
+    globe->isFirstRun = true;
+    globe->isJustPageJump = true;
+    if (checkSI())
+        doWork();
+}
+
+void ViewController::createContentView() {
+    Globe* globe = Globe::getInstall();
+    delete contentView_;
+    contentView_ = new ScrollView(this);
+    const float top = globe->ios7StartPos;
+    contentView_->setGeometry(0, qRound(top), globe->screenWidth, qRound(globe->screenHight - top));
+    contentView_->setShowsScrollIndicators(false);
+    contentView_->show();
+    globe->contentView = QPointer<QWidget>(contentView_);
+}
+
+bool ViewController::checkSI() {
+    Globe* globe = Globe::getInstall();
+    if (!globe->si.get().isEmpty())
+        return true;
+    globe->si = Tools::getSIFromKeyChain();
+    if (!globe->si.get().isEmpty())
+        return true;
+    if (!globe->isSIFirstRun) {
+        globe->isInitionError = true;
+        globe->showAlertDialog(Tools::getLocalizedString(QStringLiteral("create_new_si_notice")),
+                               Tools::getLocalizedString(QStringLiteral("initialization_exception")), 4,
+                               AlertCaller::none);
+        return false;
+    }
+    const QString si = Tools::getUUID();
+    if (Tools::keyChainSaveSI(si))
+        globe->si = si;
+    else
+        qCWarning(lcPageRunner) << "the keychain refused the new SI; the start request goes without one";
+    return true;
+}
+
+void ViewController::doWork() {
+    RWFile::getInstance()->writePropertiesToFile(QStringLiteral("isSIFirstRun"), QStringLiteral("1"));
+    if (!RWFile::fileIsEmptyAtPath(QStringLiteral("batch.rst"), QStringLiteral("Batchs"))) {
+        qCWarning(lcPageRunner)
+            << "stored batch records wait; the batch sending screen comes with offline mode";
+        return;
+    }
+    send();
+    if (!RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS")) &&
+        Globe::getInstall()->isAutoSentGps)
+        qCInfo(lcPageRunner) << "stored GPS records wait for the GPS sender";
+}
+
+void ViewController::send() {
+    Globe* globe = Globe::getInstall();
+    if (globe->isLastBatchData)
+        return;
+    globe->isSendCommenRequest = true;
+    globe->isSendGPS = false;
+    globe->isSendBatch = false;
+    ProgressOverlay* overlay = ProgressOverlay::showHUDAddedTo(this, true);
+    overlay->setLabelText(QStringLiteral("Loading"));
+    globe->mProgress = QPointer<QWidget>(overlay);
+    globe->isSendFirstRequest = socketClient->requestID == 0;
+    const QString request = socketClient->setURL(QString());
+    globe->connectRetry_count =
+        RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("ConnectRetry_count")).toInt();
+    socketClient->sendDataToServer(request);
+}
+
+void ViewController::registerPageArrival() {
+    QPointer<ViewController> self(this);
+    NotificationCenter::defaultCenter().addObserver(this, Globe::getInstall()->CENTER_SOCKET_COMPLETE,
+                                                    [self](const Notification& notification) {
+                                                        if (self)
+                                                            self->noticeInMainThread(notification);
+                                                    });
+}
+
+void ViewController::addNSNotificationCenter() {
+    registerPageArrival();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    QPointer<ViewController> self(this);
+    const auto openSettings = [self](const Notification&) {
+        runOnMain([self] {
+            if (self)
+                self->menuSetting();
+        });
+    };
+    center.addObserver(this, QStringLiteral("SETTING_WINDOW"), openSettings);
+    center.addObserver(this, QStringLiteral("tarvo_viewcontroller_msg_set"), openSettings);
+}
+
+void ViewController::removeNSNotificationCenter() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void ViewController::viewWillAppear(bool /*animated*/) {
+    Globe* globe = Globe::getInstall();
+    globe->isSettingComm = false;
+    if (!globe->isLastBatchData)
+        return;
+    NotificationCenter::defaultCenter().post(globe->CENTER_SOCKET_COMPLETE,
+                                             std::any(globe->sendEntityArrrays.get()));
+    globe->isLastBatchData = false;
+    globe->isSendGPS = false;
+    globe->isSendBatch = false;
+    globe->isAutoSendNextBatch = false;
+}
+
+void ViewController::menuSetting() {
+    qCInfo(lcPageRunner) << "the settings screens are not built yet";
+}
+
+void ViewController::aboutButton() {
+    qCInfo(lcPageRunner) << "the About screen is not built yet";
+}

@@ -1,0 +1,172 @@
+// ViewController: the end of a build pass, the page grid and the start of the page's own work.
+#include "pagerunner/ViewController.h"
+
+#include "controls/DownloadedPicture.h"
+#include "controls/FooterView.h"
+#include "controls/HPopup.h"
+#include "controls/HeaderView.h"
+#include "controls/Text.h"
+#include "core/Globe.h"
+#include "core/Logging.h"
+#include "core/MainThread.h"
+#include "core/Tools.h"
+#include "pagelink/Component.h"
+#include "pagelink/GridCellsEntity.h"
+#include "pagelink/OptionEntity.h"
+#include "pagelink/OptionValueEntity.h"
+#include "pagelink/XMLEntity.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+float tableEntry(const Globe::List& table, int index, float fallback) {
+    const QVariantList values = table.get();
+    return index >= 0 && index < values.size() ? values.at(index).toFloat() : fallback;
+}
+
+bool adaptsToDirection() {
+    const QVariantList actions = Globe::getInstall()->act_Array.get();
+    return actions.size() > 1 && actions.at(1).toInt() == 1;
+}
+
+Text* selectPageOf(ScrollView* container) {
+    for (Text* text : container->contentView()->findChildren<Text*>(Qt::FindDirectChildrenOnly))
+        if (text->property("tag").toInt() == ViewController::selectPageTag)
+            return text;
+    return nullptr;
+}
+
+} // namespace
+
+// A bitmap under 1 has no layout of its own and uses the first.
+int ViewController::layoutIndexOf(int bitmap) {
+    if (bitmap < 1)
+        return 0;
+    return bitmap <= 4 ? bitmap - 1 : (bitmap - 1) % 4;
+}
+
+void ViewController::useHeader(const XMLEntity& header, const PageArray& entities) {
+    Globe* globe = Globe::getInstall();
+    const int index = layoutIndexOf(header.bitmap);
+    globe->xmlBitmap = index;
+    if (globe->Screen_Info_Array.get().isEmpty()) {
+        globe->bitmap = tableEntry(globe->bitmaps, index, globe->bitmap);
+        globe->fontSize = tableEntry(globe->fontSizes, index, globe->fontSize);
+        globe->clospan_height = tableEntry(globe->clospan_heights, index, globe->clospan_height);
+    }
+    if (adaptsToDirection())
+        landscapeAdapter();
+    pageBackground_ = header.bgColor;
+    for (const auto& entity : entities) {
+        const bool ownColours = std::dynamic_pointer_cast<OptionEntity>(entity) ||
+                                std::dynamic_pointer_cast<OptionValueEntity>(entity) ||
+                                std::dynamic_pointer_cast<GridCellsEntity>(entity);
+        if (!ownColours && entity->fgColor.isEmpty())
+            entity->fgColor = header.fgColor;
+    }
+}
+
+void ViewController::landscapeAdapter() {
+    Globe* globe = Globe::getInstall();
+    const float width = globe->screenWidth;
+    const float height = globe->screenHight;
+    const float rows = globe->Screen_Info_rows;
+    if (rows == 0) {
+        globe->bitmap = tableEntry(globe->bitmaps, globe->xmlBitmap, globe->bitmap);
+        globe->clospan_height = tableEntry(globe->clospan_heights, globe->xmlBitmap, globe->clospan_height);
+        const float columns = std::trunc(height / globe->bitmap);
+        const float lines = std::trunc(width / globe->clospan_height);
+        if (globe->UIDirection != 0 && columns > 0 && lines > 0) {
+            globe->bitmap = width / columns;
+            globe->clospan_height = height / lines;
+        }
+    } else {
+        globe->bitmap = width / rows;
+        globe->clospan_height = (globe->UIDirection != 0 ? height : height - 20) / rows;
+    }
+    globe->fontSize = std::max(globe->clospan_height - 4.0f, 1.0f);
+}
+
+void ViewController::buildTail(const PageArray& entities, ScrollView* container, bool mainBuild) {
+    Globe* globe = Globe::getInstall();
+    selectPage = selectPageOf(container);
+    findInitialFocus(entities);
+    if (mainBuild)
+        setContentSize(container, true);
+    const bool bar = qobject_cast<HeaderView*>(container) || qobject_cast<FooterView*>(container);
+    if (!globe->isShowPopup && !bar)
+        restoreScrolView();
+    paintBackground(container, mainBuild);
+    if (mPopup)
+        globe->isClickInput = false;
+    if (mFooterView)
+        mFooterView->setFootViewBg();
+    if (mHeaderView)
+        mHeaderView->setHeaderViewBg();
+    if (hasSplash && !hasFileDownload)
+        startSplashTimer();
+}
+
+void ViewController::setContentSize(ScrollView* container, bool mainBuild) {
+    Globe* globe = Globe::getInstall();
+    if (!mainBuild) {
+        const float extent = qobject_cast<HeaderView*>(container)   ? globe->headerHighestUI
+                             : qobject_cast<FooterView*>(container) ? globe->footerHighestUI
+                                                                    : globe->highestUI;
+        container->setContentSize(QSizeF(std::max<qreal>(globe->widthestUI, container->width()),
+                                         std::max<qreal>(container->height(), extent)));
+        return;
+    }
+    const float viewWidth = static_cast<float>(width());
+    const float width = globe->widthestUI < viewWidth ? viewWidth : static_cast<float>(globe->screenWidth);
+    const float screen = globe->screenHight - (globe->isIOS7 ? globe->ios7StartPos.load() : 0.0f);
+    float height = globe->highestUI < screen ? screen : globe->highestUI.load();
+    for (const float bar : {globe->mHeaderViewHeight.load(), globe->mFooterViewHeight.load()})
+        if (bar > 0)
+            height -= bar;
+    container->setContentSize(QSizeF(width, height));
+}
+
+void ViewController::paintBackground(ScrollView* container, bool mainBuild) {
+    if (!mainBuild) {
+        setContentSize(container, false);
+        return;
+    }
+    Globe* globe = Globe::getInstall();
+    if (pageBackground_.isEmpty()) {
+        container->setBackground(Qt::black);
+    } else if (DownloadedPicture::namesPicture(pageBackground_)) {
+        const QSizeF size(globe->screenWidth, globe->highestUI + globe->systemStatusBarHight);
+        const QPixmap picture = DownloadedPicture::scaled(pageBackground_, size);
+        container->setBackground(picture.isNull() ? QBrush(Qt::black) : QBrush(picture));
+    } else {
+        container->setBackground(Tools::colorWithHexString(pageBackground_).value_or(QColor(Qt::black)));
+    }
+}
+
+void ViewController::startSplashTimer() {
+    if (splashTimer) {
+        splashTimer->stop();
+        splashTimer->deleteLater();
+    }
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(splashTime / 10 * 1000);
+    connect(timer, &QTimer::timeout, this,
+            [] { qCInfo(lcPageRunner) << "splash jumps come with splash pages"; });
+    splashTimer = timer;
+    Globe::getInstall()->splashTimer = QPointer<QTimer>(timer);
+    timer->start();
+}
+
+void ViewController::runPageStartTail() {
+    QPointer<ViewController> self(this);
+    runOnMain([self, script = controls_.jsSetting] {
+        if (!self || script.isEmpty())
+            return;
+        qCInfo(lcPageRunner)
+            << "page scripts, printing and page downloads start with their own parts of the page runner";
+    });
+}

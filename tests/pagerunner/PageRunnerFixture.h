@@ -1,0 +1,126 @@
+#pragma once
+
+#include "core/Globe.h"
+#include "core/NotificationCenter.h"
+#include "core/RWFile.h"
+#include "pagelink/ButtonEntity.h"
+#include "pagelink/InputEntity.h"
+#include "pagelink/SubXmlEntity.h"
+#include "pagelink/TextEntity.h"
+#include "pagelink/XMLEntity.h"
+#include "pagerunner/ViewController.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// A page controller that starts without sending the start request, so that pages reach it only
+// from the test.
+class QuietViewController : public ViewController {
+public:
+    void viewDidLoad() override {
+        Globe::getInstall()->viewController = QPointer<QObject>(this);
+        createContentView();
+        registerPageArrival();
+    }
+};
+
+inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 2000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// A phone-sized screen with the phone layout tables and a started page controller.
+class PageRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RWFile::getInstance()->copyFile();
+        Globe* g = globe();
+        g->screenWidth = 375;
+        g->screenHight = 667;
+        g->ios7StartPos = 20;
+        g->bitmaps = QVariantList{18.75, 14.0625, 11.71875, 9.375};
+        g->fontSizes = QVariantList{22.1, 19.1, 16.65, 14.7};
+        g->clospan_heights = QVariantList{30, 25, 21, 18};
+        g->act_Array = QVariantList{0, 0, 0, 0};
+        g->isOnLine = true;
+        controller = new QuietViewController;
+        controller->resize(375, 667);
+        controller->loadViewIfNeeded();
+    }
+    void TearDown() override { delete controller; }
+
+    static Globe* globe() { return Globe::getInstall(); }
+
+    // Posts the page as the server link does and waits for its build on the main thread.
+    void arrive(const PageArray& page) {
+        NotificationCenter::defaultCenter().post(globe()->CENTER_SOCKET_COMPLETE, std::any(page));
+        QCoreApplication::processEvents();
+    }
+
+    static std::shared_ptr<XMLEntity> header(int bitmap = 1, int dialog = 0) {
+        auto entity = std::make_shared<XMLEntity>();
+        entity->bitmap = bitmap;
+        entity->dialog = dialog;
+        entity->bgColor = QStringLiteral("#FFFFFF");
+        entity->fgColor = QStringLiteral("#000000");
+        return entity;
+    }
+
+    static std::shared_ptr<TextEntity> text(const QString& value, int column = 1, int row = 1) {
+        auto entity = std::make_shared<TextEntity>();
+        entity->value = value;
+        entity->point_x = column;
+        entity->point_y = row;
+        entity->size = 1;
+        return entity;
+    }
+
+    static std::shared_ptr<ButtonEntity> button(const QString& title, int type = 1, const QString& url = {}) {
+        auto entity = std::make_shared<ButtonEntity>();
+        entity->value = title;
+        entity->type = type;
+        entity->url = url;
+        entity->point_x = 1;
+        entity->point_y = 1;
+        entity->size = 1;
+        entity->width = 10;
+        return entity;
+    }
+
+    static std::shared_ptr<InputEntity> input(const QString& param, int type = 1, int focus = 0) {
+        auto entity = std::make_shared<InputEntity>();
+        entity->param = param;
+        entity->type = type;
+        entity->focus = focus;
+        entity->point_x = 1;
+        entity->point_y = 3;
+        entity->size = 1;
+        entity->width = 10;
+        return entity;
+    }
+
+    static std::shared_ptr<SubXmlEntity> bar(const QString& name, const PageArray& entities) {
+        auto entity = std::make_shared<SubXmlEntity>();
+        entity->name = name;
+        entity->dialog = 5;
+        entity->bitmap = 1;
+        entity->height = 2;
+        entity->allSubEntity = entities;
+        return entity;
+    }
+
+    QuietViewController* controller = nullptr;
+};

@@ -1,0 +1,99 @@
+#include "PageRunnerFixture.h"
+
+#include "controls/ScrollView.h"
+#include "core/Tools.h"
+
+namespace {
+
+// The real start of the main page controller; the server address refuses connections.
+class ControllerStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RWFile::getInstance()->copyFile();
+        Globe* globe = Globe::getInstall();
+        globe->screenWidth = 375;
+        globe->screenHight = 667;
+        globe->ip = QStringLiteral("127.0.0.1");
+        globe->port = 9;
+        globe->timeout = 1;
+    }
+    void TearDown() override { delete controller; }
+
+    void start() {
+        controller = new ViewController;
+        controller->loadViewIfNeeded();
+    }
+
+    static bool startRequestSent() { return Globe::getInstall()->isSendCommenRequest; }
+
+    ViewController* controller = nullptr;
+};
+
+TEST_F(ControllerStart, BecomesThePageControllerInCharge) {
+    Globe::getInstall()->si = QStringLiteral("ia0001");
+    start();
+    EXPECT_EQ(Globe::getInstall()->viewController.get(), controller);
+    EXPECT_EQ(Globe::getInstall()->contentView.get().data(),
+              static_cast<QWidget*>(controller->contentView()));
+    EXPECT_TRUE(Globe::getInstall()->isFirstRun);
+    EXPECT_TRUE(Globe::getInstall()->isJustPageJump);
+    EXPECT_TRUE(startRequestSent());
+    EXPECT_TRUE(Globe::getInstall()->isSendFirstRequest);
+    EXPECT_EQ(Globe::getInstall()->connectRetry_count.load(), 0);
+    EXPECT_TRUE(Globe::getInstall()->mProgress.get());
+    EXPECT_TRUE(Tools::getSIFromKeyChain().isEmpty());
+    EXPECT_EQ(RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("isSIFirstRun")).toString(),
+              "1");
+}
+
+TEST_F(ControllerStart, TakesTheSIFromTheKeychain) {
+    ASSERT_TRUE(Tools::keyChainSaveSI(QStringLiteral("stored")));
+    start();
+    EXPECT_EQ(Globe::getInstall()->si.get(), "stored");
+    EXPECT_TRUE(startRequestSent());
+}
+
+TEST_F(ControllerStart, FirstStartCreatesAnSIAndALaterStartWithoutOneStops) {
+    Globe::getInstall()->isSIFirstRun = true;
+    start();
+    const QString created = Globe::getInstall()->si;
+    EXPECT_FALSE(created.isEmpty());
+    EXPECT_EQ(Tools::getSIFromKeyChain(), created);
+    EXPECT_TRUE(startRequestSent());
+    EXPECT_FALSE(Globe::getInstall()->isInitionError);
+}
+
+TEST_F(ControllerStart, NoSIOnALaterStartSendsNothing) {
+    Globe::getInstall()->isSIFirstRun = false;
+    start();
+    EXPECT_TRUE(Globe::getInstall()->isInitionError);
+    EXPECT_FALSE(startRequestSent());
+}
+
+TEST_F(ControllerStart, StoredBatchRecordsHoldTheStartRequest) {
+    Globe::getInstall()->si = QStringLiteral("ia0001");
+    RWFile::getInstance()->createDir(QStringLiteral("Batchs"));
+    RWFile::getInstance()->writeDataToFile(QStringLiteral("page?a=1"), QStringLiteral("batch.rst"),
+                                           QStringLiteral("Batchs"));
+    start();
+    EXPECT_FALSE(startRequestSent());
+}
+
+TEST_F(ControllerStart, PagesReachOnlyTheObservingController) {
+    Globe::getInstall()->si = QStringLiteral("ia0001");
+    start();
+    controller->removeNSNotificationCenter();
+    Globe::getInstall()->hasMessage = false;
+    auto page = std::make_shared<TextEntity>();
+    NotificationCenter::defaultCenter().post(Globe::getInstall()->CENTER_SOCKET_COMPLETE,
+                                             std::any(PageArray{std::make_shared<XMLEntity>(), page}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controller->controls().allTexts.isEmpty());
+    controller->addNSNotificationCenter();
+    NotificationCenter::defaultCenter().post(Globe::getInstall()->CENTER_SOCKET_COMPLETE,
+                                             std::any(PageArray{std::make_shared<XMLEntity>(), page}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller->controls().allTexts.size(), 1);
+}
+
+} // namespace
