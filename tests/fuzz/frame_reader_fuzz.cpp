@@ -13,6 +13,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qputenv("TARVO_DOCUMENTS", documents.toUtf8());
     // Broken answers are logged; at fuzzing speed the lines only slow it down.
     QLoggingCategory::setFilterRules(QStringLiteral("tarvo.*=false"));
+    // The reader is under test, not what the page and error handling do with its outcome (that
+    // needs a running application with windows).
+    TCPSocketClient* client = TCPSocketClient::getInstall();
+    client->hooks.readComplete = [] {};
+    client->hooks.readFailed = [](FrameAssembler::Outcome) {};
     return 0;
 }
 
