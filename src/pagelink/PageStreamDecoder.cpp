@@ -247,13 +247,7 @@ std::shared_ptr<Component> PageStreamDecoder::parseTextEntity() {
     e->disable = byte();
     e->visible = switchByte();
     e->entityID = text();
-    if (from17()) {
-        e->position = byte();
-        e->fontSize = byte();
-        e->border = byte();
-        e->blod = byte();
-        e->borderColor = text();
-    }
+    readFrameLook(*e);
     e->height = byte();
     skip(2);
     return e;
@@ -282,13 +276,7 @@ std::shared_ptr<Component> PageStreamDecoder::parseButtonEntity() {
         e->height = byte();
         e->entityID = text();
         e->script = text();
-        if (from17()) {
-            e->position = byte();
-            e->fontSize = byte();
-            e->border = byte();
-            e->blod = byte();
-            e->borderColor = text();
-        }
+        readFrameLook(*e);
         if (is20())
             e->upload = byte();
     }
@@ -352,13 +340,7 @@ std::shared_ptr<Component> PageStreamDecoder::parseInputEntity() {
         e->minlen = byte();
     e->entityID = text();
     e->script = text();
-    if (from17()) {
-        e->position = byte();
-        e->fontSize = byte();
-        e->border = byte();
-        e->blod = byte();
-        e->borderColor = text();
-    }
+    readFrameLook(*e);
     skip(1);
     text();
     return e;

@@ -84,6 +84,17 @@ private:
     static int version();
     static bool current();
     static bool from17();
+    // Text, button and input carry the same frame look (alignment, font size, border, bold, border
+    // colour) from layout 17 on.
+    template <typename E> void readFrameLook(E& e) {
+        if (!from17())
+            return;
+        e.position = byte();
+        e.fontSize = byte();
+        e.border = byte();
+        e.blod = byte();
+        e.borderColor = text();
+    }
     static bool is20();
 
     PageStreamCursor cursor_;

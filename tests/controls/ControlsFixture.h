@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventWait.h"
+
 #include "core/Globe.h"
 #include "core/RWFile.h"
 #include "pagelink/ButtonEntity.h"
@@ -50,20 +52,6 @@ inline LayoutTables padTables() {
 }
 
 // Runs the event loop until the condition holds or the time is up.
-inline bool waitUntil(const std::function<bool()>& condition, int milliseconds = 2000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        // Outside a running event loop deleteLater() waits for this explicit call.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
 // A phone-sized window standing for the screen, a known page grid and a seeded configuration.
 class ControlsTest : public ::testing::Test {
 protected:

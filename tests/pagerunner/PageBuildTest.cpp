@@ -80,7 +80,7 @@ TEST_F(PageBuild, ANewPageReplacesTheControlsOfTheOldOne) {
     arrive({header(), text(QStringLiteral("old")), input(QStringLiteral("a")), button(QStringLiteral("Go"))});
     QPointer<Text> old = controller->controls().allTexts.first();
     arrive({header(), text(QStringLiteral("new"))});
-    waitFor([&] { return old.isNull(); });
+    waitUntil([&] { return old.isNull(); });
     EXPECT_TRUE(old.isNull());
     EXPECT_EQ(controller->controls().allTexts.size(), 1);
     EXPECT_TRUE(controller->controls().allInputs.isEmpty());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventWait.h"
+
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
 #include "core/RWFile.h"
@@ -28,19 +30,6 @@ public:
         registerPageArrival();
     }
 };
-
-inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 2000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // A phone-sized screen with the phone layout tables and a started page controller.
 class PageRunnerTest : public ::testing::Test {
