@@ -14,12 +14,14 @@
 #include <functional>
 #include <memory>
 
+class AlertPanel;
 class Button;
 class FooterView;
 class Grid;
 class HImage;
 class HeaderView;
 class Select;
+class SettingChangedAlertDelegate;
 class ScrollView;
 class TCPSocketClient;
 class Text;
@@ -90,6 +92,9 @@ public:
     Q_INVOKABLE void loadJSFileWithFileName(const QString& name);
     Q_INVOKABLE void UF2200RfidChannel();
     Q_INVOKABLE void UF2200RfidConfig();
+    // Copies changed server settings into Globe; answers whether any changed.
+    bool reReadServerSettings();
+    static constexpr int settingChangedAlertTag = 9001;
 
     // Control actions whose work belongs to later parts of the page runner.
     void buttonClickAction(QWidget* button) override;
@@ -166,6 +171,8 @@ public:
     int selectTotalPages = 0;
     int currentPage = 0;
     QPointer<Grid> currentGrid;
+    std::unique_ptr<SettingChangedAlertDelegate> alertDelegate;
+    QPointer<AlertPanel> settingChangeAlert;
     QPointer<QWidget> doneButton;
     bool hasDoneButton = false;
     int UF2200Sanning = 0;
@@ -210,6 +217,9 @@ private:
     void showDrawnQRPictures();
     // An observer that runs the operation on the main thread while this controller lives.
     std::function<void(const Notification&)> onMainThread(void (ViewController::*operation)());
+    void showHeldBackPage();
+    void showSettingChangedAlert();
+    void startGpsFileDataThreadInBackGroud();
     // The initial focus of a build pass.
     void findInitialFocus(const PageArray& entities);
     void focusCurrentInput(bool firstInputMismatch);

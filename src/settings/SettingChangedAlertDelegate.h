@@ -1,0 +1,8 @@
+#pragma once
+
+// The answer to the alert that the server settings changed while a settings screen was open: the
+// server link takes the new address and port, and the page is asked for again from it.
+class SettingChangedAlertDelegate {
+public:
+    void clickedButton();
+};
