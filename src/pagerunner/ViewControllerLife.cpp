@@ -136,6 +136,7 @@ void ViewController::addNSNotificationCenter() {
     center.addObserver(this, globe->CURRENT_CACHE_COMPLETE, onMainThread(&ViewController::toCacheMutiPages));
     center.addObserver(this, globe->CURRENT_FILE_DOWNLOAD_COMPLETE,
                        onMainThread(&ViewController::doFileDownload));
+    addErrorJobObservers();
 }
 
 std::function<void(const Notification&)> ViewController::onMainThread(void (ViewController::*operation)()) {
@@ -218,13 +219,13 @@ bool ViewController::reReadServerSettings() {
 }
 
 void ViewController::showSettingChangedAlert() {
-    alertDelegate = std::make_unique<SettingChangedAlertDelegate>();
     auto* alert = new AlertPanel(Tools::getLocalizedString(QStringLiteral("setting_changed_alert_title")),
                                  Tools::getLocalizedString(QStringLiteral("setting_changed_alert_info")));
     alert->setProperty("tag", settingChangedAlertTag);
-    SettingChangedAlertDelegate* answer = alertDelegate.get();
+    auto* answer = new SettingChangedAlertDelegate(alert);
     alert->addAction(Tools::getLocalizedString(QStringLiteral("setting_changed_alert_btn")),
                      [answer] { answer->clickedButton(); });
+    alertDelegate = answer;
     settingChangeAlert = alert;
     alert->present(this);
 }

@@ -2,11 +2,9 @@
 // and the operations other parts of the terminal call on the page by name.
 #include "pagerunner/ViewController.h"
 
-#include "controls/HImage.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/Setting.h"
-#include "pagelink/ImageEntity.h"
 
 void ViewController::doJSSettingmethod() {
     if (!controls_.jsSetting.isEmpty())
@@ -27,14 +25,6 @@ void ViewController::doFileDownload() {
 
 void ViewController::splashDelay() {
     qCInfo(lcPageRunner) << "the splash after page downloads is not built yet";
-}
-
-void ViewController::toCacheMutiPages() {
-    qCInfo(lcPageRunner) << "caching pages is not built yet";
-}
-
-void ViewController::clickImage(HImage* image) {
-    qCInfo(lcPageRunner) << "image requests are not built yet; tapped" << image->imageEntity->name;
 }
 
 void ViewController::loadJSFileWithFileName(const QString& name) {

@@ -98,6 +98,9 @@ void ViewController::buildTail(const PageArray& entities, ScrollView* container,
     findInitialFocus(entities);
     if (mainBuild)
         setContentSize(container, true);
+    setallinputsHint();
+    if (mainBuild)
+        hintThreadFunc();
     noteDownloads();
     if (globe->isOpenZbarScan && mainBuild && !globe->isExistScanerInput)
         colseCarema();

@@ -8,6 +8,7 @@
 #include "controls/Select.h"
 #include "controls/SelectRowsModel.h"
 #include "controls/Text.h"
+#include "controls/UIScanImageTapGestureRecognizer.h"
 #include "core/DataRoot.h"
 #include "core/Tools.h"
 #include "devices/Print.h"
@@ -186,6 +187,7 @@ TEST_F(PageListsBuild, AnImageReplacesItsPlaceholderAfterTheBuild) {
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(downloadFolder() + QStringLiteral("/logo.png")));
     auto logo = image(QStringLiteral("logo.png"), 2, 3);
+    logo->url = QStringLiteral("detail?p=logo");
     arrive({header(), text(QStringLiteral("before")), logo, text(QStringLiteral("after"))});
     const auto& images = controller->controls().allImages;
     ASSERT_EQ(images.size(), 1);
@@ -197,6 +199,9 @@ TEST_F(PageListsBuild, AnImageReplacesItsPlaceholderAfterTheBuild) {
     EXPECT_EQ(shown->geometry(), QRect(int(Tools::getPointx(2, 0)), int(Tools::getPointy(3, 0)), 40, 20));
     const QObjectList order = page()->children();
     EXPECT_EQ(order.indexOf(shown), 1);
+    const auto* tap = shown->findChild<UIScanImageTapGestureRecognizer*>();
+    ASSERT_TRUE(tap);
+    EXPECT_EQ(tap->relativeInput(), shown);
 }
 
 TEST_F(PageListsBuild, AnImageWaitingForItsFileStaysAPlaceholder) {

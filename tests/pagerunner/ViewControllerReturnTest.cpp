@@ -37,7 +37,7 @@ TEST_F(ControllerReturn, ChangedServerSettingsAreTakenOverAndAnnounced) {
         ASSERT_TRUE(controller->settingChangeAlert) << c.key;
         EXPECT_EQ(controller->settingChangeAlert->property("tag").toInt(),
                   ViewController::settingChangedAlertTag);
-        controller->settingChangeAlert->dismiss();
+        controller->settingChangeAlert->close();
         controller->settingChangeAlert.clear();
     }
 }
