@@ -17,6 +17,7 @@
 #include "pagelink/GridEntity.h"
 #include "pagelink/ImageEntity.h"
 #include "pagelink/OptionEntity.h"
+#include "pagelink/OptionValueEntity.h"
 #include "pagelink/PrintEntity.h"
 #include "pagelink/SelectEntity.h"
 #include "pagelink/TCPSocketClient.h"
@@ -125,6 +126,26 @@ TEST_F(PageListsBuild, SelectPagesAndDefaults) {
         EXPECT_EQ(controller->selectPrevious, c.previous) << c.name;
         EXPECT_EQ(globe()->selectUrl.get(), c.url) << c.name;
     }
+}
+
+TEST_F(PageListsBuild, AGroupedListOpensTheGroupOfItsDefault) {
+    auto list = select(3, 5, QStringLiteral("#2"));
+    list->member = 1;
+    for (const char* line : {"Line a", "Line b", "Line c"}) {
+        auto value = std::make_shared<OptionValueEntity>();
+        value->value = QString::fromLatin1(line);
+        value->parrentOption = list->optionArrays[1];
+        list->optionArrays[1]->optionValueArrays << value;
+    }
+    arrive({header(), list});
+    const PageArray& rows = controller->optionArrays;
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[1], list->optionArrays[1]);
+    EXPECT_TRUE(list->optionArrays[1]->isExpended);
+    EXPECT_EQ(list->optionArrays[1]->value, "Line a");
+    EXPECT_EQ(std::dynamic_pointer_cast<OptionValueEntity>(rows[2])->value, "Line b");
+    EXPECT_EQ(controller->selectPrevious, 2);
+    EXPECT_EQ(globe()->selectUrl.get(), "pick2");
 }
 
 TEST_F(PageListsBuild, TheSelectListShowsThePageOfItsDefault) {
