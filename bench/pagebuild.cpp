@@ -4,7 +4,6 @@
 #include "pagelink/InputEntity.h"
 #include "pagelink/OptionEntity.h"
 #include "pagelink/SelectEntity.h"
-#include "pagelink/TCPSocketClient.h"
 #include "pagelink/TextEntity.h"
 #include "pagelink/XMLEntity.h"
 #include "pagerunner/ViewController.h"
@@ -41,7 +40,6 @@ class BenchViewController : public ViewController {
 public:
     void viewDidLoad() override {
         Globe::getInstall()->viewController = QPointer<QObject>(this);
-        socketClient = TCPSocketClient::getInstall();
         createContentView();
     }
 };

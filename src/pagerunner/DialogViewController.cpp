@@ -1,7 +1,6 @@
 #include "pagerunner/DialogViewController.h"
 
 #include "core/Globe.h"
-#include "pagelink/TCPSocketClient.h"
 
 DialogViewController::DialogViewController(QWidget* parent) : ViewController(parent) {
     setObjectName(QStringLiteral("DialogViewController"));
@@ -11,7 +10,6 @@ void DialogViewController::viewDidLoad() {
     Globe::dialogData();
     Globe* globe = Globe::getInstall();
     globe->viewController = QPointer<QObject>(this);
-    socketClient = TCPSocketClient::getInstall();
     createContentView();
     registerPageArrival();
 }

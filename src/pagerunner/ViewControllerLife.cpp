@@ -19,7 +19,9 @@
 #include <QSettings>
 #include <QThread>
 
-ViewController::ViewController(QWidget* parent) : BaseViewController(parent) {
+// The link is the process-wide one from the outset, so that no page arrives at a controller without it.
+ViewController::ViewController(QWidget* parent)
+    : BaseViewController(parent), socketClient(TCPSocketClient::getInstall()) {
     setObjectName(QStringLiteral("ViewController"));
 }
 

@@ -8,7 +8,6 @@
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/InputEntity.h"
 #include "pagelink/SubXmlEntity.h"
-#include "pagelink/TCPSocketClient.h"
 #include "pagelink/TextEntity.h"
 #include "pagelink/XMLEntity.h"
 #include "pagerunner/ViewController.h"
@@ -27,7 +26,6 @@ class QuietViewController : public ViewController {
 public:
     void viewDidLoad() override {
         Globe::getInstall()->viewController = QPointer<QObject>(this);
-        socketClient = TCPSocketClient::getInstall();
         createContentView();
         registerPageArrival();
     }
