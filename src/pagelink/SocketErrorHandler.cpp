@@ -196,12 +196,18 @@ void SocketErrorHandler::goOffline() {
     client_.isCacheDialog = false;
     globe->isCacheDialog = false;
     globe->isOnLine = false;
-    if (!globe->isOpenCheckNetWork || globe->isChickingNetWork)
+    startNetworkCheck();
+}
+
+// Called from any thread: the flag is claimed atomically, so that one check thread runs at most.
+void SocketErrorHandler::startNetworkCheck() {
+    Globe* globe = Globe::getInstall();
+    bool running = false;
+    if (!globe->isOpenCheckNetWork || !globe->isChickingNetWork.compare_exchange_strong(running, true))
         return;
-    QThread* check = QThread::create([this] { client_.checkNetWorkMode(); });
+    QThread* check = QThread::create([] { TCPSocketClient::getInstall()->checkNetWorkMode(); });
     QObject::connect(check, &QThread::finished, check, &QObject::deleteLater);
     globe->netWorkCheckThread = QPointer<QThread>(check);
-    globe->isChickingNetWork = true;
     check->start();
 }
 

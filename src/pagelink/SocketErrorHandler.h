@@ -37,6 +37,8 @@ public:
     static std::function<void()>& networkCheck();
     static std::function<void(const QByteArray& request)>& saveToBatchFile();
     static std::function<void()>& showCacheList();
+    // Starts the network check on a thread of its own, unless it is switched off or already runs.
+    static void startNetworkCheck();
 
 private:
     void resetTransfer();

@@ -96,6 +96,9 @@ public:
     // Copies changed server settings into Globe; answers whether any changed.
     bool reReadServerSettings();
     static constexpr int settingChangedAlertTag = 9001;
+    // Network reachability: each change is handled on a thread of its own.
+    void reachabilityChangedInBackground(bool reachable);
+    static void reachabilityChanged(bool reachable);
 
     // Control actions whose work belongs to later parts of the page runner.
     void buttonClickAction(QWidget* button) override;
@@ -285,6 +288,9 @@ private:
     void showHeldBackPage();
     void showSettingChangedAlert();
     void startGpsFileDataThreadInBackGroud();
+    void startReachabilityMonitor();
+    // Removes the "Loading" overlay held in Globe.mProgress.
+    static void dropLoadingOverlay();
     // The initial focus of a build pass.
     void findInitialFocus(const PageArray& entities);
     void focusCurrentInput(bool firstInputMismatch);

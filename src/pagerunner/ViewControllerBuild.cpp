@@ -59,14 +59,6 @@ std::shared_ptr<XMLEntity> headerOf(const PageArray& page) {
     return nullptr;
 }
 
-void dropOverlay(Globe::ViewRef& held) {
-    if (QWidget* overlay = held.get()) {
-        overlay->hide();
-        overlay->deleteLater();
-    }
-    held = QPointer<QWidget>();
-}
-
 void dropWidget(QPointer<QWidget>& widget) {
     if (widget) {
         widget->hide();
@@ -80,6 +72,15 @@ bool isBar(const QWidget* container) {
 }
 
 } // namespace
+
+void ViewController::dropLoadingOverlay() {
+    Globe* globe = Globe::getInstall();
+    if (QWidget* overlay = globe->mProgress.get()) {
+        overlay->hide();
+        overlay->deleteLater();
+    }
+    globe->mProgress = QPointer<QWidget>();
+}
 
 void ViewController::noticeInMainThread(const Notification& notification) {
     const PageArray* page = std::any_cast<PageArray>(&notification.object);
@@ -96,7 +97,7 @@ void ViewController::noticeInMainThread(const Notification& notification) {
 
 void ViewController::notice(const PageArray& page) {
     Globe* globe = Globe::getInstall();
-    dropOverlay(globe->mProgress);
+    dropLoadingOverlay();
     if (mPopup) {
         colseCarema();
         dropWidget(mPopup);
@@ -135,7 +136,7 @@ void ViewController::notice(const PageArray& page) {
     doneButton.clear();
     globe->currentInput = QPointer<QWidget>();
     dropWidget(progress);
-    dropOverlay(globe->mProgress);
+    dropLoadingOverlay();
     globe->headerHighestUI = 0;
     globe->footerHighestUI = 0;
     globe->mHeaderViewHeight = 0;
@@ -284,7 +285,7 @@ bool ViewController::buildViewsArray(const PageArray& entities, ScrollView* cont
     for (Globe::Flag* flag : {&globe->isClickFunc1Bt, &globe->hasSplash, &globe->isComitDeviceName,
                               &globe->isComitDeviceSystem, &globe->isGetCodeType, &globe->isComitInputParam})
         *flag = false;
-    dropOverlay(globe->mProgress);
+    dropLoadingOverlay();
     if (QWidget* top = window(); top && top != this)
         if (auto* overlay = top->findChild<ProgressOverlay*>())
             overlay->hide(false);

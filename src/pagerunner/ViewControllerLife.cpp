@@ -11,11 +11,13 @@
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "devices/GPSModel.h"
+#include "pagelink/SocketErrorHandler.h"
 #include "pagelink/TCPSocketClient.h"
 #include "platform/ProgressOverlay.h"
 #include "settings/SettingChangedAlertDelegate.h"
 
 #include <QDateTime>
+#include <QNetworkInformation>
 #include <QSettings>
 #include <QThread>
 
@@ -51,6 +53,7 @@ void ViewController::viewDidLoad() {
     globe->isControllByGesture = QSettings().value(QStringLiteral("pinch_setting")).toBool();
     globe->isFirstRequest = true;
     addNSNotificationCenter();
+    startReachabilityMonitor();
     globe->isFirstRun = true;
     globe->isJustPageJump = true;
     if (checkSI())
@@ -230,6 +233,32 @@ void ViewController::showSettingChangedAlert() {
     alertDelegate = answer;
     settingChangeAlert = alert;
     alert->present(this);
+}
+
+// Without a reachability backend the terminal learns of the network from its requests alone.
+void ViewController::startReachabilityMonitor() {
+    using Network = QNetworkInformation;
+    if (!Network::instance() && !Network::loadBackendByFeatures(Network::Feature::Reachability)) {
+        qCInfo(lcPageRunner) << "no network reachability monitor on this system";
+        return;
+    }
+    connect(Network::instance(), &Network::reachabilityChanged, this, [this](Network::Reachability status) {
+        reachabilityChangedInBackground(status != Network::Reachability::Disconnected);
+    });
+}
+
+void ViewController::reachabilityChangedInBackground(bool reachable) {
+    QThread* change = QThread::create([reachable] { reachabilityChanged(reachable); });
+    connect(change, &QThread::finished, change, &QObject::deleteLater);
+    change->start();
+}
+
+void ViewController::reachabilityChanged(bool reachable) {
+    Globe::getInstall()->isOnLine = reachable;
+    if (reachable)
+        runOnMain([] { dropLoadingOverlay(); });
+    else
+        SocketErrorHandler::startNetworkCheck();
 }
 
 void ViewController::startGpsFileDataThreadInBackGroud() {
