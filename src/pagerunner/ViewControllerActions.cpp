@@ -407,10 +407,7 @@ void ViewController::func23buttonWithinput(const QString& url) {
     }
 }
 
-void ViewController::clickImage(UIScanImageTapGestureRecognizer* tap) {
-    auto* image = qobject_cast<HImage*>(tap->relativeInput());
-    if (!image)
-        return;
+void ViewController::clickImage(HImage* image) {
     if (image->jsImage && !image->jsImage->property("callJSMethodName").toString().isEmpty()) {
         QMetaObject::invokeMethod(image->jsImage, "jsImageClickCallBack");
         return;
