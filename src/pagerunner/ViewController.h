@@ -176,6 +176,8 @@ private:
     void closePopup();
     bool focusedInputPasses();
     void showLoadingOverlay(QWidget* holder, const QString& label);
+    // Removes the overlay in Globe.mProgress and forgets it.
+    static void dropLoadingOverlay();
     bool commitInputs(CommitText& text);
     void commitDateInputs(CommitText& text);
     void commitRadioButtons(CommitText& text);

@@ -291,8 +291,7 @@ void ViewController::showCachedPage(const ButtonEntity& entity) {
     globe->isPreviousDownloadFileRequest = false;
     globe->currentBatchPageName = path;
     if (!OfflinePageService::showCachedPage(path)) {
-        dropHeld(globe->mProgress.get());
-        globe->mProgress = QPointer<QWidget>();
+        dropLoadingOverlay();
         OfflinePageService::showCacheDialog(3);
     }
     globe->isBatching = true;
@@ -428,11 +427,15 @@ void ViewController::imageRequestUrlWithImageEtity(const std::shared_ptr<ImageEn
 }
 
 void ViewController::hudWasHidden() {
+    dropLoadingOverlay();
+    dropHeld(progress);
+    progress.clear();
+}
+
+void ViewController::dropLoadingOverlay() {
     Globe* globe = Globe::getInstall();
     dropHeld(globe->mProgress.get());
     globe->mProgress = QPointer<QWidget>();
-    dropHeld(progress);
-    progress.clear();
 }
 
 void ViewController::showLoadingOverlay(QWidget* holder, const QString& label) {
