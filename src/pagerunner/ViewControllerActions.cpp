@@ -19,6 +19,7 @@
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/ImageEntity.h"
 #include "pagelink/InputEntity.h"
+#include "pagelink/OptionEntity.h"
 #include "pagelink/TCPSocketClient.h"
 #include "pagerunner/ButtonUrlChoice.h"
 #include "pagerunner/OfflinePageService.h"
@@ -346,8 +347,13 @@ void ViewController::findTag(const QString& url) {
     if (!url.isEmpty() && !url.contains(QLatin1Char('$'))) {
         code = url;
     } else if (url == QLatin1String("$select")) {
-        qCInfo(lcPageRunner) << "select list rows are not read for the tag finder yet";
-        return;
+        const auto expanded = std::find_if(optionArrays.cbegin(), optionArrays.cend(), [](const auto& row) {
+            const auto option = std::dynamic_pointer_cast<OptionEntity>(row);
+            return option && option->isExpended;
+        });
+        if (expanded == optionArrays.cend())
+            return;
+        code = std::static_pointer_cast<OptionEntity>(*expanded)->value.section(QLatin1Char('.'), -1);
     } else {
         for (QWidget* input : allInputs()) {
             const auto entity = inputEntity(input);
