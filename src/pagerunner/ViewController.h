@@ -13,7 +13,11 @@
 
 #include <memory>
 
+class AlertPanel;
 class Button;
+class CommitText;
+class HintPlayer;
+class MessageAlertDelegate;
 class FooterView;
 class HeaderView;
 class ScrollView;
@@ -21,6 +25,9 @@ class TCPSocketClient;
 class Text;
 class UIScanImageTapGestureRecognizer;
 struct Component;
+struct HintEntity;
+struct ImageEntity;
+struct MessageEntity;
 struct InputEntity;
 struct Notification;
 struct SubXmlEntity;
@@ -93,6 +100,72 @@ public:
     void hDrectBorderStyle(QWidget* input) override;
     void showToast(const QString& message, int seconds) override;
 
+    // Button kinds, commit, hints, error-dialog jobs.
+    void buttonRequestData(Button* button);
+    // The request text with the page's values appended, or exactly "url_request_illegal".
+    QString setCommitParam(const QString& url);
+    bool validateCheckBox();
+    void radioButtonClickChangeCheckState(RadioButton* button);
+    void func5ButtonClick();
+    void func23buttonWithinput(const QString& url);
+    void toCacheMutiPages();
+    void clickImage(UIScanImageTapGestureRecognizer* tap);
+    void imageRequestUrlWithImageEtity(const std::shared_ptr<ImageEntity>& image);
+    void hudWasHidden();
+    void setallinputsHint();
+    void hintThreadFunc();
+    void disptachHint(const std::shared_ptr<HintEntity>& hint) override;
+    void jsHintExecute(const std::shared_ptr<HintEntity>& hint) { disptachHint(hint); }
+    void doValidatorHint(const std::shared_ptr<HintEntity>& hint) override;
+    void disableAllUi();
+    void enableAllUi();
+    void closeJOB();
+    void doMessageCloseJob();
+    void retryJob();
+    void doCommitRetryJob();
+    void doCommitBatchJob();
+    void doCommitSetJob();
+    void updateViewWhenSendBatchError(const std::shared_ptr<MessageEntity>& message);
+    void progressHudRemove();
+    void willPresentAlertView(AlertPanel* alert, bool settingsChangedAlert = false);
+    void alertViewClickedButtonAtIndex(int index);
+    void alertViewCancel();
+    void addErrorJobObservers();
+    QPointer<AlertPanel> messageAlertView;
+    bool isMessageShowed = false;
+    QPointer<QWidget> delayDialog;
+    QPointer<QWidget> settingChangeAlert;
+    QPointer<QObject> alertDelegate;
+    QPointer<Button> jumpPageSender;
+    QString delayJumpPageStr;
+    bool isClickInputAction = false;
+
+private:
+    void requestByKind(Button* button, const QString& url);
+    void sendRequest(Button* button, const QString& request);
+    void showCachedPage(const ButtonEntity& entity);
+    void openBatchMenu(const ButtonEntity& entity);
+    void dialTelephone(const QString& number);
+    void findTag(const QString& url);
+    void pushColorCode();
+    void closePopup();
+    bool focusedInputPasses();
+    void showLoadingOverlay(QWidget* holder, const QString& label);
+    bool commitInputs(CommitText& text);
+    void commitDateInputs(CommitText& text);
+    void commitRadioButtons(CommitText& text);
+    bool commitFileChoices();
+    void commitCheckBoxes(CommitText& text);
+    void commitComboboxes(CommitText& text);
+    void commitGrids(CommitText& text);
+    void showMessageAlert(const std::shared_ptr<MessageEntity>& message);
+    void setUiLocked(bool locked);
+    HintPlayer* hintPlayer();
+    void playNextArrivalHint(const QList<std::shared_ptr<HintEntity>>& hints, int index);
+    QPointer<HintPlayer> hintPlayer_;
+    QPointer<MessageAlertDelegate> messageDelegate_;
+
+public:
     // The tag of the select list's page counter among the page's texts.
     static constexpr int selectPageTag = 10000;
 

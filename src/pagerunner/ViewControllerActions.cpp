@@ -1,31 +1,449 @@
-// ViewController: control actions, and what the server link and the input checks read of the page.
+// ViewController: page button actions by kind and the requests they send, control actions, and
+// what the server link and the input checks read of the page.
 #include "pagerunner/ViewController.h"
 
+#include "colorcode/ColorCodeViewController.h"
+#include "controls/BaseNavigationController.h"
 #include "controls/Button.h"
-#include "controls/CheckBox.h"
+#include "controls/HImage.h"
 #include "controls/Input.h"
 #include "controls/InputControl.h"
-#include "controls/RadioButton.h"
+#include "controls/PopUpView.h"
 #include "controls/RichBox.h"
+#include "controls/ScrollView.h"
 #include "controls/UIScanImageTapGestureRecognizer.h"
 #include "controls/UIToast.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
+#include "core/Tools.h"
 #include "pagelink/ButtonEntity.h"
+#include "pagelink/ImageEntity.h"
 #include "pagelink/InputEntity.h"
+#include "pagelink/TCPSocketClient.h"
+#include "pagerunner/ButtonUrlChoice.h"
+#include "pagerunner/OfflinePageService.h"
+#include "platform/ProgressOverlay.h"
+#include "script/JSExecute.h"
 
-void ViewController::buttonClickAction(QWidget* button) {
-    const auto entity = buttonEntity(button);
-    qCInfo(lcPageRunner) << "button actions are not built yet; pressed"
-                         << (entity ? entity->value : QString());
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace {
+
+enum Kind {
+    pageJump = 1,
+    commit = 2,
+    focusBack = 5,
+    submit = 6,
+    cachePages = 18,
+    boundCommit = 21,
+    quietCommit = 22,
+    typeText = 23,
+    showScanValue = 25,
+    closePopupKind = 31,
+    cameraScan = 34,
+    outsideApplication = 35,
+    tagFinder = 37,
+    telephone = 51,
+    batchMenu = 95,
+    settings = 97,
+    about = 100,
+    colourCode = 123,
+};
+
+const QString illegal = QStringLiteral("url_request_illegal");
+
+// Kinds that only take the highlight off after the common steps.
+bool onlyUnhighlights(int kind) {
+    switch (kind) {
+    case 19:
+    case 20:
+    case 24:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 32:
+    case 33:
+        return true;
+    default:
+        return false;
+    }
 }
 
-void ViewController::clickRadioButton(RadioButton* button) {
-    qCInfo(lcPageRunner) << "radio button actions are not built yet" << button->radioButtonEntity()->param;
+bool isKnownKind(int kind) {
+    switch (kind) {
+    case pageJump:
+    case commit:
+    case focusBack:
+    case submit:
+    case 17:
+    case cachePages:
+    case boundCommit:
+    case quietCommit:
+    case typeText:
+    case showScanValue:
+    case closePopupKind:
+    case cameraScan:
+    case outsideApplication:
+    case tagFinder:
+    case telephone:
+    case 66:
+    case batchMenu:
+    case settings:
+    case about:
+    case colourCode:
+        return true;
+    default:
+        return onlyUnhighlights(kind);
+    }
 }
 
-void ViewController::clickCheckBox(CheckBox* box) {
-    qCInfo(lcPageRunner) << "check box actions are not built yet" << box->checkBoxEntity()->param;
+bool keepsPopup(int kind) {
+    return kind == closePopupKind || kind == cameraScan || kind == settings || kind == about;
+}
+
+void dropHeld(QWidget* overlay) {
+    if (overlay) {
+        overlay->hide();
+        overlay->deleteLater();
+    }
+}
+
+} // namespace
+
+void ViewController::buttonClickAction(QWidget* widget) {
+    auto* button = qobject_cast<Button*>(widget);
+    if (!button || !button->buttonEntity)
+        return;
+    setFocusView(button);
+    button->setButtonHighlighted();
+    if (button->jsButton && !button->jsButton->property("buttonClickMethod").toString().isEmpty()) {
+        QMetaObject::invokeMethod(button->jsButton, "jsButtonClickCallBack");
+        return;
+    }
+    buttonRequestData(button);
+}
+
+void ViewController::buttonRequestData(Button* button) {
+    Globe* globe = Globe::getInstall();
+    const ButtonEntity& entity = *button->buttonEntity;
+    const int kind = entity.type;
+    if (kind == telephone)
+        return dialTelephone(entity.url);
+    if (kind == tagFinder)
+        return findTag(entity.url);
+    if (kind == showScanValue) {
+        isShowScanValue = true;
+        return;
+    }
+    if (globe->isCommit)
+        return;
+    if (splashTimer)
+        splashTimer->stop();
+    globe->mClickActionButton = QPointer<QWidget>(button);
+    if (kind == cameraScan && globe->isOpenZbarScan)
+        return;
+    if (kind == colourCode)
+        pushColorCode();
+    const ButtonUrlChoice choice = ButtonUrlChoice::choose(entity.url, globe->isOnLine);
+    globe->batchFileOccurException = choice.batchFileOccurException;
+    if (!choice.commitUrlInBatch.isEmpty())
+        globe->commitUrlInBatch = choice.commitUrlInBatch;
+    if (globe->isOnLine && globe->isSendingBatchData) {
+        jumpPageSender = button;
+        delayJumpPageStr = choice.url;
+        qCInfo(lcPageRunner) << "stored records are being sent; the press waits for them" << choice.url;
+        return;
+    }
+    requestByKind(button, choice.url);
+}
+
+void ViewController::requestByKind(Button* button, const QString& url) {
+    Globe* globe = Globe::getInstall();
+    const ButtonEntity& entity = *button->buttonEntity;
+    const int kind = entity.type;
+    for (QWidget* input : allInputs())
+        if (input->hasFocus() || (InputControl::of(input) && InputControl::of(input)->editor().hasFocus()))
+            resignFirstResponder(input);
+    if (!globe->isShowPopup && !JSExecute::getInstence()->dialogBOOL)
+        restoreScrolView();
+    isClickInputAction = false;
+    const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+    globe->autoPowerOffStartTime = now;
+    globe->screenOffTimeStartTime = now;
+    globe->isApplicationBackground = false;
+    globe->isNumberKeyboard = false;
+    globe->isFirstRun = true;
+    QString request = socketClient->setURL(url);
+    if (mPopup && !keepsPopup(kind)) {
+        globe->isShowPopup = false;
+        colseCarema();
+        if (auto* popup = qobject_cast<PopUpView*>(mPopup.data()))
+            popup->dismiss();
+    }
+    globe->isJustPageJump = kind == pageJump;
+    globe->isClickFunc1Bt = kind == pageJump;
+    switch (kind) {
+    case pageJump:
+        break;
+    case cachePages:
+        globe->isCacheRequest = true;
+        break;
+    case commit:
+    case boundCommit:
+    case submit:
+        if (!focusedInputPasses())
+            return;
+        if (kind != submit)
+            uploadBtn = button;
+        request = setCommitParam(request);
+        if (kind == submit)
+            uploadBtn = button;
+        break;
+    case quietCommit:
+        request = setCommitParam(request);
+        break;
+    case typeText:
+        if (!entity.url.isEmpty())
+            return func23buttonWithinput(entity.url);
+        break;
+    case focusBack:
+        return func5ButtonClick();
+    case closePopupKind:
+        return closePopup();
+    case cameraScan:
+        if (globe->isExistScanerInput)
+            scanButtonTapped(nullptr);
+        button->setCancelButtonHighlighted();
+        return;
+    case outsideApplication:
+        qCInfo(lcPageRunner) << "outside applications are not opened yet" << entity.url;
+        return;
+    case batchMenu:
+        return openBatchMenu(entity);
+    case settings:
+    case about:
+        if (mPopup)
+            mPopup->hide();
+        return kind == settings ? menuSetting() : aboutButton();
+    default:
+        if (onlyUnhighlights(kind) || kind == colourCode || !isKnownKind(kind))
+            button->setCancelButtonHighlighted();
+        return;
+    }
+    sendRequest(button, request);
+}
+
+bool ViewController::focusedInputPasses() {
+    QWidget* current = Globe::getInstall()->currentInput.get();
+    const std::shared_ptr<InputEntity> entity = inputEntity(current);
+    return !entity || inputChecks_.validateInputValue(inputText(current), entity, current);
+}
+
+void ViewController::sendRequest(Button* button, const QString& request) {
+    Globe* globe = Globe::getInstall();
+    const ButtonEntity& entity = *button->buttonEntity;
+    if (entity.url.isEmpty() && hasDoneButton)
+        globe->isNumberKeyboard = false;
+    if (request.startsWith(illegal))
+        return;
+    if (globe->isSendGPS) {
+        globe->delayRequestUrl = request;
+        qCInfo(lcPageRunner) << "a GPS report is in flight; the press waits for its answer";
+        return;
+    }
+    progressHudRemove();
+    showLoadingOverlay(this,
+                       globe->isCacheRequest ? QStringLiteral("Caching...") : QStringLiteral("Loading"));
+    progress = globe->mProgress.get();
+    globe->isSendCommenRequest = true;
+    if (entity.type == cachePages) {
+        globe->allCacheUrls = entity.url.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        toCacheMutiPages();
+    } else if (request.startsWith(QLatin1String("file://"))) {
+        showCachedPage(entity);
+    } else if (!globe->isOnLine && (entity.type == commit || entity.type == submit) &&
+               (globe->isBatching || globe->autoBath.get() == QLatin1String("1"))) {
+        const int stored = OfflinePageService::saveCacheRstToFile(request.toUtf8());
+        Tools::showTextToast(stored == 1 ? QStringLiteral("Save Succeed") : QStringLiteral("Save Fail"));
+        if (auto* overlay = qobject_cast<ProgressOverlay*>(progress.data()))
+            overlay->hideAfterDelay(true, 1500);
+    } else {
+        globe->isBatching = false;
+        globe->isSendBatch = false;
+        socketClient->sendDataToServer(request);
+    }
+}
+
+void ViewController::showCachedPage(const ButtonEntity& entity) {
+    Globe* globe = Globe::getInstall();
+    const QString path = entity.url;
+    if (!globe->isOnLine && !globe->commitUrlInBatch.get().isEmpty()) {
+        const QString stored = setCommitParam(socketClient->setURL(globe->commitUrlInBatch.get()));
+        if (!stored.startsWith(illegal))
+            OfflinePageService::saveCacheRstToFile(stored.toUtf8());
+    }
+    globe->isBatching = false;
+    globe->isPreviousDownloadFileRequest = false;
+    globe->currentBatchPageName = path;
+    if (!OfflinePageService::showCachedPage(path)) {
+        dropHeld(globe->mProgress.get());
+        globe->mProgress = QPointer<QWidget>();
+        OfflinePageService::showCacheDialog(3);
+    }
+    globe->isBatching = true;
+}
+
+void ViewController::openBatchMenu(const ButtonEntity& entity) {
+    Globe* globe = Globe::getInstall();
+    globe->isBatching = !globe->isOnLine;
+    if (!OfflinePageService::isExistBatchMenuFile() && entity.url.isEmpty())
+        return OfflinePageService::showCacheList();
+    globe->isBatching = false;
+    if (!OfflinePageService::showCachedPage(globe->batchMenuPath.get()))
+        OfflinePageService::showCacheDialog(3);
+}
+
+void ViewController::toCacheMutiPages() {
+    Globe* globe = Globe::getInstall();
+    const QStringList urls = globe->allCacheUrls.get();
+    if (urls.isEmpty())
+        return;
+    globe->cacheRequestUrl = urls.first();
+    socketClient->sendDataToServer(socketClient->setURL(urls.first()));
+}
+
+void ViewController::closePopup() {
+    Globe* globe = Globe::getInstall();
+    if (mPopup) {
+        colseCarema();
+        if (auto* popup = qobject_cast<PopUpView*>(mPopup.data()))
+            popup->dismiss();
+    }
+    globe->isShowPopup = false;
+    const QSizeF extent = contentView_ ? contentView_->contentSize() : QSizeF();
+    globe->highestUI = static_cast<float>(extent.height());
+    globe->widthestUI = static_cast<float>(extent.width());
+}
+
+void ViewController::dialTelephone(const QString& number) {
+    if (QWidget* focused = QApplication::focusWidget();
+        focused && contentView_ && contentView_->isAncestorOf(focused))
+        focused->clearFocus();
+    const QUrl url(QStringLiteral("telprompt://") + QString::fromLatin1(QUrl::toPercentEncoding(number)));
+    if (!QDesktopServices::openUrl(url))
+        qCInfo(lcPageRunner) << "no program takes telephone calls here";
+}
+
+void ViewController::findTag(const QString& url) {
+    if (QWidget* focused = QApplication::focusWidget();
+        focused && contentView_ && contentView_->isAncestorOf(focused))
+        focused->clearFocus();
+    QString code;
+    if (!url.isEmpty() && !url.contains(QLatin1Char('$'))) {
+        code = url;
+    } else if (url == QLatin1String("$select")) {
+        qCInfo(lcPageRunner) << "select list rows are not read for the tag finder yet";
+        return;
+    } else {
+        for (QWidget* input : allInputs()) {
+            const auto entity = inputEntity(input);
+            if (entity && QLatin1Char('$') + entity->param == url) {
+                code = inputText(input);
+                break;
+            }
+        }
+        if (code.isNull())
+            return;
+    }
+    qCInfo(lcPageRunner) << "the tag finder screens are not built yet; tag" << code;
+}
+
+void ViewController::pushColorCode() {
+    if (auto* navigation = qobject_cast<BaseNavigationController*>(parentWidget()))
+        navigation->pushViewController(new ColorCodeViewController, false);
+}
+
+void ViewController::func5ButtonClick() {
+    Globe* globe = Globe::getInstall();
+    const QList<QWidget*> inputs = allInputs();
+    if (inputs.size() < 2)
+        return;
+    QWidget* current = globe->currentInput.get();
+    const qsizetype at = inputs.indexOf(current);
+    if (at < 0)
+        return;
+    resignFirstResponder(current);
+    if (InputControl* control = InputControl::of(current))
+        control->restoreHDrectBorderStyle();
+    QWidget* previous = inputs[at == 0 ? inputs.size() - 1 : at - 1];
+    if (InputControl* control = InputControl::of(previous))
+        control->editor().setFocus();
+    globe->currentInput = QPointer<QWidget>(previous);
+    hDrectBorderStyle(previous);
+}
+
+void ViewController::func23buttonWithinput(const QString& url) {
+    const qsizetype colon = url.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return;
+    const QString typed = url.left(colon);
+    const QStringList names = url.mid(colon + 1).section(QLatin1Char(':'), 0, 0).split(QLatin1Char(';'));
+    for (const QString& name : names) {
+        for (QWidget* control : allInputs()) {
+            const auto entity = inputEntity(control);
+            if (!entity || entity->param != name ||
+                !inputChecks_.validateInputChar(entity->format, typed, control))
+                continue;
+            if (auto* input = qobject_cast<Input*>(control))
+                input->setText(input->text() + typed);
+            else if (auto* box = qobject_cast<RichBox*>(control))
+                box->setText(box->text() + typed);
+        }
+    }
+}
+
+void ViewController::clickImage(UIScanImageTapGestureRecognizer* tap) {
+    auto* image = qobject_cast<HImage*>(tap->relativeInput());
+    if (!image)
+        return;
+    if (image->jsImage && !image->jsImage->property("callJSMethodName").toString().isEmpty()) {
+        QMetaObject::invokeMethod(image->jsImage, "jsImageClickCallBack");
+        return;
+    }
+    imageRequestUrlWithImageEtity(image->imageEntity);
+}
+
+void ViewController::imageRequestUrlWithImageEtity(const std::shared_ptr<ImageEntity>& image) {
+    if (!image)
+        return;
+    auto entity = std::make_shared<ButtonEntity>();
+    entity->type = commit;
+    entity->url = image->url;
+    auto* button = new Button(entity, this);
+    button->hide();
+    buttonRequestData(button);
+    button->deleteLater();
+}
+
+void ViewController::hudWasHidden() {
+    Globe* globe = Globe::getInstall();
+    dropHeld(globe->mProgress.get());
+    globe->mProgress = QPointer<QWidget>();
+    dropHeld(progress);
+    progress.clear();
+}
+
+void ViewController::showLoadingOverlay(QWidget* holder, const QString& label) {
+    if (!holder)
+        return;
+    ProgressOverlay* overlay = ProgressOverlay::showHUDAddedTo(holder, true);
+    overlay->setLabelText(label);
+    Globe::getInstall()->mProgress = QPointer<QWidget>(overlay);
 }
 
 void ViewController::openCamera(QWidget* /*input*/) {

@@ -135,6 +135,7 @@ void ViewController::addNSNotificationCenter() {
     };
     center.addObserver(this, QStringLiteral("SETTING_WINDOW"), openSettings);
     center.addObserver(this, QStringLiteral("tarvo_viewcontroller_msg_set"), openSettings);
+    addErrorJobObservers();
 }
 
 void ViewController::removeNSNotificationCenter() {

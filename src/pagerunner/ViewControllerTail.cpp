@@ -95,6 +95,9 @@ void ViewController::buildTail(const PageArray& entities, ScrollView* container,
     findInitialFocus(entities);
     if (mainBuild)
         setContentSize(container, true);
+    setallinputsHint();
+    if (mainBuild)
+        hintThreadFunc();
     const bool bar = qobject_cast<HeaderView*>(container) || qobject_cast<FooterView*>(container);
     if (!globe->isShowPopup && !bar)
         restoreScrolView();

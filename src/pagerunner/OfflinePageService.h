@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What a page button asks of the offline mode: cached pages shown like answers, requests stored in
+// the batch file, the batch menu page and the list of cached pages, with their result alerts.
+// Storing and listing go through the offline services' hooks on the server link's error handler.
+class OfflinePageService {
+public:
+    // Decodes the cached page of a "file://" URL (or a page name) and hands it to the page
+    // controller in charge; false when it is missing or empty.
+    static bool showCachedPage(const QString& url);
+    static bool isExistBatchMenuFile();
+    // 1 when the request was handed to the batch file, 0 for an empty request.
+    static int saveCacheRstToFile(const QByteArray& request);
+    // Shows the cached pages of the batch folder; the "not_exist_batch_file" alert when there are none.
+    static void showCacheList();
+    // The alert of "cache_page_success", "cache_page_fail", "batch_page_not_find" or
+    // "not_exist_batch_file" (1 to 4) with the button "OK"; other numbers show nothing.
+    static void showCacheDialog(int which);
+};

@@ -1,0 +1,216 @@
+// ViewController: the page values a commit appends to its request, and the radio button and
+// check box taps that set what it reads.
+#include "pagerunner/ViewController.h"
+
+#include "controls/Button.h"
+#include "controls/CheckBox.h"
+#include "controls/Combobox.h"
+#include "controls/Grid.h"
+#include "controls/Input.h"
+#include "controls/Input7Type.h"
+#include "controls/Input8Type.h"
+#include "controls/InputControl.h"
+#include "controls/RadioButton.h"
+#include "core/Globe.h"
+#include "core/Tools.h"
+#include "pagelink/ButtonEntity.h"
+#include "pagelink/GridEntity.h"
+#include "pagelink/InputEntity.h"
+#include "pagelink/MessageEntity.h"
+#include "pagerunner/CheckBoxCounts.h"
+#include "pagerunner/CommitText.h"
+
+namespace {
+
+const QString illegal = QStringLiteral("url_request_illegal");
+constexpr int uploadOff = 2;
+
+QString symbologyBit(const QStringList& scanBarcodeType) {
+    const int number = scanBarcodeType.last().toInt();
+    return number >= 0 && number < 63 ? QString::number(quint64(1) << number) : QString();
+}
+
+template <typename T> QList<T*> live(const QList<QPointer<T>>& controls) {
+    QList<T*> out;
+    for (const auto& control : controls)
+        if (control)
+            out.append(control.data());
+    return out;
+}
+
+} // namespace
+
+QString ViewController::setCommitParam(const QString& url) {
+    CommitText text(url);
+    const QVariantMap memory = Globe::getInstall()->previousBatchPageParams.get();
+    for (const auto& hidden : std::as_const(controls_.allHinddleInputs)) {
+        const auto& entity = hidden->inputEntity;
+        if (!entity->param.isEmpty() && entity->defaultValue.startsWith(QLatin1Char('=')))
+            text.item(entity->param, text.encoded(memory.value(entity->defaultValue.mid(1)).toString()));
+    }
+    if (!commitInputs(text))
+        return illegal;
+    const bool filesOn = uploadBtnUpload().value_or(0) != uploadOff;
+    if (filesOn) {
+        for (Input7Type* camera : live(controls_.allInput7Type)) {
+            const auto& entity = camera->inputEntity;
+            if (!entity->param.isEmpty())
+                text.item(text.encoded(entity->param),
+                          text.encoded(entity->input7IamgeName.isEmpty() ? entity->defaultValue
+                                                                         : entity->input7IamgeName));
+        }
+        if (!commitFileChoices())
+            return illegal;
+    }
+    commitDateInputs(text);
+    commitRadioButtons(text);
+    if (!controls_.allCheckboxes.isEmpty() && !validateCheckBox())
+        return illegal;
+    commitCheckBoxes(text);
+    commitComboboxes(text);
+    commitGrids(text);
+    return text.refused() ? illegal : text.text();
+}
+
+bool ViewController::commitInputs(CommitText& text) {
+    const bool reportTypes = Globe::getInstall()->isGetCodeType;
+    for (QWidget* control : allInputs()) {
+        const std::shared_ptr<InputEntity> entity = inputEntity(control);
+        if (!entity)
+            continue;
+        const QString value = inputText(control);
+        if (!inputChecks_.validateInputValue(value, entity, control)) {
+            if (const auto bad = entity->badHintEntity.lock())
+                disptachHint(bad);
+            else
+                doValidatorHint(nullptr);
+            return false;
+        }
+        if (!isScanCode(control) && !inputChecks_.validateInputChar(entity->format, value, control))
+            return false;
+        text.item(CommitText::keyOf(entity->param), text.encoded(value));
+        if (const QString name = CommitText::memoryNameOf(entity->param); !name.isEmpty())
+            CommitText::remember(name, value);
+        const InputControl* input = InputControl::of(control);
+        if (reportTypes && input && !input->scanBarcodeType.isEmpty())
+            text.append(QLatin1Char('&') + entity->param + QStringLiteral("ct=") +
+                        symbologyBit(input->scanBarcodeType));
+    }
+    return true;
+}
+
+bool ViewController::commitFileChoices() {
+    for (Input8Type* input : live(controls_.allInput8Type)) {
+        const char* problem = input->text().isEmpty() ? "filename_cannot_null"
+                              : !input->hasData()     ? "file_notfound_page"
+                                                      : nullptr;
+        if (problem) {
+            auto message = std::make_shared<MessageEntity>();
+            message->value = Tools::getLocalizedString(QLatin1String(problem));
+            showMessageAlert(message);
+            return false;
+        }
+    }
+    return true;
+}
+
+void ViewController::commitDateInputs(CommitText& text) {
+    for (Input* input : live(controls_.allInput9Type)) {
+        const QString& param = input->inputEntity->param;
+        const QString value = input->text();
+        const QString escaped = text.encoded(value);
+        if (escaped.isEmpty() || !text.contains(escaped))
+            text.item(CommitText::keyOf(param), escaped);
+        if (const QString name = CommitText::memoryNameOf(param); !name.isEmpty())
+            CommitText::remember(name, value);
+    }
+}
+
+void ViewController::commitRadioButtons(CommitText& text) {
+    for (RadioButton* radio : live(controls_.allRadioButton)) {
+        if (!radio->isSelected())
+            continue;
+        const QString& param = radio->radioButtonEntity()->param;
+        const QString id = text.encoded(radio->option()->optionId);
+        text.item(param, id);
+        if (const QString name = CommitText::memoryNameOf(param); !name.isEmpty())
+            CommitText::remember(name, id);
+    }
+}
+
+void ViewController::commitCheckBoxes(CommitText& text) {
+    QString previous;
+    for (CheckBox* box : live(controls_.allCheckboxes)) {
+        if (!box->isSelected())
+            continue;
+        const auto& entity = box->checkBoxEntity();
+        const QString& id = box->option()->optionId;
+        const QString value = entity->strText.contains(QLatin1Char(':')) ? text.encoded(id) : id;
+        if (!previous.isEmpty() && entity->param == previous)
+            text.append(QLatin1Char(';') + value);
+        else
+            text.item(CommitText::keyOf(entity->param), value);
+        previous = entity->param;
+        if (const QString name = CommitText::memoryNameOf(entity->param); !name.isEmpty())
+            CommitText::remember(name, id);
+    }
+}
+
+void ViewController::commitComboboxes(CommitText& text) {
+    for (const auto& widget : std::as_const(controls_.allCombobox)) {
+        auto* box = qobject_cast<Combobox*>(widget.data());
+        if (!box)
+            continue;
+        const QString& param = box->inputEntity->param;
+        const auto chosen = box->selectOption();
+        const QString id = text.encoded(chosen ? chosen->optionId.trimmed() : QString());
+        text.item(CommitText::keyOf(param), id);
+        if (const QString name = CommitText::memoryNameOf(param); !name.isEmpty())
+            CommitText::remember(name, id);
+    }
+}
+
+void ViewController::commitGrids(CommitText& text) {
+    for (const auto& widget : std::as_const(controls_.allGrids))
+        if (auto* grid = qobject_cast<Grid*>(widget.data()))
+            text.item(grid->gridEntity->param, grid->valueText());
+}
+
+bool ViewController::validateCheckBox() {
+    const QList<CheckBox*> boxes = live(controls_.allCheckboxes);
+    QList<CheckBoxCounts::Box> counted;
+    for (CheckBox* box : boxes) {
+        const auto& entity = box->checkBoxEntity();
+        counted.append({entity->param, entity->min, entity->max, box->isSelected()});
+    }
+    const CheckBoxCounts::Result result = CheckBoxCounts::check(counted);
+    if (result.passed)
+        return true;
+    const auto& entity = boxes[result.lastBoxOfGroup]->checkBoxEntity();
+    const auto bad = entity->badHintEntity.lock();
+    if (bad)
+        bad->badOrGood = false;
+    doValidatorHint(bad);
+    inputChecks_.alertDialogValue = Tools::getLocalizedString(result.messageKey);
+    showToast(inputChecks_.alertDialogValue, 2);
+    return false;
+}
+
+void ViewController::clickRadioButton(RadioButton* button) {
+    radioButtonClickChangeCheckState(button);
+    if (button->jsRadioButton &&
+        !button->jsRadioButton->property("jsCheckedChangeMethod").toString().isEmpty())
+        QMetaObject::invokeMethod(button->jsRadioButton, "jsCheckedChangeCallBackMethod",
+                                  Q_ARG(QObject*, button));
+}
+
+void ViewController::radioButtonClickChangeCheckState(RadioButton* button) {
+    RadioButton::selectInGroup(live(controls_.allRadioButton), button);
+}
+
+void ViewController::clickCheckBox(CheckBox* box) {
+    box->flip();
+    if (box->jsCheckbox && !box->jsCheckbox->property("checkedChangeMethod").toString().isEmpty())
+        QMetaObject::invokeMethod(box->jsCheckbox, "jsCheckedChangeCallBackMethod", Q_ARG(QObject*, box),
+                                  Q_ARG(bool, box->isSelected()));
+}
