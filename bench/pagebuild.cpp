@@ -2,6 +2,9 @@
 #include "core/Globe.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/InputEntity.h"
+#include "pagelink/OptionEntity.h"
+#include "pagelink/SelectEntity.h"
+#include "pagelink/TCPSocketClient.h"
 #include "pagelink/TextEntity.h"
 #include "pagelink/XMLEntity.h"
 #include "pagerunner/ViewController.h"
@@ -38,6 +41,7 @@ class BenchViewController : public ViewController {
 public:
     void viewDidLoad() override {
         Globe::getInstall()->viewController = QPointer<QObject>(this);
+        socketClient = TCPSocketClient::getInstall();
         createContentView();
     }
 };
@@ -94,6 +98,49 @@ void BM_BuildFiftyControls(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 50);
 }
 
+// A pick list of 1,000 numbered options. The build rewrites the option texts, so every pass gets a
+// page of its own.
+PageArray selectPage() {
+    auto header = std::make_shared<XMLEntity>();
+    header->bitmap = 1;
+    auto select = std::make_shared<SelectEntity>();
+    select->point_x = 1;
+    select->starty = 2;
+    select->size = 1;
+    select->type = 1;
+    select->pagesize = 15;
+    select->sDefault = QStringLiteral("#500");
+    for (int i = 0; i < 1000; ++i) {
+        auto option = std::make_shared<OptionEntity>();
+        option->value = QStringLiteral("Article %1").arg(i);
+        option->url = QStringLiteral("pick?a=%1").arg(i);
+        select->optionArrays << option;
+    }
+    return {header, select};
+}
+
+// The page arrival and build of a 1,000-option select list, with the list's first layout that the
+// event loop runs right after the build.
+void BM_BuildThousandOptionSelect(benchmark::State& state) {
+    ensureApplication();
+    useScreen();
+    BenchViewController controller;
+    controller.resize(375, 667);
+    controller.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const PageArray page = selectPage();
+        state.ResumeTiming();
+        controller.notice(page);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
 } // namespace
 
 BENCHMARK(BM_BuildFiftyControls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildThousandOptionSelect)->Unit(benchmark::kMillisecond);

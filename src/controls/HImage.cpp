@@ -25,6 +25,7 @@ const QString bundleErrorPicture = QStringLiteral(":/images/error.png");
 } // namespace
 
 HImage::HImage(QWidget* parent) : QWidget(parent) {
+    resize(0, 0);
     pressTimer_.setSingleShot(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/GridGeometry.h"
 #include "controls/HPopup.h"
+#include "controls/ScrollView.h"
 #include "controls/SelectRowsModel.h"
 #include "core/Tools.h"
 #include "pagelink/SelectEntity.h"
@@ -19,9 +20,10 @@ HPopup* popupOf(QWidget* container) {
     return nullptr;
 }
 
+// A page container (the page, a bar or a pop-up) holds its controls in its content view.
 QWidget* contentOf(QWidget* container) {
-    if (auto* popup = qobject_cast<HPopup*>(container))
-        return popup->contentView();
+    if (auto* page = qobject_cast<ScrollView*>(container))
+        return page->contentView();
     return container;
 }
 

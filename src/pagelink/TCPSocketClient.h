@@ -20,6 +20,7 @@
 class FrameChannel;
 class ServerConnection;
 struct SocketError;
+struct SubXmlEntity;
 
 // The server link: the Request string, the frames of each request and the assembly of answers.
 class TCPSocketClient {
@@ -147,6 +148,8 @@ public:
     int sendIndex = 0;
     PageArray sendEntityArrrays;
     QList<std::shared_ptr<File>> allDownLoadFile;
+    // The sub-pages of the pages shown since the last request was sent; pop-ups look theirs up here.
+    QList<std::shared_ptr<SubXmlEntity>> allSubXmlEntitys;
     PageStreamDecoder pageDecoder;
     std::unique_ptr<ServerConnection> socket;
 

@@ -118,6 +118,7 @@ void TCPSocketClient::sendDataToServer(const QString& url) {
     }
     globe->isGPSEffict = false;
     globe->isCommit = true;
+    allSubXmlEntitys.clear();
     sendTime = nowInSeconds();
     ++sendIndex;
     if (connect())

@@ -1,6 +1,7 @@
 #include "pagerunner/DialogViewController.h"
 
 #include "core/Globe.h"
+#include "pagelink/TCPSocketClient.h"
 
 DialogViewController::DialogViewController(QWidget* parent) : ViewController(parent) {
     setObjectName(QStringLiteral("DialogViewController"));
@@ -10,6 +11,7 @@ void DialogViewController::viewDidLoad() {
     Globe::dialogData();
     Globe* globe = Globe::getInstall();
     globe->viewController = QPointer<QObject>(this);
+    socketClient = TCPSocketClient::getInstall();
     createContentView();
     registerPageArrival();
 }

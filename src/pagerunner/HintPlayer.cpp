@@ -23,6 +23,7 @@ int wholeSecondsMs(int tenths) {
 HintPlayer::HintPlayer(std::function<void(bool)> lockUi, QObject* parent)
     : QObject(parent), lockUi_(std::move(lockUi)) {
     timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
 }
 
 HintPlayer::~HintPlayer() {

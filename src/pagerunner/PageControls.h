@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -10,9 +11,14 @@
 
 class Button;
 class CheckBox;
+class Combobox;
+class File;
+class Grid;
+class HImage;
 class Input;
 class Input7Type;
 class Input8Type;
+class Print;
 class RadioButton;
 class Text;
 struct HintEntity;
@@ -30,13 +36,20 @@ struct PageControls {
     QList<QPointer<Text>> allTexts;
     QList<QPointer<RadioButton>> allRadioButton;
     QList<QPointer<CheckBox>> allCheckboxes;
-    QList<QPointer<QWidget>> allCombobox;
-    QList<QPointer<QWidget>> allGrids;
+    QList<QPointer<Combobox>> allCombobox;
+    QList<QPointer<Grid>> allGrids;
     QList<QPointer<Input7Type>> allInput7Type;
     QList<QPointer<Input8Type>> allInput8Type;
     QList<QPointer<Input>> allInput9Type;
-    QList<QPointer<QWidget>> allImages;
+    QList<QPointer<HImage>> allImages;
     QList<std::shared_ptr<ImageEntity>> allImageEntitys;
+    QList<std::shared_ptr<File>> allFiles;
+    // Files still to download, head first; the server link is handed the same list.
+    QList<std::shared_ptr<File>> allDownLoadFile;
+    // Upload slots by their key.
+    QHash<QString, std::shared_ptr<File>> allUnDownloadFile;
+    // The page's print element: the last PRINT entity of the page.
+    QList<std::shared_ptr<Print>> allPrint;
     QList<std::shared_ptr<HintEntity>> allHints;
     QStringList allGoodHints;
     QStringList allBadHints;

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class AlertPanel;
@@ -23,17 +24,23 @@ class CommitText;
 class HintPlayer;
 class MessageAlertDelegate;
 class FooterView;
+class Grid;
+class HImage;
 class HeaderView;
+class Select;
 class ScrollView;
 class TCPSocketClient;
 class Text;
 class UIScanImageTapGestureRecognizer;
 struct Component;
+struct FileEntity;
+struct GridEntity;
 struct HintEntity;
 struct ImageEntity;
 struct MessageEntity;
 struct InputEntity;
 struct Notification;
+struct SelectEntity;
 struct SubXmlEntity;
 struct XMLEntity;
 using PageArray = QList<std::shared_ptr<Component>>;
@@ -75,6 +82,26 @@ public:
     void landscapeAdapter() override;
     // The layout index of a page header's bitmap: bitmap - 1 up to 4, then (bitmap - 1) modulo 4.
     static int layoutIndexOf(int bitmap);
+    // Sets currentPage to the page of option `number` and answers the counter text "page/pages".
+    QString getDefaultSelectPage(int number, int pages, int perPage);
+    // Shows selectPageValue in the select list's page counter.
+    void refreshSelectPage();
+    // Shows the picture drawn for a QR code FILE entity in the image waiting for it.
+    void showQRcodeWithImage(const QString& fileName);
+    // The page's own work once its build is done: the page script, then the print.
+    void doJSSettingmethod();
+    void printAction();
+    // Requests the next file of the page's download list.
+    void doFileDownload();
+    // Starts the splash countdown once the page's downloads are done.
+    void splashDelay();
+    // Requests the next page still to be cached.
+    void toCacheMutiPages();
+    void clickImage(HImage* image);
+    // Called by name from the SETTING applier.
+    Q_INVOKABLE void loadJSFileWithFileName(const QString& name);
+    Q_INVOKABLE void UF2200RfidChannel();
+    Q_INVOKABLE void UF2200RfidConfig();
 
     // Control actions whose work belongs to later parts of the page runner.
     void buttonClickAction(QWidget* button) override;
@@ -152,8 +179,6 @@ public:
     void radioButtonClickChangeCheckState(RadioButton* button);
     void func5ButtonClick();
     void func23buttonWithinput(const QString& url);
-    void toCacheMutiPages();
-    void clickImage(UIScanImageTapGestureRecognizer* tap);
     void imageRequestUrlWithImageEtity(const std::shared_ptr<ImageEntity>& image);
     void hudWasHidden();
     void setallinputsHint();
@@ -246,6 +271,15 @@ public:
     float popupheight = 0;
     QString selectPageValue;
     QPointer<Text> selectPage;
+    // The select list last built; kept across page arrivals, so held weakly.
+    QPointer<Select> selectTable;
+    PageArray optionArrays;
+    int selectPrevious = 0;
+    int selectNumber = 0;
+    int selectPageSizeHeight = 0;
+    int selectTotalPages = 0;
+    int currentPage = 0;
+    QPointer<Grid> currentGrid;
     QPointer<QWidget> doneButton;
     bool hasDoneButton = false;
     int UF2200Sanning = 0;
@@ -280,9 +314,23 @@ private:
     void paintBackground(ScrollView* container, bool mainBuild);
     void startSplashTimer();
     void runPageStartTail();
+    void buildSelect(const std::shared_ptr<SelectEntity>& entity, ScrollView* container);
+    void buildGrid(const std::shared_ptr<GridEntity>& entity, QWidget* container);
+    void buildImage(const std::shared_ptr<ImageEntity>& entity, QWidget* container);
+    void buildFile(const std::shared_ptr<FileEntity>& entity);
+    // Puts the real image of the entity in place of its placeholder, if the page still has it.
+    void showImage(const std::shared_ptr<ImageEntity>& entity);
+    HImage* makeImage(const std::shared_ptr<ImageEntity>& entity, QWidget* container);
+    void deleteCachedUploadPictures();
+    void noteDownloads();
+    void showDrawnQRPictures();
+    // An observer that runs the operation on the main thread while this controller lives.
+    std::function<void(const Notification&)> onMainThread(void (ViewController::*operation)());
     // The initial focus of a build pass.
     void findInitialFocus(const PageArray& entities);
     void focusCurrentInput(bool firstInputMismatch);
+    // Highlights the page's first combobox as the focus view; false when the page has none.
+    bool focusFirstCombobox();
 
     ScrollView* contentView_ = nullptr;
     PageInputChecks inputChecks_{*this, *this};
@@ -309,4 +357,6 @@ private:
     QWidget* nextUsableInput(QWidget* after) const;
     InputScriptHooks defaultScriptHooks_;
     QString pageBackground_;
+    // Counts the page arrivals, so that work queued for one page never runs on the next.
+    quint64 pageArrival_ = 0;
 };

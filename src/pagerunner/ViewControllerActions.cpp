@@ -334,7 +334,7 @@ void ViewController::dialTelephone(const QString& number) {
     if (QWidget* focused = QApplication::focusWidget();
         focused && contentView_ && contentView_->isAncestorOf(focused))
         focused->clearFocus();
-    const QUrl url(QStringLiteral("telprompt://") + QString::fromLatin1(QUrl::toPercentEncoding(number)));
+    const QUrl url(QStringLiteral("tel:") + QString::fromLatin1(QUrl::toPercentEncoding(number)));
     if (!QDesktopServices::openUrl(url))
         qCInfo(lcPageRunner) << "no program takes telephone calls here";
 }
@@ -407,10 +407,7 @@ void ViewController::func23buttonWithinput(const QString& url) {
     }
 }
 
-void ViewController::clickImage(UIScanImageTapGestureRecognizer* tap) {
-    auto* image = qobject_cast<HImage*>(tap->relativeInput());
-    if (!image)
-        return;
+void ViewController::clickImage(HImage* image) {
     if (image->jsImage && !image->jsImage->property("callJSMethodName").toString().isEmpty()) {
         QMetaObject::invokeMethod(image->jsImage, "jsImageClickCallBack");
         return;

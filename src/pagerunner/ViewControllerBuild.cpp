@@ -22,6 +22,7 @@
 #include "core/NotificationCenter.h"
 #include "core/Setting.h"
 #include "core/Tools.h"
+#include "devices/Print.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/FileEntity.h"
 #include "pagelink/GridEntity.h"
@@ -34,6 +35,7 @@
 #include "pagelink/SettingEntity.h"
 #include "pagelink/SplashEntity.h"
 #include "pagelink/SubXmlEntity.h"
+#include "pagelink/TCPSocketClient.h"
 #include "pagelink/TextEntity.h"
 #include "pagelink/XMLEntity.h"
 #include "pagerunner/DialogViewController.h"
@@ -110,6 +112,7 @@ void ViewController::notice(const PageArray& page) {
         JSExecute::getInstence()->dialogBOOL = false;
     globe = Globe::getInstall();
     globe->viewController = QPointer<QObject>(this);
+    ++pageArrival_;
     resetPageFlags();
     if (!globe->hasMessage)
         clearPage();
@@ -140,6 +143,9 @@ void ViewController::notice(const PageArray& page) {
     footer_position_y = 0;
     applyLayoutSettings(page);
     findBars(page);
+    for (const auto& entity : page)
+        if (auto sub = as<SubXmlEntity>(entity))
+            socketClient->allSubXmlEntitys.append(sub);
     if (!globe->hasMessage) {
         if (mHeaderEntity) {
             if (mHeaderEntity->bgColor.isEmpty() && header)
@@ -231,7 +237,9 @@ void ViewController::releaseAllGlobeParam() {
         splashTimer->deleteLater();
     }
     splashTimer.clear();
+    deleteCachedUploadPictures();
     controls_ = PageControls();
+    socketClient->allFileUpload = controls_.allFileUpload;
     selectPageValue.clear();
 }
 
@@ -349,8 +357,10 @@ bool ViewController::buildEntity(const std::shared_ptr<Component>& entity, Scrol
         showBuiltControl(control);
     } else if (const auto button = as<ButtonEntity>(entity)) {
         buildButton(button, page);
-    } else if (as<ImageEntity>(entity) || as<FileEntity>(entity)) {
-        qCInfo(lcPageRunner) << "images and files are not built yet; skipped one";
+    } else if (const auto image = as<ImageEntity>(entity)) {
+        buildImage(image, page);
+    } else if (const auto file = as<FileEntity>(entity)) {
+        buildFile(file);
     } else if (inBar) {
         return true;
     } else if (const auto input = as<InputEntity>(entity)) {
@@ -367,8 +377,12 @@ bool ViewController::buildEntity(const std::shared_ptr<Component>& entity, Scrol
         splashurl = splash->url;
         hasSplash = true;
         globe->hasSplash = true;
-    } else if (as<SelectEntity>(entity) || as<GridEntity>(entity) || as<PrintEntity>(entity)) {
-        qCInfo(lcPageRunner) << "select lists, grids and print elements are not built yet; skipped one";
+    } else if (const auto select = as<SelectEntity>(entity)) {
+        buildSelect(select, container);
+    } else if (const auto grid = as<GridEntity>(entity)) {
+        buildGrid(grid, page);
+    } else if (const auto print = as<PrintEntity>(entity)) {
+        controls_.allPrint = {std::make_shared<Print>(this, print)};
     }
     return true;
 }

@@ -157,10 +157,7 @@ void ViewController::commitCheckBoxes(CommitText& text) {
 }
 
 void ViewController::commitComboboxes(CommitText& text) {
-    for (const auto& widget : std::as_const(controls_.allCombobox)) {
-        auto* box = qobject_cast<Combobox*>(widget.data());
-        if (!box)
-            continue;
+    for (Combobox* box : live(controls_.allCombobox)) {
         const QString& param = box->inputEntity->param;
         const auto chosen = box->selectOption();
         const QString id = text.encoded(chosen ? chosen->optionId.trimmed() : QString());
@@ -171,9 +168,8 @@ void ViewController::commitComboboxes(CommitText& text) {
 }
 
 void ViewController::commitGrids(CommitText& text) {
-    for (const auto& widget : std::as_const(controls_.allGrids))
-        if (auto* grid = qobject_cast<Grid*>(widget.data()))
-            text.item(grid->gridEntity->param, grid->valueText());
+    for (Grid* grid : live(controls_.allGrids))
+        text.item(grid->gridEntity->param, grid->valueText());
 }
 
 bool ViewController::validateCheckBox() {

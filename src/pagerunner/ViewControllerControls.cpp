@@ -3,6 +3,7 @@
 
 #include "controls/Button.h"
 #include "controls/CheckBox.h"
+#include "controls/Combobox.h"
 #include "controls/Input.h"
 #include "controls/Input7Type.h"
 #include "controls/Input8Type.h"
@@ -97,9 +98,12 @@ void ViewController::buildInput(const std::shared_ptr<InputEntity>& entity, QWid
     case Kind::FileInput:
         controls_.allInput8Type.append(static_cast<Input8Type*>(built.control));
         break;
-    case Kind::Combobox:
-        qCInfo(lcPageRunner) << "comboboxes are not built yet; skipped" << entity->param;
+    case Kind::Combobox: {
+        auto* box = new Combobox(entity, this, container);
+        controls_.allCombobox.append(box);
+        showBuiltControl(box);
         return;
+    }
     case Kind::None:
         return;
     }

@@ -2,6 +2,7 @@
 #include "pagerunner/ViewController.h"
 
 #include "controls/Button.h"
+#include "controls/Combobox.h"
 #include "controls/InputControl.h"
 #include "controls/ScrollView.h"
 #include "core/Globe.h"
@@ -66,6 +67,8 @@ void ViewController::findInitialFocus(const PageArray& entities) {
                           (pageInputs.isEmpty() || inputEntity(candidates.first()) != pageInputs.first());
     for (const auto& entity : entities) {
         if (const auto input = std::dynamic_pointer_cast<InputEntity>(entity)) {
+            if (input->type == comboboxType && focusFirstCombobox())
+                break;
             if (input->type == comboboxType || !usable(*input) || found)
                 continue;
             const auto match = std::find_if(candidates.cbegin(), candidates.cend(),
@@ -88,6 +91,17 @@ void ViewController::findInitialFocus(const PageArray& entities) {
         }
     }
     focusCurrentInput(mismatch);
+}
+
+bool ViewController::focusFirstCombobox() {
+    for (const QPointer<Combobox>& box : std::as_const(controls_.allCombobox)) {
+        if (box) {
+            box->setComboboxHighlight();
+            setFocusView(box);
+            return true;
+        }
+    }
+    return false;
 }
 
 void ViewController::focusCurrentInput(bool firstInputMismatch) {

@@ -127,16 +127,24 @@ void ViewController::registerPageArrival() {
 void ViewController::addNSNotificationCenter() {
     registerPageArrival();
     NotificationCenter& center = NotificationCenter::defaultCenter();
+    const Globe* globe = Globe::getInstall();
+    center.addObserver(this, QStringLiteral("SETTING_WINDOW"), onMainThread(&ViewController::menuSetting));
+    center.addObserver(this, QStringLiteral("tarvo_viewcontroller_msg_set"),
+                       onMainThread(&ViewController::menuSetting));
+    center.addObserver(this, globe->CURRENT_CACHE_COMPLETE, onMainThread(&ViewController::toCacheMutiPages));
+    center.addObserver(this, globe->CURRENT_FILE_DOWNLOAD_COMPLETE,
+                       onMainThread(&ViewController::doFileDownload));
+    addErrorJobObservers();
+}
+
+std::function<void(const Notification&)> ViewController::onMainThread(void (ViewController::*operation)()) {
     QPointer<ViewController> self(this);
-    const auto openSettings = [self](const Notification&) {
-        runOnMain([self] {
+    return [self, operation](const Notification&) {
+        runOnMain([self, operation] {
             if (self)
-                self->menuSetting();
+                (self.data()->*operation)();
         });
     };
-    center.addObserver(this, QStringLiteral("SETTING_WINDOW"), openSettings);
-    center.addObserver(this, QStringLiteral("tarvo_viewcontroller_msg_set"), openSettings);
-    addErrorJobObservers();
 }
 
 void ViewController::removeNSNotificationCenter() {

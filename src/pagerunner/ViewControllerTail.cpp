@@ -9,11 +9,13 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
+#include "core/NotificationCenter.h"
 #include "core/Tools.h"
 #include "pagelink/Component.h"
 #include "pagelink/GridCellsEntity.h"
 #include "pagelink/OptionEntity.h"
 #include "pagelink/OptionValueEntity.h"
+#include "pagelink/TCPSocketClient.h"
 #include "pagelink/XMLEntity.h"
 
 #include <algorithm>
@@ -92,12 +94,14 @@ void ViewController::landscapeAdapter() {
 void ViewController::buildTail(const PageArray& entities, ScrollView* container, bool mainBuild) {
     Globe* globe = Globe::getInstall();
     selectPage = selectPageOf(container);
+    refreshSelectPage();
     findInitialFocus(entities);
     if (mainBuild)
         setContentSize(container, true);
     setallinputsHint();
     if (mainBuild)
         hintThreadFunc();
+    noteDownloads();
     const bool bar = qobject_cast<HeaderView*>(container) || qobject_cast<FooterView*>(container);
     if (!globe->isShowPopup && !bar)
         restoreScrolView();
@@ -108,8 +112,22 @@ void ViewController::buildTail(const PageArray& entities, ScrollView* container,
         mFooterView->setFootViewBg();
     if (mHeaderView)
         mHeaderView->setHeaderViewBg();
-    if (hasSplash && !hasFileDownload)
+    if (hasSplash && !hasFileDownload && controls_.allDownLoadFile.isEmpty())
         startSplashTimer();
+    showDrawnQRPictures();
+}
+
+// With files to download, a splash counts from the end of the downloads.
+void ViewController::noteDownloads() {
+    if (controls_.allDownLoadFile.isEmpty())
+        return;
+    hasFileDownload = true;
+    if (!hasSplash)
+        return;
+    const QString downloaded = Globe::getInstall()->ALL_FILE_DOWNLOADED_SPLASH;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.removeObserver(this, downloaded);
+    center.addObserver(this, downloaded, onMainThread(&ViewController::splashDelay));
 }
 
 void ViewController::setContentSize(ScrollView* container, bool mainBuild) {
@@ -164,12 +182,14 @@ void ViewController::startSplashTimer() {
     timer->start();
 }
 
+// Once per page arrival, after its last build pass: the page script and print, then the downloads.
 void ViewController::runPageStartTail() {
     QPointer<ViewController> self(this);
-    runOnMain([self, script = controls_.jsSetting] {
-        if (!self || script.isEmpty())
+    runOnMain([self, arrival = pageArrival_] {
+        if (!self || self->pageArrival_ != arrival)
             return;
-        qCInfo(lcPageRunner)
-            << "page scripts, printing and page downloads start with their own parts of the page runner";
+        self->doJSSettingmethod();
+        self->socketClient->allDownLoadFile = self->controls_.allDownLoadFile;
+        self->doFileDownload();
     });
 }

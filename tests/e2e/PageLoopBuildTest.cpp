@@ -3,14 +3,20 @@
 
 #include "controls/BaseNavigationController.h"
 #include "controls/Button.h"
+#include "controls/Combobox.h"
+#include "controls/Grid.h"
+#include "controls/HImage.h"
 #include "controls/HeaderView.h"
 #include "controls/Input.h"
 #include "controls/ScrollView.h"
+#include "controls/Select.h"
 #include "controls/Text.h"
 #include "core/AppDelegate.h"
+#include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
+#include "pagelink/OptionEntity.h"
 #include "pagerunner/ViewController.h"
 
 #include <QApplication>
@@ -92,15 +98,90 @@ QByteArray receivingPage() {
     return builder.data();
 }
 
+OptionEntity bin(const QString& name) {
+    OptionEntity e;
+    e.value = QStringLiteral("Bin ") + name;
+    e.url = QStringLiteral("bin?b=") + name;
+    return e;
+}
+
+// A picking page: a paged, numbered list of bins with its page counter, a grade choice, a grid of
+// lot counts and a picture of the pallet.
+QByteArray pickingPage() {
+    PageStreamBuilder builder;
+    XMLEntity header;
+    header.bitmap = 2;
+    header.bgColor = QStringLiteral("#ECEFF1");
+    header.fgColor = QStringLiteral("#102027");
+    TextEntity counter = label(QStringLiteral("0/0"), 20, 1, QStringLiteral("#1565C0"));
+    counter.name = QStringLiteral("SELECTPAGE");
+    SelectEntity bins;
+    bins.point_x = 1;
+    bins.starty = 3;
+    bins.size = 1;
+    bins.width = 18;
+    bins.pagesize = 5;
+    bins.type = 1;
+    bins.numberLow = 12;
+    bins.sDefault = QStringLiteral("#7");
+    bins.bgColor = QStringLiteral("#FFFFFF");
+    bins.fgColor = QStringLiteral("#263238");
+    InputEntity grade;
+    grade.type = 6;
+    grade.param = QStringLiteral("grade");
+    grade.strText = QStringLiteral("A:Grade A;B:Grade B;C:Grade C");
+    grade.point_x = 8;
+    grade.point_y = 14;
+    grade.size = 1;
+    grade.width = 12;
+    GridEntity counts;
+    counts.point_x = 1;
+    counts.point_y = 18;
+    counts.cols = 3;
+    counts.rows = 2;
+    counts.cellwidth = 8;
+    counts.cellheight = 1;
+    counts.editable = 1;
+    counts.border = 1;
+    counts.size = 1;
+    counts.param = QStringLiteral("counts");
+    counts.bordercolor = QStringLiteral("#455A64");
+    counts.bgColor = QStringLiteral("#FFFFFF");
+    counts.fgColor = QStringLiteral("#102027");
+    GridCellsEntity values;
+    values.x1 = 1;
+    values.y1 = 1;
+    values.x2 = 3;
+    values.y2 = 2;
+    values.cellwidth = 8;
+    values.cellheight = 1;
+    values.editable = 1;
+    values.value = QStringLiteral("Lot:Qty:Bin;L-88:24:A-07");
+    values.property = QStringLiteral("5");
+    ImageEntity pallet;
+    pallet.name = QStringLiteral("pallet.png");
+    pallet.x1 = 16;
+    pallet.y1 = 24;
+    builder.header(header)
+        .add(label(QStringLiteral("Pick from bin"), 1, 1, QString()))
+        .add(counter)
+        .add(bins);
+    for (int i = 1; i <= 12; ++i)
+        builder.add(bin(QStringLiteral("A-%1").arg(i, 2, 10, QLatin1Char('0'))));
+    builder.add(label(QStringLiteral("Grade"), 1, 14, QString()))
+        .add(grade)
+        .add(counts)
+        .add(values)
+        .closeRegion()
+        .add(pallet);
+    return builder.data();
+}
+
 // The terminal as the program starts it, against the page server on loopback.
 class PageLoopBuild : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(pages.isValid());
-        QFile file(pages.filePath(QStringLiteral("index")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(receivingPage());
-        file.close();
         ASSERT_TRUE(server.start(pages.path()));
         RWFile* config = RWFile::getInstance();
         config->copyFile();
@@ -109,9 +190,22 @@ protected:
         config->writePropertiesToFile(QStringLiteral("isSIFirstRun"), QStringLiteral("0"));
     }
 
-    ViewController* startTerminal() {
+    // The terminal started against the server, which serves this page as the start page.
+    ViewController* startTerminal(const QByteArray& startPage) {
+        QFile file(pages.filePath(QStringLiteral("index")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(startPage) != startPage.size())
+            return nullptr;
+        file.close();
         delegate.application(qApp, QStringList());
         return qobject_cast<ViewController*>(delegate.navi()->widget(0));
+    }
+
+    // A picture of the window as the user sees it, in the build folder's artifacts.
+    void snapshot(const QString& name) {
+        waitUntil([] { return false; }, 300);
+        const QString path = artifact(name);
+        ASSERT_TRUE(delegate.window()->grab().save(path));
+        EXPECT_EQ(QImage(path).size(), delegate.window()->size());
     }
 
     static QString artifact(const QString& name) {
@@ -126,7 +220,7 @@ protected:
 };
 
 TEST_F(PageLoopBuild, StartShowsTheServedPage) {
-    ViewController* controller = startTerminal();
+    ViewController* controller = startTerminal(receivingPage());
     ASSERT_TRUE(controller);
     EXPECT_EQ(delegate.navi()->topViewController(), controller);
     const PageControls& page = controller->controls();
@@ -150,10 +244,51 @@ TEST_F(PageLoopBuild, StartShowsTheServedPage) {
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests().first()["page"].toString(), "index");
 
-    waitUntil([] { return false; }, 300);
-    const QString path = artifact(QStringLiteral("pageloop_first_page.png"));
-    ASSERT_TRUE(delegate.window()->grab().save(path));
-    EXPECT_EQ(QImage(path).size(), delegate.window()->size());
+    snapshot(QStringLiteral("pageloop_first_page.png"));
+}
+
+TEST_F(PageLoopBuild, ListsGridsChoicesAndPicturesAreBuilt) {
+    QImage picture(96, 48, QImage::Format_RGB32);
+    picture.fill(QColor("#8D6E63"));
+    const QString download = DataRoot::documentsFolder(QStringLiteral("Download"));
+    ASSERT_TRUE(QDir().mkpath(download));
+    ASSERT_TRUE(picture.save(download + QStringLiteral("/pallet.png")));
+    ViewController* controller = startTerminal(pickingPage());
+    ASSERT_TRUE(controller);
+    const PageControls& page = controller->controls();
+    ASSERT_TRUE(waitUntil([&] {
+        return !page.allImages.isEmpty() && page.allImages.first() &&
+               !page.allImages.first()->size().isEmpty();
+    }));
+
+    Globe* globe = Globe::getInstall();
+    ASSERT_TRUE(controller->selectTable);
+    const Select* select = controller->selectTable;
+    EXPECT_EQ(select->geometry(), QRectF(Tools::getPointx(1, 0), Tools::getPointy(3, 0), 18 * globe->bitmap,
+                                         5 * globe->clospan_height)
+                                      .toRect());
+    EXPECT_EQ(select->model()->rowCount(), 12);
+    EXPECT_EQ(select->model()->index(0, 0).data().toString(), "1.Bin A-01");
+    EXPECT_EQ(controller->selectPageValue, "2/3");
+    EXPECT_EQ(globe->selectUrl.get(), "bin?b=A-07");
+    ASSERT_TRUE(controller->selectPage);
+    EXPECT_EQ(controller->selectPage->text(), "2/3");
+
+    ASSERT_EQ(page.allCombobox.size(), 1);
+    const Combobox* grade = page.allCombobox.first();
+    EXPECT_EQ(grade->pos(), QPointF(Tools::getPointx(8, 0), Tools::getPointy(14, 0)).toPoint());
+    EXPECT_EQ(grade->selectOption()->value, "Grade A");
+
+    ASSERT_EQ(page.allGrids.size(), 1);
+    const Grid* counts = page.allGrids.first();
+    EXPECT_EQ(counts->pos(), QPointF(Tools::getPointx(1, 0), Tools::getPointy(18, 0)).toPoint());
+    EXPECT_EQ(counts->contentSizeInPoints(),
+              QSizeF(3 * 8 * globe->bitmap, 2 * globe->clospan_height).toSize());
+    EXPECT_EQ(counts->valueText(), "Lot:Qty:Bin;L%2D88:24:A%2D07");
+
+    const HImage* pallet = page.allImages.first();
+    EXPECT_EQ(pallet->geometry(), QRect(int(Tools::getPointx(16, 0)), int(Tools::getPointy(24, 0)), 96, 48));
+    snapshot(QStringLiteral("pageloop_lists_page.png"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "controls/Button.h"
 #include "controls/Input.h"
 #include "pagelink/HintEntity.h"
+#include "pagelink/TCPSocketClient.h"
 
 // A page controller whose control lists the test can fill with controls the page build does not
 // make itself.
@@ -21,6 +22,7 @@ protected:
         controller = new PageAccess;
         controller->resize(375, 667);
         controller->loadViewIfNeeded();
+        controller->socketClient = TCPSocketClient::getInstall();
     }
 
 public:

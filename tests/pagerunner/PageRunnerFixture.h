@@ -8,6 +8,7 @@
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/InputEntity.h"
 #include "pagelink/SubXmlEntity.h"
+#include "pagelink/TCPSocketClient.h"
 #include "pagelink/TextEntity.h"
 #include "pagelink/XMLEntity.h"
 #include "pagerunner/ViewController.h"
@@ -26,6 +27,7 @@ class QuietViewController : public ViewController {
 public:
     void viewDidLoad() override {
         Globe::getInstall()->viewController = QPointer<QObject>(this);
+        socketClient = TCPSocketClient::getInstall();
         createContentView();
         registerPageArrival();
     }

@@ -1,0 +1,42 @@
+// ViewController: the work a built page starts (script, print, downloads, splash after downloads),
+// and the operations other parts of the terminal call on the page by name.
+#include "pagerunner/ViewController.h"
+
+#include "core/Globe.h"
+#include "core/Logging.h"
+#include "core/Setting.h"
+
+void ViewController::doJSSettingmethod() {
+    if (!controls_.jsSetting.isEmpty())
+        Setting script(controls_.jsSetting.first());
+    printAction();
+}
+
+void ViewController::printAction() {
+    if (!controls_.allPrint.isEmpty())
+        qCInfo(lcPageRunner) << "network printing is not built yet; the page's print element waits";
+}
+
+void ViewController::doFileDownload() {
+    if (!controls_.allDownLoadFile.isEmpty())
+        qCInfo(lcPageRunner) << "page file downloads are not built yet;" << controls_.allDownLoadFile.size()
+                             << "files wait";
+}
+
+void ViewController::splashDelay() {
+    qCInfo(lcPageRunner) << "the splash after page downloads is not built yet";
+}
+
+void ViewController::loadJSFileWithFileName(const QString& name) {
+    qCInfo(lcPageRunner) << "page scripts are not run yet; not loaded:" << name;
+}
+
+void ViewController::UF2200RfidChannel() {
+    qCInfo(lcPageRunner) << "no TEC reader service yet for the RFID channel"
+                         << Globe::getInstall()->UF2200channel.get();
+}
+
+void ViewController::UF2200RfidConfig() {
+    qCInfo(lcPageRunner) << "no TEC reader service yet for the RFID settings"
+                         << Globe::getInstall()->UF2200Config.get();
+}

@@ -1,0 +1,254 @@
+#include "PageAccessFixture.h"
+
+#include "PageStreamBuilder.h"
+
+#include "colorcode/ColorCodeViewController.h"
+#include "controls/AlertPanel.h"
+#include "controls/BaseNavigationController.h"
+#include "controls/RichBox.h"
+#include "controls/ScrollView.h"
+#include "controls/Text.h"
+#include "core/Tools.h"
+#include "pagelink/SocketErrorHandler.h"
+#include "pagelink/TCPSocketClient.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
+
+namespace {
+
+// Takes the URLs the terminal asks the desktop to open.
+class UrlSink : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+class ButtonKinds : public PageAccessTest {
+protected:
+    void SetUp() override {
+        PageAccessTest::SetUp();
+        client()->currentRequestUrl.clear();
+        globe()->delayRequestUrl = QString();
+    }
+
+    static TCPSocketClient* client() { return TCPSocketClient::getInstall(); }
+    static bool nothingSent() { return client()->currentRequestUrl.isEmpty(); }
+
+    // A page with two inputs, the pressed button first.
+    Button* pagePressing(int kind, const QString& url = {}) {
+        auto qty = input(QStringLiteral("qty"));
+        qty->format = 1;
+        auto cnt = input(QStringLiteral("cnt"));
+        cnt->format = 1;
+        arrive({header(), button(QStringLiteral("B"), kind, url), qty, cnt});
+        return buttonAt(0);
+    }
+};
+
+struct QuietKindCase {
+    int kind;
+    bool highlighted;
+};
+
+// Kinds that send nothing, pressed while no request is in flight.
+TEST_F(ButtonKinds, QuietKindsKeepOrDropTheHighlight) {
+    const QuietKindCase cases[] = {{3, false}, {17, true},  {19, false},  {24, false}, {33, false},
+                                   {66, true}, {99, false}, {124, false}, {255, false}};
+    for (const QuietKindCase& c : cases) {
+        Button* button = pagePressing(c.kind, QStringLiteral("next"));
+        button->click();
+        EXPECT_EQ(button->isSelectedState(), c.highlighted) << c.kind;
+        EXPECT_TRUE(nothingSent()) << c.kind;
+    }
+}
+
+TEST_F(ButtonKinds, RequestInFlightLeavesEveryKindButTheImmediateOnes) {
+    for (int kind : {1, 2, 5, 6, 19, 31, 95}) {
+        Button* button = pagePressing(kind, QStringLiteral("next"));
+        globe()->isCommit = true;
+        button->click();
+        EXPECT_TRUE(button->isSelectedState()) << kind;
+        EXPECT_TRUE(nothingSent()) << kind;
+        EXPECT_FALSE(globe()->mProgress.get()) << kind;
+    }
+    Button* scanValue = pagePressing(25);
+    controller->isShowScanValue = false;
+    globe()->isCommit = true;
+    scanValue->click();
+    EXPECT_TRUE(controller->isShowScanValue);
+    globe()->isCommit = false;
+}
+
+TEST_F(ButtonKinds, FocusBackGoesToThePreviousInputAndWraps) {
+    Button* back = pagePressing(5);
+    globe()->currentInput = QPointer<QWidget>(inputAt(0));
+    back->click();
+    EXPECT_EQ(globe()->currentInput.get(), inputAt(1));
+    back->click();
+    EXPECT_EQ(globe()->currentInput.get(), inputAt(0));
+    EXPECT_TRUE(nothingSent());
+}
+
+TEST_F(ButtonKinds, TypingButtonsAppendWhatTheInputsAccept) {
+    const struct {
+        const char* url;
+        const char* qty;
+        const char* cnt;
+    } cases[] = {{"5:qty;cnt", "15", "25"}, {"5", "1", "2"}, {"x:qty", "1", "2"}, {"7:cnt:qty", "1", "27"}};
+    for (const auto& c : cases) {
+        Button* keypad = pagePressing(23, QString::fromLatin1(c.url));
+        inputAt(0)->setText(QStringLiteral("1"));
+        inputAt(1)->setText(QStringLiteral("2"));
+        keypad->click();
+        EXPECT_EQ(inputAt(0)->text(), QString::fromLatin1(c.qty)) << c.url;
+        EXPECT_EQ(inputAt(1)->text(), QString::fromLatin1(c.cnt)) << c.url;
+        EXPECT_TRUE(nothingSent()) << c.url;
+    }
+}
+
+TEST_F(ButtonKinds, CameraScanWhileTheReaderIsOpenDoesNothing) {
+    Button* scan = pagePressing(34);
+    globe()->isOpenZbarScan = true;
+    scan->click();
+    EXPECT_TRUE(scan->isSelectedState());
+    globe()->isOpenZbarScan = false;
+    scan->click();
+    EXPECT_FALSE(scan->isSelectedState());
+}
+
+TEST_F(ButtonKinds, ColourCodeButtonPushesItsScreen) {
+    auto* navigation = new BaseNavigationController(controller);
+    Button* colour = pagePressing(123);
+    colour->click();
+    EXPECT_TRUE(qobject_cast<ColorCodeViewController*>(navigation->topViewController()));
+    EXPECT_FALSE(colour->isSelectedState());
+    qobject_cast<ColorCodeViewController*>(navigation->topViewController())->goBack();
+    EXPECT_EQ(navigation->topViewController(), controller);
+    controller->setParent(nullptr);
+    delete navigation;
+}
+
+TEST_F(ButtonKinds, TelephoneOpensTheEscapedNumberEvenDuringARequest) {
+    UrlSink sink;
+    QDesktopServices::setUrlHandler(QStringLiteral("tel"), &sink, "open");
+    Button* call = pagePressing(51, QStringLiteral("03 1234&x=1"));
+    globe()->isCommit = true;
+    call->click();
+    globe()->isCommit = false;
+    QDesktopServices::unsetUrlHandler(QStringLiteral("tel"));
+    ASSERT_EQ(sink.opened.size(), 1);
+    EXPECT_EQ(sink.opened.first().toString(QUrl::FullyEncoded), "tel:03%201234%26x%3D1");
+}
+
+TEST_F(ButtonKinds, ClosePopupResetsThePageExtents) {
+    Button* close = pagePressing(31);
+    globe()->isShowPopup = true;
+    globe()->highestUI = 999;
+    close->click();
+    EXPECT_FALSE(globe()->isShowPopup);
+    EXPECT_FLOAT_EQ(globe()->highestUI, controller->contentView()->contentSize().height());
+    EXPECT_TRUE(nothingSent());
+}
+
+TEST_F(ButtonKinds, PressesWaitForBatchSendingAndGpsReports) {
+    Button* first = pagePressing(2, QStringLiteral("P01;P02"));
+    arrive({header(), button(QStringLiteral("A"), 1, QStringLiteral("A1")),
+            button(QStringLiteral("B"), 1, QStringLiteral("B1;file://menu"))});
+    globe()->isSendingBatchData = true;
+    buttonAt(0)->click();
+    buttonAt(1)->click();
+    EXPECT_EQ(controller->jumpPageSender, buttonAt(1));
+    EXPECT_EQ(controller->delayJumpPageStr, "B1");
+    EXPECT_EQ(globe()->batchFileOccurException.get(), "file://menu");
+    EXPECT_TRUE(nothingSent());
+    globe()->isSendingBatchData = false;
+    Q_UNUSED(first);
+
+    globe()->isSendGPS = true;
+    buttonAt(0)->click();
+    globe()->isSendGPS = false;
+    EXPECT_TRUE(nothingSent());
+    EXPECT_TRUE(globe()->delayRequestUrl.get().startsWith("A1?"));
+}
+
+class OfflineButtons : public ButtonKinds {
+protected:
+    void SetUp() override {
+        ButtonKinds::SetUp();
+        globe()->isOnLine = false;
+        SocketErrorHandler::saveToBatchFile() = [this](const QByteArray& record) { stored.append(record); };
+    }
+    void TearDown() override {
+        SocketErrorHandler::saveToBatchFile() = [](const QByteArray&) {};
+        ButtonKinds::TearDown();
+    }
+
+    static void writeCachedPage(const QString& name, const QString& title) {
+        PageStreamBuilder builder;
+        XMLEntity head;
+        head.bitmap = 1;
+        TextEntity text;
+        text.value = title;
+        QFile file(SocketErrorHandler::storedPageFile(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(builder.header(head).add(text).data());
+    }
+
+    QList<QByteArray> stored;
+};
+
+TEST_F(OfflineButtons, CommitIsStoredInBatchMode) {
+    globe()->autoBath = QStringLiteral("1");
+    auto qty = input(QStringLiteral("qty"));
+    qty->format = 7;
+    arrive({header(), button(QStringLiteral("Save"), 2, QStringLiteral("P01")), qty});
+    inputAt(0)->setText(QStringLiteral("4"));
+    buttonAt(0)->click();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored.first().startsWith("P01?"));
+    EXPECT_TRUE(stored.first().endsWith("&qty=4"));
+    EXPECT_TRUE(nothingSent());
+    EXPECT_EQ(controller->uploadBtn, buttonAt(0));
+}
+
+TEST_F(OfflineButtons, TwoPartUrlShowsTheCachedPageAndStoresTheCommit) {
+    RWFile::getInstance()->createDir(QStringLiteral("Batchs"));
+    globe()->serverByteStringVision = 17;
+    writeCachedPage(QStringLiteral("menu"), QStringLiteral("Offline menu"));
+    auto qty = input(QStringLiteral("qty"));
+    qty->format = 7;
+    arrive({header(), button(QStringLiteral("Save"), 2, QStringLiteral("P01;file://menu")), qty});
+    inputAt(0)->setText(QStringLiteral("9"));
+    buttonAt(0)->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored.first().startsWith("P01?"));
+    EXPECT_TRUE(stored.first().endsWith("&qty=9"));
+    EXPECT_EQ(globe()->commitUrlInBatch.get(), "P01");
+    EXPECT_TRUE(globe()->isBatching);
+    ASSERT_EQ(controller->controls().allTexts.size(), 1);
+    EXPECT_EQ(controller->controls().allTexts.first()->text(), "Offline menu");
+}
+
+TEST_F(OfflineButtons, MissingCachedPageShowsItsAlert) {
+    arrive({header(), button(QStringLiteral("Menu"), 1, QStringLiteral("file://nowhere"))});
+    buttonAt(0)->click();
+    EXPECT_FALSE(globe()->mProgress.get());
+    EXPECT_TRUE(stored.isEmpty());
+    const auto alerts = QApplication::topLevelWidgets();
+    const bool shown = std::any_of(alerts.begin(), alerts.end(), [](QWidget* w) {
+        auto* alert = qobject_cast<AlertPanel*>(w);
+        return alert && alert->isVisible() &&
+               alert->message() == Tools::getLocalizedString(QStringLiteral("batch_page_not_find"));
+    });
+    EXPECT_TRUE(shown);
+}
+
+} // namespace
+
+#include "ButtonKindsTest.moc"

@@ -1,0 +1,173 @@
+#include "PageAccessFixture.h"
+
+#include "pagerunner/HintPlayer.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <thread>
+
+namespace {
+
+class Hints : public PageAccessTest {
+protected:
+    void TearDown() override {
+        waitUntil([] { return !globe()->isHint; }, 8000);
+        PageAccessTest::TearDown();
+    }
+
+    // How long the first button of the page stays locked from now on.
+    qint64 lockedFor(int limitMs = 8000) {
+        QElapsedTimer clock;
+        clock.start();
+        waitUntil([this] { return !buttonAt(0)->isEnabled(); }, limitMs);
+        waitUntil([this] { return buttonAt(0)->isEnabled(); }, limitMs);
+        return clock.elapsed();
+    }
+};
+
+TEST(HintTiming, MethodsAndPauses) {
+    const std::pair<int, std::optional<HintPlayer::Mode>> methods[] = {{0, HintPlayer::Mode::Pause},
+                                                                       {1, HintPlayer::Mode::Beep},
+                                                                       {5, HintPlayer::Mode::Beep},
+                                                                       {7, HintPlayer::Mode::Vibrate},
+                                                                       {14, HintPlayer::Mode::Vibrate},
+                                                                       {9, HintPlayer::Mode::BeepAndVibrate},
+                                                                       {15, HintPlayer::Mode::BeepAndVibrate},
+                                                                       {2, std::nullopt},
+                                                                       {12, std::nullopt},
+                                                                       {16, std::nullopt},
+                                                                       {-1, std::nullopt}};
+    for (const auto& [method, mode] : methods)
+        EXPECT_EQ(HintPlayer::modeOf(method), mode) << method;
+
+    const struct {
+        int time, delay, count, ms;
+    } pauses[] = {{4, 1, 2, 0}, {10, 0, 1, 1000}, {5, 15, 3, 4000}, {9, 0, 1, 0}, {3, 3, 0, 0}};
+    for (const auto& p : pauses) {
+        HintEntity hint;
+        hint.time = p.time;
+        hint.delay = p.delay;
+        hint.count = p.count;
+        EXPECT_EQ(HintPlayer::pauseMilliseconds(hint), p.ms) << p.time << " " << p.delay << " " << p.count;
+    }
+}
+
+TEST_F(Hints, ArrivalPlaysOnlyHintsNoInputNames) {
+    auto good = input(QStringLiteral("a"));
+    good->goodHint = QStringLiteral("A");
+    auto bad = input(QStringLiteral("b"));
+    bad->badHint = QStringLiteral("B");
+    arrive({header(), button(QStringLiteral("Go")), good, bad, hint(QStringLiteral("A"), 1, 5, 0, 1),
+            hint(QStringLiteral("B"), 15, 5, 0, 1), hint(QStringLiteral("#@CommBusy"), 1, 5, 0, 1),
+            hint(QStringLiteral("C"), 0, 10, 0, 1)});
+    EXPECT_EQ(good->goodHintEntiy.lock()->name, "A");
+    EXPECT_EQ(bad->badHintEntity.lock()->name, "B");
+    EXPECT_FALSE(good->badHintEntity.lock());
+
+    // Only the pause C plays: it locks the buttons for its second and never sets the hint flag.
+    bool hinted = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { hinted = hinted || globe()->isHint; });
+    watch.start(10);
+    const qint64 locked = lockedFor();
+    EXPECT_GE(locked, 1000);
+    EXPECT_LT(locked, 2500);
+    EXPECT_FALSE(hinted);
+}
+
+TEST_F(Hints, BeepPausesBetweenRepetitionsVibrationAlsoAfterTheLast) {
+    const struct {
+        int method;
+        qint64 atLeast;
+    } cases[] = {{1, 200 + 1000}, {7, 200 + 2000}};
+    for (const auto& c : cases) {
+        arrive({header(), button(QStringLiteral("Go"))});
+        QElapsedTimer clock;
+        clock.start();
+        controller->disptachHint(hint(QStringLiteral("h"), c.method, 1, 10, 2));
+        EXPECT_TRUE(globe()->isHint);
+        EXPECT_FALSE(buttonAt(0)->isEnabled());
+        ASSERT_TRUE(waitUntil([] { return !globe()->isHint; }, 6000));
+        EXPECT_GE(clock.elapsed(), c.atLeast) << c.method;
+        EXPECT_LT(clock.elapsed(), c.atLeast + 1500) << c.method;
+        EXPECT_TRUE(buttonAt(0)->isEnabled());
+    }
+}
+
+TEST_F(Hints, PageKeepsRunningAndASecondHintIsDropped) {
+    auto locked = button(QStringLiteral("Off"));
+    locked->disable = 1;
+    arrive({header(), button(QStringLiteral("Go")), locked});
+    QElapsedTimer clock;
+    clock.start();
+    controller->disptachHint(hint(QStringLiteral("first"), 1, 5, 0, 1));
+    controller->disptachHint(hint(QStringLiteral("second"), 1, 20, 0, 1));
+    bool ticked = false;
+    QTimer::singleShot(100, [&] { ticked = globe()->isHint; });
+    ASSERT_TRUE(waitUntil([] { return !globe()->isHint; }, 4000));
+    EXPECT_TRUE(ticked);
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_TRUE(buttonAt(0)->isEnabled());
+    EXPECT_FALSE(buttonAt(1)->isEnabled());
+}
+
+TEST_F(Hints, MethodsThatPlayNothingLeaveThePageAlone) {
+    arrive({header(), button(QStringLiteral("Go"))});
+    for (int method : {12, 16}) {
+        controller->disptachHint(hint(QStringLiteral("n"), method, 5, 0, 1));
+        EXPECT_FALSE(globe()->isHint) << method;
+        EXPECT_TRUE(buttonAt(0)->isEnabled()) << method;
+    }
+    globe()->isSettingComm = true;
+    controller->disptachHint(hint(QStringLiteral("s"), 1, 5, 0, 1));
+    EXPECT_FALSE(globe()->isHint);
+    globe()->isSettingComm = false;
+}
+
+TEST_F(Hints, OtherThreadsWaitForTheHintToEnd) {
+    arrive({header(), button(QStringLiteral("Go"))});
+    auto beep = hint(QStringLiteral("h"), 9, 3, 0, 2);
+    std::atomic<bool> returned{false};
+    QElapsedTimer clock;
+    clock.start();
+    std::thread caller([&] {
+        controller->disptachHint(beep);
+        returned = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return returned.load(); }, 4000));
+    caller.join();
+    EXPECT_GE(clock.elapsed(), 600);
+    EXPECT_FALSE(globe()->isHint);
+}
+
+TEST_F(Hints, ValidationHintReturnsAtOnceAndPlaysTheDefaultBadHint) {
+    arrive({header(), button(QStringLiteral("Go"))});
+    controller->doValidatorHint(nullptr);
+    EXPECT_TRUE(controller->isHint);
+    controller->doValidatorHint(nullptr);
+    ASSERT_TRUE(waitUntil([] { return globe()->isHint.load(); }, 1000));
+    // The default bad hint: twice 0.4 s without pauses.
+    ASSERT_TRUE(waitUntil([] { return !globe()->isHint; }, 3000));
+    EXPECT_FALSE(controller->isHint);
+}
+
+TEST_F(Hints, UiLockTouchesOnlyTheBodyButtonsAndRespectsDisabledEntities) {
+    auto off = input(QStringLiteral("off"));
+    off->disable = 1;
+    arrive({header(), bar(QStringLiteral("FOOT"), {button(QStringLiteral("F1"))}),
+            button(QStringLiteral("Go")), input(QStringLiteral("on")), off});
+    controller->addErrorJobObservers();
+    Button* footer = controller->controls().allButtons.first();
+    Button* body = controller->controls().allButtons.last();
+    controller->disableAllUi();
+    EXPECT_FALSE(body->isEnabled());
+    EXPECT_TRUE(footer->isEnabled());
+    EXPECT_TRUE(inputAt(0)->isEnabled());
+    NotificationCenter::defaultCenter().post(QStringLiteral("enable_ui"));
+    EXPECT_TRUE(body->isEnabled());
+    EXPECT_TRUE(inputAt(0)->isEnabled());
+    EXPECT_FALSE(inputAt(1)->isEnabled());
+}
+
+} // namespace
