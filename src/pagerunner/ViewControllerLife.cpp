@@ -24,6 +24,7 @@ ViewController::ViewController(QWidget* parent) : BaseViewController(parent) {
 }
 
 ViewController::~ViewController() {
+    releaseEditHooks();
     NotificationCenter::defaultCenter().removeObserver(this);
     if (splashTimer)
         splashTimer->stop();
