@@ -179,6 +179,8 @@ public:
     void radioButtonClickChangeCheckState(RadioButton* button);
     void func5ButtonClick();
     void func23buttonWithinput(const QString& url);
+    void toCacheMutiPages();
+    void clickImage(UIScanImageTapGestureRecognizer* tap);
     void imageRequestUrlWithImageEtity(const std::shared_ptr<ImageEntity>& image);
     void hudWasHidden();
     void setallinputsHint();

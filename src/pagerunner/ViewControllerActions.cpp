@@ -412,7 +412,10 @@ void ViewController::func23buttonWithinput(const QString& url) {
     }
 }
 
-void ViewController::clickImage(HImage* image) {
+void ViewController::clickImage(UIScanImageTapGestureRecognizer* tap) {
+    auto* image = qobject_cast<HImage*>(tap->relativeInput());
+    if (!image)
+        return;
     if (image->jsImage && !image->jsImage->property("callJSMethodName").toString().isEmpty()) {
         QMetaObject::invokeMethod(image->jsImage, "jsImageClickCallBack");
         return;
