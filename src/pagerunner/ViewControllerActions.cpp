@@ -15,6 +15,7 @@
 #include "controls/UIToast.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
+#include "core/MainThread.h"
 #include "core/Tools.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/ImageEntity.h"
@@ -120,7 +121,7 @@ void ViewController::buttonClickAction(QWidget* widget) {
     auto* button = qobject_cast<Button*>(widget);
     if (!button || !button->buttonEntity)
         return;
-    setFocusView(button);
+    cancelLastControlsTheFocus(button);
     button->setButtonHighlighted();
     if (button->jsButton && !button->jsButton->property("buttonClickMethod").toString().isEmpty()) {
         QMetaObject::invokeMethod(button->jsButton, "jsButtonClickCallBack");
@@ -157,7 +158,8 @@ void ViewController::buttonRequestData(Button* button) {
     if (globe->isOnLine && globe->isSendingBatchData) {
         jumpPageSender = button;
         delayJumpPageStr = choice.url;
-        qCInfo(lcPageRunner) << "stored records are being sent; the press waits for them" << choice.url;
+        delayToJumpPage(choice.url);
+        runOnMainAndWait([this] { addNoticeInMainThrad(); });
         return;
     }
     requestByKind(button, choice.url);
