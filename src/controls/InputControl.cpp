@@ -149,8 +149,13 @@ void InputControl::filteredEdit(bool pasted, const std::function<void()>& edit) 
     filtering_ = false;
     const QString after = editedText();
     const std::optional<TextChange> change = TextChange::between(before, after, editedCursor());
-    if (!change || hooks_->shouldChangeCharacters(&control(), change->start, change->length,
-                                                  change->replacement, pasted))
+    if (!change)
+        return;
+    beforeEdit_ = before;
+    const bool accepted = hooks_->shouldChangeCharacters(&control(), change->start, change->length,
+                                                         change->replacement, pasted);
+    beforeEdit_.reset();
+    if (accepted)
         return;
     if (editedText() == after)
         restoreEditedText(before, cursorBefore);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class InputEditHooks;
 struct InputEntity;
@@ -64,6 +65,9 @@ public:
     void normalUse();
     const InputLook& look() const { return look_; }
 
+    // While the hooks weigh a change: the text as it stood before it; otherwise the text.
+    QString textBeforeEdit() const { return beforeEdit_.value_or(editedText()); }
+
     // The hooks are the page controller's, which outlives the controls of its page.
     void setEditHooks(InputEditHooks* hooks) { hooks_ = hooks; }
     InputEditHooks* editHooks() const { return hooks_; }
@@ -97,5 +101,6 @@ protected:
 private:
     InputEditHooks* hooks_ = nullptr;
     bool filtering_ = false;
+    std::optional<QString> beforeEdit_;
     bool usesSystemKeyboard_ = true;
 };

@@ -1,9 +1,30 @@
-// ViewController: the input side's keyboard, scroll and camera members that the page build calls.
+// ViewController: the page scroll view, fitted to the page and lifting the focused input above the
+// keyboard, and the camera members that the page build calls.
 #include "pagerunner/ViewController.h"
 
+#include "controls/FooterView.h"
+#include "controls/Grid.h"
+#include "controls/HeaderView.h"
 #include "controls/ScrollView.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
+#include "core/Tools.h"
+#include "input/PageScrollFit.h"
+#include "pagelink/InputEntity.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int cameraScanned = 23;
+
+void scrollTo(QWidget* view, float y) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(view))
+        area->verticalScrollBar()->setValue(qRound(y));
+}
+
+} // namespace
 
 void ViewController::scanButtonTapped(QWidget* /*input*/) {
     qCInfo(lcInput) << "the camera reader is not built yet";
@@ -13,16 +34,72 @@ void ViewController::colseCarema() {
     Globe::getInstall()->isOpenZbarScan = false;
 }
 
-void ViewController::changeScrolView() {
-    qCInfo(lcInput) << "keyboard scrolling is not built yet";
+PageScrollMetrics ViewController::scrollMetrics() const {
+    PageScrollMetrics m = PageScrollMetrics::fromGlobe();
+    m.headerFrameHeight = mHeaderView ? float(mHeaderView->height()) : 0;
+    m.footerFrameHeight = mFooterView ? float(mFooterView->height()) : 0;
+    m.hasHeaderPage = mHeaderEntity != nullptr;
+    m.hasFooterPage = mFooterEntity != nullptr;
+    return m;
 }
 
-// Without a keyboard the page sits between the header and footer bars.
-void ViewController::restoreScrolView() {
-    if (!contentView_)
-        return;
+void ViewController::changeScrolView() {
     Globe* globe = Globe::getInstall();
-    const float top = globe->ios7StartPos + globe->mHeaderViewHeight;
-    const float height = globe->screenHight - top - globe->mFooterViewHeight;
-    contentView_->setGeometry(0, qRound(top), globe->screenWidth, qRound(height));
+    if (globe->isShowPopup || !contentView_)
+        return;
+    const std::shared_ptr<InputEntity> entity = inputEntity(globe->currentInput.get());
+    if (entity && entity->bar == cameraScanned)
+        return;
+    QPalette page = palette();
+    page.setBrush(QPalette::Window, globe->isIOS7 ? QBrush(Qt::black) : contentView_->background());
+    setPalette(page);
+    setAutoFillBackground(true);
+    const PageScrollMetrics m = scrollMetrics();
+    contentView_->setContentSize(QSizeF(contentView_->width(), PageScrollFit::keyboardContentHeight(m)));
+    if (!entity)
+        return;
+    const double top = Tools::getPointy(entity->point_y, entity->adjustY);
+    if (const std::optional<float> offset = PageScrollFit::keyboardOffset(m, top, entity->size))
+        scrollTo(globe->contentView.get().data(), *offset);
+}
+
+void ViewController::restoreScrolView() {
+    Globe* globe = Globe::getInstall();
+    if (globe->isShowPopup || !contentView_)
+        return;
+    if (!globe->isOpenZbarScan && ownsPageFrame()) {
+        const float top = globe->ios7StartPos + (mHeaderEntity ? globe->mHeaderViewHeight.load() : 0.0f);
+        const float height =
+            globe->screenHight - globe->ios7StartPos - globe->mHeaderViewHeight - globe->mFooterViewHeight;
+        contentView_->setGeometry(0, qRound(top), globe->screenWidth, qRound(height));
+    }
+    if (!currentUItextFieldTuneUpKeyboard())
+        contentView_->setContentSize(QSizeF(width(), PageScrollFit::restoredContentHeight(scrollMetrics())));
+}
+
+bool ViewController::currentUItextFieldTuneUpKeyboard() const {
+    for (const auto& view : controls_.allGrids) {
+        const auto* grid = qobject_cast<Grid*>(view.data());
+        if (!grid)
+            continue;
+        for (const auto& field : grid->allInputArray)
+            if (field && field->hasFocus())
+                return true;
+    }
+    return false;
+}
+
+void ViewController::scrollToInput(QWidget* input, bool nextInput) {
+    const std::shared_ptr<InputEntity> entity = inputEntity(input);
+    if (!entity)
+        return;
+    const PageScrollMetrics m = scrollMetrics();
+    const double top = Tools::getPointy(entity->point_y, entity->adjustY);
+    if (nextInput) {
+        if (const std::optional<ScrollOffset> offset = PageScrollFit::nextInputOffset(m, top, entity->size))
+            scrollTo(offset->onGlobeView ? Globe::getInstall()->contentView.get().data() : contentView_,
+                     offset->y);
+    } else if (const std::optional<float> offset = PageScrollFit::editingOffset(m, top, entity->size)) {
+        scrollTo(contentView_, *offset);
+    }
 }

@@ -13,4 +13,5 @@ public:
 
 protected:
     bool handsOverDialogPages() const override { return false; }
+    bool ownsPageFrame() const override { return false; }
 };

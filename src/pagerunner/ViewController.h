@@ -1,8 +1,12 @@
 #pragma once
 
+#include "controls/InputEditHooks.h"
 #include "input/InputFeedback.h"
+#include "input/InputScriptHooks.h"
 #include "input/PageInputChecks.h"
 #include "input/PageInputControls.h"
+#include "input/PageScrollFit.h"
+#include "input/ScanSink.h"
 #include "pagerunner/PageControllerControls.h"
 #include "pagerunner/PageControls.h"
 #include "pagerunner/PageRunnerLink.h"
@@ -49,7 +53,9 @@ class ViewController : public BaseViewController,
                        public PageRunnerLink,
                        public PageControllerControls,
                        public PageInputControls,
-                       public InputFeedback {
+                       public InputFeedback,
+                       public InputEditHooks,
+                       public ScanSink {
     Q_OBJECT
 public:
     explicit ViewController(QWidget* parent = nullptr);
@@ -108,12 +114,50 @@ public:
     void choiseImageFile(UIScanImageTapGestureRecognizer* tap);
     void openCalendar(UIScanImageTapGestureRecognizer* tap);
 
-    // Input side.
+    // Input side: the scan sink and the page's own submit, focus moves, editing and the page scroll
+    // (src/input).
     void scanButtonTapped(QWidget* input);
     void colseCarema();
     void changeScrolView() override;
     void restoreScrolView() override;
+    // Whether an input inside one of the page's grids is being edited.
+    bool currentUItextFieldTuneUpKeyboard() const;
     void setFocusView(QWidget* view);
+    void barcodeData(const QString& text, int type) override;
+    void updateBarInput(const QString& text);
+    void delayToRun(const QString& text);
+    void delayBarJob(QTimer* timer);
+    // "0": show the cached page the submitting button names; "1": store the page as a batch record.
+    void cacheJob(const QString& flag);
+    void toNextInput();
+    bool textFieldShouldBeginEditing(QWidget* input);
+    void textFieldDidBeginEditing(QWidget* input);
+    void textFieldDidEndEditing(QWidget* input);
+    void inputFocusBegin(QWidget* input);
+    void inputFocusEnd(QWidget* input);
+    void inputEditDone(QWidget* sender);
+    // The typing filter: length characters from start are to be replaced by piece.
+    bool textField(QWidget* input, int start, int length, const QString& piece);
+    bool shouldBeginEditing(QWidget* input) override;
+    bool shouldChangeCharacters(QWidget* input, int start, int length, const QString& replacement,
+                                bool pasted) override;
+    void editingBegan(QWidget* input) override;
+    void editingEnded(QWidget* input) override;
+    void returnPressed(QWidget* input) override;
+    void cancelLastControlsTheFocus(QWidget* control) override;
+    // The page's inputs stop calling this controller, which is going away.
+    void releaseEditHooks();
+    // The page's script listeners; the defaults stand for mirrors without listeners.
+    InputScriptHooks* scriptHooks = &defaultScriptHooks_;
+    QString delayStr;
+    QPointer<QTimer> delayTimer;
+    // The next change longer than one unit is a paste.
+    bool isCutPaster = false;
+    // With "2": once stored batch records are sent, the last input's edit ends again.
+    void delayToJumpPage(const QString& text);
+    void delayInputDoneJumpPage(QTimer* timer);
+    // The notice that stored batch data is being sent, shown once.
+    void addNoticeInMainThrad();
 
     // What the server link reads.
     std::optional<int> uploadBtnUpload() const override;
@@ -181,6 +225,8 @@ private:
     void closePopup();
     bool focusedInputPasses();
     void showLoadingOverlay(QWidget* holder, const QString& label);
+    // Removes the overlay in Globe.mProgress and forgets it.
+    static void dropLoadingOverlay();
     bool commitInputs(CommitText& text);
     void commitDateInputs(CommitText& text);
     void commitRadioButtons(CommitText& text);
@@ -248,6 +294,8 @@ public:
 protected:
     // The dialog page controller shows dialog pages itself instead of handing them over.
     virtual bool handsOverDialogPages() const { return true; }
+    // The dialog page controller leaves its scroll view's frame where the dialog put it.
+    virtual bool ownsPageFrame() const { return true; }
     void createContentView();
     void registerPageArrival();
 
@@ -299,6 +347,28 @@ private:
 
     ScrollView* contentView_ = nullptr;
     PageInputChecks inputChecks_{*this, *this};
+
+    // Input side.
+    void refuseScan();
+    void parkScan(const QString& text);
+    void dismissBatchNotice();
+    // Sends the page's own submit from its last input; the type decides whether the focus stays.
+    void submitScannedPage(int type);
+    // The request of the submitting button with the page's values; nothing when a value is refused.
+    std::optional<QString> autoSubmitRequest();
+    void dismissPopup();
+    void showProgress(const QString& label);
+    void scheduleCacheJob(const QString& flag);
+    void submitEditedPage(QWidget* sender);
+    bool sendThroughScript();
+    void showLengthRefusal(QWidget* input, qint32 limit);
+    void setInputText(QWidget* input, const QString& text);
+    PageScrollMetrics scrollMetrics() const;
+    void focusNextInput(QWidget* next, bool hadCurrent);
+    bool leavingInputPasses(QWidget* left);
+    void scrollToInput(QWidget* input, bool nextInput);
+    QWidget* nextUsableInput(QWidget* after) const;
+    InputScriptHooks defaultScriptHooks_;
     QString pageBackground_;
     // Counts the page arrivals, so that work queued for one page never runs on the next.
     quint64 pageArrival_ = 0;

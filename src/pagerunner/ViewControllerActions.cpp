@@ -15,10 +15,12 @@
 #include "controls/UIToast.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
+#include "core/MainThread.h"
 #include "core/Tools.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/ImageEntity.h"
 #include "pagelink/InputEntity.h"
+#include "pagelink/OptionEntity.h"
 #include "pagelink/TCPSocketClient.h"
 #include "pagerunner/ButtonUrlChoice.h"
 #include "pagerunner/OfflinePageService.h"
@@ -119,7 +121,7 @@ void ViewController::buttonClickAction(QWidget* widget) {
     auto* button = qobject_cast<Button*>(widget);
     if (!button || !button->buttonEntity)
         return;
-    setFocusView(button);
+    cancelLastControlsTheFocus(button);
     button->setButtonHighlighted();
     if (button->jsButton && !button->jsButton->property("buttonClickMethod").toString().isEmpty()) {
         QMetaObject::invokeMethod(button->jsButton, "jsButtonClickCallBack");
@@ -156,7 +158,8 @@ void ViewController::buttonRequestData(Button* button) {
     if (globe->isOnLine && globe->isSendingBatchData) {
         jumpPageSender = button;
         delayJumpPageStr = choice.url;
-        qCInfo(lcPageRunner) << "stored records are being sent; the press waits for them" << choice.url;
+        delayToJumpPage(choice.url);
+        runOnMainAndWait([this] { addNoticeInMainThrad(); });
         return;
     }
     requestByKind(button, choice.url);
@@ -291,8 +294,7 @@ void ViewController::showCachedPage(const ButtonEntity& entity) {
     globe->isPreviousDownloadFileRequest = false;
     globe->currentBatchPageName = path;
     if (!OfflinePageService::showCachedPage(path)) {
-        dropHeld(globe->mProgress.get());
-        globe->mProgress = QPointer<QWidget>();
+        dropLoadingOverlay();
         OfflinePageService::showCacheDialog(3);
     }
     globe->isBatching = true;
@@ -347,8 +349,13 @@ void ViewController::findTag(const QString& url) {
     if (!url.isEmpty() && !url.contains(QLatin1Char('$'))) {
         code = url;
     } else if (url == QLatin1String("$select")) {
-        qCInfo(lcPageRunner) << "select list rows are not read for the tag finder yet";
-        return;
+        const auto expanded = std::find_if(optionArrays.cbegin(), optionArrays.cend(), [](const auto& row) {
+            const auto option = std::dynamic_pointer_cast<OptionEntity>(row);
+            return option && option->isExpended;
+        });
+        if (expanded == optionArrays.cend())
+            return;
+        code = std::static_pointer_cast<OptionEntity>(*expanded)->value.section(QLatin1Char('.'), -1);
     } else {
         for (QWidget* input : allInputs()) {
             const auto entity = inputEntity(input);
@@ -431,11 +438,15 @@ void ViewController::imageRequestUrlWithImageEtity(const std::shared_ptr<ImageEn
 }
 
 void ViewController::hudWasHidden() {
+    dropLoadingOverlay();
+    dropHeld(progress);
+    progress.clear();
+}
+
+void ViewController::dropLoadingOverlay() {
     Globe* globe = Globe::getInstall();
     dropHeld(globe->mProgress.get());
     globe->mProgress = QPointer<QWidget>();
-    dropHeld(progress);
-    progress.clear();
 }
 
 void ViewController::showLoadingOverlay(QWidget* holder, const QString& label) {

@@ -62,7 +62,7 @@ void ViewController::buildInput(const std::shared_ptr<InputEntity>& entity, QWid
     for (const auto& radio : std::as_const(controls_.allRadioButton))
         if (radio)
             radioButtons.append(radio);
-    const InputControlTable::Built built = InputControlTable::build(entity, container, nullptr, radioButtons);
+    const InputControlTable::Built built = InputControlTable::build(entity, container, this, radioButtons);
     using Kind = InputControlTable::Kind;
     switch (built.kind) {
     case Kind::Input:

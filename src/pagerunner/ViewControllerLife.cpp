@@ -28,6 +28,7 @@ ViewController::ViewController(QWidget* parent)
 }
 
 ViewController::~ViewController() {
+    releaseEditHooks();
     NotificationCenter::defaultCenter().removeObserver(this);
     if (splashTimer)
         splashTimer->stop();

@@ -166,6 +166,8 @@ TEST_F(ButtonKinds, PressesWaitForBatchSendingAndGpsReports) {
     EXPECT_EQ(controller->delayJumpPageStr, "B1");
     EXPECT_EQ(globe()->batchFileOccurException.get(), "file://menu");
     EXPECT_TRUE(nothingSent());
+    EXPECT_TRUE(controller->delayDialog);
+    EXPECT_EQ(controller->findChildren<AlertPanel*>().size(), 1);
     globe()->isSendingBatchData = false;
     Q_UNUSED(first);
 

@@ -182,12 +182,12 @@ TEST_F(PageBuild, InitialFocus) {
          [] {
              return PageArray{header(), input("a", 1, 3), input("b", 1, 2), input("c", 1, 3)};
          },
-         "c", ""},
+         "c", "c"},
         {"focus 2 alone takes the focus",
          [] {
              return PageArray{header(), input("a"), input("b", 1, 2)};
          },
-         "b", ""},
+         "b", "b"},
         {"a button before the first input is the focus view",
          [] {
              return PageArray{header(), button("Go"), input("a")};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The script listeners that the input side calls: those kept by name on the script mirrors of the
+// page's inputs (jsInput) and buttons (jsButton), each called through its mirror's callback. A
+// control without a mirror, or whose mirror names no listener, has none.
+class InputScriptHooks {
+public:
+    virtual ~InputScriptHooks() = default;
+
+    // Runs the input's edit-finished listener.
+    virtual void inputEditFinished(QWidget* input);
+    // Runs the input's focus-change listener with whether it takes or leaves the focus.
+    virtual void inputFocusChanged(QWidget* input, bool focused);
+    // Hands a change to the input's editing listener; false when the input has none.
+    virtual bool inputEditing(QWidget* input, const QString& piece);
+    // False when the script switched off the validation that runs when the input's editing ends.
+    virtual bool inputValidate(QWidget* input);
+    // Runs the button's click listener; false when the button has none.
+    virtual bool buttonClicked(QWidget* button);
+};

@@ -1,0 +1,92 @@
+#include "input/PageScrollFit.h"
+
+#include "core/Globe.h"
+
+#include <algorithm>
+
+namespace {
+
+// The threshold test of a long page is 1 point short of the screen height, not short of the top
+// offset; short pages are compared with the room between the top offset and the bars.
+bool losesThreePoints(const PageScrollMetrics& m) {
+    const float header = m.hasHeaderPage ? m.mHeaderViewHeight : 0;
+    const float footer = m.hasFooterPage ? m.mFooterViewHeight : 0;
+    if (m.highestUI > m.screenHight - (m.isIOS7 ? 1 : 0))
+        return m.ios7StartPos != 0;
+    const float top = m.isIOS7 ? m.ios7StartPos : 20;
+    return 20 - header - footer != 0 && m.screenHight - top + 3 - header - footer >= m.highestUI;
+}
+
+} // namespace
+
+PageScrollMetrics PageScrollMetrics::fromGlobe() {
+    const Globe* globe = Globe::getInstall();
+    PageScrollMetrics m;
+    m.screenHight = globe->screenHight;
+    m.ios7StartPos = globe->ios7StartPos;
+    m.isIOS7 = globe->isIOS7;
+    m.highestUI = globe->highestUI;
+    m.mHeaderViewHeight = globe->mHeaderViewHeight;
+    m.mFooterViewHeight = globe->mFooterViewHeight;
+    m.mKeyBoardHeight = globe->mKeyBoardHeight;
+    m.mDefaultKeyBoardHeight = globe->mDefaultKeyBoardHeight;
+    m.mKeyBoardHeightOffSet = globe->mKeyBoardHeightOffSet;
+    m.keyboardShowed = globe->isKeyBoardShowed;
+    m.cameraOpen = globe->isOpenZbarScan;
+    m.rowHeight = globe->clospan_height;
+    return m;
+}
+
+float PageScrollFit::keyboardBand(const PageScrollMetrics& m) {
+    const float height = m.mKeyBoardHeight != 0 ? m.mKeyBoardHeight : m.mDefaultKeyBoardHeight;
+    return height + m.mKeyBoardHeightOffSet;
+}
+
+double PageScrollFit::inputBottom(double top, int size, float rowHeight) {
+    return top + (1 + (size - 1) * 0.5) * double(rowHeight);
+}
+
+float PageScrollFit::keyboardContentHeight(const PageScrollMetrics& m) {
+    const float page = m.screenHight - m.ios7StartPos - m.headerFrameHeight - m.footerFrameHeight;
+    const float body = std::max(m.highestUI, page);
+    return body + (m.keyboardShowed ? keyboardBand(m) : 0) - m.mFooterViewHeight;
+}
+
+std::optional<float> PageScrollFit::keyboardOffset(const PageScrollMetrics& m, double top, int size) {
+    const float band = keyboardBand(m);
+    const double bottom = inputBottom(top, size, m.rowHeight);
+    if (bottom < m.screenHight - band)
+        return std::nullopt;
+    const float camera = m.cameraOpen ? float(m.screenHight / 4) : 0;
+    return float(bottom + band - m.screenHight) + camera;
+}
+
+float PageScrollFit::restoredContentHeight(const PageScrollMetrics& m) {
+    const float height = m.highestUI - (losesThreePoints(m) ? 3 : 0);
+    const float extra = m.cameraOpen ? m.toolbarHeight : m.keyboardShowed ? keyboardBand(m) : 0;
+    return height + extra;
+}
+
+// An input whose lower edge would be under the keyboard while its top is on screen is lifted as
+// far as when the keyboard shows, so the focus never lands on a hidden input.
+std::optional<ScrollOffset> PageScrollFit::nextInputOffset(const PageScrollMetrics& m, double top, int size) {
+    const double bottom = inputBottom(top, size, m.rowHeight);
+    const double rows = bottom - top;
+    const float screen = m.screenHight;
+    const float keyboard = m.mKeyBoardHeight;
+    if ((bottom > screen - keyboard && top < screen) || (bottom > screen && m.keyboardShowed))
+        return ScrollOffset{true, float(top + keyboard - screen + rows)};
+    if (bottom > screen)
+        return ScrollOffset{false, float(top - screen + m.rowHeight)};
+    return std::nullopt;
+}
+
+std::optional<float> PageScrollFit::editingOffset(const PageScrollMetrics& m, double top, int size) {
+    const double below = top + m.mHeaderViewHeight;
+    const double bottom = inputBottom(below, size, m.rowHeight);
+    const float screen = m.screenHight;
+    const bool underKeyboard = bottom > screen - m.mKeyBoardHeight && below < screen;
+    if (bottom > screen && !underKeyboard)
+        return float(bottom - screen);
+    return std::nullopt;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+
+// What the page scroll view is fitted from, in points: the screen, the page's header and footer
+// bars, its natural content height, the keyboard and the camera reader.
+struct PageScrollMetrics {
+    int screenHight = 0;
+    float ios7StartPos = 0;
+    bool isIOS7 = true;
+    float highestUI = 0;
+    // The frames of the bar views; 0 without a bar.
+    float headerFrameHeight = 0;
+    float footerFrameHeight = 0;
+    float mHeaderViewHeight = 0;
+    float mFooterViewHeight = 0;
+    // The page has a "HEAD" or "FOOT" sub-page.
+    bool hasHeaderPage = false;
+    bool hasFooterPage = false;
+    float mKeyBoardHeight = 0;
+    float mDefaultKeyBoardHeight = 216;
+    float mKeyBoardHeightOffSet = 60;
+    bool keyboardShowed = false;
+    bool cameraOpen = false;
+    float toolbarHeight = 0;
+    float rowHeight = 0;
+
+    // The metrics of the running page as Globe holds them; the bars are the caller's.
+    static PageScrollMetrics fromGlobe();
+};
+
+// Where a scroll goes: the page controller's own scroll view, or the one Globe names (the main
+// page's, also while a dialog page runs).
+struct ScrollOffset {
+    bool onGlobeView = true;
+    float y = 0;
+};
+
+// The numbers of the page scroll: content heights that fit the page with or without the keyboard,
+// and offsets that keep a focused input (its top y on the page, its size in half rows past the
+// first) above the keyboard.
+class PageScrollFit {
+public:
+    PageScrollFit() = delete;
+
+    // The keyboard height (the default one while none was reported) and the room kept above it.
+    static float keyboardBand(const PageScrollMetrics& m);
+    // The input's bottom: one row, and half a row for each size unit past the first.
+    static double inputBottom(double top, int size, float rowHeight);
+
+    // The content height while an input is brought above the keyboard.
+    static float keyboardContentHeight(const PageScrollMetrics& m);
+    // The offset that lifts the input above the keyboard band; nothing when it is above already.
+    static std::optional<float> keyboardOffset(const PageScrollMetrics& m, double top, int size);
+    // The content height of the page fitted between its bars.
+    static float restoredContentHeight(const PageScrollMetrics& m);
+    // The offset after a focus move to the next input; nothing when it can be seen as it is.
+    static std::optional<ScrollOffset> nextInputOffset(const PageScrollMetrics& m, double top, int size);
+    // The offset when an input begins editing below the header bar; nothing when it can be seen.
+    static std::optional<float> editingOffset(const PageScrollMetrics& m, double top, int size);
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Where readers hand their complete scans: the page controller in charge writes the text into the
+// focused input. The type tells the caller: 1 a Bluetooth LE or Socket Mobile scanner, 0 a replayed
+// scan or a dialog page's sled tag, 100 a dialog page's sled barcode.
+class ScanSink {
+public:
+    virtual ~ScanSink() = default;
+
+    virtual void barcodeData(const QString& text, int type) = 0;
+
+    // The sink of the page controller in charge; nothing when there is none.
+    static ScanSink* inCharge();
+};

@@ -1,0 +1,212 @@
+// ViewController: typing within an input's limits, and the end of an edit (the Return key or an
+// accepted scan): a bound button, the next input, or the page submitting itself from its last one.
+#include "pagerunner/ViewController.h"
+
+#include "controls/Button.h"
+#include "controls/InputControl.h"
+#include "core/Globe.h"
+#include "core/MainThread.h"
+#include "core/Tools.h"
+#include "input/InputValidator.h"
+#include "input/TypingLimits.h"
+#include "pagelink/ButtonEntity.h"
+#include "pagelink/HintEntity.h"
+#include "pagelink/InputEntity.h"
+#include "pagelink/TCPSocketClient.h"
+#include "platform/ProgressOverlay.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+namespace {
+
+constexpr int submitButton = 6;
+constexpr int toastSeconds = 2;
+constexpr int jumpCheckMs = 500;
+const QString cachedPagePrefix = QStringLiteral("file://");
+
+std::shared_ptr<HintEntity> badHintOf(const std::shared_ptr<InputEntity>& entity) {
+    return entity ? entity->badHintEntity.lock() : nullptr;
+}
+
+} // namespace
+
+bool ViewController::shouldChangeCharacters(QWidget* input, int start, int length, const QString& replacement,
+                                            bool pasted) {
+    if (pasted)
+        isCutPaster = true;
+    return textField(input, start, length, replacement);
+}
+
+bool ViewController::textField(QWidget* input, int /*start*/, int length, const QString& piece) {
+    Globe* globe = Globe::getInstall();
+    const double now = double(QDateTime::currentMSecsSinceEpoch());
+    globe->autoPowerOffStartTime = now;
+    globe->screenOffTimeStartTime = now;
+    if (scriptHooks->inputEditing(input, piece))
+        return true;
+    InputControl* control = InputControl::of(input);
+    if (!control)
+        return true;
+    const InputEntity& entity = *control->inputEntity;
+    const bool pasted = isCutPaster && piece.size() > 1;
+    if (piece.size() > 1)
+        isCutPaster = false;
+    const qint32 limit = InputValidator::maxLength(entity);
+    const TypingLimits::Outcome outcome =
+        TypingLimits::check(control->textBeforeEdit(), limit, length, piece, pasted);
+    switch (outcome.verdict) {
+    case TypingLimits::Verdict::Accept:
+        return true;
+    case TypingLimits::Verdict::RefuseLength:
+        if (outcome.cutText)
+            setInputText(input, *outcome.cutText);
+        showLengthRefusal(input, limit);
+        return false;
+    case TypingLimits::Verdict::CheckCharacters:
+        break;
+    }
+    control->isScanCode = false;
+    if (inputChecks_.validateInputChar(entity.format, piece, input))
+        return true;
+    resignFirstResponder(globe->currentInput.get());
+    doValidatorHint(badHintOf(control->inputEntity));
+    return false;
+}
+
+void ViewController::showLengthRefusal(QWidget* input, qint32 limit) {
+    Globe* globe = Globe::getInstall();
+    const std::shared_ptr<InputEntity> entity = inputEntity(input);
+    globe->isKeyBoardShowed = false;
+    doValidatorHint(badHintOf(entity));
+    inputChecks_.alertDialogValue =
+        Tools::getLocalizedString(QStringLiteral("input_length_more")) + QString::number(limit);
+    showToast(inputChecks_.alertDialogValue, toastSeconds);
+    resignFirstResponder(globe->currentInput.get());
+    restoreScrolView();
+    inputChecks_.findCurrentInput(entity);
+}
+
+void ViewController::returnPressed(QWidget* input) {
+    inputEditDone(input);
+}
+
+void ViewController::inputEditDone(QWidget* sender) {
+    Globe* globe = Globe::getInstall();
+    const QList<QWidget*> inputs = allInputs();
+    const QPointer<QWidget> current = globe->currentInput.get();
+    if (inputs.isEmpty() || !current)
+        return;
+    const std::shared_ptr<InputEntity> entity = inputEntity(current);
+    const QString text = inputText(current);
+    if (!inputChecks_.validateInputValue(text, entity, current) ||
+        !inputChecks_.validateInputChar(entity ? entity->format : 0, text, current)) {
+        if (const std::shared_ptr<HintEntity> bad = badHintOf(entity))
+            disptachHint(bad);
+        return;
+    }
+    scriptHooks->inputEditFinished(current);
+    if (globe->JSSetFocusBool) {
+        globe->JSSetFocusBool = false;
+        return;
+    }
+    resignFirstResponder(current);
+    const qsizetype position = inputs.indexOf(current.data());
+    if (!current || position < 0)
+        return;
+    const bool last = position == inputs.size() - 1;
+    const auto nextRefusesScans = [&] {
+        const std::shared_ptr<InputEntity> next = inputEntity(inputs[position + 1]);
+        return next && next->bar == 1;
+    };
+    if (globe->isOpenZbarScan && (last || nextRefusesScans()))
+        colseCarema();
+    if (QWidget* button = inputChecks_.dealWithFun21ButtonInput(current);
+        button && !inputText(current).isEmpty()) {
+        uploadBtn = qobject_cast<Button*>(button);
+        buttonClickAction(button);
+        return;
+    }
+    inputChecks_.dealWithFun22ButtonInput(current);
+    if (nextUsableInput(current)) {
+        toNextInput();
+        return;
+    }
+    submitEditedPage(sender);
+}
+
+void ViewController::submitEditedPage(QWidget* sender) {
+    Globe* globe = Globe::getInstall();
+    if (globe->isOnLine && globe->isSendingBatchData) {
+        jumpPageSender = qobject_cast<Button*>(sender);
+        delayToJumpPage(QStringLiteral("2"));
+        runOnMainAndWait([this] { addNoticeInMainThrad(); });
+        return;
+    }
+    globe->isJustPageJump = false;
+    globe->isNumberKeyboard = false;
+    globe->isKeyBoardShowed = false;
+    if (sendThroughScript())
+        return;
+    if (isExistFunc66Bt) {
+        if (!globe->batchCommitUrl.get().isEmpty())
+            scheduleCacheJob(QStringLiteral("1"));
+        return;
+    }
+    QWidget* last = allInputs().constLast();
+    if (autoFunc6ButtonUrl.isEmpty() ||
+        !inputChecks_.validateInputValue(inputText(last), inputEntity(last), last))
+        return;
+    const std::optional<QString> request = autoSubmitRequest();
+    globe->isApplicationBackground = false;
+    globe->isNumberKeyboard = false;
+    if (!request)
+        return;
+    if (mPopup)
+        dismissPopup();
+    if (globe->isSendGPS) {
+        showProgress(QStringLiteral("Waiting..."));
+        globe->delayRequestUrl = *request;
+        return;
+    }
+    showProgress(QStringLiteral("Loading"));
+    globe->isSendCommenRequest = true;
+    for (QWidget* button : allButtons())
+        if (const std::shared_ptr<ButtonEntity> e = buttonEntity(button); e && e->url == autoFunc6ButtonUrl)
+            uploadBtn = qobject_cast<Button*>(button);
+    if (!request->startsWith(cachedPagePrefix)) {
+        TCPSocketClient::getInstall()->sendDataToServer(*request);
+        return;
+    }
+    globe->isBatching = true;
+    globe->currentBatchPageName = autoFunc6ButtonUrl;
+    cacheJob(QStringLiteral("0"));
+}
+
+void ViewController::delayToJumpPage(const QString& text) {
+    if (isDelayBarMsgShowed || text != QStringLiteral("2"))
+        return;
+    auto* timer = new QTimer(this);
+    timer->setInterval(jumpCheckMs);
+    connect(timer, &QTimer::timeout, this, [this, timer] { delayInputDoneJumpPage(timer); });
+    timer->start();
+}
+
+// The notice goes with the wait, so that a later wait or parked scan shows it again.
+void ViewController::delayInputDoneJumpPage(QTimer* timer) {
+    if (Globe::getInstall()->isSendingBatchData)
+        return;
+    dismissBatchNotice();
+    timer->stop();
+    timer->deleteLater();
+    inputEditDone(nullptr);
+}
+
+bool ViewController::sendThroughScript() {
+    for (QWidget* button : allButtons()) {
+        const std::shared_ptr<ButtonEntity> entity = buttonEntity(button);
+        if (entity && entity->type == submitButton && scriptHooks->buttonClicked(button))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,229 @@
+// ViewController: the focus moving from input to input, and what beginning and ending an input's
+// editing does: the input that is left is checked first, one focus border, the script's
+// focus-change listener and the page scroll.
+#include "pagerunner/ViewController.h"
+
+#include "controls/Button.h"
+#include "controls/Combobox.h"
+#include "controls/Input.h"
+#include "controls/InputControl.h"
+#include "controls/RichBox.h"
+#include "controls/RichBoxTextView.h"
+#include "core/Globe.h"
+#include "core/Logging.h"
+#include "pagelink/InputEntity.h"
+
+namespace {
+
+constexpr int refusesScans = 1;
+constexpr int colourCode = 5;
+constexpr int cameraScanned = 23;
+constexpr int noSelectAll = 0x04;
+constexpr int dateInput = 9;
+constexpr int groupedNumber = 11;
+
+void becomeFirstResponder(QWidget* input) {
+    if (InputControl* control = InputControl::of(input))
+        control->editor().setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
+void ViewController::toNextInput() {
+    if (allInputs().isEmpty())
+        return;
+    Globe* globe = Globe::getInstall();
+    QWidget* current = globe->currentInput.get();
+    if (InputControl* control = InputControl::of(current))
+        control->restoreHDrectBorderStyle();
+    QWidget* next = nextUsableInput(current);
+    if (!next) {
+        resignFirstResponder(current);
+        restoreScrolView();
+        globe->isKeyBoardShowed = false;
+        return;
+    }
+    focusNextInput(next, current != nullptr);
+}
+
+QWidget* ViewController::nextUsableInput(QWidget* after) const {
+    const QList<QWidget*> inputs = allInputs();
+    const qsizetype at = inputs.indexOf(after);
+    if (at < 0)
+        return nullptr;
+    for (qsizetype i = at + 1; i < inputs.size(); ++i)
+        if (inputs[i]->isEnabled() && !inputs[i]->isHidden())
+            return inputs[i];
+    return nullptr;
+}
+
+void ViewController::focusNextInput(QWidget* next, bool hadCurrent) {
+    Globe* globe = Globe::getInstall();
+    QWidget* previous = globe->currentInput.get();
+    InputControl* control = InputControl::of(next);
+    control->hDrectBorderStyle();
+    globe->currentInput = QPointer<QWidget>(next);
+    const InputEntity& entity = *control->inputEntity;
+    if (entity.bar != refusesScans) {
+        if (hadCurrent && entity.bar == cameraScanned) {
+            resignFirstResponder(previous);
+            scanButtonTapped(next);
+            return;
+        }
+        control->useSystemKeyboard();
+        if (!qobject_cast<Input*>(next)) {
+            becomeFirstResponder(next);
+        } else {
+            if (globe->zbarScankeyboardShow)
+                becomeFirstResponder(next);
+            globe->zbarScankeyboardShow = true;
+            if (entity.bar == colourCode)
+                qCInfo(lcInput) << "the colour code screen is not built yet";
+        }
+    } else {
+        if (EntryControl::keepsOwnEntryView(entity.format)) {
+            resignFirstResponder(next);
+            globe->isKeyBoardShowed = false;
+            restoreScrolView();
+        } else if (!globe->isOpenZbarScan) {
+            becomeFirstResponder(next);
+        }
+        colseCarema();
+    }
+    scrollToInput(next, true);
+}
+
+// Platform keyboards have no window of their own here, so the number pad's Done key and the
+// keyboard window steps never apply: an input that may be entered begins editing at once.
+bool ViewController::textFieldShouldBeginEditing(QWidget* input) {
+    Globe* globe = Globe::getInstall();
+    QWidget* left = globe->currentInput.get();
+    if (globe->isOpenZbarScan && globe->CameraAndKeyboardExist != 1) {
+        colseCarema();
+        if (input != focusView && left)
+            scriptHooks->inputFocusChanged(left, false);
+    }
+    return !left || left == input || leavingInputPasses(left);
+}
+
+bool ViewController::leavingInputPasses(QWidget* left) {
+    const std::shared_ptr<InputEntity> entity = inputEntity(left);
+    if (!entity)
+        return true;
+    const QString text = inputText(left);
+    if (entity->type == dateInput && !text.isEmpty() && !inputChecks_.CalendarValidate(text, entity->fmt)) {
+        setInputText(left, QString());
+        return false;
+    }
+    if (!inputChecks_.validateInputValue(text, entity, left))
+        return false;
+    return isScanCode(left) || inputChecks_.validateInputChar(entity->format, text, left);
+}
+
+void ViewController::textFieldDidBeginEditing(QWidget* input) {
+    Globe* globe = Globe::getInstall();
+    const std::shared_ptr<InputEntity> entity = inputEntity(input);
+    if (!entity)
+        return;
+    if (!(entity->focus & noSelectAll) && entity->disable == 0) {
+        if (auto* line = qobject_cast<Input*>(input))
+            line->selectAll();
+        else if (auto* box = qobject_cast<RichBox*>(input))
+            box->textView->selectAll();
+    }
+    if (entity->bar == refusesScans && globe->isOpenZbarScan)
+        colseCarema();
+    QWidget* left = globe->currentInput.get();
+    // The input that begins editing has drawn its own border already.
+    if (left && left != input) {
+        if (InputControl* control = InputControl::of(left))
+            control->restoreHDrectBorderStyle();
+        if (!inputChecks_.validateInputValue(inputText(left), inputEntity(left), left))
+            return;
+        if (!globe->isShowPopup && !globe->isKeyBoardShowed) {
+            changeScrolView();
+            scrollToInput(input, false);
+        }
+    }
+    globe->currentInput = QPointer<QWidget>(input);
+    scriptHooks->inputFocusChanged(input, true);
+}
+
+void ViewController::textFieldDidEndEditing(QWidget* input) {
+    const Globe* globe = Globe::getInstall();
+    const std::shared_ptr<InputEntity> entity = inputEntity(input);
+    if (!entity)
+        return;
+    if (entity->format == groupedNumber)
+        setInputText(input, PageInputChecks::countNumAndChangeformat(inputText(input)));
+    if (!globe->isUIToastShow && !globe->isClickFunc1Bt) {
+        const QString text = inputText(input);
+        if (entity->type == dateInput && !text.isEmpty()) {
+            if (!inputChecks_.CalendarValidate(text, entity->fmt))
+                setInputText(input, QString());
+            return;
+        }
+        if (!scriptHooks->inputValidate(input))
+            return;
+        inputChecks_.inputTextValidate(input);
+    }
+    scriptHooks->inputFocusChanged(input, false);
+}
+
+void ViewController::inputFocusBegin(QWidget* input) {
+    const std::shared_ptr<InputEntity> entity = inputEntity(input);
+    qCDebug(lcInput) << "editing began:" << (entity ? entity->param : QString());
+}
+
+void ViewController::inputFocusEnd(QWidget* input) {
+    const std::shared_ptr<InputEntity> entity = inputEntity(input);
+    qCDebug(lcInput) << "editing ended:" << (entity ? entity->param : QString());
+}
+
+void ViewController::setInputText(QWidget* input, const QString& text) {
+    if (auto* line = qobject_cast<Input*>(input))
+        line->setText(text);
+    else if (auto* box = qobject_cast<RichBox*>(input))
+        box->setText(text);
+}
+
+// The control that had the page focus loses its look; an input only gives up its editing to a
+// button or a combobox, since an input taking the focus ends the other's editing itself.
+void ViewController::cancelLastControlsTheFocus(QWidget* control) {
+    if (focusView == control)
+        return;
+    QWidget* previous = focusView;
+    setFocusView(control);
+    if (auto* combobox = qobject_cast<Combobox*>(previous)) {
+        combobox->setCancelComboboxHighlight();
+        return;
+    }
+    const bool toButton = qobject_cast<Button*>(control) || qobject_cast<Combobox*>(control);
+    InputControl* input = InputControl::of(previous);
+    if (!input || !toButton)
+        return;
+    resignFirstResponder(previous);
+    input->restoreHDrectBorderStyle();
+    if (Globe::getInstall()->isOpenZbarScan)
+        colseCarema();
+}
+
+void ViewController::releaseEditHooks() {
+    for (QWidget* input : allInputs())
+        if (InputControl* control = InputControl::of(input))
+            control->setEditHooks(nullptr);
+}
+
+bool ViewController::shouldBeginEditing(QWidget* input) {
+    return textFieldShouldBeginEditing(input);
+}
+
+void ViewController::editingBegan(QWidget* input) {
+    inputFocusBegin(input);
+    textFieldDidBeginEditing(input);
+}
+
+void ViewController::editingEnded(QWidget* input) {
+    textFieldDidEndEditing(input);
+    inputFocusEnd(input);
+}

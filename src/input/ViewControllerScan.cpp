@@ -1,0 +1,229 @@
+// ViewController: the scan sink, the replay of a scan parked during batch sending, and the page's
+// own submit from its last input (server request, cached page or batch record).
+#include "pagerunner/ViewController.h"
+
+#include "controls/AlertPanel.h"
+#include "controls/InputControl.h"
+#include "controls/PopUpView.h"
+#include "core/Globe.h"
+#include "core/Logging.h"
+#include "core/MainThread.h"
+#include "core/RWFile.h"
+#include "core/Tools.h"
+#include "pagelink/HintEntity.h"
+#include "pagelink/InputEntity.h"
+#include "pagelink/TCPSocketClient.h"
+#include "pagerunner/OfflinePageService.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr int refusesScans = 1;
+constexpr int replayMs = 800;
+constexpr int cacheJobDelayMs = 600;
+constexpr int keepsFocusType = 100;
+const QString illegalRequest = QStringLiteral("url_request_illegal");
+const QString cachedPagePrefix = QStringLiteral("file://");
+
+std::shared_ptr<HintEntity> refusalHint() {
+    auto hint = std::make_shared<HintEntity>();
+    hint->time = 4;
+    hint->delay = 1;
+    hint->count = 2;
+    hint->method = 15;
+    return hint;
+}
+
+} // namespace
+
+void ViewController::barcodeData(const QString& text, int type) {
+    Globe* globe = Globe::getInstall();
+    if (globe->isHint)
+        return;
+    if (globe->isShowCacheDialog || globe->isCommit || !globe->currentInput.get()) {
+        refuseScan();
+        return;
+    }
+    if (globe->isOnLine && globe->isSendingBatchData) {
+        parkScan(text);
+        return;
+    }
+    if (globe->isOnLine && RWFile::fileIsEmptyAtPath(QStringLiteral("batch.rst"), QStringLiteral("Batchs"))) {
+        globe->isSendBatch = false;
+        globe->isSendingBatchData = false;
+    }
+    const QPointer<QWidget> input = globe->currentInput.get();
+    const std::shared_ptr<InputEntity> entity = inputEntity(input);
+    if (entity && entity->bar == refusesScans) {
+        refuseScan();
+        return;
+    }
+    const QList<QWidget*> inputs = allInputs();
+    const qsizetype position = inputs.indexOf(input.data());
+    runOnMainAndWait([this, &text] { updateBarInput(text); });
+    // Marked only now that the scan stands in the input, so refused scans leave typed text typed.
+    if (InputControl* control = InputControl::of(input))
+        control->isScanCode = true;
+    resignFirstResponder(input);
+    globe->isKeyBoardShowed = false;
+    if (!input)
+        return;
+    if (QWidget* button = inputChecks_.dealWithFun21ButtonInput(input);
+        button && !inputText(input).isEmpty()) {
+        buttonClickAction(button);
+        return;
+    }
+    const bool valid = inputChecks_.validateInputValue(inputText(input), entity, input);
+    if (position < 0 || position != inputs.size() - 1) {
+        if (valid)
+            toNextInput();
+        return;
+    }
+    if (valid && !globe->isCommit && !globe->isHint)
+        submitScannedPage(type);
+}
+
+void ViewController::updateBarInput(const QString& text) {
+    setInputText(Globe::getInstall()->currentInput.get(), text);
+}
+
+void ViewController::refuseScan() {
+    disptachHint(refusalHint());
+    restoreScrolView();
+}
+
+void ViewController::parkScan(const QString& text) {
+    if (isDelayBarMsgShowed)
+        return;
+    delayStr = text;
+    delayToRun(text);
+    addNoticeInMainThrad();
+}
+
+void ViewController::addNoticeInMainThrad() {
+    if (isDelayBarMsgShowed)
+        return;
+    auto* notice = new AlertPanel(Tools::getLocalizedString(QStringLiteral("warn_title")),
+                                  Tools::getLocalizedString(QStringLiteral("batch_backgroud_notice")));
+    notice->present(window());
+    delayDialog = notice;
+    isDelayBarMsgShowed = true;
+}
+
+void ViewController::dismissBatchNotice() {
+    if (auto* notice = qobject_cast<AlertPanel*>(delayDialog.data()))
+        notice->dismiss();
+    isDelayBarMsgShowed = false;
+}
+
+void ViewController::delayToRun(const QString& /*text*/) {
+    if (isDelayBarMsgShowed)
+        return;
+    auto* timer = new QTimer(this);
+    timer->setInterval(replayMs);
+    connect(timer, &QTimer::timeout, this, [this, timer] { delayBarJob(timer); });
+    timer->start();
+    delayTimer = timer;
+}
+
+void ViewController::delayBarJob(QTimer* timer) {
+    if (Globe::getInstall()->isSendingBatchData)
+        return;
+    dismissBatchNotice();
+    barcodeData(delayStr, 0);
+    timer->stop();
+    timer->deleteLater();
+}
+
+void ViewController::submitScannedPage(int type) {
+    Globe* globe = Globe::getInstall();
+    if (autoFunc6ButtonUrl.isEmpty()) {
+        if (isExistFunc66Bt)
+            scheduleCacheJob(QStringLiteral("1"));
+        return;
+    }
+    const std::optional<QString> request = autoSubmitRequest();
+    if (!request)
+        return;
+    const auto& hints = controls_.allHints;
+    const bool goodHintOnPage = !controls_.allGoodHints.isEmpty() &&
+                                std::any_of(hints.cbegin(), hints.cend(), [this](const auto& hint) {
+                                    return hint && hint->name == controls_.allGoodHints.last();
+                                });
+    if (goodHintOnPage) {
+        resignFirstResponder(globe->currentInput.get());
+        globe->isKeyBoardShowed = false;
+        restoreScrolView();
+    }
+    if (mPopup && globe->isOpenZbarScan)
+        dismissPopup();
+    if (globe->isSendGPS && !request->startsWith(cachedPagePrefix)) {
+        globe->delayRequestUrl = *request;
+        showProgress(QStringLiteral("Waiting..."));
+        return;
+    }
+    globe->isSendCommenRequest = true;
+    if (request->startsWith(cachedPagePrefix))
+        scheduleCacheJob(QStringLiteral("0"));
+    else
+        TCPSocketClient::getInstall()->sendDataToServer(*request);
+    if (type != keepsFocusType)
+        globe->currentInput = QPointer<QWidget>();
+}
+
+// A submitting URL "first;second" sends first and keeps second as the batch page to open should
+// the server not answer.
+std::optional<QString> ViewController::autoSubmitRequest() {
+    QString url = autoFunc6ButtonUrl;
+    if (url.contains(QLatin1Char(';'))) {
+        const QStringList parts = url.split(QLatin1Char(';'));
+        url = parts[0];
+        Globe::getInstall()->batchFileOccurException = parts.value(1);
+    }
+    const QString request = setCommitParam(TCPSocketClient::getInstall()->setURL(url));
+    if (request.startsWith(illegalRequest))
+        return std::nullopt;
+    return request;
+}
+
+void ViewController::dismissPopup() {
+    if (Globe::getInstall()->isOpenZbarScan)
+        colseCarema();
+    if (auto* popup = qobject_cast<PopUpView*>(mPopup.data()))
+        popup->dismiss();
+    mPopup = nullptr;
+}
+
+void ViewController::showProgress(const QString& label) {
+    const QWidget* content = Globe::getInstall()->contentView.get().data();
+    showLoadingOverlay(content ? content->parentWidget() : nullptr, label);
+}
+
+void ViewController::scheduleCacheJob(const QString& flag) {
+    QTimer::singleShot(cacheJobDelayMs, this, [this, flag] { cacheJob(flag); });
+}
+
+void ViewController::cacheJob(const QString& flag) {
+    Globe* globe = Globe::getInstall();
+    if (flag == QStringLiteral("0")) {
+        if (!OfflinePageService::showCachedPage(autoFunc6ButtonUrl)) {
+            // No page comes, so no overlay may stay waiting for one.
+            progressHudRemove();
+            OfflinePageService::showCacheDialog(3);
+            return;
+        }
+        globe->currentBatchPageName = autoFunc6ButtonUrl;
+        globe->isBatching = false;
+        return;
+    }
+    if (!globe->isOnLine)
+        globe->isSendBatch = false;
+    const QString commit = setCommitParam(TCPSocketClient::getInstall()->setURL(globe->batchCommitUrl));
+    if (commit.startsWith(illegalRequest))
+        return;
+    globe->isBatching = false;
+    if (!OfflinePageService::showCachedPage(globe->currentBatchPageName))
+        qCWarning(lcInput) << "the batch page to show again is missing:" << globe->currentBatchPageName.get();
+    OfflinePageService::saveCacheRstToFile(commit.toUtf8());
+}

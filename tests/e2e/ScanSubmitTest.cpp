@@ -1,0 +1,147 @@
+#include "PageServerProcess.h"
+#include "PageStreamBuilder.h"
+
+#include "controls/BaseNavigationController.h"
+#include "controls/Input.h"
+#include "controls/Text.h"
+#include "controls/UIToast.h"
+#include "core/AppDelegate.h"
+#include "core/Globe.h"
+#include "core/RWFile.h"
+#include "core/Tools.h"
+#include "pagerunner/ViewController.h"
+#include "platform/SimulatedScanner.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// Scans reach the real page loop: each fills the focused input of the served page and moves the
+// focus on, and the scan into the last input submits the page by itself with the three values.
+
+namespace {
+
+InputEntity field(const QString& param, int row, int maxLength) {
+    InputEntity e;
+    e.type = 1;
+    e.param = param;
+    e.format = 2;
+    e.point_x = 8;
+    e.point_y = row;
+    e.size = 1;
+    e.width = 12;
+    e.len1 = maxLength + 1;
+    e.len2 = 1;
+    e.len3 = 1;
+    return e;
+}
+
+QByteArray receivingPage() {
+    XMLEntity header;
+    header.bitmap = 2;
+    ButtonEntity submit;
+    submit.type = 6;
+    submit.value = QStringLiteral("Send");
+    submit.url = QStringLiteral("received");
+    submit.point_x = 2;
+    submit.point_y = 12;
+    submit.size = 1;
+    submit.width = 10;
+    return PageStreamBuilder()
+        .header(header)
+        .add(field(QStringLiteral("item"), 2, 20))
+        .add(field(QStringLiteral("lot"), 4, 6))
+        .add(field(QStringLiteral("qty"), 6, 4))
+        .add(submit)
+        .data();
+}
+
+QByteArray receivedPage() {
+    XMLEntity header;
+    header.bitmap = 2;
+    TextEntity done;
+    done.value = QStringLiteral("Received");
+    done.point_x = 2;
+    done.point_y = 2;
+    done.size = 1;
+    return PageStreamBuilder().header(header).add(done).data();
+}
+
+class ScanSubmit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pages.isValid());
+        write(QStringLiteral("index"), receivingPage());
+        write(QStringLiteral("received"), receivedPage());
+        ASSERT_TRUE(server.start(pages.path()));
+        RWFile* config = RWFile::getInstance();
+        config->copyFile();
+        config->writePropertiesToFile(QStringLiteral("TarvoServer_ip"), QStringLiteral("127.0.0.1"));
+        config->writePropertiesToFile(QStringLiteral("TarvoServer_port"), QString::number(server.port()));
+        config->writePropertiesToFile(QStringLiteral("isSIFirstRun"), QStringLiteral("0"));
+        delegate.application(qApp, QStringList());
+        controller = qobject_cast<ViewController*>(delegate.navi()->widget(0));
+        ASSERT_TRUE(controller);
+        ASSERT_TRUE(waitUntil([this] { return controller->allInputs().size() == 3; }));
+        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
+    }
+
+    void write(const QString& name, const QByteArray& bytes) {
+        QFile file(pages.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    Input* input(int index) const { return qobject_cast<Input*>(controller->allInputs().value(index)); }
+    static QWidget* current() { return Globe::getInstall()->currentInput.get(); }
+
+    // Delivers a scan as a scanner does and waits until the sink has written it.
+    void scan(const QString& text, int into) {
+        SimulatedScanner::getInstance()->deliver(text);
+        ASSERT_TRUE(waitUntil([&] { return input(into)->text() == text; })) << text.toStdString();
+    }
+
+    QTemporaryDir pages;
+    PageServerProcess server;
+    AppDelegate delegate;
+    ViewController* controller = nullptr;
+};
+
+TEST_F(ScanSubmit, ThreeScansFillThePageAndTheLastSubmitsIt) {
+    ASSERT_EQ(current(), input(0));
+    scan(QStringLiteral("4901234567894"), 0);
+    EXPECT_EQ(current(), input(1));
+    scan(QStringLiteral("L-0815"), 1);
+    EXPECT_EQ(current(), input(2));
+    scan(QStringLiteral("12"), 2);
+
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }));
+    const QJsonObject submitted = server.requests().last();
+    EXPECT_EQ(submitted["page"].toString(), "received");
+    const QJsonObject keys = submitted["keys"].toObject();
+    EXPECT_EQ(keys["item"].toString(), "4901234567894");
+    EXPECT_EQ(keys["lot"].toString(), "L-0815");
+    EXPECT_EQ(keys["qty"].toString(), "12");
+    EXPECT_TRUE(waitUntil(
+        [&] { return controller->allInputs().isEmpty() && !controller->controls().allTexts.isEmpty(); }));
+    EXPECT_EQ(controller->controls().allTexts.first()->text(), "Received");
+}
+
+TEST_F(ScanSubmit, ARefusedScanKeepsTheFocusAndShowsTheToast) {
+    scan(QStringLiteral("4901234567894"), 0);
+    scan(QStringLiteral("L-0815-TOO-LONG"), 1);
+    EXPECT_EQ(current(), input(1));
+    const QString message =
+        Tools::getLocalizedString(QStringLiteral("input_length_more")) + QStringLiteral("6");
+    const auto toasts = delegate.window()->findChildren<UIToast*>();
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_EQ(toasts.first()->showMessage, message);
+    waitUntil([] { return false; }, 500);
+    EXPECT_EQ(server.requests().size(), 1) << "nothing is submitted";
+    EXPECT_EQ(current(), input(1));
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "InputSideFixture.h"
+
+#include "pagelink/SocketErrorHandler.h"
+#include "platform/SimulatedScanner.h"
+
+#include <QThread>
+
+// The scan sink: the guards that drop or refuse a scan, the text written into the focused input
+// and checked, the focus moved on, the scan parked while stored batch data is being sent, and the
+// page submitting itself from its last input.
+
+namespace {
+
+TEST_F(InputSideTest, ScansAreDroppedOrRefusedByTheGuards) {
+    arrive(threeInputs());
+    focus(field(0));
+    field(0)->setText(QStringLiteral("typed"));
+
+    globe()->isHint = true;
+    controller->barcodeData(QStringLiteral("111"), 1);
+    EXPECT_TRUE(recorder->hints.isEmpty()) << "a playing hint drops the scan silently";
+    globe()->isHint = false;
+
+    globe()->isCommit = true;
+    controller->barcodeData(QStringLiteral("222"), 1);
+    globe()->isCommit = false;
+    ASSERT_EQ(recorder->hints.size(), 1);
+    const HintEntity& refusal = *recorder->hints.first();
+    EXPECT_EQ(std::make_tuple(refusal.time, refusal.delay, refusal.count, refusal.method),
+              std::make_tuple(4, 1, 2, 15));
+
+    a->bar = 1;
+    controller->barcodeData(QStringLiteral("333"), 1);
+    EXPECT_EQ(recorder->hints.size(), 2);
+
+    globe()->currentInput = QPointer<QWidget>();
+    controller->barcodeData(QStringLiteral("444"), 1);
+    EXPECT_EQ(recorder->hints.size(), 3);
+    EXPECT_EQ(field(0)->text(), QStringLiteral("typed"));
+    EXPECT_FALSE(field(0)->isScanCode);
+}
+
+TEST_F(InputSideTest, AValidScanFillsTheInputAndMovesTheFocusOn) {
+    arrive(threeInputs());
+    focus(field(0));
+    controller->barcodeData(QStringLiteral("4901234567894"), 1);
+    EXPECT_EQ(field(0)->text(), QStringLiteral("4901234567894"));
+    EXPECT_TRUE(field(0)->isScanCode);
+    EXPECT_EQ(current(), field(1));
+    EXPECT_TRUE(waitUntil([&] { return field(1)->hasFocus(); }));
+}
+
+TEST_F(InputSideTest, ARefusedScanStaysInTheInputWithItsToast) {
+    PageArray page = threeInputs();
+    limitTo(*a, 3);
+    arrive(page);
+    focus(field(0));
+    controller->barcodeData(QStringLiteral("12345"), 1);
+    EXPECT_EQ(field(0)->text(), QStringLiteral("12345"));
+    EXPECT_EQ(current(), field(0));
+    ASSERT_FALSE(recorder->toasts.isEmpty());
+    EXPECT_TRUE(recorder->toasts.last().endsWith(QStringLiteral("3")));
+}
+
+TEST_F(InputSideTest, ABoundButtonIsPressedWithoutValidation) {
+    PageArray page = threeInputs();
+    limitTo(*a, 1);
+    auto bound = button(QStringLiteral("Find"), 21);
+    bound->keyVal = QStringLiteral("a");
+    page.append(bound);
+    arrive(page);
+    focus(field(0));
+    controller->barcodeData(QStringLiteral("toolong"), 1);
+    EXPECT_EQ(recorder->presses.size(), 1);
+    EXPECT_TRUE(recorder->toasts.isEmpty());
+    EXPECT_EQ(current(), field(0));
+}
+
+TEST_F(InputSideTest, AScanDuringBatchSendingIsParkedAndReplayedOnceSendingEnds) {
+    arrive(threeInputs());
+    focus(field(0));
+    globe()->isSendingBatchData = true;
+    controller->barcodeData(QStringLiteral("first"), 1);
+    controller->barcodeData(QStringLiteral("second"), 1);
+    EXPECT_TRUE(controller->isDelayBarMsgShowed);
+    EXPECT_EQ(controller->delayStr, QStringLiteral("first"));
+    EXPECT_TRUE(field(0)->text().isEmpty());
+
+    waitUntil([] { return false; }, 1000);
+    EXPECT_TRUE(field(0)->text().isEmpty()) << "still sending: the scan waits";
+    globe()->isSendingBatchData = false;
+    EXPECT_TRUE(waitUntil([&] { return field(0)->text() == QStringLiteral("first"); }));
+    EXPECT_FALSE(controller->isDelayBarMsgShowed);
+    EXPECT_EQ(current(), field(1));
+}
+
+TEST_F(InputSideTest, TheLastScanSubmitsThePageAndKeepsOnlyTheFirstPartOfItsUrl) {
+    arrive(threeInputs(QStringLiteral("next;offline")));
+    field(0)->setText(QStringLiteral("A1"));
+    field(1)->setText(QStringLiteral("B2"));
+    focus(field(2));
+    globe()->isSendGPS = true;
+    controller->barcodeData(QStringLiteral("C3"), 1);
+    const QString parked = globe()->delayRequestUrl;
+    EXPECT_TRUE(parked.startsWith(QStringLiteral("next?"))) << parked.toStdString();
+    for (const char* value : {"a=A1", "b=B2", "c=C3"})
+        EXPECT_TRUE(parked.contains(QLatin1String(value))) << value;
+    EXPECT_EQ(globe()->batchFileOccurException.get(), QStringLiteral("offline"));
+    EXPECT_EQ(current(), field(2)) << "a request behind a GPS report keeps the input";
+}
+
+TEST_F(InputSideTest, ABatchCommitPageStoresItsRecordLater) {
+    PageArray page = threeInputs();
+    page.removeLast();
+    page.append(button(QStringLiteral("Store"), 66, QStringLiteral("commit")));
+    arrive(page);
+    ASSERT_TRUE(controller->isExistFunc66Bt);
+    QList<QByteArray> stored;
+    SocketErrorHandler::saveToBatchFile() = [&](const QByteArray& request) { stored.append(request); };
+    focus(field(2));
+    controller->barcodeData(QStringLiteral("C3"), 1);
+    EXPECT_TRUE(stored.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !stored.isEmpty(); }));
+    EXPECT_TRUE(stored.first().startsWith("commit?"));
+    EXPECT_TRUE(stored.first().contains("c=C3"));
+}
+
+TEST_F(InputSideTest, TheSimulatedScannerDeliversFromAnyThreadToTheControllerInCharge) {
+    arrive(threeInputs());
+    focus(field(0));
+    QThread* reader = QThread::create([] { SimulatedScanner::getInstance()->deliver(QStringLiteral("X9")); });
+    reader->start();
+    reader->wait();
+    delete reader;
+    EXPECT_TRUE(waitUntil([&] { return field(0)->text() == QStringLiteral("X9"); }));
+}
+
+} // namespace

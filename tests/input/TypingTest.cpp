@@ -1,0 +1,125 @@
+#include "InputSideFixture.h"
+
+#include "core/Tools.h"
+
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QMimeData>
+
+// Typing into a real input of a page: the maximum length and the character class stop a change
+// with their toast and bad hint, pastes and multi-character input are cut to fit, and an input
+// whose script watches the typing takes every change.
+
+namespace {
+
+void type(QWidget* input, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(input, &press);
+}
+
+void commitText(QWidget* input, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(input, &event);
+}
+
+class Typing : public InputSideTest {
+protected:
+    Input* pageWithLimit(int limit, const QString& text, int format = digitsLettersSymbols) {
+        PageArray page = threeInputs();
+        limitTo(*a, limit);
+        a->format = format;
+        a->defaultValue = text;
+        a->focus = 0x04; // no select-all, so typing adds to the text
+        bad = std::make_shared<HintEntity>();
+        a->badHintEntity = bad;
+        arrive(page);
+        focus(field(0));
+        field(0)->end(false);
+        return field(0);
+    }
+
+    QString lengthMessage(int limit) const {
+        return Tools::getLocalizedString(QStringLiteral("input_length_more")) + QString::number(limit);
+    }
+
+    std::shared_ptr<HintEntity> bad;
+};
+
+TEST_F(Typing, TypingStopsAtTheMaximumLengthWhileDeletionStillWorks) {
+    Input* input = pageWithLimit(3, QStringLiteral("abc"));
+    type(input, QStringLiteral("d"));
+    EXPECT_EQ(input->text(), QStringLiteral("abc"));
+    EXPECT_EQ(recorder->toasts, QStringList{lengthMessage(3)});
+    EXPECT_EQ(recorder->validatorHints, QList<std::shared_ptr<HintEntity>>{bad});
+    EXPECT_EQ(current(), input);
+
+    focus(input);
+    input->end(false);
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(input, &backspace);
+    EXPECT_EQ(input->text(), QStringLiteral("ab"));
+}
+
+TEST_F(Typing, TypingOverASelectionAtTheLimitIsAccepted) {
+    Input* input = pageWithLimit(3, QStringLiteral("abc"));
+    input->setSelection(2, 1);
+    type(input, QStringLiteral("x"));
+    EXPECT_EQ(input->text(), QStringLiteral("abx"));
+    EXPECT_TRUE(recorder->toasts.isEmpty());
+}
+
+// The clipboard is not there on every platform: the paste comes as the input reports one.
+TEST_F(Typing, APasteIsCutToTheRoomLeftAndRefused) {
+    Input* input = pageWithLimit(5, QStringLiteral("abc"));
+    EXPECT_FALSE(controller->shouldChangeCharacters(input, 3, 0, QStringLiteral("xyz12"), true));
+    EXPECT_EQ(input->text(), QStringLiteral("abcxy"));
+    EXPECT_EQ(recorder->toasts, QStringList{lengthMessage(5)});
+}
+
+TEST_F(Typing, MultiCharacterInputWithinTheLimitStandsAndOverItIsCut) {
+    Input* input = pageWithLimit(5, QStringLiteral("abc"));
+    commitText(input, QStringLiteral("xyz12"));
+    EXPECT_EQ(input->text(), QStringLiteral("abcxyz12"));
+    EXPECT_TRUE(recorder->toasts.isEmpty());
+
+    focus(input);
+    input->end(false);
+    commitText(input, QStringLiteral("pq"));
+    EXPECT_EQ(input->text(), QStringLiteral("abcxy"));
+    EXPECT_EQ(recorder->toasts, QStringList{lengthMessage(5)});
+}
+
+TEST_F(Typing, RefusedCharactersShowTheClassMessageAndTypedDigitsClearTheScanMark) {
+    Input* input = pageWithLimit(10, QStringLiteral("12"), 1);
+    input->isScanCode = true;
+    type(input, QStringLiteral("5"));
+    EXPECT_EQ(input->text(), QStringLiteral("125"));
+    EXPECT_FALSE(input->isScanCode);
+
+    type(input, QStringLiteral("x"));
+    EXPECT_EQ(input->text(), QStringLiteral("125"));
+    ASSERT_EQ(recorder->toasts.size(), 1);
+    EXPECT_EQ(recorder->toasts.first(), Tools::getLocalizedString(QStringLiteral("input_num")));
+    EXPECT_EQ(recorder->validatorHints, QList<std::shared_ptr<HintEntity>>{bad});
+}
+
+TEST_F(Typing, AScriptWatchingTheTypingTakesEveryChange) {
+    Input* input = pageWithLimit(3, QStringLiteral("abc"), 1);
+    scripts.editingListener = true;
+    type(input, QStringLiteral("z"));
+    EXPECT_EQ(input->text(), QStringLiteral("abcz"));
+    ASSERT_EQ(scripts.editing.size(), 1);
+    EXPECT_EQ(scripts.editing.first().second, QStringLiteral("z"));
+    EXPECT_TRUE(recorder->toasts.isEmpty());
+}
+
+TEST_F(Typing, WithoutALimitNothingIsRefusedForItsLength) {
+    Input* input = pageWithLimit(-1, QStringLiteral("abcdef"));
+    EXPECT_TRUE(controller->shouldChangeCharacters(input, 6, 0, QStringLiteral("0123456789"), true));
+    commitText(input, QStringLiteral("0123456789"));
+    EXPECT_EQ(input->text(), QStringLiteral("abcdef0123456789"));
+    EXPECT_TRUE(recorder->toasts.isEmpty());
+}
+
+} // namespace
