@@ -95,13 +95,13 @@ public:
     void doFileDownload();
     // Starts the splash countdown once the page's downloads are done.
     void splashDelay();
-    // Requests the next page still to be cached.
-    void toCacheMutiPages();
-    void clickImage(HImage* image);
     // Called by name from the SETTING applier.
     Q_INVOKABLE void loadJSFileWithFileName(const QString& name);
     Q_INVOKABLE void UF2200RfidChannel();
     Q_INVOKABLE void UF2200RfidConfig();
+    // Copies changed server settings into Globe; answers whether any changed.
+    bool reReadServerSettings();
+    static constexpr int settingChangedAlertTag = 9001;
 
     // Control actions whose work belongs to later parts of the page runner.
     void buttonClickAction(QWidget* button) override;
@@ -179,6 +179,8 @@ public:
     void radioButtonClickChangeCheckState(RadioButton* button);
     void func5ButtonClick();
     void func23buttonWithinput(const QString& url);
+    void toCacheMutiPages();
+    void clickImage(UIScanImageTapGestureRecognizer* tap);
     void imageRequestUrlWithImageEtity(const std::shared_ptr<ImageEntity>& image);
     void hudWasHidden();
     void setallinputsHint();
@@ -220,6 +222,8 @@ private:
     void closePopup();
     bool focusedInputPasses();
     void showLoadingOverlay(QWidget* holder, const QString& label);
+    // Removes the overlay in Globe.mProgress and forgets it.
+    static void dropLoadingOverlay();
     bool commitInputs(CommitText& text);
     void commitDateInputs(CommitText& text);
     void commitRadioButtons(CommitText& text);
@@ -326,6 +330,9 @@ private:
     void showDrawnQRPictures();
     // An observer that runs the operation on the main thread while this controller lives.
     std::function<void(const Notification&)> onMainThread(void (ViewController::*operation)());
+    void showHeldBackPage();
+    void showSettingChangedAlert();
+    void startGpsFileDataThreadInBackGroud();
     // The initial focus of a build pass.
     void findInitialFocus(const PageArray& entities);
     void focusCurrentInput(bool firstInputMismatch);

@@ -19,6 +19,7 @@
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/ImageEntity.h"
 #include "pagelink/InputEntity.h"
+#include "pagelink/OptionEntity.h"
 #include "pagelink/TCPSocketClient.h"
 #include "pagerunner/ButtonUrlChoice.h"
 #include "pagerunner/OfflinePageService.h"
@@ -291,8 +292,7 @@ void ViewController::showCachedPage(const ButtonEntity& entity) {
     globe->isPreviousDownloadFileRequest = false;
     globe->currentBatchPageName = path;
     if (!OfflinePageService::showCachedPage(path)) {
-        dropHeld(globe->mProgress.get());
-        globe->mProgress = QPointer<QWidget>();
+        dropLoadingOverlay();
         OfflinePageService::showCacheDialog(3);
     }
     globe->isBatching = true;
@@ -347,8 +347,13 @@ void ViewController::findTag(const QString& url) {
     if (!url.isEmpty() && !url.contains(QLatin1Char('$'))) {
         code = url;
     } else if (url == QLatin1String("$select")) {
-        qCInfo(lcPageRunner) << "select list rows are not read for the tag finder yet";
-        return;
+        const auto expanded = std::find_if(optionArrays.cbegin(), optionArrays.cend(), [](const auto& row) {
+            const auto option = std::dynamic_pointer_cast<OptionEntity>(row);
+            return option && option->isExpended;
+        });
+        if (expanded == optionArrays.cend())
+            return;
+        code = std::static_pointer_cast<OptionEntity>(*expanded)->value.section(QLatin1Char('.'), -1);
     } else {
         for (QWidget* input : allInputs()) {
             const auto entity = inputEntity(input);
@@ -407,7 +412,10 @@ void ViewController::func23buttonWithinput(const QString& url) {
     }
 }
 
-void ViewController::clickImage(HImage* image) {
+void ViewController::clickImage(UIScanImageTapGestureRecognizer* tap) {
+    auto* image = qobject_cast<HImage*>(tap->relativeInput());
+    if (!image)
+        return;
     if (image->jsImage && !image->jsImage->property("callJSMethodName").toString().isEmpty()) {
         QMetaObject::invokeMethod(image->jsImage, "jsImageClickCallBack");
         return;
@@ -428,11 +436,15 @@ void ViewController::imageRequestUrlWithImageEtity(const std::shared_ptr<ImageEn
 }
 
 void ViewController::hudWasHidden() {
+    dropLoadingOverlay();
+    dropHeld(progress);
+    progress.clear();
+}
+
+void ViewController::dropLoadingOverlay() {
     Globe* globe = Globe::getInstall();
     dropHeld(globe->mProgress.get());
     globe->mProgress = QPointer<QWidget>();
-    dropHeld(progress);
-    progress.clear();
 }
 
 void ViewController::showLoadingOverlay(QWidget* holder, const QString& label) {

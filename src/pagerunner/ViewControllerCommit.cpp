@@ -12,6 +12,7 @@
 #include "controls/InputControl.h"
 #include "controls/RadioButton.h"
 #include "core/Globe.h"
+#include "core/RWFile.h"
 #include "core/Tools.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/GridEntity.h"
@@ -99,17 +100,24 @@ bool ViewController::commitInputs(CommitText& text) {
     return true;
 }
 
+// The files the commit is to upload must be there: local files of the page's upload slots, and the
+// choices of its file inputs. Building their upload records is the upload's own work.
 bool ViewController::commitFileChoices() {
+    const auto refuse = [this](const QString& text) {
+        auto message = std::make_shared<MessageEntity>();
+        message->value = text;
+        showMessageAlert(message);
+        return false;
+    };
+    const QString notFound = Tools::getLocalizedString(QStringLiteral("file_notfound_page"));
+    for (auto slot = controls_.allUnDownloadFile.cbegin(); slot != controls_.allUnDownloadFile.cend(); ++slot)
+        if (slot.key().contains(QLatin1Char('.')) && RWFile::localFilePath(slot.key()).isEmpty())
+            return refuse(slot.key() + notFound);
     for (Input8Type* input : live(controls_.allInput8Type)) {
-        const char* problem = input->text().isEmpty() ? "filename_cannot_null"
-                              : !input->hasData()     ? "file_notfound_page"
-                                                      : nullptr;
-        if (problem) {
-            auto message = std::make_shared<MessageEntity>();
-            message->value = Tools::getLocalizedString(QLatin1String(problem));
-            showMessageAlert(message);
-            return false;
-        }
+        if (input->text().isEmpty())
+            return refuse(Tools::getLocalizedString(QStringLiteral("filename_cannot_null")));
+        if (!input->hasData())
+            return refuse(notFound);
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "controls/Select.h"
 #include "controls/SelectRowsModel.h"
 #include "controls/Text.h"
+#include "controls/UIScanImageTapGestureRecognizer.h"
 #include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
@@ -153,8 +154,11 @@ void ViewController::showImage(const std::shared_ptr<ImageEntity>& entity) {
 
 HImage* ViewController::makeImage(const std::shared_ptr<ImageEntity>& entity, QWidget* container) {
     auto* image = new HImage(entity, container);
-    if (!entity->url.isEmpty())
-        connect(image, &HImage::tapped, this, &ViewController::clickImage);
+    if (!entity->url.isEmpty()) {
+        auto* tap = new UIScanImageTapGestureRecognizer(image);
+        tap->setRelativeInput(image);
+        connect(tap, &UIScanImageTapGestureRecognizer::tapped, this, &ViewController::clickImage);
+    }
     showBuiltControl(image);
     return image;
 }

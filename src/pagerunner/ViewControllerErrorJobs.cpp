@@ -102,8 +102,10 @@ void ViewController::updateViewWhenSendBatchError(const std::shared_ptr<MessageE
 
 void ViewController::progressHudRemove() {
     if (QWidget* holder = pageHolder())
-        for (ProgressOverlay* overlay : holder->findChildren<ProgressOverlay*>(Qt::FindDirectChildrenOnly))
+        for (ProgressOverlay* overlay : holder->findChildren<ProgressOverlay*>(Qt::FindDirectChildrenOnly)) {
             overlay->hide(false);
+            overlay->deleteLater();
+        }
 }
 
 void ViewController::showMessageAlert(const std::shared_ptr<MessageEntity>& message) {
@@ -122,11 +124,7 @@ void ViewController::willPresentAlertView(AlertPanel* alert, bool settingsChange
         alertDelegate.clear();
         return;
     }
-    if (QWidget* overlay = globe->mProgress.get()) {
-        overlay->hide();
-        overlay->deleteLater();
-    }
-    globe->mProgress = QPointer<QWidget>();
+    dropLoadingOverlay();
     if (globe->isApplicationBackground && isMessageShowed && !globe->isFirstRun) {
         globe->isApplicationBackground = false;
         globe->isNumberKeyboard = false;

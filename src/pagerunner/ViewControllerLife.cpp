@@ -1,6 +1,7 @@
 // ViewController: start, first request, notification observers and return to the screen.
 #include "pagerunner/ViewController.h"
 
+#include "controls/AlertPanel.h"
 #include "controls/ScrollView.h"
 #include "core/ErrorDialog.h"
 #include "core/Globe.h"
@@ -9,11 +10,14 @@
 #include "core/NotificationCenter.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
+#include "devices/GPSModel.h"
 #include "pagelink/TCPSocketClient.h"
 #include "platform/ProgressOverlay.h"
+#include "settings/SettingChangedAlertDelegate.h"
 
 #include <QDateTime>
 #include <QSettings>
+#include <QThread>
 
 ViewController::ViewController(QWidget* parent) : BaseViewController(parent) {
     setObjectName(QStringLiteral("ViewController"));
@@ -93,9 +97,8 @@ void ViewController::doWork() {
         return;
     }
     send();
-    if (!RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS")) &&
-        Globe::getInstall()->isAutoSentGps)
-        qCInfo(lcPageRunner) << "stored GPS records wait for the GPS sender";
+    if (Globe::getInstall()->isAutoSentGps)
+        startGpsFileDataThreadInBackGroud();
 }
 
 void ViewController::send() {
@@ -151,17 +154,86 @@ void ViewController::removeNSNotificationCenter() {
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-void ViewController::viewWillAppear(bool /*animated*/) {
+// Back from a settings, About or batch screen.
+void ViewController::viewWillAppear(bool animated) {
     Globe* globe = Globe::getInstall();
+    if (globe->hasSplash)
+        NotificationCenter::defaultCenter().post(globe->ALL_FILE_DOWNLOADED_SPLASH);
+    if (mPopup)
+        mPopup->show();
     globe->isSettingComm = false;
-    if (!globe->isLastBatchData)
-        return;
+    if (!globe->isAutoSentGps && globe->isStartedUpdateGPS)
+        GPSModel::getInstall()->stopGPS();
+    if (globe->isLastBatchData) {
+        showHeldBackPage();
+    } else {
+        if (globe->isAutoSentGps && globe->isOnLine)
+            startGpsFileDataThreadInBackGroud();
+        if (reReadServerSettings())
+            showSettingChangedAlert();
+    }
+    BaseViewController::viewWillAppear(animated);
+}
+
+// The page that came with the last stored batch record.
+void ViewController::showHeldBackPage() {
+    Globe* globe = Globe::getInstall();
     NotificationCenter::defaultCenter().post(globe->CENTER_SOCKET_COMPLETE,
                                              std::any(globe->sendEntityArrrays.get()));
     globe->isLastBatchData = false;
     globe->isSendGPS = false;
     globe->isSendBatch = false;
     globe->isAutoSendNextBatch = false;
+    if (QThread* batch = globe->batchThread.get(); batch && !batch->isFinished())
+        batch->requestInterruption();
+}
+
+bool ViewController::reReadServerSettings() {
+    const RWFile* config = RWFile::getInstance();
+    const auto value = [config](const char* key) {
+        return config->readSiglePropertiesFromFile(QString::fromLatin1(key));
+    };
+    if (!value("TarvoServer_ip").isValid())
+        return false;
+    Globe* globe = Globe::getInstall();
+    bool changed = false;
+    if (const QString ip = value("TarvoServer_ip").toString(); ip != globe->ip.get()) {
+        globe->ip = ip;
+        changed = true;
+    }
+    const std::pair<const char*, Globe::Int*> numbers[] = {
+        {"TarvoServer_port", &globe->port},
+        {"htgroup", &globe->gi},
+        {"upload_timeout_default", &globe->timeout},
+        {"setting_fileupload_timeout", &globe->fileuploadtimeout}};
+    for (const auto& [key, field] : numbers) {
+        const int number = value(key).toString().toInt();
+        changed = changed || number != *field;
+        *field = number;
+    }
+    if (const QString code = value("content_code").toString(); code != globe->code.get()) {
+        globe->code = code;
+        globe->cp = Tools::getCommication_languageCP(code).value_or(QStringLiteral("65001"));
+        changed = true;
+    }
+    return changed;
+}
+
+void ViewController::showSettingChangedAlert() {
+    auto* alert = new AlertPanel(Tools::getLocalizedString(QStringLiteral("setting_changed_alert_title")),
+                                 Tools::getLocalizedString(QStringLiteral("setting_changed_alert_info")));
+    alert->setProperty("tag", settingChangedAlertTag);
+    auto* answer = new SettingChangedAlertDelegate(alert);
+    alert->addAction(Tools::getLocalizedString(QStringLiteral("setting_changed_alert_btn")),
+                     [answer] { answer->clickedButton(); });
+    alertDelegate = answer;
+    settingChangeAlert = alert;
+    alert->present(this);
+}
+
+void ViewController::startGpsFileDataThreadInBackGroud() {
+    if (!RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS")))
+        qCInfo(lcPageRunner) << "stored GPS records wait for the GPS sender";
 }
 
 void ViewController::menuSetting() {

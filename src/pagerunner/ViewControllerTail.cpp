@@ -102,6 +102,8 @@ void ViewController::buildTail(const PageArray& entities, ScrollView* container,
     if (mainBuild)
         hintThreadFunc();
     noteDownloads();
+    if (globe->isOpenZbarScan && mainBuild && !globe->isExistScanerInput)
+        colseCarema();
     const bool bar = qobject_cast<HeaderView*>(container) || qobject_cast<FooterView*>(container);
     if (!globe->isShowPopup && !bar)
         restoreScrolView();

@@ -6,11 +6,14 @@
 #include "controls/Input8Type.h"
 #include "controls/Message.h"
 #include "controls/RadioButton.h"
+#include "core/DataRoot.h"
 #include "core/Tools.h"
 #include "pagelink/GridCellsEntity.h"
 #include "pagelink/GridEntity.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -210,6 +213,24 @@ TEST_F(CommitParams, FileChoiceChecksFollowTheSubmittingButton) {
     buttonAt(0)->buttonEntity->upload = 0;
     choice->setText(QStringLiteral("photo.jpg"));
     choice->setHasData(true);
+    EXPECT_EQ(controller->setCommitParam(base), base);
+}
+
+TEST_F(CommitParams, LocalUploadFilesMustExist) {
+    arrive({header(), button(QStringLiteral("Send"), 2)});
+    access()->page().allUnDownloadFile.insert(QStringLiteral("report.csv"), nullptr);
+    access()->page().allUnDownloadFile.insert(QStringLiteral("$photo"), nullptr);
+    EXPECT_EQ(controller->setCommitParam(base), "url_request_illegal");
+    auto* alert = controller->findChild<Message*>();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->message().contains(QStringLiteral("report.csv")));
+
+    const QString folder = DataRoot::documentsFolder(QStringLiteral("Download"));
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/report.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("a;b\n");
+    file.close();
     EXPECT_EQ(controller->setCommitParam(base), base);
 }
 

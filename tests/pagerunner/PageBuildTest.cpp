@@ -211,6 +211,16 @@ TEST_F(PageBuild, InitialFocus) {
     }
 }
 
+TEST_F(PageBuild, TheCameraReaderClosesOnAPageWithoutScannerInput) {
+    auto scanner = input(QStringLiteral("code"));
+    scanner->bar = 2;
+    globe()->isOpenZbarScan = true;
+    arrive({header(), scanner});
+    EXPECT_TRUE(globe()->isOpenZbarScan);
+    arrive({header(), input(QStringLiteral("qty"))});
+    EXPECT_FALSE(globe()->isOpenZbarScan);
+}
+
 TEST_F(PageBuild, AnEmptyPageChangesNothing) {
     arrive({header(), text(QStringLiteral("kept"))});
     arrive({});

@@ -8,6 +8,7 @@
 #include "controls/Select.h"
 #include "controls/SelectRowsModel.h"
 #include "controls/Text.h"
+#include "controls/UIScanImageTapGestureRecognizer.h"
 #include "core/DataRoot.h"
 #include "core/Tools.h"
 #include "devices/Print.h"
@@ -16,6 +17,7 @@
 #include "pagelink/GridEntity.h"
 #include "pagelink/ImageEntity.h"
 #include "pagelink/OptionEntity.h"
+#include "pagelink/OptionValueEntity.h"
 #include "pagelink/PrintEntity.h"
 #include "pagelink/SelectEntity.h"
 #include "pagelink/TCPSocketClient.h"
@@ -126,6 +128,26 @@ TEST_F(PageListsBuild, SelectPagesAndDefaults) {
     }
 }
 
+TEST_F(PageListsBuild, AGroupedListOpensTheGroupOfItsDefault) {
+    auto list = select(3, 5, QStringLiteral("#2"));
+    list->member = 1;
+    for (const char* line : {"Line a", "Line b", "Line c"}) {
+        auto value = std::make_shared<OptionValueEntity>();
+        value->value = QString::fromLatin1(line);
+        value->parrentOption = list->optionArrays[1];
+        list->optionArrays[1]->optionValueArrays << value;
+    }
+    arrive({header(), list});
+    const PageArray& rows = controller->optionArrays;
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[1], list->optionArrays[1]);
+    EXPECT_TRUE(list->optionArrays[1]->isExpended);
+    EXPECT_EQ(list->optionArrays[1]->value, "Line a");
+    EXPECT_EQ(std::dynamic_pointer_cast<OptionValueEntity>(rows[2])->value, "Line b");
+    EXPECT_EQ(controller->selectPrevious, 2);
+    EXPECT_EQ(globe()->selectUrl.get(), "pick2");
+}
+
 TEST_F(PageListsBuild, TheSelectListShowsThePageOfItsDefault) {
     controller->show();
     arrive({header(), select(8, 4, QStringLiteral("#8"))});
@@ -186,6 +208,7 @@ TEST_F(PageListsBuild, AnImageReplacesItsPlaceholderAfterTheBuild) {
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(downloadFolder() + QStringLiteral("/logo.png")));
     auto logo = image(QStringLiteral("logo.png"), 2, 3);
+    logo->url = QStringLiteral("detail?p=logo");
     arrive({header(), text(QStringLiteral("before")), logo, text(QStringLiteral("after"))});
     const auto& images = controller->controls().allImages;
     ASSERT_EQ(images.size(), 1);
@@ -197,6 +220,9 @@ TEST_F(PageListsBuild, AnImageReplacesItsPlaceholderAfterTheBuild) {
     EXPECT_EQ(shown->geometry(), QRect(int(Tools::getPointx(2, 0)), int(Tools::getPointy(3, 0)), 40, 20));
     const QObjectList order = page()->children();
     EXPECT_EQ(order.indexOf(shown), 1);
+    const auto* tap = shown->findChild<UIScanImageTapGestureRecognizer*>();
+    ASSERT_TRUE(tap);
+    EXPECT_EQ(tap->relativeInput(), shown);
 }
 
 TEST_F(PageListsBuild, AnImageWaitingForItsFileStaysAPlaceholder) {
