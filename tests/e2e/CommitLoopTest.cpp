@@ -1,20 +1,13 @@
-#include "PageServerProcess.h"
 #include "PageStreamBuilder.h"
+#include "ServedTerminal.h"
 
-#include "controls/BaseNavigationController.h"
 #include "controls/Button.h"
 #include "controls/Input.h"
 #include "controls/Text.h"
-#include "core/AppDelegate.h"
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
-#include "core/RWFile.h"
-#include "pagerunner/ViewController.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -63,31 +56,15 @@ QByteArray textPage(const QString& value) {
     return PageStreamBuilder().header(header).add(text).data();
 }
 
-// The terminal as the program starts it, against the page server on loopback.
-class CommitLoop : public ::testing::Test {
+class CommitLoop : public ServedTerminal {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pages.isValid());
         write(QStringLiteral("index"), formPage());
         write(QStringLiteral("next"), textPage(QStringLiteral("Received")));
         write(QStringLiteral("jump"), textPage(QStringLiteral("Jumped")));
-        ASSERT_TRUE(server.start(pages.path()));
-        RWFile* config = RWFile::getInstance();
-        config->copyFile();
-        config->writePropertiesToFile(QStringLiteral("TarvoServer_ip"), QStringLiteral("127.0.0.1"));
-        config->writePropertiesToFile(QStringLiteral("TarvoServer_port"), QString::number(server.port()));
-        config->writePropertiesToFile(QStringLiteral("isSIFirstRun"), QStringLiteral("0"));
-        delegate.application(qApp, QStringList());
-        controller = qobject_cast<ViewController*>(delegate.navi()->widget(0));
-        ASSERT_TRUE(controller);
+        startTerminal();
         ASSERT_TRUE(waitUntil([this] { return controller->controls().allButtons.size() == 2; }));
         ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
-    }
-
-    void write(const QString& name, const QByteArray& bytes) {
-        QFile file(pages.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
     }
 
     static void type(QWidget* input, const QString& text) {
@@ -106,11 +83,6 @@ protected:
     }
 
     Button* button(int index) { return controller->controls().allButtons.value(index).data(); }
-
-    QTemporaryDir pages;
-    PageServerProcess server;
-    AppDelegate delegate;
-    ViewController* controller = nullptr;
 };
 
 TEST_F(CommitLoop, CommitCarriesTheTypedValueAndTheNextPageShows) {

@@ -1,7 +1,6 @@
-#include "PageServerProcess.h"
 #include "PageStreamBuilder.h"
+#include "ServedTerminal.h"
 
-#include "controls/BaseNavigationController.h"
 #include "controls/Button.h"
 #include "controls/Combobox.h"
 #include "controls/Grid.h"
@@ -11,19 +10,13 @@
 #include "controls/ScrollView.h"
 #include "controls/Select.h"
 #include "controls/Text.h"
-#include "core/AppDelegate.h"
 #include "core/DataRoot.h"
 #include "core/Globe.h"
-#include "core/RWFile.h"
 #include "core/Tools.h"
 #include "pagelink/OptionEntity.h"
-#include "pagerunner/ViewController.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QMainWindow>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -177,27 +170,13 @@ QByteArray pickingPage() {
     return builder.data();
 }
 
-// The terminal as the program starts it, against the page server on loopback.
-class PageLoopBuild : public ::testing::Test {
+class PageLoopBuild : public ServedTerminal {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(pages.isValid());
-        ASSERT_TRUE(server.start(pages.path()));
-        RWFile* config = RWFile::getInstance();
-        config->copyFile();
-        config->writePropertiesToFile(QStringLiteral("TarvoServer_ip"), QStringLiteral("127.0.0.1"));
-        config->writePropertiesToFile(QStringLiteral("TarvoServer_port"), QString::number(server.port()));
-        config->writePropertiesToFile(QStringLiteral("isSIFirstRun"), QStringLiteral("0"));
-    }
-
     // The terminal started against the server, which serves this page as the start page.
     ViewController* startTerminal(const QByteArray& startPage) {
-        QFile file(pages.filePath(QStringLiteral("index")));
-        if (!file.open(QIODevice::WriteOnly) || file.write(startPage) != startPage.size())
-            return nullptr;
-        file.close();
-        delegate.application(qApp, QStringList());
-        return qobject_cast<ViewController*>(delegate.navi()->widget(0));
+        write(QStringLiteral("index"), startPage);
+        ServedTerminal::startTerminal();
+        return controller;
     }
 
     // A picture of the window as the user sees it, in the build folder's artifacts.
@@ -213,10 +192,6 @@ protected:
         QDir().mkpath(folder);
         return QDir(folder).absoluteFilePath(name);
     }
-
-    QTemporaryDir pages;
-    PageServerProcess server;
-    AppDelegate delegate;
 };
 
 TEST_F(PageLoopBuild, StartShowsTheServedPage) {

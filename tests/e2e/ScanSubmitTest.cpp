@@ -1,21 +1,14 @@
-#include "PageServerProcess.h"
 #include "PageStreamBuilder.h"
+#include "ServedTerminal.h"
 
-#include "controls/BaseNavigationController.h"
 #include "controls/Input.h"
 #include "controls/Text.h"
 #include "controls/UIToast.h"
-#include "core/AppDelegate.h"
 #include "core/Globe.h"
-#include "core/RWFile.h"
 #include "core/Tools.h"
-#include "pagerunner/ViewController.h"
 #include "platform/SimulatedScanner.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QMainWindow>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -70,29 +63,14 @@ QByteArray receivedPage() {
     return PageStreamBuilder().header(header).add(done).data();
 }
 
-class ScanSubmit : public ::testing::Test {
+class ScanSubmit : public ServedTerminal {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pages.isValid());
         write(QStringLiteral("index"), receivingPage());
         write(QStringLiteral("received"), receivedPage());
-        ASSERT_TRUE(server.start(pages.path()));
-        RWFile* config = RWFile::getInstance();
-        config->copyFile();
-        config->writePropertiesToFile(QStringLiteral("TarvoServer_ip"), QStringLiteral("127.0.0.1"));
-        config->writePropertiesToFile(QStringLiteral("TarvoServer_port"), QString::number(server.port()));
-        config->writePropertiesToFile(QStringLiteral("isSIFirstRun"), QStringLiteral("0"));
-        delegate.application(qApp, QStringList());
-        controller = qobject_cast<ViewController*>(delegate.navi()->widget(0));
-        ASSERT_TRUE(controller);
+        startTerminal();
         ASSERT_TRUE(waitUntil([this] { return controller->allInputs().size() == 3; }));
         ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
-    }
-
-    void write(const QString& name, const QByteArray& bytes) {
-        QFile file(pages.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
     }
 
     Input* input(int index) const { return qobject_cast<Input*>(controller->allInputs().value(index)); }
@@ -103,11 +81,6 @@ protected:
         SimulatedScanner::getInstance()->deliver(text);
         ASSERT_TRUE(waitUntil([&] { return input(into)->text() == text; })) << text.toStdString();
     }
-
-    QTemporaryDir pages;
-    PageServerProcess server;
-    AppDelegate delegate;
-    ViewController* controller = nullptr;
 };
 
 TEST_F(ScanSubmit, ThreeScansFillThePageAndTheLastSubmitsIt) {

@@ -1,8 +1,17 @@
 #include "InputSideFixture.h"
+#include "PageStreamBuilder.h"
+
+#include "controls/AlertPanel.h"
+#include "controls/Text.h"
+#include "core/RWFile.h"
+#include "core/Tools.h"
 
 #include "pagelink/SocketErrorHandler.h"
 #include "platform/SimulatedScanner.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 // The scan sink: the guards that drop or refuse a scan, the text written into the focused input
@@ -10,6 +19,26 @@
 // page submitting itself from its last input.
 
 namespace {
+
+// A cached page with one text, stored as name under the folder.
+void storeCachedPage(const QDir& folder, const QString& name, const QString& text) {
+    XMLEntity header;
+    header.bitmap = 1;
+    TextEntity label;
+    label.value = text;
+    label.point_x = 1;
+    label.point_y = 1;
+    label.size = 1;
+    QDir().mkpath(folder.path());
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(PageStreamBuilder().header(header).add(label).data());
+}
+
+QDir batchFolder() {
+    return QFileInfo(RWFile::pathOf(QStringLiteral("page.zqk"), QStringLiteral("Batchs")).value_or(QString()))
+        .dir();
+}
 
 TEST_F(InputSideTest, ScansAreDroppedOrRefusedByTheGuards) {
     arrive(threeInputs());
@@ -133,6 +162,37 @@ TEST_F(InputSideTest, TheSimulatedScannerDeliversFromAnyThreadToTheControllerInC
     reader->wait();
     delete reader;
     EXPECT_TRUE(waitUntil([&] { return field(0)->text() == QStringLiteral("X9"); }));
+}
+
+TEST_F(InputSideTest, ACachedSubmitPageIsShownWithoutAConnection) {
+    storeCachedPage(batchFolder(), QStringLiteral("stock.zqk"), QStringLiteral("Cached stock"));
+    globe()->serverByteStringVision = 17;
+    arrive(threeInputs(QStringLiteral("file://stock")));
+    focus(field(2));
+    controller->barcodeData(QStringLiteral("C3"), 1);
+    EXPECT_EQ(controller->allInputs().size(), 3) << "the cached page comes 0.6 s later";
+    ASSERT_TRUE(waitUntil([&] { return controller->allInputs().isEmpty(); }));
+    ASSERT_EQ(controller->controls().allTexts.size(), 1);
+    EXPECT_EQ(controller->controls().allTexts.first()->text(), QStringLiteral("Cached stock"));
+    EXPECT_EQ(globe()->currentBatchPageName.get(), QStringLiteral("file://stock"));
+}
+
+TEST_F(InputSideTest, ACachedPageNameCannotLeaveTheBatchFolder) {
+    QDir outside = batchFolder();
+    outside.cdUp();
+    storeCachedPage(outside, QStringLiteral("elsewhere.zqk"), QStringLiteral("Not a cached page"));
+    arrive(threeInputs(QStringLiteral("file://../elsewhere")));
+    focus(field(2));
+    controller->barcodeData(QStringLiteral("C3"), 1);
+    const auto notFound = [&] {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (const auto* alert = qobject_cast<AlertPanel*>(widget);
+                alert && alert->message() == Tools::getLocalizedString(QStringLiteral("batch_page_not_find")))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(notFound));
+    EXPECT_EQ(controller->allInputs().size(), 3);
 }
 
 } // namespace

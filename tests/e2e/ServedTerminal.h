@@ -1,0 +1,44 @@
+#pragma once
+
+#include "PageServerProcess.h"
+
+#include "controls/BaseNavigationController.h"
+#include "core/AppDelegate.h"
+#include "core/RWFile.h"
+#include "pagerunner/ViewController.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// The terminal as the program starts it, against the page server on loopback serving the fixture
+// pages written into its folder ("index" answers the start request).
+class ServedTerminal : public ::testing::Test {
+protected:
+    void write(const QString& name, const QByteArray& bytes) {
+        ASSERT_TRUE(pages.isValid());
+        QFile file(pages.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Starts the page server and the terminal configured for it; controller is its page controller.
+    void startTerminal() {
+        ASSERT_TRUE(server.start(pages.path()));
+        RWFile* config = RWFile::getInstance();
+        config->copyFile();
+        config->writePropertiesToFile(QStringLiteral("TarvoServer_ip"), QStringLiteral("127.0.0.1"));
+        config->writePropertiesToFile(QStringLiteral("TarvoServer_port"), QString::number(server.port()));
+        config->writePropertiesToFile(QStringLiteral("isSIFirstRun"), QStringLiteral("0"));
+        delegate.application(qApp, QStringList());
+        controller = qobject_cast<ViewController*>(delegate.navi()->widget(0));
+        ASSERT_TRUE(controller);
+    }
+
+    QTemporaryDir pages;
+    PageServerProcess server;
+    AppDelegate delegate;
+    ViewController* controller = nullptr;
+};
