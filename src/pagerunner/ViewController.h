@@ -337,8 +337,6 @@ private:
     void showSettingChangedAlert();
     void startGpsFileDataThreadInBackGroud();
     void startReachabilityMonitor();
-    // Removes the "Loading" overlay held in Globe.mProgress.
-    static void dropLoadingOverlay();
     // The initial focus of a build pass.
     void findInitialFocus(const PageArray& entities);
     void focusCurrentInput(bool firstInputMismatch);

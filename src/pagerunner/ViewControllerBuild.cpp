@@ -73,15 +73,6 @@ bool isBar(const QWidget* container) {
 
 } // namespace
 
-void ViewController::dropLoadingOverlay() {
-    Globe* globe = Globe::getInstall();
-    if (QWidget* overlay = globe->mProgress.get()) {
-        overlay->hide();
-        overlay->deleteLater();
-    }
-    globe->mProgress = QPointer<QWidget>();
-}
-
 void ViewController::noticeInMainThread(const Notification& notification) {
     const PageArray* page = std::any_cast<PageArray>(&notification.object);
     if (!page) {
