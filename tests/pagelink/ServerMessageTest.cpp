@@ -1,6 +1,7 @@
 #include "DecodeFixture.h"
 
 #include "core/NotificationCenter.h"
+#include "core/Tools.h"
 #include "pagelink/ServerMessageCodes.h"
 #include "pagelink/TCPSocketClient.h"
 
@@ -103,7 +104,7 @@ TEST_P(MessageEntityTest, MessagePageCarriesTextAndCode) {
     expectEndMark(decoded);
     auto message = at<MessageEntity>(decoded, 1);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->title, QStringLiteral("connection_limit_page"));
+    EXPECT_EQ(message->title, Tools::getLocalizedString(QStringLiteral("connection_limit_page")));
     EXPECT_EQ(message->value, QStringLiteral("0009"));
     EXPECT_EQ(TCPSocketClient::getInstall()->errorCode, QStringLiteral("0009"));
     EXPECT_TRUE(globe->hasMessage);
