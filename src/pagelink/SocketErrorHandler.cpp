@@ -9,6 +9,7 @@
 #include "core/SafePath.h"
 #include "core/Tools.h"
 #include "devices/GPSModel.h"
+#include "pagelink/BatchRstService.h"
 #include "pagelink/TCPSocketClient.h"
 #include "platform/AsyncSocket.h"
 #include "platform/ProgressOverlay.h"
@@ -71,10 +72,9 @@ std::function<void()>& SocketErrorHandler::networkCheck() {
     return check;
 }
 
-std::function<void(const QByteArray&)>& SocketErrorHandler::saveToBatchFile() {
-    static std::function<void(const QByteArray&)> save = [](const QByteArray& request) {
-        qCWarning(lcPageLink) << "batch file not available; the request is not stored:" << request.size()
-                              << "bytes";
+std::function<bool(const QByteArray&)>& SocketErrorHandler::saveToBatchFile() {
+    static std::function<bool(const QByteArray&)> save = [](const QByteArray& request) {
+        return BatchRstService::getInstall()->saveCacheRstToFile(request);
     };
     return save;
 }

@@ -35,7 +35,7 @@ public:
     // What the offline services plug in: the network check loop, storing a failed request in the
     // batch file, and the list of cached pages.
     static std::function<void()>& networkCheck();
-    static std::function<void(const QByteArray& request)>& saveToBatchFile();
+    static std::function<bool(const QByteArray& request)>& saveToBatchFile();
     static std::function<void()>& showCacheList();
     // Starts the network check on a thread of its own, unless it is switched off or already runs.
     static void startNetworkCheck();

@@ -21,10 +21,7 @@ bool OfflinePageService::isExistBatchMenuFile() {
 }
 
 int OfflinePageService::saveCacheRstToFile(const QByteArray& request) {
-    if (request.isEmpty())
-        return 0;
-    SocketErrorHandler::saveToBatchFile()(request);
-    return 1;
+    return !request.isEmpty() && SocketErrorHandler::saveToBatchFile()(request) ? 1 : 0;
 }
 
 void OfflinePageService::showCacheList() {

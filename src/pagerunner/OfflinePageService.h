@@ -12,7 +12,7 @@ public:
     // controller in charge; false when it is missing or empty.
     static bool showCachedPage(const QString& url);
     static bool isExistBatchMenuFile();
-    // 1 when the request was handed to the batch file, 0 for an empty request.
+    // 1 when the request was stored in the batch file (or sent at once), else 0.
     static int saveCacheRstToFile(const QByteArray& request);
     // Shows the cached pages of the batch folder; the "not_exist_batch_file" alert when there are none.
     static void showCacheList();

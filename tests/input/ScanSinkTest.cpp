@@ -145,7 +145,10 @@ TEST_F(InputSideTest, ABatchCommitPageStoresItsRecordLater) {
     arrive(page);
     ASSERT_TRUE(controller->isExistFunc66Bt);
     QList<QByteArray> stored;
-    SocketErrorHandler::saveToBatchFile() = [&](const QByteArray& request) { stored.append(request); };
+    SocketErrorHandler::saveToBatchFile() = [&](const QByteArray& request) {
+        stored.append(request);
+        return true;
+    };
     focus(field(2));
     controller->barcodeData(QStringLiteral("C3"), 1);
     EXPECT_TRUE(stored.isEmpty());

@@ -38,7 +38,10 @@ protected:
         RWFile::getInstance()->copyFile();
         globe.isOnLine = true;
         SocketErrorHandler::networkCheck() = [this] { ++networkChecks; };
-        SocketErrorHandler::saveToBatchFile() = [this](const QByteArray& request) { stored.append(request); };
+        SocketErrorHandler::saveToBatchFile() = [this](const QByteArray& request) {
+            stored.append(request);
+            return true;
+        };
         NotificationCenter::defaultCenter().addObserver(this, globe.CENTER_SOCKET_COMPLETE.get(),
                                                         [this](const Notification&) { ++pages; });
     }

@@ -183,10 +183,13 @@ protected:
     void SetUp() override {
         ButtonKinds::SetUp();
         globe()->isOnLine = false;
-        SocketErrorHandler::saveToBatchFile() = [this](const QByteArray& record) { stored.append(record); };
+        SocketErrorHandler::saveToBatchFile() = [this](const QByteArray& record) {
+            stored.append(record);
+            return true;
+        };
     }
     void TearDown() override {
-        SocketErrorHandler::saveToBatchFile() = [](const QByteArray&) {};
+        SocketErrorHandler::saveToBatchFile() = [](const QByteArray&) { return true; };
         ButtonKinds::TearDown();
     }
 
