@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr int commitButton = 1;
+constexpr int jumpButton = 1;
+constexpr int commitButton = 2;
 constexpr int textInput = 1;
 
 TextEntity text(const QString& value, int row) {
@@ -48,7 +49,7 @@ QByteArray nextPage() {
     XMLEntity header;
     header.bitmap = 1;
     ButtonEntity back;
-    back.type = commitButton;
+    back.type = jumpButton;
     back.value = QStringLiteral("Back");
     back.url = QStringLiteral("index");
     back.point_x = 1;
