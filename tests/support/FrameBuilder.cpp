@@ -1,27 +1,11 @@
 #include "FrameBuilder.h"
 
-#include <openssl/evp.h>
-#include <zlib.h>
-
-#include <memory>
+#include "ServerCrypto.h"
 
 namespace {
 
 int byteAt(const QByteArray& bytes, qsizetype offset) {
     return static_cast<unsigned char>(bytes.at(offset));
-}
-
-QByteArray aesEcb(const QByteArray& data, const QByteArray& key, bool encrypt) {
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                        &EVP_CIPHER_CTX_free);
-    EVP_CipherInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr,
-                      reinterpret_cast<const unsigned char*>(key.constData()), nullptr, encrypt ? 1 : 0);
-    EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
-    QByteArray out(data.size(), '\0');
-    int written = 0;
-    EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
-                     reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()));
-    return out;
 }
 
 } // namespace
@@ -35,11 +19,12 @@ QByteArray buildFrame(const WireFrame& frame) {
     return bytes + frame.payload + frame.end;
 }
 
-QByteArray buildAnswer(const QByteArray& payload, int flags, int sliceSize) {
+QByteArray buildAnswer(const QByteArray& payload, int flags, int sliceSize, int requestId, int kind) {
     const int total = int(payload.size() / sliceSize) + 1;
     QByteArray bytes;
     for (int i = 0; i < total; ++i)
-        bytes += buildFrame({total, i + 1, flags, payload.mid(qsizetype(i) * sliceSize, sliceSize)});
+        bytes += buildFrame(
+            {total, i + 1, flags, payload.mid(qsizetype(i) * sliceSize, sliceSize), requestId, i + 1, kind});
     return bytes;
 }
 
@@ -57,20 +42,13 @@ QList<ReadFrame> readFrames(const QByteArray& bytes) {
 }
 
 QByteArray zlibCompress(const QByteArray& data) {
-    uLongf size = compressBound(uLong(data.size()));
-    QByteArray out(qsizetype(size), '\0');
-    compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-             uLong(data.size()));
-    out.resize(qsizetype(size));
-    return out;
+    return ServerCrypto::compress(data);
 }
 
 QByteArray aesEcbZeroFill(const QByteArray& data, const QByteArray& key) {
-    QByteArray filled = data;
-    filled.append(QByteArray((16 - data.size() % 16) % 16, '\0'));
-    return aesEcb(filled, key, true);
+    return ServerCrypto::encrypt(data, key).value_or(QByteArray());
 }
 
 QByteArray aesEcbDecrypt(const QByteArray& data, const QByteArray& key) {
-    return aesEcb(data, key, false);
+    return ServerCrypto::decrypt(data, key).value_or(QByteArray());
 }

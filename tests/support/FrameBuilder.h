@@ -18,8 +18,10 @@ struct WireFrame {
 };
 
 QByteArray buildFrame(const WireFrame& frame);
-// A whole answer: the payload cut into slices of at most sliceSize bytes, every frame with flags.
-QByteArray buildAnswer(const QByteArray& payload, int flags, int sliceSize = 65535);
+// A whole answer: the payload cut into slices of at most sliceSize bytes, every frame with flags,
+// the request id and kind it answers, and its frame number as counter.
+QByteArray buildAnswer(const QByteArray& payload, int flags, int sliceSize = 65535, int requestId = 0,
+                       int kind = 1);
 
 // The frames of a written message, read back by their length fields.
 struct ReadFrame {
@@ -29,7 +31,8 @@ struct ReadFrame {
 };
 QList<ReadFrame> readFrames(const QByteArray& bytes);
 
-// What a server does to answer payloads: zlib compression and AES-256 ECB with zero fill.
+// What a server does to answer payloads: zlib compression and AES-256 ECB with zero fill; empty
+// when the key is not 32 bytes.
 QByteArray zlibCompress(const QByteArray& data);
 QByteArray aesEcbZeroFill(const QByteArray& data, const QByteArray& key);
 QByteArray aesEcbDecrypt(const QByteArray& data, const QByteArray& key);

@@ -1,5 +1,6 @@
 #include "PageServer.h"
 
+#include "FrameBuilder.h"
 #include "ServerCrypto.h"
 #include "ServerFrames.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int encryptedFlag = 0x01;
 constexpr int compressedFlag = 0x08;
+constexpr int maxSliceSize = 65535;
 
 // The request's own "_cp" item names the code page of its bytes and of its escaped values.
 QByteArray encodingOf(const QByteArray& request) {
@@ -104,21 +106,17 @@ void PageServer::answer(QTcpSocket* socket, const ServerMessage& request) {
     if (options_.noAnswer)
         return;
 
-    ServerMessage reply;
-    reply.requestId = request.requestId;
-    reply.kind = request.kind;
-    reply.payload = pages_.answerFor(text).value_or(QByteArray());
+    QByteArray payload = pages_.answerFor(text).value_or(QByteArray());
+    int flags = 0;
     if (options_.compress) {
-        reply.payload = ServerCrypto::compress(reply.payload);
-        reply.flags |= compressedFlag;
+        payload = ServerCrypto::compress(payload);
+        flags |= compressedFlag;
     }
     if (request.flags & encryptedFlag) {
-        reply.payload = ServerCrypto::encrypt(reply.payload, options_.aesKey).value_or(QByteArray());
-        reply.flags |= encryptedFlag;
+        payload = ServerCrypto::encrypt(payload, options_.aesKey).value_or(QByteArray());
+        flags |= encryptedFlag;
     }
-    QByteArray bytes;
-    for (const QByteArray& frame : ServerFrames::frame(reply))
-        bytes.append(frame);
+    QByteArray bytes = buildAnswer(payload, flags, maxSliceSize, request.requestId, request.kind);
     if (options_.closeMidAnswer)
         bytes.truncate(bytes.size() / 2);
     writeInChunks(socket, bytes);

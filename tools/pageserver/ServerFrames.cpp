@@ -10,25 +10,6 @@ int byteAt(const QByteArray& bytes, int index) {
 
 } // namespace
 
-QList<QByteArray> ServerFrames::frame(const ServerMessage& message) {
-    const qsizetype full = message.payload.size() / maxSlice;
-    const int total = static_cast<int>(full + 1);
-    QList<QByteArray> frames;
-    for (int i = 0; i < total; ++i) {
-        const QByteArray slice = message.payload.mid(i * qsizetype(maxSlice), maxSlice);
-        QByteArray frame;
-        frame.reserve(slice.size() + headerSize + 1);
-        frame.append(char(0x02)).append(char(17)).append(char(1)).append(char((i + 1) & 0xFF));
-        frame.append(char((message.requestId >> 8) & 0xFF)).append(char(message.requestId & 0xFF));
-        frame.append(char(total)).append(char(i + 1)).append(char(message.flags)).append(char(2));
-        frame.append(char(message.kind));
-        frame.append(char((slice.size() >> 8) & 0xFF)).append(char(slice.size() & 0xFF));
-        frame.append(slice).append(char(0x03));
-        frames.append(frame);
-    }
-    return frames;
-}
-
 void FrameCollector::append(const QByteArray& bytes) {
     pending_.append(bytes);
     cutFrames();
