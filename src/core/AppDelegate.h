@@ -64,6 +64,10 @@ public:
     void setAllowAcrolls(bool allow);
     quint64 bgTask() const;
 
+    // The server address, port, group, time-outs and code page from config.plist; true when any
+    // of them changed.
+    static bool readServerSettings();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

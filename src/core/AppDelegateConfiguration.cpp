@@ -17,9 +17,13 @@ std::optional<QString> configValue(const char* key) {
     return value.toString();
 }
 
-void readNumber(const char* key, std::atomic<int>& into) {
-    if (const auto value = configValue(key))
-        into = value->toInt();
+// True when the value changed.
+bool readNumber(const char* key, std::atomic<int>& into) {
+    const auto value = configValue(key);
+    if (!value || value->toInt() == into)
+        return false;
+    into = value->toInt();
+    return true;
 }
 
 // "1" or "0" sets the flags; any other value leaves them as they are.
@@ -91,16 +95,28 @@ void AppDelegate::readDevice() {
     globe->mDefaultKeyBoardHeight = globe->mDefaultKeyBoardHeight_iphone.load();
 }
 
+bool AppDelegate::readServerSettings() {
+    Globe* globe = Globe::getInstall();
+    bool changed = readNumber("TarvoServer_port", globe->port);
+    if (const auto ip = configValue("TarvoServer_ip"); ip && *ip != globe->ip.get()) {
+        globe->ip = *ip;
+        changed = true;
+    }
+    changed = readNumber("htgroup", globe->gi) || changed;
+    changed = readNumber("upload_timeout_default", globe->timeout) || changed;
+    changed = readNumber("setting_fileupload_timeout", globe->fileuploadtimeout) || changed;
+    // An empty code page number means none was applied yet (the first start).
+    if (const auto code = configValue("content_code");
+        code && (*code != globe->code.get() || globe->cp.get().isEmpty())) {
+        applyCodePage(*code);
+        changed = true;
+    }
+    return changed;
+}
+
 void AppDelegate::readConfiguration() {
     Globe* globe = Globe::getInstall();
-    readNumber("TarvoServer_port", globe->port);
-    if (const auto ip = configValue("TarvoServer_ip"))
-        globe->ip = *ip;
-    readNumber("htgroup", globe->gi);
-    readNumber("upload_timeout_default", globe->timeout);
-    readNumber("setting_fileupload_timeout", globe->fileuploadtimeout);
-    if (const auto code = configValue("content_code"))
-        applyCodePage(*code);
+    readServerSettings();
     readNumber("AutoPowerOff", globe->autoPowerOff);
     readNumber("ScreenOffTime", globe->screenOffTime);
     if (const auto accuracy = configValue("gps_accuracy_curent"))

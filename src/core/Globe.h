@@ -76,3 +76,10 @@ private:
     void clearAll();
     QVariantMap presentValues() const;
 };
+
+// The page controller in charge (Globe.viewController) through one of its interfaces; null when
+// there is none or it does not have that interface.
+template <typename Interface> Interface* controllerInCharge() {
+    const QPointer<QObject> controller = Globe::getInstall()->viewController.get();
+    return dynamic_cast<Interface*>(controller.data());
+}

@@ -12,4 +12,6 @@ public:
     // empty); nothing otherwise, with a log line.
     static std::optional<QString> fileIn(const QString& folder, const QString& name);
     static bool isPlainName(const QString& name);
+    // True when the path, once cleaned, lies inside the folder.
+    static bool isInside(const QString& folder, const QString& path);
 };

@@ -3,6 +3,5 @@
 #include "core/Globe.h"
 
 ScanSink* ScanSink::inCharge() {
-    const QPointer<QObject> controller = Globe::getInstall()->viewController.get();
-    return dynamic_cast<ScanSink*>(controller.data());
+    return controllerInCharge<ScanSink>();
 }

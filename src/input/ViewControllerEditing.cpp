@@ -23,7 +23,6 @@ namespace {
 constexpr int submitButton = 6;
 constexpr int toastSeconds = 2;
 constexpr int jumpCheckMs = 500;
-const QString cachedPagePrefix = QStringLiteral("file://");
 
 std::shared_ptr<HintEntity> badHintOf(const std::shared_ptr<InputEntity>& entity) {
     return entity ? entity->badHintEntity.lock() : nullptr;

@@ -23,8 +23,6 @@ constexpr int refusesScans = 1;
 constexpr int replayMs = 800;
 constexpr int cacheJobDelayMs = 600;
 constexpr int keepsFocusType = 100;
-const QString illegalRequest = QStringLiteral("url_request_illegal");
-const QString cachedPagePrefix = QStringLiteral("file://");
 
 std::shared_ptr<HintEntity> refusalHint() {
     auto hint = std::make_shared<HintEntity>();
@@ -124,7 +122,6 @@ void ViewController::delayToRun(const QString& /*text*/) {
     timer->setInterval(replayMs);
     connect(timer, &QTimer::timeout, this, [this, timer] { delayBarJob(timer); });
     timer->start();
-    delayTimer = timer;
 }
 
 void ViewController::delayBarJob(QTimer* timer) {

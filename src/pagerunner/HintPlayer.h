@@ -30,7 +30,6 @@ public:
     // The built-in hint played for a failed check: beep and vibration, twice.
     static HintEntity defaultBadHint();
 
-    bool isPlaying() const { return playing_; }
     // Starts the hint; done runs when it has ended, or at once when it is dropped (another hint
     // plays) or plays nothing.
     void play(const HintEntity& hint, Mode mode, std::function<void()> done);

@@ -3,6 +3,5 @@
 #include "core/Globe.h"
 
 PageControllerControls* PageControllerControls::inCharge() {
-    const QPointer<QObject> controller = Globe::getInstall()->viewController.get();
-    return dynamic_cast<PageControllerControls*>(controller.data());
+    return controllerInCharge<PageControllerControls>();
 }

@@ -3,6 +3,5 @@
 #include "core/Globe.h"
 
 const PageRunnerLink* PageRunnerLink::inCharge() {
-    const QPointer<QObject> controller = Globe::getInstall()->viewController.get();
-    return dynamic_cast<const PageRunnerLink*>(controller.data());
+    return controllerInCharge<const PageRunnerLink>();
 }

@@ -150,7 +150,6 @@ public:
     // The page's script listeners; the defaults stand for mirrors without listeners.
     InputScriptHooks* scriptHooks = &defaultScriptHooks_;
     QString delayStr;
-    QPointer<QTimer> delayTimer;
     // The next change longer than one unit is a paste.
     bool isCutPaster = false;
     // With "2": once stored batch records are sent, the last input's edit ends again.
@@ -176,8 +175,11 @@ public:
 
     // Button kinds, commit, hints, error-dialog jobs.
     void buttonRequestData(Button* button);
-    // The request text with the page's values appended, or exactly "url_request_illegal".
+    // The request text with the page's values appended, or exactly illegalRequest.
     QString setCommitParam(const QString& url);
+    static inline const QString illegalRequest = QStringLiteral("url_request_illegal");
+    // A request with this prefix names a cached page instead of a server page.
+    static inline const QString cachedPagePrefix = QStringLiteral("file://");
     bool validateCheckBox();
     void radioButtonClickChangeCheckState(RadioButton* button);
     void func5ButtonClick();
@@ -185,7 +187,6 @@ public:
     void toCacheMutiPages();
     void clickImage(UIScanImageTapGestureRecognizer* tap);
     void imageRequestUrlWithImageEtity(const std::shared_ptr<ImageEntity>& image);
-    void hudWasHidden();
     void setallinputsHint();
     void hintThreadFunc();
     void disptachHint(const std::shared_ptr<HintEntity>& hint) override;
@@ -203,7 +204,6 @@ public:
     void progressHudRemove();
     void willPresentAlertView(AlertPanel* alert, bool settingsChangedAlert = false);
     void alertViewClickedButtonAtIndex(int index);
-    void alertViewCancel();
     void addErrorJobObservers();
     QPointer<AlertPanel> messageAlertView;
     bool isMessageShowed = false;

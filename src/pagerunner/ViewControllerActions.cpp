@@ -39,6 +39,7 @@ enum Kind {
     commit = 2,
     focusBack = 5,
     submit = 6,
+    autoSendNextBatch = 17,
     cachePages = 18,
     boundCommit = 21,
     quietCommit = 22,
@@ -49,60 +50,12 @@ enum Kind {
     outsideApplication = 35,
     tagFinder = 37,
     telephone = 51,
+    batchRecord = 66,
     batchMenu = 95,
     settings = 97,
     about = 100,
     colourCode = 123,
 };
-
-const QString illegal = QStringLiteral("url_request_illegal");
-
-// Kinds that only take the highlight off after the common steps.
-bool onlyUnhighlights(int kind) {
-    switch (kind) {
-    case 19:
-    case 20:
-    case 24:
-    case 26:
-    case 27:
-    case 28:
-    case 29:
-    case 30:
-    case 32:
-    case 33:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isKnownKind(int kind) {
-    switch (kind) {
-    case pageJump:
-    case commit:
-    case focusBack:
-    case submit:
-    case 17:
-    case cachePages:
-    case boundCommit:
-    case quietCommit:
-    case typeText:
-    case showScanValue:
-    case closePopupKind:
-    case cameraScan:
-    case outsideApplication:
-    case tagFinder:
-    case telephone:
-    case 66:
-    case batchMenu:
-    case settings:
-    case about:
-    case colourCode:
-        return true;
-    default:
-        return onlyUnhighlights(kind);
-    }
-}
 
 bool keepsPopup(int kind) {
     return kind == closePopupKind || kind == cameraScan || kind == settings || kind == about;
@@ -234,7 +187,8 @@ void ViewController::requestByKind(Button* button, const QString& url) {
             mPopup->hide();
         return kind == settings ? menuSetting() : aboutButton();
     default:
-        if (onlyUnhighlights(kind) || kind == colourCode || !isKnownKind(kind))
+        // The batch kinds are served by the page's other paths and keep their highlight.
+        if (kind != autoSendNextBatch && kind != batchRecord)
             button->setCancelButtonHighlighted();
         return;
     }
@@ -252,7 +206,7 @@ void ViewController::sendRequest(Button* button, const QString& request) {
     const ButtonEntity& entity = *button->buttonEntity;
     if (entity.url.isEmpty() && hasDoneButton)
         globe->isNumberKeyboard = false;
-    if (request.startsWith(illegal))
+    if (request.startsWith(illegalRequest))
         return;
     if (globe->isSendGPS) {
         globe->delayRequestUrl = request;
@@ -267,7 +221,7 @@ void ViewController::sendRequest(Button* button, const QString& request) {
     if (entity.type == cachePages) {
         globe->allCacheUrls = entity.url.split(QLatin1Char(';'), Qt::SkipEmptyParts);
         toCacheMutiPages();
-    } else if (request.startsWith(QLatin1String("file://"))) {
+    } else if (request.startsWith(cachedPagePrefix)) {
         showCachedPage(entity);
     } else if (!globe->isOnLine && (entity.type == commit || entity.type == submit) &&
                (globe->isBatching || globe->autoBath.get() == QLatin1String("1"))) {
@@ -287,7 +241,7 @@ void ViewController::showCachedPage(const ButtonEntity& entity) {
     const QString path = entity.url;
     if (!globe->isOnLine && !globe->commitUrlInBatch.get().isEmpty()) {
         const QString stored = setCommitParam(socketClient->setURL(globe->commitUrlInBatch.get()));
-        if (!stored.startsWith(illegal))
+        if (!stored.startsWith(illegalRequest))
             OfflinePageService::saveCacheRstToFile(stored.toUtf8());
     }
     globe->isBatching = false;
@@ -435,12 +389,6 @@ void ViewController::imageRequestUrlWithImageEtity(const std::shared_ptr<ImageEn
     button->hide();
     buttonRequestData(button);
     button->deleteLater();
-}
-
-void ViewController::hudWasHidden() {
-    dropLoadingOverlay();
-    dropHeld(progress);
-    progress.clear();
 }
 
 void ViewController::dropLoadingOverlay() {

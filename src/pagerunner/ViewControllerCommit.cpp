@@ -23,7 +23,6 @@
 
 namespace {
 
-const QString illegal = QStringLiteral("url_request_illegal");
 constexpr int uploadOff = 2;
 
 QString symbologyBit(const QStringList& scanBarcodeType) {
@@ -50,7 +49,7 @@ QString ViewController::setCommitParam(const QString& url) {
             text.item(entity->param, text.encoded(memory.value(entity->defaultValue.mid(1)).toString()));
     }
     if (!commitInputs(text))
-        return illegal;
+        return illegalRequest;
     const bool filesOn = uploadBtnUpload().value_or(0) != uploadOff;
     if (filesOn) {
         for (Input7Type* camera : live(controls_.allInput7Type)) {
@@ -61,16 +60,16 @@ QString ViewController::setCommitParam(const QString& url) {
                                                                          : entity->input7IamgeName));
         }
         if (!commitFileChoices())
-            return illegal;
+            return illegalRequest;
     }
     commitDateInputs(text);
     commitRadioButtons(text);
     if (!controls_.allCheckboxes.isEmpty() && !validateCheckBox())
-        return illegal;
+        return illegalRequest;
     commitCheckBoxes(text);
     commitComboboxes(text);
     commitGrids(text);
-    return text.refused() ? illegal : text.text();
+    return text.refused() ? illegalRequest : text.text();
 }
 
 bool ViewController::commitInputs(CommitText& text) {

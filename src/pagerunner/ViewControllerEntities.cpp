@@ -15,6 +15,7 @@
 #include "core/Logging.h"
 #include "core/MainThread.h"
 #include "core/RWFile.h"
+#include "core/SafePath.h"
 #include "core/Tools.h"
 #include "pagelink/File.h"
 #include "pagelink/FileEntity.h"
@@ -24,7 +25,6 @@
 #include "pagelink/SelectEntity.h"
 #include "pagelink/TextEntity.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QTableView>
@@ -46,11 +46,6 @@ bool namesDownload(const FileEntity& file) {
 qsizetype rowOf(const PageArray& rows, const std::shared_ptr<Component>& entity) {
     const auto at = std::find(rows.cbegin(), rows.cend(), entity);
     return at == rows.cend() ? -1 : at - rows.cbegin();
-}
-
-bool isInsideDocuments(const QString& path) {
-    const QString relative = QDir(DataRoot::documentsPath()).relativeFilePath(QDir::cleanPath(path));
-    return !relative.startsWith(QLatin1String("..")) && !QDir::isAbsolutePath(relative);
 }
 
 } // namespace
@@ -215,7 +210,7 @@ void ViewController::deleteCachedUploadPictures() {
         if (!slot || slot->fileEntity->cache != 1 || slot->fileEntity->releayPath.isEmpty())
             continue;
         const QString& path = slot->fileEntity->releayPath;
-        if (isInsideDocuments(path))
+        if (SafePath::isInside(DataRoot::documentsPath(), path))
             QFile::remove(path);
         else
             qCWarning(lcPageRunner) << "a cached picture outside the Documents folder is left alone:" << path;

@@ -147,7 +147,3 @@ void ViewController::alertViewClickedButtonAtIndex(int index) {
     else if (index == 2)
         menuSetting();
 }
-
-void ViewController::alertViewCancel() {
-    messageAlertView.clear();
-}

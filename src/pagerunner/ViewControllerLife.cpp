@@ -3,6 +3,7 @@
 
 #include "controls/AlertPanel.h"
 #include "controls/ScrollView.h"
+#include "core/AppDelegate.h"
 #include "core/ErrorDialog.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
@@ -194,34 +195,9 @@ void ViewController::showHeldBackPage() {
 }
 
 bool ViewController::reReadServerSettings() {
-    const RWFile* config = RWFile::getInstance();
-    const auto value = [config](const char* key) {
-        return config->readSiglePropertiesFromFile(QString::fromLatin1(key));
-    };
-    if (!value("TarvoServer_ip").isValid())
+    if (!RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("TarvoServer_ip")).isValid())
         return false;
-    Globe* globe = Globe::getInstall();
-    bool changed = false;
-    if (const QString ip = value("TarvoServer_ip").toString(); ip != globe->ip.get()) {
-        globe->ip = ip;
-        changed = true;
-    }
-    const std::pair<const char*, Globe::Int*> numbers[] = {
-        {"TarvoServer_port", &globe->port},
-        {"htgroup", &globe->gi},
-        {"upload_timeout_default", &globe->timeout},
-        {"setting_fileupload_timeout", &globe->fileuploadtimeout}};
-    for (const auto& [key, field] : numbers) {
-        const int number = value(key).toString().toInt();
-        changed = changed || number != *field;
-        *field = number;
-    }
-    if (const QString code = value("content_code").toString(); code != globe->code.get()) {
-        globe->code = code;
-        globe->cp = Tools::getCommication_languageCP(code).value_or(QStringLiteral("65001"));
-        changed = true;
-    }
-    return changed;
+    return AppDelegate::readServerSettings();
 }
 
 void ViewController::showSettingChangedAlert() {

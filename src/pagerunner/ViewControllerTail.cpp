@@ -114,7 +114,7 @@ void ViewController::buildTail(const PageArray& entities, ScrollView* container,
         mFooterView->setFootViewBg();
     if (mHeaderView)
         mHeaderView->setHeaderViewBg();
-    if (hasSplash && !hasFileDownload && controls_.allDownLoadFile.isEmpty())
+    if (hasSplash && !hasFileDownload)
         startSplashTimer();
     showDrawnQRPictures();
 }
