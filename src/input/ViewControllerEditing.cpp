@@ -13,10 +13,8 @@
 #include "pagelink/HintEntity.h"
 #include "pagelink/InputEntity.h"
 #include "pagelink/TCPSocketClient.h"
-#include "platform/ProgressOverlay.h"
 
 #include <QDateTime>
-#include <QTimer>
 
 namespace {
 
@@ -185,19 +183,10 @@ void ViewController::submitEditedPage(QWidget* sender) {
 void ViewController::delayToJumpPage(const QString& text) {
     if (isDelayBarMsgShowed || text != QStringLiteral("2"))
         return;
-    auto* timer = new QTimer(this);
-    timer->setInterval(jumpCheckMs);
-    connect(timer, &QTimer::timeout, this, [this, timer] { delayInputDoneJumpPage(timer); });
-    timer->start();
+    runWhenBatchSent(jumpCheckMs, [this] { delayInputDoneJumpPage(); });
 }
 
-// The notice goes with the wait, so that a later wait or parked scan shows it again.
-void ViewController::delayInputDoneJumpPage(QTimer* timer) {
-    if (Globe::getInstall()->isSendingBatchData)
-        return;
-    dismissBatchNotice();
-    timer->stop();
-    timer->deleteLater();
+void ViewController::delayInputDoneJumpPage() {
     inputEditDone(nullptr);
 }
 

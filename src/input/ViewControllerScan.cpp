@@ -115,22 +115,28 @@ void ViewController::dismissBatchNotice() {
     isDelayBarMsgShowed = false;
 }
 
-void ViewController::delayToRun(const QString& /*text*/) {
-    if (isDelayBarMsgShowed)
-        return;
+// The notice goes with the wait, so that a later wait or parked scan shows it again.
+void ViewController::runWhenBatchSent(int intervalMs, std::function<void()> job) {
     auto* timer = new QTimer(this);
-    timer->setInterval(replayMs);
-    connect(timer, &QTimer::timeout, this, [this, timer] { delayBarJob(timer); });
+    timer->setInterval(intervalMs);
+    connect(timer, &QTimer::timeout, this, [this, timer, job = std::move(job)] {
+        if (Globe::getInstall()->isSendingBatchData)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        dismissBatchNotice();
+        job();
+    });
     timer->start();
 }
 
-void ViewController::delayBarJob(QTimer* timer) {
-    if (Globe::getInstall()->isSendingBatchData)
-        return;
-    dismissBatchNotice();
+void ViewController::delayToRun(const QString& /*text*/) {
+    if (!isDelayBarMsgShowed)
+        runWhenBatchSent(replayMs, [this] { delayBarJob(); });
+}
+
+void ViewController::delayBarJob() {
     barcodeData(delayStr, 0);
-    timer->stop();
-    timer->deleteLater();
 }
 
 void ViewController::submitScannedPage(int type) {

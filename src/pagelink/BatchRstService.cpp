@@ -1,5 +1,6 @@
 #include "pagelink/BatchRstService.h"
 
+#include "core/FileWriter.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/RWFile.h"
@@ -21,10 +22,7 @@ constexpr int countOffset = lengthOffset + BatchRstModel::rstLength;
 bool ensureBatchFile(const QString& path) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    if (QFileInfo::exists(path))
-        return true;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return QFileInfo::exists(path) || FileWriter::writePrivately(path, QByteArray());
 }
 } // namespace
 

@@ -20,8 +20,8 @@ bool OfflinePageService::isExistBatchMenuFile() {
     return !path.isEmpty() && QFileInfo::exists(path);
 }
 
-int OfflinePageService::saveCacheRstToFile(const QByteArray& request) {
-    return !request.isEmpty() && SocketErrorHandler::saveToBatchFile()(request) ? 1 : 0;
+bool OfflinePageService::saveCacheRstToFile(const QByteArray& request) {
+    return !request.isEmpty() && SocketErrorHandler::saveToBatchFile()(request);
 }
 
 void OfflinePageService::showCacheList() {

@@ -12,8 +12,8 @@ public:
     // controller in charge; false when it is missing or empty.
     static bool showCachedPage(const QString& url);
     static bool isExistBatchMenuFile();
-    // 1 when the request was stored in the batch file (or sent at once), else 0.
-    static int saveCacheRstToFile(const QByteArray& request);
+    // True when the request was stored in the batch file (or sent at once).
+    static bool saveCacheRstToFile(const QByteArray& request);
     // Shows the cached pages of the batch folder; the "not_exist_batch_file" alert when there are none.
     static void showCacheList();
     // The alert of "cache_page_success", "cache_page_fail", "batch_page_not_find" or

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <type_traits>
 
 class Button;
 class CheckBox;
@@ -59,6 +60,15 @@ struct PageControls {
     QList<QPointer<QWidget>> allUploadInput;
     QList<QPointer<QWidget>> doneButtonArray;
 };
+
+// The controls of a list that still exist, seen as As when given.
+template <typename As = void, typename T> auto liveControls(const QList<QPointer<T>>& controls) {
+    QList<std::conditional_t<std::is_void_v<As>, T, As>*> live;
+    for (const auto& control : controls)
+        if (control)
+            live.append(control.data());
+    return live;
+}
 
 // Shows a control just added to a page, unless it hid itself (an entity that is not visible).
 inline void showBuiltControl(QWidget* control) {

@@ -126,7 +126,7 @@ public:
     void barcodeData(const QString& text, int type) override;
     void updateBarInput(const QString& text);
     void delayToRun(const QString& text);
-    void delayBarJob(QTimer* timer);
+    void delayBarJob();
     // "0": show the cached page the submitting button names; "1": store the page as a batch record.
     void cacheJob(const QString& flag);
     void toNextInput();
@@ -154,7 +154,7 @@ public:
     bool isCutPaster = false;
     // With "2": once stored batch records are sent, the last input's edit ends again.
     void delayToJumpPage(const QString& text);
-    void delayInputDoneJumpPage(QTimer* timer);
+    void delayInputDoneJumpPage();
     // The notice that stored batch data is being sent, shown once.
     void addNoticeInMainThrad();
 
@@ -350,6 +350,9 @@ private:
     void refuseScan();
     void parkScan(const QString& text);
     void dismissBatchNotice();
+    // Checks every intervalMs until stored batch records are sent, then takes the batch notice
+    // down and runs the job once.
+    void runWhenBatchSent(int intervalMs, std::function<void()> job);
     // Sends the page's own submit from its last input; the type decides whether the focus stays.
     void submitScannedPage(int type);
     // The request of the submitting button with the page's values; nothing when a value is refused.

@@ -225,8 +225,8 @@ void ViewController::sendRequest(Button* button, const QString& request) {
         showCachedPage(entity);
     } else if (!globe->isOnLine && (entity.type == commit || entity.type == submit) &&
                (globe->isBatching || globe->autoBath.get() == QLatin1String("1"))) {
-        const int stored = OfflinePageService::saveCacheRstToFile(request.toUtf8());
-        Tools::showTextToast(stored == 1 ? QStringLiteral("Save Succeed") : QStringLiteral("Save Fail"));
+        const bool stored = OfflinePageService::saveCacheRstToFile(request.toUtf8());
+        Tools::showTextToast(stored ? QStringLiteral("Save Succeed") : QStringLiteral("Save Fail"));
         if (auto* overlay = qobject_cast<ProgressOverlay*>(progress.data()))
             overlay->hideAfterDelay(true, 1500);
     } else {
@@ -431,19 +431,11 @@ std::optional<QString> ViewController::currentInputParam() const {
 }
 
 QList<QWidget*> ViewController::allInputs() const {
-    QList<QWidget*> inputs;
-    for (const auto& input : controls_.allInputs)
-        if (input)
-            inputs.append(input);
-    return inputs;
+    return liveControls(controls_.allInputs);
 }
 
 QList<QWidget*> ViewController::allButtons() const {
-    QList<QWidget*> buttons;
-    for (const auto& button : controls_.allButtons)
-        if (button)
-            buttons.append(button);
-    return buttons;
+    return liveControls<QWidget>(controls_.allButtons);
 }
 
 std::shared_ptr<InputEntity> ViewController::inputEntity(QWidget* control) const {

@@ -2,7 +2,6 @@
 // check box taps that set what it reads.
 #include "pagerunner/ViewController.h"
 
-#include "controls/Button.h"
 #include "controls/CheckBox.h"
 #include "controls/Combobox.h"
 #include "controls/Grid.h"
@@ -14,7 +13,6 @@
 #include "core/Globe.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
-#include "pagelink/ButtonEntity.h"
 #include "pagelink/GridEntity.h"
 #include "pagelink/InputEntity.h"
 #include "pagelink/MessageEntity.h"
@@ -28,14 +26,6 @@ constexpr int uploadOff = 2;
 QString symbologyBit(const QStringList& scanBarcodeType) {
     const int number = scanBarcodeType.last().toInt();
     return number >= 0 && number < 63 ? QString::number(quint64(1) << number) : QString();
-}
-
-template <typename T> QList<T*> live(const QList<QPointer<T>>& controls) {
-    QList<T*> out;
-    for (const auto& control : controls)
-        if (control)
-            out.append(control.data());
-    return out;
 }
 
 } // namespace
@@ -52,7 +42,7 @@ QString ViewController::setCommitParam(const QString& url) {
         return illegalRequest;
     const bool filesOn = uploadBtnUpload().value_or(0) != uploadOff;
     if (filesOn) {
-        for (Input7Type* camera : live(controls_.allInput7Type)) {
+        for (Input7Type* camera : liveControls(controls_.allInput7Type)) {
             const auto& entity = camera->inputEntity;
             if (!entity->param.isEmpty())
                 text.item(text.encoded(entity->param),
@@ -112,7 +102,7 @@ bool ViewController::commitFileChoices() {
     for (auto slot = controls_.allUnDownloadFile.cbegin(); slot != controls_.allUnDownloadFile.cend(); ++slot)
         if (slot.key().contains(QLatin1Char('.')) && RWFile::localFilePath(slot.key()).isEmpty())
             return refuse(slot.key() + notFound);
-    for (Input8Type* input : live(controls_.allInput8Type)) {
+    for (Input8Type* input : liveControls(controls_.allInput8Type)) {
         if (input->text().isEmpty())
             return refuse(Tools::getLocalizedString(QStringLiteral("filename_cannot_null")));
         if (!input->hasData())
@@ -122,7 +112,7 @@ bool ViewController::commitFileChoices() {
 }
 
 void ViewController::commitDateInputs(CommitText& text) {
-    for (Input* input : live(controls_.allInput9Type)) {
+    for (Input* input : liveControls(controls_.allInput9Type)) {
         const QString& param = input->inputEntity->param;
         const QString value = input->text();
         const QString escaped = text.encoded(value);
@@ -134,7 +124,7 @@ void ViewController::commitDateInputs(CommitText& text) {
 }
 
 void ViewController::commitRadioButtons(CommitText& text) {
-    for (RadioButton* radio : live(controls_.allRadioButton)) {
+    for (RadioButton* radio : liveControls(controls_.allRadioButton)) {
         if (!radio->isSelected())
             continue;
         const QString& param = radio->radioButtonEntity()->param;
@@ -147,7 +137,7 @@ void ViewController::commitRadioButtons(CommitText& text) {
 
 void ViewController::commitCheckBoxes(CommitText& text) {
     QString previous;
-    for (CheckBox* box : live(controls_.allCheckboxes)) {
+    for (CheckBox* box : liveControls(controls_.allCheckboxes)) {
         if (!box->isSelected())
             continue;
         const auto& entity = box->checkBoxEntity();
@@ -164,7 +154,7 @@ void ViewController::commitCheckBoxes(CommitText& text) {
 }
 
 void ViewController::commitComboboxes(CommitText& text) {
-    for (Combobox* box : live(controls_.allCombobox)) {
+    for (Combobox* box : liveControls(controls_.allCombobox)) {
         const QString& param = box->inputEntity->param;
         const auto chosen = box->selectOption();
         const QString id = text.encoded(chosen ? chosen->optionId.trimmed() : QString());
@@ -175,12 +165,12 @@ void ViewController::commitComboboxes(CommitText& text) {
 }
 
 void ViewController::commitGrids(CommitText& text) {
-    for (Grid* grid : live(controls_.allGrids))
+    for (Grid* grid : liveControls(controls_.allGrids))
         text.item(grid->gridEntity->param, grid->valueText());
 }
 
 bool ViewController::validateCheckBox() {
-    const QList<CheckBox*> boxes = live(controls_.allCheckboxes);
+    const QList<CheckBox*> boxes = liveControls(controls_.allCheckboxes);
     QList<CheckBoxCounts::Box> counted;
     for (CheckBox* box : boxes) {
         const auto& entity = box->checkBoxEntity();
@@ -208,7 +198,7 @@ void ViewController::clickRadioButton(RadioButton* button) {
 }
 
 void ViewController::radioButtonClickChangeCheckState(RadioButton* button) {
-    RadioButton::selectInGroup(live(controls_.allRadioButton), button);
+    RadioButton::selectInGroup(liveControls(controls_.allRadioButton), button);
 }
 
 void ViewController::clickCheckBox(CheckBox* box) {

@@ -58,11 +58,8 @@ void ViewController::buildInput(const std::shared_ptr<InputEntity>& entity, QWid
     appendOnce(controls_.allBadHints, entity->badHint);
     if (entity->param.isEmpty())
         return;
-    QList<RadioButton*> radioButtons;
-    for (const auto& radio : std::as_const(controls_.allRadioButton))
-        if (radio)
-            radioButtons.append(radio);
-    const InputControlTable::Built built = InputControlTable::build(entity, container, this, radioButtons);
+    const InputControlTable::Built built =
+        InputControlTable::build(entity, container, this, liveControls(controls_.allRadioButton));
     using Kind = InputControlTable::Kind;
     switch (built.kind) {
     case Kind::Input:

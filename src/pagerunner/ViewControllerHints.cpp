@@ -21,10 +21,6 @@ namespace {
 constexpr int arrivalDelayMs = 500;
 constexpr int arrivalSpacingMs = 50;
 
-bool sameHints(const QList<std::shared_ptr<HintEntity>>& a, const QList<std::shared_ptr<HintEntity>>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
-}
-
 } // namespace
 
 HintPlayer* ViewController::hintPlayer() {
@@ -61,7 +57,7 @@ void ViewController::hintThreadFunc() {
 // Hints named by inputs and the busy hint never sound when the page arrives; the walk ends when
 // another page has replaced this one.
 void ViewController::playNextArrivalHint(const QList<std::shared_ptr<HintEntity>>& hints, int index) {
-    if (!sameHints(hints, controls_.allHints))
+    if (hints != controls_.allHints)
         return;
     for (; index < hints.size(); ++index) {
         const HintEntity& hint = *hints[index];
