@@ -31,3 +31,8 @@ void CommitText::remember(const QString& name, const QString& value) {
     memory.insert(name, value);
     globe->previousBatchPageParams = memory;
 }
+
+void CommitText::rememberMarked(const QString& param, const QString& value) {
+    if (const QString name = memoryNameOf(param); !name.isEmpty())
+        remember(name, value);
+}

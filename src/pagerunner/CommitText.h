@@ -24,6 +24,8 @@ public:
     static QString memoryNameOf(const QString& param);
     // Stores the value under the name in the parameter memory of the run.
     static void remember(const QString& name, const QString& value);
+    // Remembers the value of a parameter whose name starts with "#", under its memory name.
+    static void rememberMarked(const QString& param, const QString& value);
 
 private:
     QString text_;

@@ -219,6 +219,8 @@ private:
     void sendRequest(Button* button, const QString& request);
     void showCachedPage(const ButtonEntity& entity);
     void openBatchMenu(const ButtonEntity& entity);
+    // Takes the keyboard focus off the page body.
+    void clearPageFocus();
     void dialTelephone(const QString& number);
     void findTag(const QString& url);
     void pushColorCode();

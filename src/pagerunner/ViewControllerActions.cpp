@@ -286,19 +286,21 @@ void ViewController::closePopup() {
     globe->widthestUI = static_cast<float>(extent.width());
 }
 
-void ViewController::dialTelephone(const QString& number) {
+void ViewController::clearPageFocus() {
     if (QWidget* focused = QApplication::focusWidget();
         focused && contentView_ && contentView_->isAncestorOf(focused))
         focused->clearFocus();
+}
+
+void ViewController::dialTelephone(const QString& number) {
+    clearPageFocus();
     const QUrl url(QStringLiteral("tel:") + QString::fromLatin1(QUrl::toPercentEncoding(number)));
     if (!QDesktopServices::openUrl(url))
         qCInfo(lcPageRunner) << "no program takes telephone calls here";
 }
 
 void ViewController::findTag(const QString& url) {
-    if (QWidget* focused = QApplication::focusWidget();
-        focused && contentView_ && contentView_->isAncestorOf(focused))
-        focused->clearFocus();
+    clearPageFocus();
     QString code;
     if (!url.isEmpty() && !url.contains(QLatin1Char('$'))) {
         code = url;

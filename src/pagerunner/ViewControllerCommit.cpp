@@ -79,8 +79,7 @@ bool ViewController::commitInputs(CommitText& text) {
         if (!isScanCode(control) && !inputChecks_.validateInputChar(entity->format, value, control))
             return false;
         text.item(CommitText::keyOf(entity->param), text.encoded(value));
-        if (const QString name = CommitText::memoryNameOf(entity->param); !name.isEmpty())
-            CommitText::remember(name, value);
+        CommitText::rememberMarked(entity->param, value);
         const InputControl* input = InputControl::of(control);
         if (reportTypes && input && !input->scanBarcodeType.isEmpty())
             text.append(QLatin1Char('&') + entity->param + QStringLiteral("ct=") +
@@ -118,8 +117,7 @@ void ViewController::commitDateInputs(CommitText& text) {
         const QString escaped = text.encoded(value);
         if (escaped.isEmpty() || !text.contains(escaped))
             text.item(CommitText::keyOf(param), escaped);
-        if (const QString name = CommitText::memoryNameOf(param); !name.isEmpty())
-            CommitText::remember(name, value);
+        CommitText::rememberMarked(param, value);
     }
 }
 
@@ -130,8 +128,7 @@ void ViewController::commitRadioButtons(CommitText& text) {
         const QString& param = radio->radioButtonEntity()->param;
         const QString id = text.encoded(radio->option()->optionId);
         text.item(param, id);
-        if (const QString name = CommitText::memoryNameOf(param); !name.isEmpty())
-            CommitText::remember(name, id);
+        CommitText::rememberMarked(param, id);
     }
 }
 
@@ -148,8 +145,7 @@ void ViewController::commitCheckBoxes(CommitText& text) {
         else
             text.item(CommitText::keyOf(entity->param), value);
         previous = entity->param;
-        if (const QString name = CommitText::memoryNameOf(entity->param); !name.isEmpty())
-            CommitText::remember(name, id);
+        CommitText::rememberMarked(entity->param, id);
     }
 }
 
@@ -159,8 +155,7 @@ void ViewController::commitComboboxes(CommitText& text) {
         const auto chosen = box->selectOption();
         const QString id = text.encoded(chosen ? chosen->optionId.trimmed() : QString());
         text.item(CommitText::keyOf(param), id);
-        if (const QString name = CommitText::memoryNameOf(param); !name.isEmpty())
-            CommitText::remember(name, id);
+        CommitText::rememberMarked(param, id);
     }
 }
 
