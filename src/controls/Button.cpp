@@ -2,13 +2,13 @@
 
 #include "controls/ButtonLayout.h"
 #include "controls/DownloadedPicture.h"
+#include "controls/DropShadow.h"
 #include "controls/GridGeometry.h"
 #include "core/Globe.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "pagelink/ButtonEntity.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -44,7 +44,7 @@ Button::Button(std::shared_ptr<ButtonEntity> entity, QWidget* parent)
     titleAlignment_ = ButtonLayout::titleAlignment(*buttonEntity);
     setEnabled(buttonEntity->disable == 0);
     setHidden(buttonEntity->visible != 0);
-    useShadowOf(gradientStyle());
+    followShadow();
 }
 
 QString Button::gradientStyle() {
@@ -52,11 +52,15 @@ QString Button::gradientStyle() {
 }
 
 // Only style "0" of a button that takes touches and paints no picture casts a shadow.
-void Button::useShadowOf(const QString& style) {
-    if (style == QLatin1String("0") && isEnabled() && !DownloadedPicture::namesPicture(bgcolor))
+bool Button::castsShadowIn(const QString& style) const {
+    return style == QLatin1String("0") && isEnabled() && !DownloadedPicture::namesPicture(bgcolor);
+}
+
+void Button::followShadow() {
+    if (castsShadowIn(gradientStyle()))
         shadowColor();
-    else if (graphicsEffect())
-        setGraphicsEffect(nullptr);
+    else
+        DropShadow::removeFrom(*this);
 }
 
 void Button::placeOnGrid() {
@@ -103,13 +107,7 @@ void Button::setTheDefaultBackgroundColor() {
 }
 
 void Button::shadowColor() {
-    if (qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect()))
-        return;
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setOffset(1, 1);
-    shadow->setBlurRadius(3);
-    shadow->setColor(QColor(0, 0, 0, 204));
-    setGraphicsEffect(shadow);
+    DropShadow::gradientStyle().castOn(*this);
 }
 
 QColor Button::titleColor() const {
@@ -172,12 +170,14 @@ void Button::paintBody(QPainter& painter) {
     setTheDefaultForegroundColor();
     setTheDefaultBackgroundColor();
     if (!isEnabled()) {
-        useShadowOf(QString());
         painter.fillRect(rect(), darkGray);
         return;
     }
     const QString style = gradientStyle();
-    useShadowOf(style);
+    // The style is read on every paint, so a SETTING change shows on the next one; the shadow
+    // catches up once the paint is over.
+    if (castsShadowIn(style) != DropShadow::isCastOn(*this))
+        QMetaObject::invokeMethod(this, &Button::followShadow, Qt::QueuedConnection);
     if (style != QLatin1String("0") && style != QLatin1String("2")) {
         gradientColor(painter, QRectF(rect()));
         return;
@@ -192,6 +192,12 @@ void Button::paintTitle(QPainter& painter) {
     painter.setFont(font());
     const int wrap = wraps_ ? Qt::TextWordWrap : Qt::TextSingleLine;
     painter.drawText(QRectF(rect()), static_cast<int>(titleAlignment_) | wrap, text());
+}
+
+void Button::changeEvent(QEvent* event) {
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        followShadow();
 }
 
 void Button::mousePressEvent(QMouseEvent* event) {

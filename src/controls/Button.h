@@ -48,6 +48,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -55,7 +56,8 @@ protected:
 private:
     void placeOnGrid();
     static QString gradientStyle();
-    void useShadowOf(const QString& style);
+    bool castsShadowIn(const QString& style) const;
+    void followShadow();
     void paintBody(QPainter& painter);
     void paintTitle(QPainter& painter);
     bool showsFocusLook() const { return isDown() || selected_; }

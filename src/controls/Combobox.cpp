@@ -4,6 +4,7 @@
 #include "controls/ComboboxSimple1.h"
 #include "controls/ComboboxTableView.h"
 #include "controls/DownloadedPicture.h"
+#include "controls/DropShadow.h"
 #include "controls/GridGeometry.h"
 #include "controls/InputEditHooks.h"
 #include "controls/PopUpView.h"
@@ -16,7 +17,6 @@
 #include "pagelink/InputEntity.h"
 
 #include <QFontMetricsF>
-#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -255,17 +255,10 @@ QPixmap Combobox::ColorConversionImage(const QColor& color) const {
 }
 
 void Combobox::applyGradientStyle() {
-    if (gradientStyle() == QLatin1String("0")) {
-        if (!qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect())) {
-            auto* shadow = new QGraphicsDropShadowEffect(this);
-            shadow->setOffset(1, 1);
-            shadow->setColor(QColor(0, 0, 0, 204));
-            shadow->setBlurRadius(3);
-            setGraphicsEffect(shadow);
-        }
-    } else if (graphicsEffect()) {
-        setGraphicsEffect(nullptr);
-    }
+    if (gradientStyle() == QLatin1String("0"))
+        DropShadow::gradientStyle().castOn(*this);
+    else
+        DropShadow::removeFrom(*this);
 }
 
 void Combobox::gradientColor(QPainter& painter, const QRectF& area) const {

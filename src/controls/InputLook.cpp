@@ -1,6 +1,7 @@
 #include "controls/InputLook.h"
 
-#include <QGraphicsDropShadowEffect>
+#include "controls/DropShadow.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -57,15 +58,10 @@ void InputLook::applyTo(QWidget& widget) const {
     palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::Base, Qt::transparent);
     widget.setPalette(palette);
-    if (glow && widget.graphicsEffect() == nullptr) {
-        auto* effect = new QGraphicsDropShadowEffect(&widget);
-        effect->setOffset(0, 0);
-        effect->setBlurRadius(GlowRadius);
-        effect->setColor(orange);
-        widget.setGraphicsEffect(effect);
-    } else if (!glow && widget.graphicsEffect() != nullptr) {
-        widget.setGraphicsEffect(nullptr);
-    }
+    if (glow)
+        DropShadow{QPointF(0, 0), GlowRadius, orange}.castOn(widget);
+    else
+        DropShadow::removeFrom(widget);
     widget.update();
 }
 

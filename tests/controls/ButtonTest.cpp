@@ -3,8 +3,11 @@
 #include "controls/Button.h"
 #include "controls/GradientButton.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
+
+#include <utility>
 
 namespace {
 
@@ -152,6 +155,32 @@ TEST_F(ButtonControl, FlatStylesPaintTheLayerAndTheFocusColourWhenSelected) {
         control.setCancelButtonHighlighted();
         expectNear(middleOf(control), QColor(0xdd, 0xdd, 0xdd));
         EXPECT_EQ(control.graphicsEffect() != nullptr, style == QLatin1String("0")) << style.toStdString();
+    }
+}
+
+// The shadow follows the button's state outside its paint: disabling a painted button used to
+// replace the effect from inside the effect's own drawing and free the picture being drawn.
+TEST_F(ButtonControl, ShadowFollowsTheEnabledStateOfAPaintedButton) {
+    Button control(button(1, 1, 4, 1, QStringLiteral("OK")), &window);
+    window.show();
+    control.grab();
+    control.setEnabled(false);
+    EXPECT_EQ(control.graphicsEffect(), nullptr);
+    expectNear(middleOf(control), QColor(85, 85, 85));
+    control.setEnabled(true);
+    EXPECT_NE(control.graphicsEffect(), nullptr);
+    expectNear(middleOf(control), QColor(0xdd, 0xdd, 0xdd));
+}
+
+TEST_F(ButtonControl, ShadowCatchesUpWithAStyleChangedAfterTheBuild) {
+    Button control(button(1, 1, 4, 1, QStringLiteral("OK")), &window);
+    window.show();
+    for (const auto& [style, shadowed] :
+         {std::pair{QStringLiteral("2"), false}, {QStringLiteral("0"), true}}) {
+        setConfig(QStringLiteral("Btn_Gradient_Color"), style);
+        control.grab();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(control.graphicsEffect() != nullptr, shadowed) << style.toStdString();
     }
 }
 

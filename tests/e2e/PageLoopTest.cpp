@@ -34,6 +34,15 @@ QString textOf(const PageArray& page) {
     return {};
 }
 
+// The page's entities of one kind, in page order.
+template <typename Entity> QList<std::shared_ptr<Entity>> all(const PageArray& page) {
+    QList<std::shared_ptr<Entity>> found;
+    for (const auto& entity : page)
+        if (auto typed = std::dynamic_pointer_cast<Entity>(entity))
+            found.append(typed);
+    return found;
+}
+
 // The real server link against the page server on loopback.
 class PageLoopTest : public ::testing::Test {
 protected:
@@ -137,12 +146,15 @@ TEST_F(PageLoopTest, EmptyPagesFolderServesTheSamplePages) {
     QFile::remove(pages.filePath(QStringLiteral("second")));
     startServer();
     const PageArray start = request(QString());
-    ASSERT_EQ(start.size(), 4);
-    EXPECT_TRUE(textOf(start).startsWith("Welcome"));
-    EXPECT_EQ(std::dynamic_pointer_cast<InputEntity>(start[2])->param, "name");
-    const auto commit = std::dynamic_pointer_cast<ButtonEntity>(start[3]);
-    ASSERT_TRUE(commit);
-    EXPECT_TRUE(textOf(request(commit->url + QStringLiteral("?name=Ann"))).startsWith("Thank you"));
+    EXPECT_EQ(textOf(start), "Your name");
+    QStringList params;
+    for (const auto& input : all<InputEntity>(start))
+        params.append(input->param);
+    EXPECT_EQ(params, QStringList({"name", "qty", "grade", "grade"}));
+    const auto buttons = all<ButtonEntity>(start);
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->type, 2);
+    EXPECT_TRUE(textOf(request(buttons[0]->url + QStringLiteral("?name=Ann"))).startsWith("Thank you"));
     EXPECT_EQ(server.requests().back()["keys"].toObject()["name"].toString(), "Ann");
 }
 

@@ -3,6 +3,7 @@
 #include "pagerunner/HintPlayer.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <thread>
@@ -150,6 +151,30 @@ TEST_F(Hints, ValidationHintReturnsAtOnceAndPlaysTheDefaultBadHint) {
     // The default bad hint: twice 0.4 s without pauses.
     ASSERT_TRUE(waitUntil([] { return !globe()->isHint; }, 3000));
     EXPECT_FALSE(controller->isHint);
+}
+
+// On a shown page the lock repaints shadowed buttons as disabled and back: the page hint after
+// arrival locks them, and so does the bad hint of a key the input refuses.
+TEST_F(Hints, AShownPageRepaintsItsButtonsThroughTheLocksOfItsHints) {
+    RWFile::getInstance()->writePropertiesToFile(QStringLiteral("Btn_Gradient_Color"), QStringLiteral("0"));
+    auto digits = input(QStringLiteral("qty"));
+    digits->format = 1;
+    controller->show();
+    arrive({header(), button(QStringLiteral("Go")), digits, hint(QStringLiteral("A"), 1, 3, 0, 1)});
+    Button* go = buttonAt(0);
+    ASSERT_TRUE(waitUntil([go] { return !go->isEnabled(); }, 3000));
+    controller->grab();
+    ASSERT_TRUE(waitUntil([go] { return go->isEnabled(); }, 3000));
+    controller->grab();
+
+    inputAt(0)->setFocus();
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(inputAt(0), &letter);
+    EXPECT_TRUE(inputAt(0)->text().isEmpty());
+    ASSERT_TRUE(waitUntil([go] { return !go->isEnabled(); }, 3000));
+    controller->grab();
+    ASSERT_TRUE(waitUntil([go] { return go->isEnabled(); }, 3000));
+    controller->grab();
 }
 
 TEST_F(Hints, UiLockTouchesOnlyTheBodyButtonsAndRespectsDisabledEntities) {

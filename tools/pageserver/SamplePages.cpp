@@ -7,57 +7,103 @@ namespace {
 constexpr int jumpButton = 1;
 constexpr int commitButton = 2;
 constexpr int textInput = 1;
+constexpr int radioInput = 4;
+constexpr int digitsFormat = 1;
+constexpr int anyTextFormat = 3;
+constexpr const char* ink = "#102027";
 
-TextEntity text(const QString& value, int row) {
+TextEntity label(const QString& value, int column, int row, const QString& colour = QLatin1String(ink)) {
     TextEntity e;
     e.value = value;
-    e.point_x = 1;
+    e.point_x = column;
     e.point_y = row;
-    e.cellwidth = 20;
-    e.cellheight = 1;
+    e.size = 1;
+    e.fgColor = colour;
     return e;
+}
+
+template <typename Entity> Entity placed(SamplePages::Place place) {
+    Entity e;
+    e.point_x = place.column;
+    e.point_y = place.row;
+    e.width = place.width;
+    e.size = 1;
+    return e;
+}
+
+InputEntity input(const QString& param, SamplePages::Place place, int type, int format) {
+    auto e = placed<InputEntity>(place);
+    e.type = type;
+    e.format = format;
+    e.param = param;
+    e.bgColor = QStringLiteral("#FFFFFF");
+    e.fgColor = QLatin1String(ink);
+    return e;
+}
+
+InputEntity grade(const QString& choice, int row, bool chosen) {
+    SamplePages::Place place = SamplePages::gradeChoice;
+    place.row = row;
+    InputEntity e = input(QStringLiteral("grade"), place, radioInput, anyTextFormat);
+    e.strText = choice;
+    e.defaultValue = chosen ? QStringLiteral("2") : QString();
+    e.bgColor.clear();
+    return e;
+}
+
+ButtonEntity button(const QString& title, const QString& url, int type, SamplePages::Place place,
+                    const char* colour) {
+    auto e = placed<ButtonEntity>(place);
+    e.type = type;
+    e.value = title;
+    e.url = url;
+    e.height = 2;
+    e.bgColor = QLatin1String(colour);
+    e.fgColor = QStringLiteral("#FFFFFF");
+    return e;
+}
+
+PageStreamBuilder& begin(PageStreamBuilder& builder) {
+    XMLEntity header;
+    header.bitmap = 1;
+    header.bgColor = QLatin1String(SamplePages::pageColour);
+    header.fgColor = QLatin1String(ink);
+    return builder.header(header);
+}
+
+// The header bar with the title; a bar takes the entities after it, so it closes the page.
+QByteArray finish(PageStreamBuilder& builder, const QString& title) {
+    SubXmlEntity head;
+    head.name = QStringLiteral("HEAD");
+    head.dialog = 5;
+    head.bitmap = 1;
+    head.height = 2;
+    head.bgColor = QLatin1String(SamplePages::headerColour);
+    return builder.add(head).add(label(title, 2, 2, QStringLiteral("#FFFFFF"))).data();
 }
 
 QByteArray indexPage() {
     PageStreamBuilder builder;
-    XMLEntity header;
-    header.bitmap = 1;
-    InputEntity input;
-    input.type = textInput;
-    input.param = QStringLiteral("name");
-    input.point_x = 1;
-    input.point_y = 4;
-    input.cellwidth = 20;
-    input.cellheight = 1;
-    ButtonEntity button;
-    button.type = commitButton;
-    button.value = QStringLiteral("OK");
-    button.url = QStringLiteral("next");
-    button.point_x = 1;
-    button.point_y = 7;
-    button.cellwidth = 10;
-    button.cellheight = 1;
-    builder.header(header)
-        .add(text(QStringLiteral("Welcome to Tarvo. Your name:"), 2))
-        .add(input)
-        .add(button);
-    return builder.data();
+    begin(builder)
+        .add(label(QStringLiteral("Your name"), 2, SamplePages::nameInput.row - 2))
+        .add(input(QStringLiteral("name"), SamplePages::nameInput, textInput, anyTextFormat))
+        .add(label(QStringLiteral("Quantity"), 2, SamplePages::quantityInput.row - 2))
+        .add(input(QStringLiteral("qty"), SamplePages::quantityInput, textInput, digitsFormat))
+        .add(label(QStringLiteral("Grade"), 2, SamplePages::gradeChoice.row - 2))
+        .add(grade(QStringLiteral("A:Grade A"), SamplePages::gradeChoice.row, true))
+        .add(grade(QStringLiteral("B:Grade B"), SamplePages::gradeChoice.row + 2, false))
+        .add(button(QStringLiteral("OK"), QStringLiteral("next"), commitButton, SamplePages::okButton,
+                    SamplePages::okColour));
+    return finish(builder, QStringLiteral("Goods receipt"));
 }
 
 QByteArray nextPage() {
     PageStreamBuilder builder;
-    XMLEntity header;
-    header.bitmap = 1;
-    ButtonEntity back;
-    back.type = jumpButton;
-    back.value = QStringLiteral("Back");
-    back.url = QStringLiteral("index");
-    back.point_x = 1;
-    back.point_y = 5;
-    back.cellwidth = 10;
-    back.cellheight = 1;
-    builder.header(header).add(text(QStringLiteral("Thank you. This is the second page."), 2)).add(back);
-    return builder.data();
+    begin(builder)
+        .add(label(QStringLiteral("Thank you, received."), 2, 4))
+        .add(button(QStringLiteral("Back"), QStringLiteral("index"), jumpButton, SamplePages::backButton,
+                    SamplePages::backColour));
+    return finish(builder, QStringLiteral("Received"));
 }
 
 } // namespace

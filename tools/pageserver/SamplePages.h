@@ -6,9 +6,27 @@
 #include <optional>
 
 // Pages served when the pages folder has no file of the asked name, so that the terminal can be
-// tried without fixtures: "index", a start page with a text, an input and a commit button, and
-// "next", the page the button asks for.
+// tried without fixtures: "index", a goods receipt form with a header bar, labelled inputs, a
+// choice of grade and a commit button, and "next", the page the button asks for, with a way back.
+// The places are page grid places of the page body on a grid of layout 1: a column from 1 and a
+// half row from 1, as the page stream counts them; tests find the controls by them.
 class SamplePages {
 public:
+    struct Place {
+        int column;
+        int row;
+        int width; // in cells
+    };
+
+    static constexpr Place nameInput{2, 4, 17};
+    static constexpr Place quantityInput{2, 9, 8};
+    static constexpr Place gradeChoice{2, 14, 8}; // the first of two radio buttons, a row apart
+    static constexpr Place okButton{2, 19, 17};   // two rows high
+    static constexpr Place backButton{2, 8, 17};
+    static constexpr const char* pageColour = "#ECEFF1";
+    static constexpr const char* headerColour = "#1565C0";
+    static constexpr const char* okColour = "#2E7D32";
+    static constexpr const char* backColour = "#546E7A";
+
     static std::optional<QByteArray> page(const QString& name);
 };
