@@ -1,0 +1,56 @@
+#pragma once
+
+#include "PagePicture.h"
+#include "PageServerProcess.h"
+#include "PageStreamBuilder.h"
+#include "TerminalProgram.h"
+#include "WindowDriver.h"
+#include "XServer.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The Tarvo program on an X server of the test's own, against tools/pageserver serving the fixture
+// pages written into its folder ("index" answers the start request). Every case ends with the
+// program still running and its log free of sanitizer reports.
+class DisplayTerminal : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void write(const QString& name, const QByteArray& page);
+    void startServer();
+    // Starts the program against this port and waits for its window.
+    void startTerminal(int port);
+    void launch();
+
+    // The first screenshot within the time in which this colour fills at least `pixels` pixels of the
+    // area (the whole window when empty); a null image when none did.
+    QImage waitForColour(const QColor& colour, const QRect& area = {}, int pixels = 50,
+                         int milliseconds = 15000);
+    // Clicks and waits for the colour the next page shows; logs and records the time between.
+    bool clickToNextPage(const QPoint& at, const QColor& nextPage, const QRect& area = {});
+    // The requests the server received for this page name.
+    QList<QJsonObject> requestsFor(const QString& page) const;
+    // Lets the program run for the time, answering whether it still does.
+    bool staysUp(int milliseconds);
+
+    QTemporaryDir pages;
+    XServer x;
+    PageServerProcess server;
+    TerminalProgram terminal;
+    std::unique_ptr<WindowDriver> window;
+};
+
+// A flat button of the grid, `columns` cells wide and two rows high, whose colour finds it on
+// the screen.
+ButtonEntity colouredButton(int kind, const QString& url, int x, int y, int columns, const QString& colour);
+XMLEntity pageHeader();
+// A page showing a wide band of the colour in its first rows (the area of colourBand), to tell on
+// the screen that it shows.
+QByteArray colourPage(const QString& colour);
+const QRect colourBand = PagePicture::gridArea(1, 1, 20, 2);

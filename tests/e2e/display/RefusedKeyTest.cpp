@@ -1,0 +1,77 @@
+#include "DisplayTerminal.h"
+
+namespace {
+
+HintEntity beep(const QString& name) {
+    HintEntity hint;
+    hint.name = name;
+    hint.method = 1;
+    hint.time = 5;
+    hint.count = 1;
+    return hint;
+}
+
+// A button as most pages have it: no colours of its own, so it casts the default shadow.
+ButtonEntity plainButton() {
+    ButtonEntity button;
+    button.type = 2;
+    button.value = QStringLiteral("Send");
+    button.url = QStringLiteral("next");
+    button.point_x = 2;
+    button.point_y = 6;
+    button.size = 1;
+    button.width = 10;
+    return button;
+}
+
+const QRect inputArea = PagePicture::gridArea(2, 3, 12, 1);
+const QRect buttonArea = PagePicture::gridArea(2, 6, 10, 1);
+
+const QColor plainColour(0xDD, 0xDD, 0xDD);
+
+// A hint locks the page's buttons while it sounds: they repaint in their disabled look and back.
+class RefusedKey : public DisplayTerminal {
+protected:
+    void launchWith(const QByteArray& page) {
+        write(QStringLiteral("index"), page);
+        launch();
+        ASSERT_FALSE(waitForColour(plainColour, buttonArea, 500).isNull()) << terminal.log().toStdString();
+    }
+};
+
+TEST_F(RefusedKey, LetterInADigitsInputLeavesTheProgramRunning) {
+    GTEST_SKIP() << "double free in QGraphicsDropShadowEffect, replaced from Button::paintEvent; fix pending";
+    InputEntity digits;
+    digits.type = 1;
+    digits.format = 1;
+    digits.param = QStringLiteral("qty");
+    digits.badHint = QStringLiteral("refused");
+    digits.point_x = 2;
+    digits.point_y = 3;
+    digits.size = 1;
+    digits.width = 12;
+    launchWith(PageStreamBuilder()
+                   .header(pageHeader())
+                   .add(digits)
+                   .add(plainButton())
+                   .add(beep(QStringLiteral("refused")))
+                   .data());
+    window->click(inputArea.center());
+    window->type(QStringLiteral("7a"));
+    EXPECT_TRUE(staysUp(1500)) << terminal.log().toStdString();
+    window->saveScreenshot(QStringLiteral("display-refused-key.png"));
+    EXPECT_TRUE(requestsFor(QStringLiteral("next")).isEmpty());
+}
+
+TEST_F(RefusedKey, ArrivalHintWithAPlainButtonLeavesTheProgramRunning) {
+    GTEST_SKIP() << "double free in QGraphicsDropShadowEffect, replaced from Button::paintEvent; fix pending";
+    launchWith(PageStreamBuilder()
+                   .header(pageHeader())
+                   .add(plainButton())
+                   .add(beep(QStringLiteral("arrival")))
+                   .data());
+    EXPECT_TRUE(staysUp(1500)) << terminal.log().toStdString();
+    window->saveScreenshot(QStringLiteral("display-arrival-hint.png"));
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "WindowDriver.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+QStringList pointer(const QString& window, const QPoint& at) {
+    return {"mousemove", "--sync", "--window", window, QString::number(at.x()), QString::number(at.y())};
+}
+
+} // namespace
+
+QString artifact(const QString& name) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../artifacts");
+    QDir().mkpath(folder);
+    return QDir(folder).absoluteFilePath(name);
+}
+
+QByteArray WindowDriver::run(const QString& program, const QStringList& arguments) const {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    const bool done = process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+                      process.exitCode() == 0;
+    return done ? process.readAllStandardOutput() : QByteArray();
+}
+
+QString WindowDriver::xdotool(const QStringList& arguments) const {
+    return QString::fromLocal8Bit(run(QStringLiteral("xdotool"), arguments));
+}
+
+// The program may map short-lived windows of the same name (a progress overlay); the main window
+// is the largest.
+bool WindowDriver::find(qint64 pid, const QString& title, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        const QStringList lines =
+            xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name",
+                     QStringLiteral("^%1$").arg(title), "getwindowgeometry", "--shell", "%@"})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QString window;
+        int width = 0;
+        int largest = 0;
+        for (const QString& line : lines) {
+            const QString value = line.section(QLatin1Char('='), 1);
+            if (line.startsWith(QLatin1String("WINDOW=")))
+                window = value;
+            else if (line.startsWith(QLatin1String("WIDTH=")))
+                width = value.toInt();
+            else if (line.startsWith(QLatin1String("HEIGHT=")) && width * value.toInt() > largest) {
+                largest = width * value.toInt();
+                window_ = window;
+            }
+        }
+        if (largest > 0)
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+void WindowDriver::click(const QPoint& at) {
+    xdotool(pointer(window_, at) + QStringList{"click", "1"});
+}
+
+void WindowDriver::doubleClick(const QPoint& at, int gapMs) {
+    xdotool(pointer(window_, at) +
+            QStringList{"click", "--repeat", "2", "--delay", QString::number(gapMs), "1"});
+}
+
+void WindowDriver::wheelDown(const QPoint& at, int notches) {
+    xdotool(pointer(window_, at) + QStringList{"click", "--repeat", QString::number(notches), "5"});
+}
+
+void WindowDriver::type(const QString& text) {
+    xdotool({"type", "--delay", "30", text});
+}
+
+void WindowDriver::key(const QString& keyName) {
+    xdotool({"key", keyName});
+}
+
+QImage WindowDriver::screenshot() const {
+    return QImage::fromData(run(QStringLiteral("import"), {"-silent", "-window", window_, "ppm:-"}), "PPM");
+}
+
+QImage WindowDriver::saveScreenshot(const QString& name) const {
+    const QImage image = screenshot();
+    image.save(artifact(name));
+    return image;
+}

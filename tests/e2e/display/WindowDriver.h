@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+// The path of a file under the build folder's artifacts, which is created when missing.
+QString artifact(const QString& name);
+
+// Real X input and screenshots for one top-level window, through xdotool (XTEST events, as a
+// keyboard and a mouse give them) and ImageMagick's import.
+class WindowDriver {
+public:
+    explicit WindowDriver(QString display) : display_(std::move(display)) {}
+
+    // Waits for the visible window of this title that the process maps; false when none came.
+    bool find(qint64 pid, const QString& title, int milliseconds = 20000);
+    // Points are in window coordinates.
+    void click(const QPoint& at);
+    void doubleClick(const QPoint& at, int gapMs);
+    void wheelDown(const QPoint& at, int notches);
+    void type(const QString& text);
+    void key(const QString& keyName);
+    // The window as it is on the screen; a null image when it could not be taken.
+    QImage screenshot() const;
+    // The screenshot, also saved under the build folder's artifacts as this name.
+    QImage saveScreenshot(const QString& name) const;
+    QString windowId() const { return window_; }
+
+private:
+    QByteArray run(const QString& program, const QStringList& arguments) const;
+    QString xdotool(const QStringList& arguments) const;
+
+    QString display_;
+    QString window_;
+};
