@@ -118,6 +118,14 @@ protected:
         return entity;
     }
 
+    // Shows the window as the active one, so that its widgets take the keyboard focus: on a screen
+    // with no window manager a shown window is not active by itself.
+    void showActive() {
+        window.show();
+        window.activateWindow();
+        waitUntil([this] { return window.isActiveWindow(); });
+    }
+
     static std::shared_ptr<SubXmlEntity> subPage(const QString& name, int layout, int width, int height) {
         auto entity = std::make_shared<SubXmlEntity>();
         entity->name = name;

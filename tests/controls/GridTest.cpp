@@ -175,7 +175,7 @@ TEST_F(Grids, ValueTextJoinsRowsAndColumnsEncoded) {
 }
 
 TEST_F(Grids, OnlyEditableSlotsTakeTypingAndDoneMovesOn) {
-    window.show();
+    showActive();
     auto e = grid(1, 3);
     auto readOnly = region(2, 1, 2, 1, QStringLiteral("ro"));
     readOnly->editable = 0;
@@ -214,7 +214,7 @@ TEST_F(Grids, BorderColourThatIsNoColourGivesNone) {
 }
 
 TEST_F(Grids, KeyboardKeepsTheEditedSlotAboveIt) {
-    window.show();
+    showActive();
     ScrollView page(&window);
     page.setGeometry(0, 0, 375, 667);
     page.setContentSize(QSizeF(375, 1000));

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         ControlsTest::SetUp();
         useGrid({30, 40, 12});
-        window.show();
+        showActive();
     }
 
     static std::shared_ptr<SubXmlEntity> popup(int dialog, int width, int height) {

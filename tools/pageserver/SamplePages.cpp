@@ -72,13 +72,13 @@ PageStreamBuilder& begin(PageStreamBuilder& builder) {
 }
 
 // The header bar with the title; a bar takes the entities after it, so it closes the page.
-QByteArray finish(PageStreamBuilder& builder, const QString& title) {
+QByteArray finish(PageStreamBuilder& builder, const QString& title, const char* colour) {
     SubXmlEntity head;
     head.name = QStringLiteral("HEAD");
     head.dialog = 5;
     head.bitmap = 1;
     head.height = 2;
-    head.bgColor = QLatin1String(SamplePages::headerColour);
+    head.bgColor = QLatin1String(colour);
     return builder.add(head).add(label(title, 2, 2, QStringLiteral("#FFFFFF"))).data();
 }
 
@@ -94,7 +94,7 @@ QByteArray indexPage() {
         .add(grade(QStringLiteral("B:Grade B"), SamplePages::gradeChoice.row + 2, false))
         .add(button(QStringLiteral("OK"), QStringLiteral("next"), commitButton, SamplePages::okButton,
                     SamplePages::okColour));
-    return finish(builder, QStringLiteral("Goods receipt"));
+    return finish(builder, QStringLiteral("Goods receipt"), SamplePages::headerColour);
 }
 
 QByteArray nextPage() {
@@ -103,7 +103,7 @@ QByteArray nextPage() {
         .add(label(QStringLiteral("Thank you, received."), 2, 4))
         .add(button(QStringLiteral("Back"), QStringLiteral("index"), jumpButton, SamplePages::backButton,
                     SamplePages::backColour));
-    return finish(builder, QStringLiteral("Received"));
+    return finish(builder, QStringLiteral("Received"), SamplePages::doneHeaderColour);
 }
 
 } // namespace

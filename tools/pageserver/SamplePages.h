@@ -24,7 +24,8 @@ public:
     static constexpr Place okButton{2, 19, 17};   // two rows high
     static constexpr Place backButton{2, 8, 17};
     static constexpr const char* pageColour = "#ECEFF1";
-    static constexpr const char* headerColour = "#1565C0";
+    static constexpr const char* headerColour = "#1565C0";     // of "index"
+    static constexpr const char* doneHeaderColour = "#2E7D32"; // of "next"
     static constexpr const char* okColour = "#2E7D32";
     static constexpr const char* backColour = "#546E7A";
 

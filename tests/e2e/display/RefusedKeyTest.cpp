@@ -28,19 +28,21 @@ const QRect inputArea = PagePicture::gridArea(2, 3, 12, 1);
 const QRect buttonArea = PagePicture::gridArea(2, 6, 10, 1);
 
 const QColor plainColour(0xDD, 0xDD, 0xDD);
+// The look of the button holding the page focus (the seed configuration's focus colour), as a
+// page's only control does.
+const QColor focusColour(0xFF, 0x99, 0x00);
 
 // A hint locks the page's buttons while it sounds: they repaint in their disabled look and back.
 class RefusedKey : public DisplayTerminal {
 protected:
-    void launchWith(const QByteArray& page) {
+    void launchWith(const QByteArray& page, const QColor& buttonColour) {
         write(QStringLiteral("index"), page);
         launch();
-        ASSERT_FALSE(waitForColour(plainColour, buttonArea, 500).isNull()) << terminal.log().toStdString();
+        ASSERT_FALSE(waitForColour(buttonColour, buttonArea, 500).isNull()) << terminal.log().toStdString();
     }
 };
 
 TEST_F(RefusedKey, LetterInADigitsInputLeavesTheProgramRunning) {
-    GTEST_SKIP() << "double free in QGraphicsDropShadowEffect, replaced from Button::paintEvent; fix pending";
     InputEntity digits;
     digits.type = 1;
     digits.format = 1;
@@ -55,7 +57,8 @@ TEST_F(RefusedKey, LetterInADigitsInputLeavesTheProgramRunning) {
                    .add(digits)
                    .add(plainButton())
                    .add(beep(QStringLiteral("refused")))
-                   .data());
+                   .data(),
+               plainColour);
     window->click(inputArea.center());
     window->type(QStringLiteral("7a"));
     EXPECT_TRUE(staysUp(1500)) << terminal.log().toStdString();
@@ -64,12 +67,12 @@ TEST_F(RefusedKey, LetterInADigitsInputLeavesTheProgramRunning) {
 }
 
 TEST_F(RefusedKey, ArrivalHintWithAPlainButtonLeavesTheProgramRunning) {
-    GTEST_SKIP() << "double free in QGraphicsDropShadowEffect, replaced from Button::paintEvent; fix pending";
     launchWith(PageStreamBuilder()
                    .header(pageHeader())
                    .add(plainButton())
                    .add(beep(QStringLiteral("arrival")))
-                   .data());
+                   .data(),
+               focusColour);
     EXPECT_TRUE(staysUp(1500)) << terminal.log().toStdString();
     window->saveScreenshot(QStringLiteral("display-arrival-hint.png"));
 }

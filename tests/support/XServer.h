@@ -4,8 +4,8 @@
 #include <QSize>
 #include <QString>
 
-// An X server of the test's own (Xvfb on a display number it picks itself), with no window
-// manager and no TCP listener; stopped when this goes.
+// An X server of the test's own (Xvfb on a free display number), with no window manager and no
+// TCP listener; stopped when this goes.
 class XServer {
 public:
     ~XServer();
@@ -17,6 +17,8 @@ public:
     QString errorText() const { return error_; }
 
 private:
+    bool startOn(int number, const QSize& screen);
+
     QProcess process_;
     QString display_;
     QString error_;
