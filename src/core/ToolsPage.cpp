@@ -20,13 +20,13 @@ bool isSwitchedOff(const QString& key) {
     return RWFile::getInstance()->readSiglePropertiesFromFile(key).toString() == QLatin1String("#invalid");
 }
 
+// The window on top: the active one, else the main window. Qt keeps its top-level widgets in no
+// order, so the last visible one of them may be any window.
 QWidget* lastWindow() {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        if ((*it)->isWindow() && (*it)->isVisible())
-            return *it;
-    }
-    return nullptr;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    QWidget* main = Globe::getInstall()->window.get();
+    return main && main->isVisible() ? main : nullptr;
 }
 
 QLabel* toastLabel(const QString& text) {

@@ -55,10 +55,16 @@ TEST(ToolsPage, OnlyTheExactSwitchOffTextHidesTheSettingsAndCloseActions) {
     }
 }
 
-TEST(ToolsPage, TheTextToastComesLateAndGoesByItself) {
+// The toast goes to the window on top, whatever order Qt lists its windows in.
+TEST(ToolsPage, TheTextToastComesLateOnTheWindowOnTopAndGoesByItself) {
     QWidget window;
     window.resize(375, 667);
+    Globe::getInstall()->window = &window;
     window.show();
+    QWidget other;
+    other.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }, 2000));
     Tools::showTextToast("Save Succeed");
     auto overlay = [&window] { return window.findChild<ProgressOverlay*>(); };
 
@@ -72,6 +78,7 @@ TEST(ToolsPage, TheTextToastComesLateAndGoesByItself) {
     const QWidget* box = overlay()->findChild<QWidget*>("ProgressOverlayBox");
     ASSERT_NE(box, nullptr);
     EXPECT_NEAR(box->geometry().center().y(), 667 / 2 + 667 / 3, 1);
+    EXPECT_EQ(other.findChild<ProgressOverlay*>(), nullptr);
     EXPECT_TRUE(waitFor([&] { return overlay() == nullptr; }, 4000));
 }
 
