@@ -86,6 +86,7 @@ public:
     QString getDefaultSelectPage(int number, int pages, int perPage);
     // Shows selectPageValue in the select list's page counter.
     void refreshSelectPage();
+    void scrollViewDidScroll();
     // Shows the picture drawn for a QR code FILE entity in the image waiting for it.
     void showQRcodeWithImage(const QString& fileName);
     // The page's own work once its build is done: the page script, then the print.

@@ -27,6 +27,7 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <algorithm>
@@ -88,6 +89,32 @@ void ViewController::buildSelect(const std::shared_ptr<SelectEntity>& entity, Sc
     const qsizetype top = firstOfPage < options.size() ? rowOf(optionArrays, options[firstOfPage]) : -1;
     select->scrollTo(select->rowsModel()->index(static_cast<int>(std::max<qsizetype>(top, 0))),
                      QAbstractItemView::PositionAtTop);
+    connect(select->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ViewController::scrollViewDidScroll);
+}
+
+// The counter follows the option whose row stands at the top of the list.
+void ViewController::scrollViewDidScroll() {
+    if (!selectTable || selectPageSizeHeight <= 0)
+        return;
+    const QModelIndex top = selectTable->indexAt(QPoint(1, 1));
+    const auto option = top.isValid() && top.row() < optionArrays.size()
+                            ? std::dynamic_pointer_cast<OptionEntity>(optionArrays[top.row()])
+                            : nullptr;
+    if (!option)
+        return;
+    const int g = static_cast<int>(selectTable->selectEntity->optionArrays.indexOf(option));
+    const int perPage = selectPageSizeHeight;
+    int page = 1;
+    if (g + perPage == selectNumber)
+        page = selectTotalPages;
+    else if (g >= perPage)
+        page = (g + perPage) / perPage;
+    if (page == currentPage)
+        return;
+    currentPage = page;
+    selectPageValue = QStringLiteral("%1/%2").arg(page).arg(selectTotalPages);
+    refreshSelectPage();
 }
 
 QString ViewController::getDefaultSelectPage(int number, int pages, int perPage) {
@@ -106,7 +133,7 @@ void ViewController::refreshSelectPage() {
     selectPage->setGeometry(QRectF(Tools::getPointx(e.point_x, e.adjustX),
                                    Tools::getPointy(e.point_y, e.adjustY),
                                    metrics.horizontalAdvance(selectPageValue), globe->clospan_height * scale)
-                                .toRect());
+                                .toAlignedRect()); // rounded out: a pixel short wraps the text
 }
 
 void ViewController::buildGrid(const std::shared_ptr<GridEntity>& entity, QWidget* container) {

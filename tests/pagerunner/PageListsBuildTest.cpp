@@ -104,6 +104,24 @@ TEST_F(PageListsBuild, ASelectListOpensOnThePageOfItsDefaultOption) {
     EXPECT_EQ(controller->selectPage->text(), "3/3");
 }
 
+// The counter follows the option at the top of the list as it scrolls: a whole page down, a part
+// page, the last page, which a list of 10 options by 4 reaches from option 7, and back to the top.
+TEST_F(PageListsBuild, ScrollingTheSelectListTurnsItsCounter) {
+    auto counter = text(QStringLiteral("0/0"), 20, 1);
+    counter->name = QStringLiteral("SelectPage");
+    arrive({header(), counter, select(10, 4, QString())});
+    Select* table = controller->selectTable;
+    ASSERT_TRUE(table);
+    const struct {
+        int topRow;
+        const char* counter;
+    } cases[] = {{4, "2/3"}, {3, "1/3"}, {5, "2/3"}, {6, "3/3"}, {0, "1/3"}};
+    for (const auto& c : cases) {
+        table->scrollTo(table->rowsModel()->index(c.topRow), QAbstractItemView::PositionAtTop);
+        EXPECT_EQ(controller->selectPage->text(), c.counter) << c.topRow;
+    }
+}
+
 TEST_F(PageListsBuild, SelectPagesAndDefaults) {
     struct Case {
         const char* name;

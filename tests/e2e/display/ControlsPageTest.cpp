@@ -1,5 +1,7 @@
 #include "DisplayTerminal.h"
 
+#include <QThread>
+
 namespace {
 
 // The page's first button shows the focus colour of the seed configuration.
@@ -115,6 +117,41 @@ TEST_F(ControlsPage, TallPageScrollsToItsEnd) {
     window->saveScreenshot(QStringLiteral("display-controls-end.png"));
     ASSERT_FALSE(end.isNull());
     EXPECT_EQ(PagePicture::pixelsOf(end, topColour), 0);
+}
+
+// A list of twelve bins, four to a page, with its page counter beside it.
+QByteArray pagedListPage() {
+    TextEntity counter = label(QStringLiteral("0/0"), 3);
+    counter.point_x = 17;
+    counter.name = QStringLiteral("SELECTPAGE");
+    SelectEntity bins = list();
+    bins.numberLow = 12;
+    bins.fgColor = QStringLiteral("#263238");
+    PageStreamBuilder page;
+    page.header(pageHeader()).add(label(QStringLiteral("Bins"), 3)).add(counter).add(bins);
+    for (int i = 1; i <= 12; ++i)
+        page.add(option(i));
+    return page.data();
+}
+
+TEST_F(ControlsPage, ScrollingASelectListTurnsItsPage) {
+    write(QStringLiteral("index"), pagedListPage());
+    launch();
+    const QRect rows = PagePicture::gridArea(1, 11, 16, 4);
+    const QRect counter = PagePicture::gridArea(17, 3, 4, 1);
+    const QImage first = waitForColour(Qt::white, rows, 2000);
+    ASSERT_FALSE(first.isNull()) << terminal.log().toStdString();
+    window->saveScreenshot(QStringLiteral("display-select-first.png"));
+
+    window->wheelDown(rows.center(), 3);
+    QImage turned;
+    for (int tries = 0; tries < 50 && PagePicture::changedShare(first, turned, counter) == 0; ++tries) {
+        QThread::msleep(50);
+        turned = window->screenshot();
+    }
+    window->saveScreenshot(QStringLiteral("display-select-turned.png"));
+    EXPECT_GT(PagePicture::changedShare(first, turned, counter), 0);
+    EXPECT_GT(PagePicture::changedShare(first, turned, rows), 0.01);
 }
 
 } // namespace
