@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 
 ControlBlock::ControlBlock(QWidget* content) : QWidget(content) {
     setGeometry(content->rect());
@@ -10,13 +11,18 @@ ControlBlock::ControlBlock(QWidget* content) : QWidget(content) {
 
 QWidget* ControlBlock::holderFor(QWidget* content) {
     const QObjectList& children = content->children();
-    if (!children.isEmpty())
-        if (auto* last = qobject_cast<ControlBlock*>(children.last());
-            last && last->children().size() < capacity)
-            return last;
-    auto* block = new ControlBlock(content);
-    block->show();
-    return block;
+    auto* last = children.isEmpty() ? nullptr : qobject_cast<ControlBlock*>(children.last());
+    if (last && last->children().size() < capacity)
+        return last;
+    showBlocks(content);
+    // Filled while hidden, a block shows its controls in one pass rather than one by one.
+    return new ControlBlock(content);
+}
+
+void ControlBlock::showBlocks(QWidget* content) {
+    for (ControlBlock* block : content->findChildren<ControlBlock*>(Qt::FindDirectChildrenOnly))
+        if (block->isHidden())
+            block->show();
 }
 
 QList<QWidget*> ControlBlock::controlsOf(QWidget* content) {
@@ -43,7 +49,8 @@ void ControlBlock::releaseChildren(QWidget* content) {
         (*child)->hide();
         (*child)->setParent(holder);
     }
-    holder->deleteLater();
+    // Deleted once the event loop has turned, after the next page has painted.
+    QTimer::singleShot(0, holder, &QObject::deleteLater);
 }
 
 bool ControlBlock::eventFilter(QObject* watched, QEvent* event) {

@@ -12,12 +12,15 @@ public:
     static constexpr int capacity = 64;
 
     // The block that takes the next control of content: its last child while that is a block with
-    // room, else a new block.
+    // room, else a new hidden block, shown once it is full or by showBlocks.
     static QWidget* holderFor(QWidget* content);
+    // Shows the blocks of content still being filled; a build pass ends with it.
+    static void showBlocks(QWidget* content);
     // The controls of content in page order, seen through their blocks.
     static QList<QWidget*> controlsOf(QWidget* content);
     // Takes every child off content at once: they move into one hidden holder of the same window,
-    // deleted later, so the window's focus chain is not walked once per control.
+    // deleted after the event loop has turned, so the window's focus chain is not walked once per
+    // control and the next page paints before the old one is deleted.
     static void releaseChildren(QWidget* content);
 
 protected:

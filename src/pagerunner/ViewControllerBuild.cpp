@@ -295,9 +295,11 @@ bool ViewController::buildViewsArray(const PageArray& entities, ScrollView* cont
             if (!globe->hasMessage)
                 useHeader(*header, entities);
         } else if (!buildEntity(entity, container, inBar)) {
+            ControlBlock::showBlocks(container->contentView());
             return false;
         }
     }
+    ControlBlock::showBlocks(container->contentView());
     buildTail(entities, container, mainBuild);
     return true;
 }

@@ -175,11 +175,13 @@ void ViewController::showQRcodeWithImage(const QString& fileName) {
         return image && image->imageEntity == *entity;
     });
     // The picture goes under its placeholder, so beside it in the same block.
-    QWidget* holder = placeholder != images.cend() ? (*placeholder)->parentWidget()
-                                                   : ControlBlock::holderFor(contentView_->contentView());
+    QWidget* content = contentView_->contentView();
+    QWidget* holder =
+        placeholder != images.cend() ? (*placeholder)->parentWidget() : ControlBlock::holderFor(content);
     HImage* image = makeImage(*entity, holder);
     if (placeholder != images.cend())
         image->stackUnder(*placeholder);
+    ControlBlock::showBlocks(content);
     waiting.removeOne(fileName);
     globe->allRelativeImageAndFile = waiting;
 }

@@ -1,7 +1,7 @@
 #include "controls/ControlBlock.h"
+#include "EventWait.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -36,6 +36,10 @@ TEST_F(ControlBlocks, ControlsKeepPageCoordinatesInBlocksOfBoundedSize) {
 
     const auto blocks = content->findChildren<ControlBlock*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(blocks.size(), 2);
+    // A block shows its controls once full, the last one when the build pass ends.
+    EXPECT_TRUE(placed.first()->isVisible());
+    EXPECT_FALSE(placed.last()->isVisible());
+    ControlBlock::showBlocks(content);
     EXPECT_EQ(blocks[0]->children().size(), ControlBlock::capacity);
     EXPECT_EQ(blocks[1]->children().size(), 1);
     for (QWidget* control : placed) {
@@ -76,7 +80,7 @@ TEST_F(ControlBlocks, ReleasedControlsLeaveAtOnceWithinTheWindowAndGoLater) {
         EXPECT_FALSE(control->isVisible());
     }
     EXPECT_FALSE(placed.first()->hasFocus());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(waitUntil([&] { return placed.last().isNull(); }));
     for (const QPointer<QWidget>& control : placed)
         EXPECT_TRUE(control.isNull());
 }
