@@ -18,19 +18,6 @@ constexpr int streamVersion = 17;
 constexpr int rowsPerColumn = 200;
 constexpr int cellsPerColumn = 12;
 
-// Widgets need an application. A display of the caller's choice (QT_QPA_PLATFORM=xcb on an X server
-// measures real painting); without one the benchmark runs offscreen.
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_pagebuild";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
-
 void useScreen() {
     Globe* globe = Globe::getInstall();
     globe->screenWidth = 375;
@@ -156,8 +143,12 @@ public:
     }
     int missedPaints() const { return missedPaints_; }
 
-    // Deletes what the pages left behind, as the event loop does after a page arrival.
-    static void dropLeftovers() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // Deletes what the pages left behind, as the next turns of the event loop do after a page
+    // arrival.
+    static void dropLeftovers() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -173,20 +164,13 @@ private:
     int missedPaints_ = 0;
 };
 
-struct Display {
-    Display() {
-        ensureApplication();
-        useScreen();
-    }
-};
-
 struct ShownController {
     ShownController() {
+        useScreen();
         controller.resize(375, 667);
         controller.show();
         controller.paintPage();
     }
-    Display display;
     BenchViewController controller;
 };
 
@@ -340,3 +324,18 @@ BENCHMARK(BM_PageFirstPaint)->Apply(pageSizes);
 BENCHMARK(BM_PageLeave)->Apply(pageSizes);
 BENCHMARK(BM_PageReplace)->Apply(pageSizes);
 BENCHMARK(BM_SelectReplace)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Widgets need an application, made before the benchmarks and gone before the process ends. The
+// display is the caller's choice (QT_QPA_PLATFORM=xcb on an X server measures real painting);
+// without one the benchmarks run offscreen.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
