@@ -1,29 +1,22 @@
+#include "PageStreamBuilder.h"
 #include "controls/ScrollView.h"
 #include "core/Globe.h"
-#include "pagelink/ButtonEntity.h"
-#include "pagelink/InputEntity.h"
-#include "pagelink/OptionEntity.h"
-#include "pagelink/SelectEntity.h"
-#include "pagelink/TextEntity.h"
-#include "pagelink/XMLEntity.h"
+#include "pagelink/PageStreamDecoder.h"
 #include "pagerunner/ViewController.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QHash>
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 namespace {
 
-// Widgets need an application; the benchmark runs without a display.
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_pagebuild";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
+constexpr int streamVersion = 17;
+constexpr int rowsPerColumn = 200;
+constexpr int cellsPerColumn = 12;
 
 void useScreen() {
     Globe* globe = Globe::getInstall();
@@ -33,112 +26,316 @@ void useScreen() {
     globe->bitmaps = QVariantList{18.75, 14.0625, 11.71875, 9.375};
     globe->fontSizes = QVariantList{22.1, 19.1, 16.65, 14.7};
     globe->clospan_heights = QVariantList{30, 25, 21, 18};
+    globe->serverByteStringVision = streamVersion;
 }
 
-// The page controller without its start request: pages reach it only from here.
+PageStreamBuilder pageBuilder() {
+    PageStreamBuilder builder(streamVersion);
+    XMLEntity header;
+    header.cache = QStringLiteral("bench");
+    header.bitmap = 1;
+    header.bgColor = QStringLiteral("#FFFFFF");
+    header.fgColor = QStringLiteral("#000000");
+    return std::move(builder.header(header));
+}
+
+// A form of the given number of controls as the server writes it: rows of a label, an input and a
+// button, 200 rows to a column block.
+QByteArray formStream(int controls) {
+    PageStreamBuilder builder = pageBuilder();
+    for (int at = 0; at < controls; ++at) {
+        const int row = at / 3;
+        const int x = row / rowsPerColumn * cellsPerColumn;
+        const int y = row % rowsPerColumn + 1;
+        switch (at % 3) {
+        case 0: {
+            TextEntity label;
+            label.point_x = x;
+            label.point_y = y;
+            label.size = 1;
+            label.value = QStringLiteral("L%1").arg(row);
+            builder.add(label);
+            break;
+        }
+        case 1: {
+            InputEntity input;
+            input.point_x = x + 4;
+            input.point_y = y;
+            input.size = 1;
+            input.width = 4;
+            input.type = 1;
+            input.param = QStringLiteral("q%1").arg(row);
+            input.fmt = 0;
+            builder.add(input);
+            break;
+        }
+        default: {
+            ButtonEntity button;
+            button.point_x = x + 8;
+            button.point_y = y;
+            button.size = 1;
+            button.width = 3;
+            button.type = 1;
+            button.value = QStringLiteral("Go");
+            button.url = QStringLiteral("go?r=%1").arg(row);
+            builder.add(button);
+        }
+        }
+    }
+    return builder.data();
+}
+
+// A pick list of the given number of options, opening on the middle one.
+QByteArray selectStream(int options) {
+    PageStreamBuilder builder = pageBuilder();
+    SelectEntity select;
+    select.point_x = 1;
+    select.starty = 2;
+    select.size = 1;
+    select.type = 1;
+    select.pagesize = 15;
+    select.numberLow = options % 256;
+    select.numberHigh = options / 256 % 256;
+    select.sDefault = QStringLiteral("#%1").arg(options / 2);
+    select.url = QStringLiteral("list.do");
+    builder.add(select);
+    for (int i = 0; i < options; ++i) {
+        OptionEntity option;
+        option.key = QString::number(i);
+        option.url = QStringLiteral("pick?a=%1").arg(i);
+        option.value = QStringLiteral("Article %1").arg(i);
+        builder.add(option);
+    }
+    return builder.data();
+}
+
+const QByteArray& cachedForm(int controls) {
+    static QHash<int, QByteArray> streams;
+    if (!streams.contains(controls))
+        streams.insert(controls, formStream(controls));
+    return streams[controls];
+}
+
+PageArray decode(const QByteArray& stream) {
+    Globe::getInstall()->serverByteStringVision = streamVersion;
+    return PageStreamDecoder().decodePage(stream);
+}
+
+// The page controller without its start request: pages reach it only from here. It notes when its
+// page has been painted on the display.
 class BenchViewController : public ViewController {
 public:
     void viewDidLoad() override {
         Globe::getInstall()->viewController = QPointer<QObject>(this);
         createContentView();
+        qApp->installEventFilter(this);
     }
+
+    // Runs the event loop until the page shown last is laid out and painted; a page that does not
+    // paint within a few seconds is noted.
+    void paintPage() {
+        painted_ = false;
+        QElapsedTimer waited;
+        waited.start();
+        while (!painted_ && !waited.hasExpired(paintWaitMilliseconds))
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        missedPaints_ += painted_ ? 0 : 1;
+    }
+    int missedPaints() const { return missedPaints_; }
+
+    // Deletes what the pages left behind, as the next turns of the event loop do after a page
+    // arrival.
+    static void dropLeftovers() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == this)
+            painted_ = true;
+        return ViewController::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int paintWaitMilliseconds = 5000;
+    bool painted_ = false;
+    int missedPaints_ = 0;
 };
 
-// A form of 50 controls: rows of a label, an input and a button.
-PageArray formPage() {
-    auto header = std::make_shared<XMLEntity>();
-    header->bitmap = 1;
-    header->bgColor = QStringLiteral("#FFFFFF");
-    header->fgColor = QStringLiteral("#000000");
-    PageArray page{header};
-    for (int i = 0; page.size() <= 50; ++i) {
-        auto label = std::make_shared<TextEntity>();
-        label->value = QStringLiteral("Item %1").arg(i);
-        label->point_x = 1;
-        label->point_y = 2 * i + 1;
-        label->size = 1;
-        auto input = std::make_shared<InputEntity>();
-        input->type = 1;
-        input->param = QStringLiteral("qty%1").arg(i);
-        input->point_x = 8;
-        input->point_y = 2 * i + 1;
-        input->size = 1;
-        input->width = 6;
-        auto button = std::make_shared<ButtonEntity>();
-        button->type = 1;
-        button->value = QStringLiteral("Go");
-        button->point_x = 15;
-        button->point_y = 2 * i + 1;
-        button->size = 1;
-        button->width = 4;
-        page << label << input << button;
+struct ShownController {
+    ShownController() {
+        useScreen();
+        controller.resize(375, 667);
+        controller.show();
+        controller.paintPage();
     }
-    page.resize(51);
+    BenchViewController controller;
+};
+
+const PageArray& smallPage() {
+    static const PageArray page = decode(formStream(3));
     return page;
 }
 
-// The page arrival and build of a page of 50 controls. Between two pages the event loop runs and
-// frees the old page's widgets, as in the terminal; that part is not timed.
-void BM_BuildFiftyControls(benchmark::State& state) {
-    ensureApplication();
-    useScreen();
-    BenchViewController controller;
-    controller.resize(375, 667);
-    controller.show();
-    const PageArray page = formPage();
-    for (auto _ : state) {
-        controller.notice(page);
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
+// A page that did not paint or was not built whole makes the benchmark fail.
+bool checkBuilt(benchmark::State& state, const BenchViewController& controller, int controls) {
+    if (controller.missedPaints() > 0) {
+        state.SkipWithError("a page was not painted");
+        return false;
     }
-    state.SetItemsProcessed(state.iterations() * 50);
+    const PageControls& built = controller.controls();
+    const qsizetype count = built.allTexts.size() + built.allInputs.size() + built.allButtons.size();
+    if (count == controls)
+        return true;
+    state.SkipWithError("the page was not built whole");
+    return false;
 }
 
-// A pick list of 1,000 numbered options. The build rewrites the option texts, so every pass gets a
-// page of its own.
-PageArray selectPage() {
-    auto header = std::make_shared<XMLEntity>();
-    header->bitmap = 1;
-    auto select = std::make_shared<SelectEntity>();
-    select->point_x = 1;
-    select->starty = 2;
-    select->size = 1;
-    select->type = 1;
-    select->pagesize = 15;
-    select->sDefault = QStringLiteral("#500");
-    for (int i = 0; i < 1000; ++i) {
-        auto option = std::make_shared<OptionEntity>();
-        option->value = QStringLiteral("Article %1").arg(i);
-        option->url = QStringLiteral("pick?a=%1").arg(i);
-        select->optionArrays << option;
-    }
-    return {header, select};
+void setPerControl(benchmark::State& state, int controls) {
+    state.SetItemsProcessed(state.iterations() * controls);
 }
 
-// The page arrival and build of a 1,000-option select list, with the list's first layout that the
-// event loop runs right after the build.
-void BM_BuildThousandOptionSelect(benchmark::State& state) {
-    ensureApplication();
-    useScreen();
-    BenchViewController controller;
-    controller.resize(375, 667);
-    controller.show();
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_PageDecode(benchmark::State& state) {
+    const int controls = int(state.range(0));
+    const QByteArray& stream = cachedForm(controls);
+    PageArray page;
     for (auto _ : state) {
         state.PauseTiming();
-        const PageArray page = selectPage();
+        page = {};
         state.ResumeTiming();
-        controller.notice(page);
-        QCoreApplication::processEvents();
+        page = decode(stream);
+    }
+    if (page.size() != controls + 1)
+        state.SkipWithError("the page was not decoded whole");
+    setPerControl(state, controls);
+}
+
+// The page arrival and build over a small page.
+void BM_PageBuild(benchmark::State& state) {
+    const int controls = int(state.range(0));
+    const PageArray page = decode(cachedForm(controls));
+    ShownController shown;
+    for (auto _ : state) {
         state.PauseTiming();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shown.controller.notice(smallPage());
+        shown.controller.paintPage();
+        BenchViewController::dropLeftovers();
+        state.ResumeTiming();
+        shown.controller.notice(page);
+        state.PauseTiming();
+        shown.controller.paintPage();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    checkBuilt(state, shown.controller, controls);
+    setPerControl(state, controls);
+}
+
+// The first layout and paint of a page just built.
+void BM_PageFirstPaint(benchmark::State& state) {
+    const int controls = int(state.range(0));
+    const PageArray page = decode(cachedForm(controls));
+    ShownController shown;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.controller.notice(smallPage());
+        shown.controller.paintPage();
+        BenchViewController::dropLeftovers();
+        shown.controller.notice(page);
+        state.ResumeTiming();
+        shown.controller.paintPage();
+    }
+    checkBuilt(state, shown.controller, controls);
+    setPerControl(state, controls);
+}
+
+// Leaving a shown page for a small one, with the deletion of its controls.
+void BM_PageLeave(benchmark::State& state) {
+    const int controls = int(state.range(0));
+    const PageArray page = decode(cachedForm(controls));
+    ShownController shown;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.controller.notice(page);
+        shown.controller.paintPage();
+        state.ResumeTiming();
+        shown.controller.notice(smallPage());
+        BenchViewController::dropLeftovers();
+    }
+    checkBuilt(state, shown.controller, 3);
+    setPerControl(state, controls);
+}
+
+// The whole road of an answer that replaces a page of the same size: decode, arrival, build and
+// paint; the old page's controls are deleted after the paint, as in the event loop.
+void BM_PageReplace(benchmark::State& state) {
+    const int controls = int(state.range(0));
+    const QByteArray& stream = cachedForm(controls);
+    ShownController shown;
+    shown.controller.notice(decode(stream));
+    shown.controller.paintPage();
+    for (auto _ : state) {
+        shown.controller.notice(decode(stream));
+        shown.controller.paintPage();
+        state.PauseTiming();
+        BenchViewController::dropLeftovers();
+        state.ResumeTiming();
+    }
+    checkBuilt(state, shown.controller, controls);
+    setPerControl(state, controls);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+// A pick list from its answer to its first paint.
+void BM_SelectReplace(benchmark::State& state) {
+    const int options = int(state.range(0));
+    const QByteArray stream = selectStream(options);
+    ShownController shown;
+    for (auto _ : state) {
+        shown.controller.notice(decode(stream));
+        shown.controller.paintPage();
+        state.PauseTiming();
+        BenchViewController::dropLeftovers();
+        state.ResumeTiming();
+    }
+    if (shown.controller.missedPaints() > 0 || shown.controller.selectNumber != options)
+        state.SkipWithError("the list does not hold every option");
+    setPerControl(state, options);
+}
+
+void pageSizes(benchmark::internal::Benchmark* benchmark) {
+    for (const int controls : {10, 100, 1000, 10000})
+        benchmark->Arg(controls);
+    benchmark->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
 
-BENCHMARK(BM_BuildFiftyControls)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildThousandOptionSelect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageDecode)->Apply(pageSizes);
+BENCHMARK(BM_PageBuild)->Apply(pageSizes);
+BENCHMARK(BM_PageFirstPaint)->Apply(pageSizes);
+BENCHMARK(BM_PageLeave)->Apply(pageSizes);
+BENCHMARK(BM_PageReplace)->Apply(pageSizes);
+BENCHMARK(BM_SelectReplace)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Widgets need an application, made before the benchmarks and gone before the process ends. The
+// display is the caller's choice (QT_QPA_PLATFORM=xcb on an X server measures real painting);
+// without one the benchmarks run offscreen.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,7 @@
 
 #include "controls/Button.h"
 #include "controls/CheckBox.h"
+#include "controls/ControlBlock.h"
 #include "controls/DownloadedPicture.h"
 #include "controls/FooterView.h"
 #include "controls/HPopup.h"
@@ -294,9 +295,11 @@ bool ViewController::buildViewsArray(const PageArray& entities, ScrollView* cont
             if (!globe->hasMessage)
                 useHeader(*header, entities);
         } else if (!buildEntity(entity, container, inBar)) {
+            ControlBlock::showBlocks(container->contentView());
             return false;
         }
     }
+    ControlBlock::showBlocks(container->contentView());
     buildTail(entities, container, mainBuild);
     return true;
 }
@@ -305,12 +308,7 @@ void ViewController::prepareContainer(ScrollView* container, bool mainBuild) {
     Globe* globe = Globe::getInstall();
     const bool ownPage = !JSExecute::getInstence()->dialogBOOL && !globe->hasMessage;
     if (ownPage && mainBuild) {
-        const auto old = container->contentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        for (QWidget* child : old) {
-            child->hide();
-            child->setParent(nullptr);
-            child->deleteLater();
-        }
+        ControlBlock::releaseChildren(container->contentView());
         globe->highestUI = 0;
         globe->widthestUI = 0;
     }
@@ -336,7 +334,7 @@ void ViewController::prepareContainer(ScrollView* container, bool mainBuild) {
 bool ViewController::buildEntity(const std::shared_ptr<Component>& entity, ScrollView* container,
                                  bool inBar) {
     Globe* globe = Globe::getInstall();
-    QWidget* page = container->contentView();
+    QWidget* page = ControlBlock::holderFor(container->contentView());
     if (const auto message = as<MessageEntity>(entity)) {
         MessageController::initMessage(message);
         return false;

@@ -1,6 +1,7 @@
 // ViewController: the build of select lists, grids, images and files, and the select page counter.
 #include "pagerunner/ViewController.h"
 
+#include "controls/ControlBlock.h"
 #include "controls/Grid.h"
 #include "controls/GridGeometry.h"
 #include "controls/HImage.h"
@@ -196,10 +197,18 @@ void ViewController::showQRcodeWithImage(const QString& fileName) {
                      [&](const std::shared_ptr<ImageEntity>& e) { return e->name == fileName; });
     if (entity == entities.cend())
         return;
-    HImage* image = makeImage(*entity, contentView_->contentView());
-    for (const QPointer<HImage>& placeholder : std::as_const(controls_.allImages))
-        if (placeholder && placeholder->imageEntity == *entity)
-            image->stackUnder(placeholder);
+    const auto& images = controls_.allImages;
+    const auto placeholder = std::find_if(images.cbegin(), images.cend(), [&](const QPointer<HImage>& image) {
+        return image && image->imageEntity == *entity;
+    });
+    // The picture goes under its placeholder, so beside it in the same block.
+    QWidget* content = contentView_->contentView();
+    QWidget* holder =
+        placeholder != images.cend() ? (*placeholder)->parentWidget() : ControlBlock::holderFor(content);
+    HImage* image = makeImage(*entity, holder);
+    if (placeholder != images.cend())
+        image->stackUnder(*placeholder);
+    ControlBlock::showBlocks(content);
     waiting.removeOne(fileName);
     globe->allRelativeImageAndFile = waiting;
 }

@@ -2,6 +2,7 @@
 #include "pagerunner/ViewController.h"
 
 #include "controls/Button.h"
+#include "controls/ControlBlock.h"
 #include "controls/Input.h"
 #include "controls/RichBox.h"
 #include "controls/ScrollView.h"
@@ -134,8 +135,7 @@ void ViewController::enableAllUi() {
 void ViewController::setUiLocked(bool locked) {
     if (!contentView_)
         return;
-    const auto children = contentView_->contentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
+    for (QWidget* child : ControlBlock::controlsOf(contentView_->contentView())) {
         if (auto* button = qobject_cast<Button*>(child)) {
             if (locked || (button->buttonEntity && button->buttonEntity->disable == 0))
                 button->setEnabled(!locked);

@@ -1,6 +1,7 @@
 // ViewController: the end of a build pass, the page grid and the start of the page's own work.
 #include "pagerunner/ViewController.h"
 
+#include "controls/ControlBlock.h"
 #include "controls/DownloadedPicture.h"
 #include "controls/FooterView.h"
 #include "controls/HPopup.h"
@@ -34,8 +35,9 @@ bool adaptsToDirection() {
 }
 
 Text* selectPageOf(ScrollView* container) {
-    for (Text* text : container->contentView()->findChildren<Text*>(Qt::FindDirectChildrenOnly))
-        if (text->property("tag").toInt() == ViewController::selectPageTag)
+    for (QWidget* control : ControlBlock::controlsOf(container->contentView()))
+        if (auto* text = qobject_cast<Text*>(control);
+            text && text->property("tag").toInt() == ViewController::selectPageTag)
             return text;
     return nullptr;
 }

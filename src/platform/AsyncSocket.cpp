@@ -43,9 +43,11 @@ void AsyncSocket::writeData(const QByteArray& bytes, int timeoutSeconds, long ta
 }
 
 void AsyncSocket::connected() {
-    // The writes asked for while connecting go out now, in order.
+    // The writes asked for while connecting go out now, in order, before the event loop turns to
+    // anything else such as a repaint.
     for (const Pending& write : writes_)
         socket_.write(write.bytes);
+    socket_.flush();
 }
 
 void AsyncSocket::bytesWritten(qint64 count) {

@@ -36,6 +36,9 @@ ProgressOverlay* ProgressOverlay::showHUDAddedTo(QWidget* view, bool animated) {
         return nullptr;
     auto* overlay = new ProgressOverlay(view);
     overlay->placeBox();
+    // A fading-in overlay starts clear, so it paints nothing before the fade's first visible step:
+    // the request it announces is not held up by a repaint of the page below.
+    overlay->setUpdatesEnabled(!animated);
     overlay->show();
     overlay->raise();
     if (animated)
@@ -114,15 +117,20 @@ void ProgressOverlay::placeBox() {
     box_->setGeometry(frame);
 }
 
+// Only the box shows, so only the box fades: a step repaints the box, not the whole view below.
 void ProgressOverlay::fade(double from, double to, std::function<void()> done) {
-    auto* effect = new QGraphicsOpacityEffect(this);
-    setGraphicsEffect(effect);
+    auto* effect = new QGraphicsOpacityEffect(box_);
+    box_->setGraphicsEffect(effect);
     auto* animation = new QPropertyAnimation(effect, "opacity", this);
     animation->setDuration(fadeMilliseconds);
     animation->setStartValue(from);
     animation->setEndValue(to);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& opacity) {
+        if (!updatesEnabled() && opacity.toDouble() > 0)
+            setUpdatesEnabled(true);
+    });
     connect(animation, &QPropertyAnimation::finished, this, [this, done = std::move(done)] {
-        setGraphicsEffect(nullptr);
+        box_->setGraphicsEffect(nullptr);
         if (done)
             done();
     });

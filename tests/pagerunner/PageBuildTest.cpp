@@ -1,6 +1,7 @@
 #include "PageRunnerFixture.h"
 
 #include "controls/Button.h"
+#include "controls/ControlBlock.h"
 #include "controls/FooterView.h"
 #include "controls/HeaderView.h"
 #include "controls/Input.h"
@@ -12,6 +13,8 @@
 #include "pagelink/SettingEntity.h"
 #include "pagerunner/DialogViewController.h"
 #include "script/JSExecute.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -32,7 +35,9 @@ TEST_F(PageBuild, ControlsStandOnTheGridOfTheHeaderLayout) {
     ASSERT_EQ(page.allButtons.size(), 1);
     Text* label = page.allTexts.first();
     EXPECT_EQ(label->text(), "Stock count");
-    EXPECT_EQ(label->parentWidget(), controller->contentView()->contentView());
+    QWidget* content = controller->contentView()->contentView();
+    EXPECT_TRUE(content->isAncestorOf(label));
+    EXPECT_EQ(label->mapTo(content, QPoint()), label->pos());
     EXPECT_EQ(label->x(), qRound(Tools::getPointx(3, 0)));
     EXPECT_EQ(label->y(), qRound(Tools::getPointy(5, 0)));
     EXPECT_FALSE(label->isHidden());
@@ -67,8 +72,8 @@ TEST_F(PageBuild, HeaderAndFooterBarsBuildOnlyTheirShownKinds) {
     EXPECT_FLOAT_EQ(controller->footer_position_y, 607);
     EXPECT_EQ(controller->controls().allTexts.size(), 2);
     EXPECT_TRUE(controller->controls().allInputs.isEmpty());
-    EXPECT_EQ(controller->controls().allButtons.first()->parentWidget(),
-              controller->mFooterView->contentView());
+    EXPECT_TRUE(
+        controller->mFooterView->contentView()->isAncestorOf(controller->controls().allButtons.first()));
 
     arrive({header(1), text(QStringLiteral("Next"))});
     EXPECT_FALSE(controller->mHeaderView);
@@ -79,13 +84,36 @@ TEST_F(PageBuild, HeaderAndFooterBarsBuildOnlyTheirShownKinds) {
 TEST_F(PageBuild, ANewPageReplacesTheControlsOfTheOldOne) {
     arrive({header(), text(QStringLiteral("old")), input(QStringLiteral("a")), button(QStringLiteral("Go"))});
     QPointer<Text> old = controller->controls().allTexts.first();
+    const qsizetype topLevels = QApplication::topLevelWidgets().size();
     arrive({header(), text(QStringLiteral("new"))});
+    // The old controls leave inside the window, never as top-level widgets of their own.
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), topLevels);
+    EXPECT_EQ(controller->contentView()->contentView()->findChildren<Text*>().size(), 1);
     waitUntil([&] { return old.isNull(); });
     EXPECT_TRUE(old.isNull());
     EXPECT_EQ(controller->controls().allTexts.size(), 1);
     EXPECT_TRUE(controller->controls().allInputs.isEmpty());
     EXPECT_TRUE(controller->controls().allButtons.isEmpty());
     EXPECT_EQ(controller->contentView()->contentView()->findChildren<Text*>().size(), 1);
+}
+
+TEST_F(PageBuild, ControlsOfALongPageStandAtTheirGridPointsInPageOrder) {
+    PageArray page{header()};
+    for (int row = 1; row <= 3 * ControlBlock::capacity; ++row)
+        page << text(QStringLiteral("row %1").arg(row), 1 + row % 3, row);
+    arrive(page);
+
+    QWidget* content = controller->contentView()->contentView();
+    const auto& texts = controller->controls().allTexts;
+    ASSERT_EQ(texts.size(), 3 * ControlBlock::capacity);
+    for (int row = 1; row <= texts.size(); ++row) {
+        Text* label = texts[row - 1];
+        EXPECT_FALSE(label->isHidden());
+        EXPECT_EQ(label->mapTo(content, QPoint()),
+                  QPoint(qRound(Tools::getPointx(1 + row % 3, 0)), qRound(Tools::getPointy(row, 0))))
+            << row;
+    }
+    EXPECT_EQ(ControlBlock::controlsOf(content), liveControls<QWidget>(texts));
 }
 
 TEST_F(PageBuild, SubmitButtonsOfThePage) {

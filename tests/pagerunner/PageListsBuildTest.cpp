@@ -200,7 +200,7 @@ TEST_F(PageListsBuild, GridsAreNumberedInPageOrder) {
     arrive({header(), grid(3, 4), grid(1, 2)});
     const auto& grids = controller->controls().allGrids;
     ASSERT_EQ(grids.size(), 2);
-    EXPECT_EQ(grids[0]->parentWidget(), page());
+    EXPECT_TRUE(page()->isAncestorOf(grids[0]));
     EXPECT_EQ(grids[0]->collectionView->property("tag").toInt(), 100);
     EXPECT_EQ(grids[1]->collectionView->property("tag").toInt(), 101);
     EXPECT_EQ(grids[0]->contentSizeInPoints(), QSize(qRound(4 * 2 * 18.75), 3 * 30));
@@ -214,7 +214,7 @@ TEST_F(PageListsBuild, AComboboxIsBuiltAndTakesTheFocusView) {
     const auto& boxes = controller->controls().allCombobox;
     ASSERT_EQ(boxes.size(), 1);
     Combobox* box = boxes.first();
-    EXPECT_EQ(box->parentWidget(), page());
+    EXPECT_TRUE(page()->isAncestorOf(box));
     EXPECT_EQ(box->orderOptions.size(), 2);
     EXPECT_EQ(controller->focusView.data(), box);
     EXPECT_TRUE(box->isSelectedState());
@@ -236,8 +236,8 @@ TEST_F(PageListsBuild, AnImageReplacesItsPlaceholderAfterTheBuild) {
     HImage* shown = images.first();
     EXPECT_EQ(shown->imageEntity, logo);
     EXPECT_EQ(shown->geometry(), QRect(int(Tools::getPointx(2, 0)), int(Tools::getPointy(3, 0)), 40, 20));
-    const QObjectList order = page()->children();
-    EXPECT_EQ(order.indexOf(shown), 1);
+    EXPECT_TRUE(page()->isAncestorOf(shown));
+    EXPECT_EQ(shown->parentWidget()->children().indexOf(shown), 1);
     const auto* tap = shown->findChild<UIScanImageTapGestureRecognizer*>();
     ASSERT_TRUE(tap);
     EXPECT_EQ(tap->relativeInput(), shown);
@@ -290,7 +290,7 @@ TEST_F(PageListsBuild, AQRCodeIsDrawnAndShownInTheImageWaitingForIt) {
     EXPECT_TRUE(QFile::exists(downloadFolder() + QStringLiteral("/qr.png")));
     EXPECT_TRUE(globe()->allRelativeImageAndFile.get().isEmpty());
     QList<HImage*> shown;
-    for (HImage* i : page()->findChildren<HImage*>(Qt::FindDirectChildrenOnly))
+    for (HImage* i : page()->findChildren<HImage*>())
         if (!i->size().isEmpty())
             shown << i;
     ASSERT_EQ(shown.size(), 1);
