@@ -1,5 +1,6 @@
 #include "core/AES256.h"
 #include "core/Globe.h"
+#include "core/Tools.h"
 #include "pagelink/AesRoutines.h"
 #include "pagelink/FrameWriter.h"
 #include "pagelink/TCPSocketClient.h"
@@ -30,13 +31,15 @@ QByteArray encryptedAnswer() {
     return *AesEncryptData(ctx, plain);
 }
 
-// Frames a 1 MB encrypted answer, delivers it in 64 KB chunks and assembles and decrypts it.
+// Frames a 1 MB encrypted answer in slices of the argument's size, delivers it in 64 KB chunks and
+// assembles and decrypts it: full frames, and the 255 frames the format can number.
 void BM_FrameAndAssembleAnswer(benchmark::State& state) {
     const QByteArray payload = encryptedAnswer();
     TCPSocketClient* client = TCPSocketClient::getInstall();
+    const int sliceSize = int(state.range(0));
     for (auto _ : state) {
-        const auto frames = FrameWriter::frames(payload, client->defaultPacketSize,
-                                                [](TCPPacketModel& packet) { packet.aes = 5; });
+        const auto frames =
+            FrameWriter::frames(payload, sliceSize, [](TCPPacketModel& packet) { packet.aes = 5; });
         const QByteArray wire = frames->join();
         client->reception.clear();
         for (qsizetype at = 0; at < wire.size(); at += kChunkSize)
@@ -47,6 +50,25 @@ void BM_FrameAndAssembleAnswer(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kAnswerSize);
 }
-BENCHMARK(BM_FrameAndAssembleAnswer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAndAssembleAnswer)
+    ->Arg(65535)
+    ->Arg(int((kAnswerSize + 254) / 255))
+    ->Unit(benchmark::kMicrosecond);
+
+// Inflates a compressed 1 MB page stream under the answer's inflation limit.
+void BM_InflatePage(benchmark::State& state) {
+    const QByteArray page =
+        QByteArray("\r\n\x01TEXT 0123456789 Lot L-88 Qty 24 Bin A-07\r\n", 45).repeated(kAnswerSize / 45);
+    const QByteArray compressed = *Tools::gzipData(page);
+    for (auto _ : state) {
+        const Tools::Inflation inflated =
+            Tools::uncompressZippedData(compressed, FrameAssembler::maxInflatedBytes);
+        if (inflated.data.size() != page.size())
+            state.SkipWithError("not inflated");
+        benchmark::DoNotOptimize(inflated.data.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * page.size());
+}
+BENCHMARK(BM_InflatePage)->Unit(benchmark::kMicrosecond);
 
 } // namespace
