@@ -26,8 +26,9 @@ public:
     // Far above any real page, and low enough that the page builds in seconds and paints without
     // a stack overflow: Qt paints overlapping sibling widgets one stack frame each.
     static constexpr int maxPageEntities = 4000;
-    // A grid builds a few widgets per slot; 64 x 64 slots fill many screens already.
-    static constexpr int maxGridSlots = 4096;
+    // A grid builds a few widgets per slot: 32 x 32 slots take about 400 MB in a sanitizer build,
+    // 64 x 64 twice that and still building after 30 s; 16 x 16 is the default size.
+    static constexpr int maxGridSlots = 1024;
 
     void setDataBytes(const QByteArray& data) { cursor_.setDataBytes(data); }
     void setTotalLength(int length) { cursor_.setTotalLength(length); }

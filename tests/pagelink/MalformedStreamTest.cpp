@@ -167,8 +167,8 @@ TEST_F(MalformedStreamTest, PagesPastTheLimitsAreCutAndMarked) {
         {"entities at the limit", texts(most, false), false},
         {"one entity more", texts(most + 1, false), true},
         {"one more inside a grid region", texts(most + 1, true), true},
-        {"a grid at the limit", grid(64, 64), false},
-        {"a grid one row more", grid(64, 65), true},
+        {"a grid at the limit", grid(32, 32), false},
+        {"a grid one row more", grid(32, 33), true},
         {"the largest grid the format holds", grid(255, 255), true},
     };
     for (const auto& c : cases) {
