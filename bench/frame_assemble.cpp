@@ -1,4 +1,5 @@
 #include "core/AES256.h"
+#include "core/Tools.h"
 #include "pagelink/AesRoutines.h"
 #include "pagelink/FrameAssembler.h"
 #include "pagelink/FrameWriter.h"
@@ -29,11 +30,12 @@ QByteArray encrypted(const QByteArray& plain) {
     return *AesEncryptData(ctx, plain);
 }
 
-// A 1 MB encrypted answer, framed and delivered in 64 KB chunks, cut into frames as the chunks come
-// and assembled and decrypted; the result must be the answer that was sent.
+// A 1 MB encrypted answer, framed in slices of the argument's size (full frames, and the 255 frames
+// the format can number), delivered in 64 KB chunks, cut into frames as the chunks come and
+// assembled and decrypted; the result must be the answer that was sent.
 void BM_FrameAndAssembleAnswer(benchmark::State& state) {
     const QByteArray plain = randomAnswer();
-    const auto frames = FrameWriter::frames(encrypted(plain), kPacketSize,
+    const auto frames = FrameWriter::frames(encrypted(plain), int(state.range(0)),
                                             [](TCPPacketModel& packet) { packet.aes = kEncrypted; });
     if (!frames) {
         state.SkipWithError("answer too long to frame");
@@ -60,6 +62,25 @@ void BM_FrameAndAssembleAnswer(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kAnswerSize);
 }
-BENCHMARK(BM_FrameAndAssembleAnswer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAndAssembleAnswer)
+    ->Arg(kPacketSize)
+    ->Arg(int((kAnswerSize + 254) / 255))
+    ->Unit(benchmark::kMicrosecond);
+
+// Inflates a compressed 1 MB page stream under the answer's inflation limit.
+void BM_InflatePage(benchmark::State& state) {
+    const QByteArray page =
+        QByteArray("\r\n\x01TEXT 0123456789 Lot L-88 Qty 24 Bin A-07\r\n", 45).repeated(kAnswerSize / 45);
+    const QByteArray compressed = *Tools::gzipData(page);
+    for (auto _ : state) {
+        const Tools::Inflation inflated =
+            Tools::uncompressZippedData(compressed, FrameAssembler::maxInflatedBytes);
+        if (inflated.data.size() != page.size())
+            state.SkipWithError("not inflated");
+        benchmark::DoNotOptimize(inflated.data.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * page.size());
+}
+BENCHMARK(BM_InflatePage)->Unit(benchmark::kMicrosecond);
 
 } // namespace

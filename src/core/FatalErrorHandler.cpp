@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -50,14 +51,40 @@ void onFatalSignal(int signal) {
     raise(signal);
 }
 
+// A stack overflow leaves no room on the stack that overflowed: the handler runs on its own.
+constexpr size_t kSignalStackSize = 64 * 1024;
+alignas(16) char signalStack[kSignalStackSize];
+
+void useSignalStack() {
+    stack_t stack{};
+    stack.ss_sp = signalStack;
+    stack.ss_size = sizeof signalStack;
+    if (sigaltstack(&stack, nullptr) != 0)
+        qCWarning(lcCore) << "no alternate signal stack:" << strerror(errno);
+}
+
+// A sanitizer's handler reports more than ours can; it stays where one is installed.
+bool handledElsewhere(int signal) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) != 0)
+        return false;
+    if (current.sa_flags & SA_SIGINFO)
+        return true;
+    return current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN &&
+           current.sa_handler != onFatalSignal;
+}
+
 } // namespace
 
 void FatalErrorHandler::install() {
     std::set_terminate(onTerminate);
+    useSignalStack();
     struct sigaction action {};
     action.sa_handler = onFatalSignal;
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        sigaction(signal, &action, nullptr);
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        if (!handledElsewhere(signal))
+            sigaction(signal, &action, nullptr);
+    }
 }

@@ -92,19 +92,22 @@ void RWFile::addPropertiesToFile(const QString& key, const QVariant& value) {
 
 bool RWFile::writeConfiguration() {
     QDir().mkpath(DataRoot::documentsPath());
-    return FileWriter::writeAtomically(configPath(), PlistCodec::writeXml(*configuration_));
+    return FileWriter::writePrivately(configPath(), PlistCodec::writeXml(*configuration_));
 }
 
+// The configuration holds the AES key: owner-only, also when an older start left it open.
 void RWFile::copyFile() {
-    if (QFile::exists(configPath()))
+    if (QFile::exists(configPath())) {
+        QFile::setPermissions(configPath(), FileWriter::privateMode);
         return;
+    }
     const QByteArray seed = readAll(QStringLiteral(":/config.plist"));
     if (seed.isEmpty()) {
         qCWarning(lcCore) << "the bundled config.plist is missing";
         return;
     }
     QDir().mkpath(DataRoot::documentsPath());
-    if (FileWriter::writeAtomically(configPath(), seed))
+    if (FileWriter::writePrivately(configPath(), seed))
         configuration_ = PlistCodec::readDictionary(seed);
 }
 

@@ -81,8 +81,14 @@ public:
     static QString bytesToHexString(const QByteArray& bytes);
 
     // Compression and digests.
-    // Inflates a zlib or gzip stream; empty data comes back as it is; nothing for a broken stream.
-    static std::optional<QByteArray> uncompressZippedData(const QByteArray& data);
+    // Inflates a zlib or gzip stream, stopping as soon as it grows past limit bytes; empty data
+    // comes back as it is.
+    struct Inflation {
+        enum class Status { Inflated, Broken, TooLarge };
+        Status status = Status::Broken;
+        QByteArray data;
+    };
+    static Inflation uncompressZippedData(const QByteArray& data, qsizetype limit);
     static std::optional<QByteArray> gzipData(const QByteArray& data);
     // The middle 8 bytes of the MD5 of the text's UTF-8 bytes, as 16 upper-case hexadecimal digits.
     static QString md5(const QString& text);

@@ -10,6 +10,8 @@ namespace {
 constexpr int automaticHeader = 15 + 32;
 constexpr int gzipHeader = 15 + 16;
 constexpr int defaultMemoryLevel = 8;
+// Room for a small page before the first doubling.
+constexpr qsizetype kFirstRoom = 4096;
 
 Bytef* bytesOf(const QByteArray& data) {
     return reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
@@ -17,32 +19,37 @@ Bytef* bytesOf(const QByteArray& data) {
 
 } // namespace
 
-std::optional<QByteArray> Tools::uncompressZippedData(const QByteArray& data) {
+// The room doubles, so a stream that inflates a thousandfold costs a few steps, not thousands.
+Tools::Inflation Tools::uncompressZippedData(const QByteArray& data, qsizetype limit) {
     if (data.isEmpty())
-        return data;
-    const qsizetype step = data.size() / 2;
-    QByteArray out(data.size() + step, Qt::Uninitialized);
+        return {Inflation::Status::Inflated, data};
+    // One byte past the limit tells a stream that ends at the limit from one that goes on.
+    const qsizetype ceiling = limit + 1;
+    QByteArray out(qMin(ceiling, qMax<qsizetype>(data.size() * 2, kFirstRoom)), Qt::Uninitialized);
     z_stream stream{};
     stream.next_in = bytesOf(data);
     stream.avail_in = static_cast<uInt>(data.size());
     if (inflateInit2(&stream, automaticHeader) != Z_OK)
-        return std::nullopt;
+        return {};
     int status = Z_OK;
     while (status == Z_OK) {
-        if (static_cast<qsizetype>(stream.total_out) >= out.size()) {
-            if (step == 0)
-                break;
-            out.resize(out.size() + step);
-        }
-        stream.next_out = reinterpret_cast<Bytef*>(out.data()) + stream.total_out;
-        stream.avail_out = static_cast<uInt>(out.size() - static_cast<qsizetype>(stream.total_out));
+        const qsizetype produced = static_cast<qsizetype>(stream.total_out);
+        if (produced >= ceiling)
+            break;
+        if (produced == out.size())
+            out.resize(qMin(ceiling, out.size() * 2));
+        stream.next_out = reinterpret_cast<Bytef*>(out.data()) + produced;
+        stream.avail_out = static_cast<uInt>(qMin<qsizetype>(out.size() - produced, UINT_MAX));
         status = inflate(&stream, Z_SYNC_FLUSH);
     }
     const qsizetype produced = static_cast<qsizetype>(stream.total_out);
-    if (inflateEnd(&stream) != Z_OK || status != Z_STREAM_END)
-        return std::nullopt;
+    inflateEnd(&stream);
+    if (produced > limit)
+        return {Inflation::Status::TooLarge, {}};
+    if (status != Z_STREAM_END)
+        return {};
     out.resize(produced);
-    return out;
+    return {Inflation::Status::Inflated, out};
 }
 
 // The output room is zlib's bound for the input, so short and incompressible data fit too.

@@ -46,16 +46,16 @@ QString InputValidator::Result::message() const {
 }
 
 qint32 InputValidator::maxLength(const InputEntity& entity) {
-    const quint32 sum = quint32(entity.len1) + 200u * quint32(entity.len2) + 40000u * quint32(entity.len3);
-    return qint32(sum - 40201u);
+    const qint64 length =
+        qint64(entity.len1) + 200 * qint64(entity.len2) + 40000 * qint64(entity.len3) - 40201;
+    return length > 0 ? qint32(qMin<qint64>(length, INT32_MAX)) : noLimit;
 }
 
 InputValidator::Result InputValidator::check(const QString& value, const InputEntity& entity) {
     if (!entity.exclude.isEmpty() && value.contains(entity.exclude))
         return fail("input_exclude", entity.exclude);
     const qint32 limit = maxLength(entity);
-    // A negative limit reads as a huge unsigned one: no limit.
-    if (quint64(value.size()) > quint64(qint64(limit))) {
+    if (limit != noLimit && value.size() > limit) {
         Result r = fail("input_length_more", QString::number(limit));
         r.lengthRule = true;
         return r;

@@ -23,7 +23,8 @@ public:
     InputValidator() = delete;
 
     static Result check(const QString& value, const InputEntity& entity);
-    // (len1 - 1) + (len2 - 1) x 200 + (len3 - 1) x 40000 in 32-bit arithmetic; below 0: no limit.
+    static constexpr qint32 noLimit = -1;
+    // (len1 - 1) + (len2 - 1) x 200 + (len3 - 1) x 40000; noLimit when that is 0 or below.
     static qint32 maxLength(const InputEntity& entity);
 
 private:

@@ -16,33 +16,37 @@ constexpr int kCompressed = 0x08;
 
 void FrameAssembler::clear() {
     recevierDataArray_.clear();
+    pendingBytes_ = 0;
     saveCompleteData_.clear();
+    heldBytes_ = 0;
+    firstTotal_ = 0;
     totalPackage_ = 0;
+    refusal_.reset();
 }
 
 void FrameAssembler::append(const QByteArray& chunk) {
+    if (refusal_)
+        return;
     recevierDataArray_.append(chunk);
+    pendingBytes_ += chunk.size();
+    if (pendingBytes_ + heldBytes_ > maxAnswerBytes)
+        refuse(Outcome::TooLarge);
 }
 
 QByteArray FrameAssembler::joined() const {
     if (recevierDataArray_.size() == 1)
         return recevierDataArray_.first();
-    qsizetype size = 0;
-    for (const QByteArray& chunk : recevierDataArray_)
-        size += chunk.size();
     QByteArray buffer;
-    buffer.reserve(size);
+    buffer.reserve(pendingBytes_);
     for (const QByteArray& chunk : recevierDataArray_)
         buffer.append(chunk);
     return buffer;
 }
 
 bool FrameAssembler::cut(const QByteArray& buffer, const std::function<void()>& nextToLastSeen) {
-    // The pending bytes always restart at the frame being cut, so that a frame cut again on the
-    // next attempt is recognised by its bytes and held once.
     qsizetype start = 0;
     bool complete = false;
-    while (buffer.size() - start >= headerSize) {
+    while (!refusal_ && buffer.size() - start >= headerSize) {
         const int total = byteAt(buffer, start + 6);
         const int current = byteAt(buffer, start + 7);
         const qsizetype length = byteAt(buffer, start + 11) << 8 | byteAt(buffer, start + 12);
@@ -51,40 +55,69 @@ bool FrameAssembler::cut(const QByteArray& buffer, const std::function<void()>& 
         if (buffer.size() - start < length + headerSize + 1)
             break;
         hold(buffer.mid(start, length + headerSize + 1));
-        const qsizetype next = start + length + headerSize + 1;
-        if (next == buffer.size()) {
+        start += length + headerSize + 1;
+        if (start == buffer.size()) {
             complete = current == total;
             break;
         }
-        start = next;
     }
-    if (start > 0)
+    if (refusal_)
+        return true;
+    // What was cut is held by its number; only the bytes of a frame not yet whole stay pending.
+    if (start == buffer.size())
+        recevierDataArray_.clear();
+    else if (start > 0)
         recevierDataArray_ = {buffer.mid(start)};
+    pendingBytes_ = buffer.size() - start;
     return complete;
 }
 
 void FrameAssembler::hold(QByteArray frame) {
-    if (!saveCompleteData_.contains(frame))
-        saveCompleteData_.append(std::move(frame));
+    const int number = byteAt(frame, 7);
+    const auto held = saveCompleteData_.constFind(number);
+    if (held != saveCompleteData_.cend()) {
+        // A server repeating a frame sends the same bytes; another frame under a held number
+        // would make every further frame a candidate to compare.
+        if (*held != frame)
+            refuse(Outcome::FrameCountMismatch);
+        return;
+    }
+    if (saveCompleteData_.isEmpty())
+        firstTotal_ = byteAt(frame, 6);
+    heldBytes_ += frame.size();
+    saveCompleteData_.insert(number, std::move(frame));
+}
+
+void FrameAssembler::refuse(Outcome outcome) {
+    qCWarning(lcPageLink) << "answer refused:"
+                          << (outcome == Outcome::TooLarge ? "more bytes than the format can carry"
+                                                           : "two different frames with one number");
+    refusal_ = outcome;
+    recevierDataArray_.clear();
+    pendingBytes_ = 0;
+}
+
+bool FrameAssembler::numberedOneToTotal() const {
+    return saveCompleteData_.size() == firstTotal_ && saveCompleteData_.firstKey() == 1 &&
+           saveCompleteData_.lastKey() == firstTotal_;
 }
 
 QByteArray FrameAssembler::joinPayloads() const {
-    qsizetype size = 0;
-    for (const QByteArray& frame : saveCompleteData_)
-        size += frame.size() - headerSize - 1;
     QByteArray payload;
-    payload.reserve(size);
+    payload.reserve(heldBytes_);
     for (const QByteArray& frame : saveCompleteData_)
         payload.append(frame.constData() + headerSize, frame.size() - headerSize - 1);
     return payload;
 }
 
 FrameAssembler::Answer FrameAssembler::assemble(aes_context& ctx, const QByteArray& key) {
+    if (refusal_)
+        return {*refusal_, {}};
     if (saveCompleteData_.isEmpty())
         return {};
-    totalPackage_ = byteAt(saveCompleteData_.first(), 6);
-    if (saveCompleteData_.size() != totalPackage_) {
-        qCWarning(lcPageLink) << "answer holds" << saveCompleteData_.size() << "frames of" << totalPackage_;
+    totalPackage_ = firstTotal_;
+    if (!numberedOneToTotal()) {
+        qCWarning(lcPageLink) << "answer holds frames" << saveCompleteData_.keys() << "of" << totalPackage_;
         return {};
     }
     QByteArray payload = joinPayloads();
@@ -96,12 +129,16 @@ FrameAssembler::Answer FrameAssembler::assemble(aes_context& ctx, const QByteArr
             return {Outcome::DecryptFailed, {}};
     }
     if (flags & kCompressed) {
-        std::optional<QByteArray> inflated = Tools::uncompressZippedData(payload);
-        if (!inflated) {
+        Tools::Inflation inflated = Tools::uncompressZippedData(payload, maxInflatedBytes);
+        if (inflated.status == Tools::Inflation::Status::TooLarge) {
+            qCWarning(lcPageLink) << "answer refused: it inflates past" << maxInflatedBytes << "bytes";
+            return {Outcome::TooLarge, {}};
+        }
+        if (inflated.status != Tools::Inflation::Status::Inflated) {
             qCWarning(lcPageLink) << "answer could not be inflated";
             return {Outcome::InflateFailed, {}};
         }
-        payload = std::move(*inflated);
+        payload = std::move(inflated.data);
     }
     return {Outcome::Assembled, std::move(payload)};
 }

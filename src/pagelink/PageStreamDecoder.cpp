@@ -112,6 +112,8 @@ std::shared_ptr<XMLEntity> PageStreamDecoder::getXMLEntity() {
     subxmlEntity_.reset();
     gridArray_.clear();
     regionDepth_ = 0;
+    entityCount_ = 0;
+    overLimits_ = false;
     useCodePageOfGlobe();
 
     auto e = std::make_shared<XMLEntity>();
@@ -187,6 +189,10 @@ std::shared_ptr<Component> PageStreamDecoder::parserEntity() {
         if (!complete()) {
             qCWarning(lcPageLink) << "page stream breaks off in the entity of kind" << kind << "at" << start
                                   << "of" << totalLength() << "bytes; the page ends there";
+            return nullptr;
+        }
+        if (entity && ++entityCount_ > maxPageEntities) {
+            cutAtLimit("entities", maxPageEntities);
             return nullptr;
         }
         if (entity)
@@ -622,6 +628,8 @@ std::shared_ptr<Component> PageStreamDecoder::parseGridEntity() {
         e->position = byte();
         e->fontSize = byte();
     }
+    if (complete() && e->cols * e->rows > maxGridSlots)
+        cutAtLimit("grid slots", maxGridSlots);
     if (!complete())
         return nullptr;
     gridArray_.append(e);
@@ -655,6 +663,12 @@ std::shared_ptr<Component> PageStreamDecoder::parseGridCellsEntity() {
     if (grid)
         grid->cellArray.append(e);
     return e;
+}
+
+void PageStreamDecoder::cutAtLimit(const char* what, int limit) {
+    qCWarning(lcPageLink) << "page refused: more than" << limit << what << "; cut at" << parserIndex();
+    overLimits_ = true;
+    cursor_.breakOff();
 }
 
 // A sub-page nested in a region stays there: were it to take the entities after the region, the

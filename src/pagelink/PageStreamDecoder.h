@@ -23,6 +23,13 @@ struct XMLEntity;
 // entities decoded before stay, the broken one is dropped, and it is logged.
 class PageStreamDecoder {
 public:
+    // Far above any real page, and low enough that the page builds in seconds and paints without
+    // a stack overflow: Qt paints overlapping sibling widgets one stack frame each.
+    static constexpr int maxPageEntities = 4000;
+    // A grid builds a few widgets per slot: 32 x 32 slots take about 400 MB in a sanitizer build,
+    // 64 x 64 twice that and still building after 30 s; 16 x 16 is the default size.
+    static constexpr int maxGridSlots = 1024;
+
     void setDataBytes(const QByteArray& data) { cursor_.setDataBytes(data); }
     void setTotalLength(int length) { cursor_.setTotalLength(length); }
     void setParserIndex(int index) { cursor_.setParserIndex(index); }
@@ -37,6 +44,10 @@ public:
     // A whole page from its first byte: the header, then the entities in stream order, those after a
     // sub-page in that sub-page's list. Empty when the header breaks off.
     PageArray decodePage(const QByteArray& data);
+
+    // The page begun by the last getXMLEntity went past maxPageEntities or a grid past
+    // maxGridSlots: it was cut there.
+    bool overLimits() const { return overLimits_; }
 
     // The sub-page that takes the entities that follow.
     const std::shared_ptr<SubXmlEntity>& subxmlEntity() const { return subxmlEntity_; }
@@ -80,6 +91,7 @@ private:
     QByteArray raw();
     void skip(int count) { cursor_.indexLoop(count); }
     bool complete() const { return !cursor_.broken(); }
+    void cutAtLimit(const char* what, int limit);
 
     static int version();
     static bool current();
@@ -104,4 +116,6 @@ private:
     std::shared_ptr<SubXmlEntity> subxmlEntity_;
     QList<std::shared_ptr<GridEntity>> gridArray_;
     int regionDepth_ = 0;
+    int entityCount_ = 0;
+    bool overLimits_ = false;
 };

@@ -3,6 +3,8 @@
 #include "pagelink/TCPSocketClient.h"
 #include "platform/AsyncSocket.h"
 
+#include <QTimer>
+
 ServerConnection::ServerConnection(TCPSocketClient& client) : socket_(new AsyncSocket()) {
     QObject::connect(socket_, &AsyncSocket::didReadData, socket_,
                      [&client](const QByteArray& data, long) { client.socketDidReadData(data); });
@@ -29,8 +31,21 @@ void ServerConnection::writeData(const QByteArray& bytes, int timeoutSeconds, lo
 }
 
 void ServerConnection::readData(int timeoutSeconds, long tag) {
-    if (socket_)
-        socket_->readData(timeoutSeconds, tag);
+    if (!socket_)
+        return;
+    startAnswerDeadline(timeoutSeconds);
+    socket_->readData(timeoutSeconds, tag);
+}
+
+void ServerConnection::startAnswerDeadline(int timeoutSeconds) {
+    if (answerDeadlineStarted_ || timeoutSeconds <= 0)
+        return;
+    answerDeadlineStarted_ = true;
+    // The socket owns the timer, so it goes with the socket, also when dropped from its reports.
+    auto* deadline = new QTimer(socket_);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, socket_, &AsyncSocket::timeOutReading);
+    deadline->start(timeoutSeconds * 1000);
 }
 
 void ServerConnection::disconnect() {

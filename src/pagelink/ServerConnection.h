@@ -10,6 +10,8 @@ class TCPSocketClient;
 
 // The connection of one request: the framing's channel over a new socket whose reports go to the
 // server link. Dropping it closes the socket, also from inside one of the socket's own reports.
+// The read time-out of the first read bounds the whole answer: a server that trickles its bytes
+// cannot restart it with every chunk.
 class ServerConnection : public FrameChannel {
 public:
     explicit ServerConnection(TCPSocketClient& client);
@@ -23,5 +25,8 @@ public:
     void disconnect() override;
 
 private:
+    void startAnswerDeadline(int timeoutSeconds);
+
     QPointer<AsyncSocket> socket_;
+    bool answerDeadlineStarted_ = false;
 };

@@ -42,6 +42,10 @@ int reportedPosixCode(int code) {
         return 54;
     case ECONNABORTED:
         return 53;
+    case EMSGSIZE:
+        return 40;
+    case EBADMSG:
+        return 94;
     default:
         return code;
     }
@@ -90,6 +94,12 @@ QString SocketErrorHandler::errorCodeOf(const SocketError& error) {
     if (error.domain == kTimeoutDomain && error.code == SocketError::readTimeout)
         return QStringLiteral("0003");
     return QString::number(error.domain == kPosixDomain ? reportedPosixCode(error.code) : error.code);
+}
+
+SocketError SocketErrorHandler::refusedAnswer(bool tooLarge) {
+    if (tooLarge)
+        return {kPosixDomain, EMSGSIZE, QStringLiteral("answer too large")};
+    return {kPosixDomain, EBADMSG, QStringLiteral("unreadable answer")};
 }
 
 QString SocketErrorHandler::titleFor(const QString& errorCode) {

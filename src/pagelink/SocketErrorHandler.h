@@ -22,6 +22,9 @@ public:
     // network error's number as the terminal has always reported it.
     static QString errorCodeOf(const SocketError& error);
     static QString titleFor(const QString& errorCode);
+    // An answer refused for its size or for what it holds is no time-out: it fails as the network
+    // fails such a message.
+    static SocketError refusedAnswer(bool tooLarge);
     // 3 (settings, retry, batch) with cached pages and the batch button on, else 1.
     static int dialogKind();
     static AlertCaller dialogCaller();

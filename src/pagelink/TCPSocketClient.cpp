@@ -216,12 +216,14 @@ void TCPSocketClient::read() {
 void TCPSocketClient::readData1(const QByteArray& chunk) {
     reception.append(chunk);
     // Only a chunk that may end a frame is worth cutting.
-    const bool mayEndFrame = !chunk.isEmpty() && (chunk.back() == '\x03' || chunk.back() == '\x00');
-    if (!mayEndFrame || !parsePropertyPackage(reception.joined())) {
+    const char lastByte = chunk.isEmpty() ? '\x7F' : chunk.back();
+    const bool mayEndFrame = lastByte == '\x03' || lastByte == '\x00';
+    const bool finished = reception.refusal() || (mayEndFrame && parsePropertyPackage(reception.joined()));
+    if (!finished) {
         read();
         return;
     }
-    answerComplete(chunk.back());
+    answerComplete(lastByte);
 }
 
 void TCPSocketClient::answerComplete(char lastByte) {

@@ -10,6 +10,8 @@
 #include "pagelink/FileEntity.h"
 #include "pagelink/ImageEntity.h"
 #include "pagelink/SendReceiveTime.h"
+#include "pagelink/SocketErrorHandler.h"
+#include "platform/AsyncSocket.h"
 
 namespace {
 
@@ -90,10 +92,10 @@ void TCPSocketClient::pageArrived() {
     const PageArray page = pageDecoder.decodePage(answer);
     allCompleteDatas.clear();
     totalLength = 0;
-    if (page.isEmpty()) {
-        qCWarning(lcPageLink) << "answer of" << answer.size() << "bytes holds no page header";
-        globe->isCommit = false;
-        removeLoadingOverlay(true);
+    if (page.isEmpty() || pageDecoder.overLimits()) {
+        if (page.isEmpty())
+            qCWarning(lcPageLink) << "answer of" << answer.size() << "bytes holds no page header";
+        socketDidDisconnect(SocketErrorHandler::refusedAnswer(pageDecoder.overLimits()));
         return;
     }
     markImagesOfFiles(page);

@@ -33,8 +33,7 @@ TCPSocketClient::TCPSocketClient() {
     reloadConnectRetryCount();
     hooks.readComplete = [this] { readComplete(); };
     hooks.readFailed = [this](FrameAssembler::Outcome outcome) {
-        socketDidDisconnect(
-            {QStringLiteral("FrameAssembler"), int(outcome), QStringLiteral("unreadable answer")});
+        socketDidDisconnect(SocketErrorHandler::refusedAnswer(outcome == FrameAssembler::Outcome::TooLarge));
     };
     hooks.downloadAnswerComplete = [this](char lastByte) {
         if (lastByte == '\x03') {

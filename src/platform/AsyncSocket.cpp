@@ -19,9 +19,7 @@ AsyncSocket::AsyncSocket(QObject* parent) : QObject(parent), socket_(this) {
     QObject::connect(&writeTimer_, &QTimer::timeout, this, [this] {
         fail({timeoutDomain, SocketError::writeTimeout, QStringLiteral("write time-out")});
     });
-    QObject::connect(&readTimer_, &QTimer::timeout, this, [this] {
-        fail({timeoutDomain, SocketError::readTimeout, QStringLiteral("read time-out")});
-    });
+    QObject::connect(&readTimer_, &QTimer::timeout, this, &AsyncSocket::timeOutReading);
 }
 
 bool AsyncSocket::connectToHost(const QString& host, int port) {
@@ -112,6 +110,10 @@ void AsyncSocket::disconnect() {
     writeTimer_.stop();
     readTimer_.stop();
     socket_.abort();
+}
+
+void AsyncSocket::timeOutReading() {
+    fail({timeoutDomain, SocketError::readTimeout, QStringLiteral("read time-out")});
 }
 
 void AsyncSocket::fail(const SocketError& error) {

@@ -33,6 +33,8 @@ public:
     void readData(int timeoutSeconds, long tag);
     // Closes the connection; nothing is reported afterwards.
     void disconnect();
+    // Fails the connection as a read that waited too long does.
+    void timeOutReading();
 
 signals:
     void didReadData(const QByteArray& data, long tag);

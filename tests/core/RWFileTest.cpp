@@ -37,6 +37,21 @@ TEST(RWFile, SeedingLeavesAnExistingFileAlone) {
     EXPECT_FALSE(store->readSiglePropertiesFromFile("htgroup").isValid());
 }
 
+// config.plist holds the AES key: seeded, rewritten or left by an older start, only its owner reads it.
+TEST(RWFile, ConfigurationIsOwnerOnly) {
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
+    RWFile* store = RWFile::getInstance();
+    store->copyFile();
+    EXPECT_EQ(QFileInfo(configFile()).permissions() & others, QFile::Permissions()) << "seeded";
+    QFile::setPermissions(configFile(), QFileInfo(configFile()).permissions() | QFile::ReadOther);
+    store->writePropertiesToFile("aes_key", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+    EXPECT_EQ(QFileInfo(configFile()).permissions() & others, QFile::Permissions()) << "rewritten";
+    QFile::setPermissions(configFile(), QFileInfo(configFile()).permissions() | QFile::ReadOther);
+    store->copyFile();
+    EXPECT_EQ(QFileInfo(configFile()).permissions() & others, QFile::Permissions()) << "left open";
+}
+
 TEST(RWFile, EveryValueKindSurvivesARoundTripThroughTheFile) {
     RWFile::getInstance()->copyFile();
     const QVariantList numbers{18.75, 14.0, 9.375};

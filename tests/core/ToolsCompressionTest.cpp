@@ -22,20 +22,28 @@ QByteArray zlibCompressed(const QByteArray& data) {
     return out;
 }
 
+// Inflated data, or nothing when the stream is broken or larger than the limit.
+std::optional<QByteArray> inflated(const QByteArray& data, qsizetype limit = qsizetype(1) << 30) {
+    Tools::Inflation result = Tools::uncompressZippedData(data, limit);
+    if (result.status != Tools::Inflation::Status::Inflated)
+        return std::nullopt;
+    return result.data;
+}
+
 TEST(ToolsCompression, ZlibAndGzipStreamsInflateToTheirContent) {
-    EXPECT_EQ(Tools::uncompressZippedData(zlibStream), content);
-    EXPECT_EQ(Tools::uncompressZippedData(gzipStream), content);
+    EXPECT_EQ(inflated(zlibStream), content);
+    EXPECT_EQ(inflated(gzipStream), content);
 }
 
 TEST(ToolsCompression, LargeExpansionGrowsTheBufferUntilItFits) {
     const QByteArray zeros(1 << 20, '\0');
     const QByteArray stream = zlibCompressed(zeros);
     ASSERT_LT(stream.size(), 2000);
-    EXPECT_EQ(Tools::uncompressZippedData(stream), zeros);
+    EXPECT_EQ(inflated(stream), zeros);
 }
 
 TEST(ToolsCompression, EmptyDataComesBackAndBrokenStreamsGiveNothing) {
-    EXPECT_EQ(Tools::uncompressZippedData(QByteArray()), QByteArray());
+    EXPECT_EQ(inflated(QByteArray()), QByteArray());
     const QByteArray broken[] = {
         zlibStream.left(zlibStream.size() - 4), // checksum missing
         gzipStream.left(gzipStream.size() - 1),
@@ -45,7 +53,25 @@ TEST(ToolsCompression, EmptyDataComesBackAndBrokenStreamsGiveNothing) {
         QByteArray::fromHex("789c") + QByteArray(40, '\xff'),
     };
     for (const QByteArray& data : broken)
-        EXPECT_FALSE(Tools::uncompressZippedData(data)) << data.toHex().constData();
+        EXPECT_EQ(Tools::uncompressZippedData(data, 1 << 20).status, Tools::Inflation::Status::Broken)
+            << data.toHex().constData();
+}
+
+TEST(ToolsCompression, InflationStopsAtTheLimit) {
+    using Status = Tools::Inflation::Status;
+    const qsizetype size = 1 << 20;
+    const QByteArray stream = zlibCompressed(QByteArray(size, 'z'));
+    const std::pair<qsizetype, Status> cases[] = {
+        {size, Status::Inflated},
+        {size - 1, Status::TooLarge},
+        {1, Status::TooLarge},
+        {0, Status::TooLarge},
+    };
+    for (const auto& [limit, status] : cases) {
+        const Tools::Inflation result = Tools::uncompressZippedData(stream, limit);
+        EXPECT_EQ(result.status, status) << limit;
+        EXPECT_EQ(result.data.size(), status == Status::Inflated ? size : 0) << limit;
+    }
 }
 
 TEST(ToolsCompression, GzipDataInflatesBack) {
@@ -53,7 +79,7 @@ TEST(ToolsCompression, GzipDataInflatesBack) {
         const std::optional<QByteArray> gzipped = Tools::gzipData(data);
         ASSERT_TRUE(gzipped);
         EXPECT_TRUE(gzipped->startsWith("\x1f\x8b"));
-        EXPECT_EQ(Tools::uncompressZippedData(*gzipped), data);
+        EXPECT_EQ(inflated(*gzipped), data);
     }
     EXPECT_FALSE(Tools::gzipData(QByteArray()));
 }

@@ -24,9 +24,10 @@ protected:
         file.write(bytes);
     }
 
-    // Starts the page server and the terminal configured for it; controller is its page controller.
-    void startTerminal() {
-        ASSERT_TRUE(server.start(pages.path()));
+    // Starts the page server with its options and the terminal configured for it; controller is
+    // its page controller.
+    void startTerminal(const QStringList& serverOptions = {}) {
+        ASSERT_TRUE(server.start(pages.path(), serverOptions));
         RWFile* config = RWFile::getInstance();
         config->copyFile();
         config->writePropertiesToFile(QStringLiteral("TarvoServer_ip"), QStringLiteral("127.0.0.1"));

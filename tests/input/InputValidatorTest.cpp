@@ -68,8 +68,14 @@ TEST(InputValidator, MaximumLengthIsThreeBase200DigitsEachStoredPlusOne) {
         int len1, len2, len3;
         qint32 limit;
     } lengths[] = {
-        {1, 1, 1, 0},         {11, 1, 1, 10}, {1, 2, 1, 200},    {1, 1, 2, 40000},
-        {200, 200, 2, 79999}, {0, 1, 1, -1},  {0, 0, 0, -40201},
+        {1, 1, 1, InputValidator::noLimit},
+        {11, 1, 1, 10},
+        {1, 2, 1, 200},
+        {1, 1, 2, 40000},
+        {200, 200, 2, 79999},
+        {255, 255, 255, 10211054},
+        {0, 1, 1, InputValidator::noLimit},
+        {0, 0, 0, InputValidator::noLimit},
     };
     for (const auto& l : lengths) {
         InputEntity e;
@@ -80,7 +86,7 @@ TEST(InputValidator, MaximumLengthIsThreeBase200DigitsEachStoredPlusOne) {
     }
 }
 
-TEST(InputValidator, MaximumLengthCountsUtf16UnitsAndANegativeLimitIsNone) {
+TEST(InputValidator, MaximumLengthCountsUtf16UnitsAndAZeroOrNegativeLimitIsNone) {
     const Rules zero{.len1 = 1, .len2 = 1, .len3 = 1};
     const Rules ten{.len1 = 11, .len2 = 1, .len3 = 1};
     const Rules two{.len1 = 3, .len2 = 1, .len3 = 1};
@@ -88,7 +94,7 @@ TEST(InputValidator, MaximumLengthCountsUtf16UnitsAndANegativeLimitIsNone) {
     const Rules none{.len1 = 0, .len2 = 1, .len3 = 1};
     expectRows({
         {zero, "", ""},
-        {zero, "a", "input_length_more", "0"},
+        {zero, QString(100000, u'a'), ""},
         {ten, "0123456789", ""},
         {ten, "01234567890", "input_length_more", "10"},
         {two, "漢字", ""},
@@ -166,8 +172,9 @@ TEST(InputValidator, TheMessageIsTheLocalisedTextWithTheSuffixAppended) {
     EXPECT_FALSE(r.lengthRule);
 
     e.exclude.clear();
-    e.len1 = e.len2 = e.len3 = 1;
-    EXPECT_TRUE(InputValidator::check("a", e).lengthRule);
+    e.len1 = 2;
+    e.len2 = e.len3 = 1;
+    EXPECT_TRUE(InputValidator::check("ab", e).lengthRule);
 }
 
 } // namespace

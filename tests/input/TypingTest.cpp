@@ -114,12 +114,16 @@ TEST_F(Typing, AScriptWatchingTheTypingTakesEveryChange) {
     EXPECT_TRUE(recorder->toasts.isEmpty());
 }
 
+// Length bytes 1, 1, 1 give 0, and bytes below 1 a negative length: neither limits.
 TEST_F(Typing, WithoutALimitNothingIsRefusedForItsLength) {
-    Input* input = pageWithLimit(-1, QStringLiteral("abcdef"));
-    EXPECT_TRUE(controller->shouldChangeCharacters(input, 6, 0, QStringLiteral("0123456789"), true));
-    commitText(input, QStringLiteral("0123456789"));
-    EXPECT_EQ(input->text(), QStringLiteral("abcdef0123456789"));
-    EXPECT_TRUE(recorder->toasts.isEmpty());
+    for (const int limit : {0, -1}) {
+        Input* input = pageWithLimit(limit, QStringLiteral("abcdef"));
+        type(input, QStringLiteral("g"));
+        EXPECT_TRUE(controller->shouldChangeCharacters(input, 7, 0, QStringLiteral("0123456789"), true));
+        commitText(input, QStringLiteral("0123456789"));
+        EXPECT_EQ(input->text(), QStringLiteral("abcdefg0123456789")) << limit;
+        EXPECT_TRUE(recorder->toasts.isEmpty()) << limit;
+    }
 }
 
 } // namespace

@@ -154,6 +154,28 @@ TEST_F(SenderTest, UnansweredRequestEndsWithTheReadTimeOut) {
     EXPECT_TRUE(globe->mLastUrl.get().endsWith("&_ri=1"));
 }
 
+TEST_F(SenderTest, TrickledAnswerEndsWithTheReadTimeOutOfTheWholeAnswer) {
+    client->sendDataToServer(client->setURL(QString()));
+    QTcpSocket* peer = server.peer();
+    ASSERT_TRUE(peer);
+    // A header announcing a full frame, then one byte at a time, each well inside the time-out.
+    peer->write(QByteArray::fromHex("02110101000101010002"
+                                    "01ffff"));
+    QDeadlineTimer nextByte(0);
+    const bool ended = waitUntil(
+        [&] {
+            if (nextByte.hasExpired() && peer->state() == QAbstractSocket::ConnectedState) {
+                peer->write("x");
+                nextByte.setRemainingTime(300);
+            }
+            return !globe->isCommit;
+        },
+        4000);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(globe->hasMessage);
+    EXPECT_EQ(client->errorCode, u"0003"_qs);
+}
+
 TEST(TransferProgressTest, LabelTexts) {
     struct Case {
         QString label;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Outcome = FrameAssembler::Outcome;
@@ -16,6 +18,7 @@ const QByteArray kKey = QByteArrayLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
 class FrameReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        client->reception.clear();
         client->channel = &channel;
         client->hooks.readComplete = [this] { ++completed; };
         client->hooks.readFailed = [this](Outcome outcome) { failures.append(outcome); };
@@ -183,6 +186,43 @@ TEST_F(FrameReaderTest, BrokenCompressedAnswerIsAReadFailureWithAnEmptyAnswer) {
     EXPECT_EQ(failures, QList<Outcome>{Outcome::InflateFailed});
     EXPECT_TRUE(client->allCompleteDatas.isEmpty());
     EXPECT_EQ(client->totalLength, 0);
+}
+
+TEST_F(FrameReaderTest, AnswersBeyondTheFormatOrTheInflationLimitAreRefusedAtOnce) {
+    const QByteArray frameHeadOnly = buildFrame({2, 1, 0, QByteArray(65535, 'p')}).left(13);
+    const QByteArray bomb = zlibCompress(QByteArray(FrameAssembler::maxInflatedBytes + 1, '\0'));
+    struct Case {
+        const char* name;
+        std::function<QList<QByteArray>()> chunks;
+        Outcome outcome;
+    };
+    const QList<Case> cases = {
+        {"two frames under one number",
+         [] {
+             return QList<QByteArray>{buildFrame({2, 1, 0, "first"}), buildFrame({2, 1, 0, "other"})};
+         },
+         Outcome::FrameCountMismatch},
+        {"more bytes than 255 full frames",
+         [&] {
+             QList<QByteArray> chunks{frameHeadOnly};
+             const QByteArray filler(1 << 20, 'p');
+             for (qsizetype sent = frameHeadOnly.size(); sent <= FrameAssembler::maxAnswerBytes;
+                  sent += filler.size())
+                 chunks.append(filler);
+             return chunks;
+         },
+         Outcome::TooLarge},
+        {"a stream inflating past the limit", [&] { return QList<QByteArray>{buildAnswer(bomb, 0x08)}; },
+         Outcome::TooLarge},
+    };
+    for (const Case& c : cases) {
+        newAnswer();
+        deliver(c.chunks());
+        EXPECT_EQ(completed, 0) << c.name;
+        EXPECT_EQ(failures, QList<Outcome>{c.outcome}) << c.name;
+        EXPECT_EQ(channel.disconnects, 1) << c.name;
+        EXPECT_TRUE(client->reception.recevierDataArray().isEmpty()) << c.name;
+    }
 }
 
 TEST_F(FrameReaderTest, ReadWaitsWithTheTimeoutOfTheRequestKind) {

@@ -134,3 +134,49 @@ TEST_F(MalformedStreamTest, MissingClosingBytesAfterTheLastFieldKeepTheEntity) {
     ASSERT_EQ(decoded.size(), 2);
     expectEndMark(decoded);
 }
+
+// Entities nested in a grid region count too; a grid counts its slots, not the bytes that say them.
+TEST_F(MalformedStreamTest, PagesPastTheLimitsAreCutAndMarked) {
+    const auto texts = [](int count, bool inRegion) {
+        PageStreamBuilder builder = page();
+        if (inRegion) {
+            GridEntity grid;
+            grid.cols = 1;
+            grid.rows = 1;
+            builder.add(grid).add(GridCellsEntity());
+            count -= 2;
+        }
+        for (int i = 0; i < count; ++i)
+            builder.add(TextEntity());
+        if (inRegion)
+            builder.closeRegion();
+        return builder;
+    };
+    const auto grid = [](int cols, int rows) {
+        GridEntity e;
+        e.cols = cols;
+        e.rows = rows;
+        return page().add(e);
+    };
+    const int most = PageStreamDecoder::maxPageEntities;
+    const struct {
+        const char* name;
+        PageStreamBuilder builder;
+        bool over;
+    } cases[] = {
+        {"entities at the limit", texts(most, false), false},
+        {"one entity more", texts(most + 1, false), true},
+        {"one more inside a grid region", texts(most + 1, true), true},
+        {"a grid at the limit", grid(32, 32), false},
+        {"a grid one row more", grid(32, 33), true},
+        {"the largest grid the format holds", grid(255, 255), true},
+    };
+    for (const auto& c : cases) {
+        const PageArray decoded = decode(c.builder);
+        EXPECT_EQ(decoder.overLimits(), c.over) << c.name;
+        EXPECT_FALSE(decoded.isEmpty()) << c.name;
+        EXPECT_LE(records(decoded), most + 1) << c.name;
+    }
+    decode(texts(3, false));
+    EXPECT_FALSE(decoder.overLimits()) << "each page starts within the limits";
+}

@@ -76,8 +76,10 @@ TEST_F(SocketErrors, CodesOfEveryKindOfFailure) {
         {{u"NSPOSIXErrorDomain"_qs, ETIMEDOUT, {}}, u"60"_qs},
         {{u"NSPOSIXErrorDomain"_qs, ECONNRESET, {}}, u"54"_qs},
         {{u"NSPOSIXErrorDomain"_qs, 50, {}}, u"50"_qs},
-        // An unreadable answer's outcome is no time-out even where its number matches one.
-        {{u"FrameAssembler"_qs, SocketError::readTimeout, {}}, u"2"_qs},
+        {{u"NSPOSIXErrorDomain"_qs, EMSGSIZE, {}}, u"40"_qs},
+        {{u"NSPOSIXErrorDomain"_qs, EBADMSG, {}}, u"94"_qs},
+        // A code of another domain is no time-out even where its number matches one.
+        {{u"OtherDomain"_qs, SocketError::readTimeout, {}}, u"2"_qs},
     };
     for (const auto& [error, code] : cases)
         EXPECT_EQ(SocketErrorHandler::errorCodeOf(error), code) << error.domain.toStdString() << error.code;

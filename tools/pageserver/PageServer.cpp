@@ -10,7 +10,7 @@
 #include <QStringDecoder>
 #include <QTcpSocket>
 #include <QTextStream>
-#include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -106,7 +106,12 @@ void PageServer::answer(QTcpSocket* socket, const ServerMessage& request) {
     if (options_.noAnswer)
         return;
 
-    QByteArray payload = pages_.answerFor(text).value_or(QByteArray());
+    const PageSource::Fixture fixture = pages_.answerFor(text).value_or(PageSource::Fixture());
+    if (fixture.asItStands) {
+        writeInChunks(socket, fixture.bytes);
+        return;
+    }
+    QByteArray payload = fixture.bytes;
     int flags = 0;
     if (options_.compress) {
         payload = ServerCrypto::compress(payload);
@@ -128,14 +133,22 @@ void PageServer::writeInChunks(QTcpSocket* socket, const QByteArray& bytes) {
         socket->disconnectFromHost();
         return;
     }
-    // Small pauses keep the pieces apart on the wire, so the terminal really reads them one by one.
+    // Paced pieces keep apart on the wire, so the terminal really reads them one by one; a client
+    // that gives up stops the pacing.
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    for (qsizetype at = 0; at < bytes.size(); at += options_.chunkSize) {
-        socket->write(bytes.mid(at, options_.chunkSize));
-        socket->waitForBytesWritten(1000);
-        QThread::msleep(2);
-    }
-    socket->disconnectFromHost();
+    auto* pace = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(pace, &QTimer::timeout, socket, [this, socket, pace, bytes, sent] {
+        if (*sent >= bytes.size() || socket->state() != QAbstractSocket::ConnectedState) {
+            pace->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(bytes.mid(*sent, options_.chunkSize));
+        socket->flush();
+        *sent += options_.chunkSize;
+    });
+    pace->start(options_.chunkPauseMs);
 }
 
 void PageServer::logRequest(const QString& text, const QJsonObject& keys, int flags, int requestId) {

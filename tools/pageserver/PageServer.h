@@ -11,7 +11,8 @@ struct PageServerOptions {
     QString pagesFolder;
     QByteArray aesKey;
     bool compress = false;
-    int chunkSize = 0; // 0: the whole answer in one write
+    int chunkSize = 0;    // 0: the whole answer in one write
+    int chunkPauseMs = 2; // between pieces
     QString logPath;
     bool noAnswer = false;       // read and log each request, then stay silent
     bool closeMidAnswer = false; // send the first half of each answer, then close
@@ -19,7 +20,7 @@ struct PageServerOptions {
 
 // Serves one request per connection: reassembles the request frames, decrypts them when flagged,
 // logs the request's keys, and answers with the fixture named by the request, encrypted when the
-// request was and compressed on demand.
+// request was and compressed on demand; a raw fixture goes out as it stands.
 class PageServer : public QObject {
     Q_OBJECT
 public:

@@ -12,13 +12,17 @@ QString PageSource::nameOf(const QString& request) {
     return name;
 }
 
-std::optional<QByteArray> PageSource::answerFor(const QString& request) const {
+std::optional<PageSource::Fixture> PageSource::answerFor(const QString& request) const {
     const QString name = nameOf(request);
     if (name == QLatin1String("..") || name == QLatin1String(".") || name.contains(QChar(0)) ||
         name.contains(QLatin1Char('\\')))
         return std::nullopt;
-    QFile file(folder_ + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return SamplePages::page(name);
-    return file.readAll();
+    const QString path = folder_ + QLatin1Char('/') + name;
+    if (QFile raw(path + QStringLiteral(".raw")); raw.open(QIODevice::ReadOnly))
+        return Fixture{raw.readAll(), true};
+    if (QFile file(path); file.open(QIODevice::ReadOnly))
+        return Fixture{file.readAll(), false};
+    if (std::optional<QByteArray> sample = SamplePages::page(name))
+        return Fixture{*sample, false};
+    return std::nullopt;
 }

@@ -36,11 +36,12 @@ int main(int argc, char* argv[]) {
                                  "key");
     const QCommandLineOption compress("compress", "Compress every answer.");
     const QCommandLineOption chunk("chunk", "Write answers in pieces of this many bytes.", "bytes", "0");
+    const QCommandLineOption pause("pause", "Milliseconds between the pieces of an answer.", "ms", "2");
     const QCommandLineOption log("log", "Append one JSON line per request to this file.", "file");
     const QCommandLineOption noAnswer("no-answer", "Read and log every request but never answer.");
     const QCommandLineOption closeMidAnswer("close-mid-answer",
                                             "Close each connection halfway through the answer.");
-    parser.addOptions({port, pages, key, compress, chunk, log, noAnswer, closeMidAnswer});
+    parser.addOptions({port, pages, key, compress, chunk, pause, log, noAnswer, closeMidAnswer});
     parser.process(app);
 
     PageServerOptions options;
@@ -48,6 +49,7 @@ int main(int argc, char* argv[]) {
     options.aesKey = parser.isSet(key) ? parser.value(key).toUtf8() : seedAesKey();
     options.compress = parser.isSet(compress);
     options.chunkSize = parser.value(chunk).toInt();
+    options.chunkPauseMs = qMax(0, parser.value(pause).toInt());
     options.logPath = parser.value(log);
     options.noAnswer = parser.isSet(noAnswer);
     options.closeMidAnswer = parser.isSet(closeMidAnswer);
