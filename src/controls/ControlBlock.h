@@ -24,8 +24,13 @@ public:
     static void releaseChildren(QWidget* content);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit ControlBlock(QWidget* content);
+    void scheduleMask();
+    void refreshMask();
+
+    bool maskDue_ = false;
 };

@@ -113,6 +113,7 @@ std::shared_ptr<XMLEntity> PageStreamDecoder::getXMLEntity() {
     gridArray_.clear();
     regionDepth_ = 0;
     entityCount_ = 0;
+    optionCount_ = 0;
     overLimits_ = false;
     useCodePageOfGlobe();
 
@@ -191,10 +192,8 @@ std::shared_ptr<Component> PageStreamDecoder::parserEntity() {
                                   << "of" << totalLength() << "bytes; the page ends there";
             return nullptr;
         }
-        if (entity && ++entityCount_ > maxPageEntities) {
-            cutAtLimit("entities", maxPageEntities);
+        if (entity && !withinLimits(*entity))
             return nullptr;
-        }
         if (entity)
             return entity;
         qCInfo(lcPageLink) << "entity of kind" << kind << "at" << start
@@ -663,6 +662,19 @@ std::shared_ptr<Component> PageStreamDecoder::parseGridCellsEntity() {
     if (grid)
         grid->cellArray.append(e);
     return e;
+}
+
+bool PageStreamDecoder::withinLimits(const Component& entity) {
+    if (dynamic_cast<const OptionEntity*>(&entity) || dynamic_cast<const OptionValueEntity*>(&entity)) {
+        if (++optionCount_ <= maxPageOptions)
+            return true;
+        cutAtLimit("options", maxPageOptions);
+        return false;
+    }
+    if (++entityCount_ <= maxPageEntities)
+        return true;
+    cutAtLimit("entities", maxPageEntities);
+    return false;
 }
 
 void PageStreamDecoder::cutAtLimit(const char* what, int limit) {

@@ -23,9 +23,12 @@ struct XMLEntity;
 // entities decoded before stay, the broken one is dropped, and it is logged.
 class PageStreamDecoder {
 public:
-    // Far above any real page, and low enough that the page builds in seconds and paints without
-    // a stack overflow: Qt paints overlapping sibling widgets one stack frame each.
-    static constexpr int maxPageEntities = 4000;
+    // Far above any real page, and low enough that the page builds within a second or two in a few
+    // hundred MB (10,000 controls take about half a second and 120 MB in a Release build).
+    static constexpr int maxPageEntities = 20000;
+    // Options are rows of their select's one list rather than widgets, so they count apart:
+    // 100,000 build in about a tenth of a second.
+    static constexpr int maxPageOptions = 200000;
     // A grid builds a few widgets per slot: 32 x 32 slots take about 400 MB in a sanitizer build,
     // 64 x 64 twice that and still building after 30 s; 16 x 16 is the default size.
     static constexpr int maxGridSlots = 1024;
@@ -91,6 +94,7 @@ private:
     QByteArray raw();
     void skip(int count) { cursor_.indexLoop(count); }
     bool complete() const { return !cursor_.broken(); }
+    bool withinLimits(const Component& entity);
     void cutAtLimit(const char* what, int limit);
 
     static int version();
@@ -117,5 +121,6 @@ private:
     QList<std::shared_ptr<GridEntity>> gridArray_;
     int regionDepth_ = 0;
     int entityCount_ = 0;
+    int optionCount_ = 0;
     bool overLimits_ = false;
 };

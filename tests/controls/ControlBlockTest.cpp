@@ -85,4 +85,30 @@ TEST_F(ControlBlocks, ReleasedControlsLeaveAtOnceWithinTheWindowAndGoLater) {
         EXPECT_TRUE(control.isNull());
 }
 
+// Every block covers the whole content: the one on top must leave a click on a control of a block
+// below to that control, also after the control has moved.
+TEST_F(ControlBlocks, ControlsOfEveryBlockTakeThePointerWhereTheyStand) {
+    QList<QWidget*> placed;
+    for (int at = 0; at <= ControlBlock::capacity; ++at)
+        placed << place(at);
+    ControlBlock::showBlocks(content);
+    const auto hit = [this](QWidget* control) {
+        return content->childAt(control->geometry().center()) == control;
+    };
+    EXPECT_TRUE(hit(placed.first()));
+    EXPECT_TRUE(hit(placed.last()));
+    placed.first()->move(200, 1500);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(hit(placed.first()));
+    EXPECT_EQ(content->childAt(QPoint(60, 12)), nullptr);
+
+    // A control placed on the content itself, then a block that is never given a control.
+    auto* own = new QWidget(content);
+    own->setGeometry(10, 1800, 100, 25);
+    own->show();
+    ControlBlock::holderFor(content);
+    ControlBlock::showBlocks(content);
+    EXPECT_TRUE(hit(own));
+}
+
 } // namespace

@@ -179,4 +179,18 @@ TEST_F(MalformedStreamTest, PagesPastTheLimitsAreCutAndMarked) {
     }
     decode(texts(3, false));
     EXPECT_FALSE(decoder.overLimits()) << "each page starts within the limits";
+
+    // Options are rows of their list and count apart from the controls.
+    const auto options = [&texts](int controls, int count) {
+        PageStreamBuilder builder = texts(controls, false);
+        builder.add(SelectEntity());
+        for (int i = 0; i < count; ++i)
+            builder.add(OptionEntity());
+        return builder;
+    };
+    const int mostOptions = PageStreamDecoder::maxPageOptions;
+    decode(options(most - 1, mostOptions));
+    EXPECT_FALSE(decoder.overLimits()) << "controls and options each at their limit";
+    decode(options(0, mostOptions + 1));
+    EXPECT_TRUE(decoder.overLimits()) << "one option more";
 }
