@@ -7,17 +7,9 @@ const QColor nextColour(0x30, 0xA0, 0x40);
 
 // An input that takes letters (format 3) and a commit button asking for "next" below it.
 QByteArray commitPage() {
-    InputEntity input;
-    input.type = 1;
-    input.format = 3;
-    input.param = QStringLiteral("param");
-    input.point_x = 2;
-    input.point_y = 3;
-    input.size = 1;
-    input.width = 12;
     return PageStreamBuilder()
         .header(pageHeader())
-        .add(input)
+        .add(gridInput(QStringLiteral("param"), 3, 2, 3, 12))
         .add(colouredButton(2, QStringLiteral("next"), 2, 6, 10, commitColour.name()))
         .data();
 }

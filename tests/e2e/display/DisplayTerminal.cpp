@@ -102,6 +102,18 @@ ButtonEntity colouredButton(int kind, const QString& url, int x, int y, int colu
     return e;
 }
 
+InputEntity gridInput(const QString& param, int format, int x, int y, int columns) {
+    InputEntity e;
+    e.type = 1;
+    e.format = format;
+    e.param = param;
+    e.point_x = x;
+    e.point_y = y;
+    e.size = 1;
+    e.width = columns;
+    return e;
+}
+
 XMLEntity pageHeader() {
     XMLEntity header;
     header.bitmap = 1;

@@ -49,6 +49,8 @@ protected:
 // A flat button of the grid, `columns` cells wide and two rows high, whose colour finds it on
 // the screen.
 ButtonEntity colouredButton(int kind, const QString& url, int x, int y, int columns, const QString& colour);
+// A one-row text input at a grid point, taking the characters of the format's class.
+InputEntity gridInput(const QString& param, int format, int x, int y, int columns);
 XMLEntity pageHeader();
 // A page showing a wide band of the colour in its first rows (the area of colourBand), to tell on
 // the screen that it shows.

@@ -16,17 +16,9 @@ const QRect saveButton = PagePicture::gridArea(2, 10, 10, 2);
 
 // The stored offline start page: a band of its colour, a quantity and a button that commits it.
 QByteArray offlineMenu() {
-    InputEntity qty;
-    qty.type = 1;
-    qty.format = 1;
-    qty.param = QStringLiteral("qty");
-    qty.point_x = 2;
-    qty.point_y = 7;
-    qty.size = 1;
-    qty.width = 10;
     return PageStreamBuilder()
         .header(pageHeader())
-        .add(qty)
+        .add(gridInput(QStringLiteral("qty"), 1, 2, 7, 10))
         .add(colouredButton(2, QStringLiteral("P01"), 2, 10, 10, saveColour.name()))
         .add(colouredButton(1, QStringLiteral("index"), 1, 1, 20, offlineColour.name()))
         .data();

@@ -43,15 +43,8 @@ protected:
 };
 
 TEST_F(RefusedKey, LetterInADigitsInputLeavesTheProgramRunning) {
-    InputEntity digits;
-    digits.type = 1;
-    digits.format = 1;
-    digits.param = QStringLiteral("qty");
+    InputEntity digits = gridInput(QStringLiteral("qty"), 1, 2, 3, 12);
     digits.badHint = QStringLiteral("refused");
-    digits.point_x = 2;
-    digits.point_y = 3;
-    digits.size = 1;
-    digits.width = 12;
     launchWith(PageStreamBuilder()
                    .header(pageHeader())
                    .add(digits)
