@@ -42,6 +42,8 @@ public:
     };
 
     static TCPSocketClient* getInstall();
+    // Shows the "Loading" overlay over the page's content area, kept in Globe.mProgress.
+    static void showLoadingOverlay();
 
     // Request string.
     QString setURL(const QString& url);

@@ -9,9 +9,7 @@
 
 #include <QFile>
 
-namespace {
-
-void showLoadingOverlay() {
+void TCPSocketClient::showLoadingOverlay() {
     Globe* globe = Globe::getInstall();
     QWidget* content = globe->contentView.get().data();
     QWidget* holder = content ? content->parentWidget() : nullptr;
@@ -21,8 +19,6 @@ void showLoadingOverlay() {
     overlay->setLabelText(QStringLiteral("Loading"));
     globe->mProgress = QPointer<QWidget>(overlay);
 }
-
-} // namespace
 
 void TCPSocketClient::commitRetryJob() {
     Globe* globe = Globe::getInstall();
