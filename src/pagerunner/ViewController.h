@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/InputEditHooks.h"
+#include "devices/Print.h"
 #include "input/InputFeedback.h"
 #include "input/InputScriptHooks.h"
 #include "input/PageInputChecks.h"
@@ -55,7 +56,8 @@ class ViewController : public BaseViewController,
                        public PageInputControls,
                        public InputFeedback,
                        public InputEditHooks,
-                       public ScanSink {
+                       public ScanSink,
+                       public PrintResultSink {
     Q_OBJECT
 public:
     explicit ViewController(QWidget* parent = nullptr);
@@ -92,6 +94,8 @@ public:
     // The page's own work once its build is done: the page script, then the print.
     void doJSSettingmethod();
     void printAction();
+    // The print result request: the element's URL with "_pr=" and the result.
+    void printComplete(int result, const QString& url) override;
     // Requests the next file of the page's download list.
     void doFileDownload();
     // Starts the splash countdown once the page's downloads are done.
@@ -216,6 +220,8 @@ public:
     bool isClickInputAction = false;
 
 private:
+    // Takes the overlay of the page controller ("Loading" or "Printing") off the page.
+    void dropProgress();
     void requestByKind(Button* button, const QString& url);
     void sendRequest(Button* button, const QString& request);
     void showCachedPage(const ButtonEntity& entity);

@@ -127,7 +127,7 @@ void ViewController::notice(const PageArray& page) {
     globe->hasDoneButton = false;
     doneButton.clear();
     globe->currentInput = QPointer<QWidget>();
-    dropWidget(progress);
+    dropProgress();
     dropLoadingOverlay();
     globe->headerHighestUI = 0;
     globe->footerHighestUI = 0;

@@ -5,6 +5,9 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/Setting.h"
+#include "devices/Print.h"
+#include "pagelink/TCPSocketClient.h"
+#include "platform/ProgressOverlay.h"
 
 void ViewController::doJSSettingmethod() {
     if (!controls_.jsSetting.isEmpty())
@@ -13,8 +16,31 @@ void ViewController::doJSSettingmethod() {
 }
 
 void ViewController::printAction() {
-    if (!controls_.allPrint.isEmpty())
-        qCInfo(lcPageRunner) << "network printing is not built yet; the page's print element waits";
+    if (controls_.allPrint.isEmpty())
+        return;
+    const std::shared_ptr<Print> print = controls_.allPrint.first();
+    dropProgress();
+    ProgressOverlay* overlay = ProgressOverlay::showHUDAddedTo(this, true);
+    overlay->setLabelText(QStringLiteral("Printing"));
+    progress = overlay;
+    print->print();
+}
+
+void ViewController::printComplete(int result, const QString& url) {
+    dropProgress();
+    QString request = url;
+    request += url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?');
+    request += QStringLiteral("_pr=") + QString::number(result);
+    qCInfo(lcPageRunner) << "print result" << result;
+    socketClient->sendDataToServer(socketClient->setURL(request));
+}
+
+void ViewController::dropProgress() {
+    if (!progress)
+        return;
+    progress->hide();
+    progress->deleteLater();
+    progress.clear();
 }
 
 void ViewController::doFileDownload() {
