@@ -157,6 +157,10 @@ void PageServer::logRequest(const QString& text, const QJsonObject& keys, int fl
                             {"requestId", requestId},
                             {"request", text},
                             {"keys", keys}};
+    writeLog(entry);
+}
+
+void PageServer::writeLog(const QJsonObject& entry) {
     const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
     QTextStream(stderr) << line;
     if (log_.isOpen()) {

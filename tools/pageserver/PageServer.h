@@ -27,6 +27,8 @@ public:
     explicit PageServer(PageServerOptions options, QObject* parent = nullptr);
     bool listen(quint16 port);
     quint16 port() const { return server_.serverPort(); }
+    // Appends one JSON line to the request log and echoes it on stderr.
+    void writeLog(const QJsonObject& entry);
 
 private:
     void accept();

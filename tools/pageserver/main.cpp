@@ -1,3 +1,4 @@
+#include "FakePrinter.h"
 #include "PageServer.h"
 
 #include <QCommandLineParser>
@@ -41,7 +42,13 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption noAnswer("no-answer", "Read and log every request but never answer.");
     const QCommandLineOption closeMidAnswer("close-mid-answer",
                                             "Close each connection halfway through the answer.");
-    parser.addOptions({port, pages, key, compress, chunk, pause, log, noAnswer, closeMidAnswer});
+    const QCommandLineOption printer(
+        "printer", "Also run a network printer on this port of 127.0.0.1; 0 picks a free one.", "port");
+    const QCommandLineOption printerReply(
+        "printer-reply", "The printer's 4-byte reply; bytes 2 and 3 are its code.", "reply", "PR00");
+    const QCommandLineOption printerSilent("printer-silent", "The printer never answers.");
+    parser.addOptions({port, pages, key, compress, chunk, pause, log, noAnswer, closeMidAnswer, printer,
+                       printerReply, printerSilent});
     parser.process(app);
 
     PageServerOptions options;
@@ -58,6 +65,17 @@ int main(int argc, char* argv[]) {
     if (!server.listen(quint16(parser.value(port).toUInt()))) {
         QTextStream(stderr) << "pageserver: cannot listen on port " << parser.value(port) << "\n";
         return 1;
+    }
+    FakePrinter fakePrinter(parser.value(printerReply).toLatin1(), parser.isSet(printerSilent),
+                            [&server](const QJsonObject& entry) { server.writeLog(entry); });
+    if (parser.isSet(printer)) {
+        if (!fakePrinter.listen(quint16(parser.value(printer).toUInt()))) {
+            QTextStream(stderr) << "pageserver: cannot listen for prints on port " << parser.value(printer)
+                                << "\n";
+            return 1;
+        }
+        // Before the server's own line, which tells a waiting test that all is ready.
+        QTextStream(stdout) << "printer on 127.0.0.1:" << fakePrinter.port() << Qt::endl;
     }
     QTextStream(stdout) << "listening on 127.0.0.1:" << server.port() << Qt::endl;
     return QCoreApplication::exec();
