@@ -102,8 +102,23 @@ QByteArray nextPage() {
     begin(builder)
         .add(label(QStringLiteral("Thank you, received."), 2, 4))
         .add(button(QStringLiteral("Back"), QStringLiteral("index"), jumpButton, SamplePages::backButton,
-                    SamplePages::backColour));
+                    SamplePages::backColour))
+        .add(button(QStringLiteral("Print receipt"), QStringLiteral("receipt"), jumpButton,
+                    SamplePages::printButton, SamplePages::backColour));
     return finish(builder, QStringLiteral("Received"), SamplePages::doneHeaderColour);
+}
+
+// Prints to the page server's own printer (--printer 9101), then shows "next" again.
+QByteArray receiptPage() {
+    PrintEntity print;
+    print.mainType = 2;
+    print.secondType = 1;
+    print.target = QStringLiteral("127.0.0.1:%1").arg(SamplePages::printerPort);
+    print.value = "[ESC]@Goods receipt[LF]Thank you[LF][LF]";
+    print.url = QStringLiteral("next");
+    PageStreamBuilder builder;
+    begin(builder).add(label(QStringLiteral("Printing the receipt..."), 2, 4)).add(print);
+    return finish(builder, QStringLiteral("Receipt"), SamplePages::doneHeaderColour);
 }
 
 } // namespace
@@ -113,5 +128,7 @@ std::optional<QByteArray> SamplePages::page(const QString& name) {
         return indexPage();
     if (name == QLatin1String("next"))
         return nextPage();
+    if (name == QLatin1String("receipt"))
+        return receiptPage();
     return std::nullopt;
 }
