@@ -80,6 +80,11 @@ int Print::replyCode(const QByteArray& reply) {
     return leadingDigits(reply.mid(2, 2));
 }
 
+QString Print::resultUrl(const QString& url, int result) {
+    const QLatin1Char separator(url.contains(QLatin1Char('?')) ? '&' : '?');
+    return url + separator + QStringLiteral("_pr=") + QString::number(result);
+}
+
 int Print::print() {
     return jsPrintWithType(printEntity->mainType * 256 + printEntity->secondType);
 }

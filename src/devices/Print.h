@@ -47,6 +47,8 @@ public:
     static QByteArray convert(const QByteArray& value);
     // The printer's code: the leading digits of reply bytes 2 and 3; 0 when there are none.
     static int replyCode(const QByteArray& reply);
+    // The print result request before the terminal keys: the URL, "?" or "&", "_pr=" and the result.
+    static QString resultUrl(const QString& url, int result);
 
     // 0 when the data went out or the result was reported; -4 without a host or a connection.
     int print();

@@ -28,11 +28,8 @@ void ViewController::printAction() {
 
 void ViewController::printComplete(int result, const QString& url) {
     dropProgress();
-    QString request = url;
-    request += url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?');
-    request += QStringLiteral("_pr=") + QString::number(result);
     qCInfo(lcPageRunner) << "print result" << result;
-    socketClient->sendDataToServer(socketClient->setURL(request));
+    socketClient->sendDataToServer(socketClient->setURL(Print::resultUrl(url, result)));
 }
 
 void ViewController::dropProgress() {

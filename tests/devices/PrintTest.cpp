@@ -63,6 +63,22 @@ TEST(PrintReplyTest, CodeIsTheLeadingDigitsOfBytesTwoAndThree) {
         EXPECT_EQ(Print::replyCode(c.reply), c.code) << c.reply.toStdString();
 }
 
+TEST(PrintResultUrlTest, ResultFollowsAQuestionMarkOrAnAmpersand) {
+    struct Case {
+        QString url;
+        int result;
+        QString request;
+    };
+    const Case cases[] = {
+        {"printed", 0, "printed?_pr=0"},
+        {"printed?job=7", -4, "printed?job=7&_pr=-4"},
+        {"a?", 12, "a?&_pr=12"},
+        {"", -1, "?_pr=-1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Print::resultUrl(c.url, c.result), c.request) << c.url.toStdString();
+}
+
 // The page controller's side: collects the results.
 class ResultSink : public QObject, public PrintResultSink {
 public:
