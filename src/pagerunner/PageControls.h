@@ -70,6 +70,15 @@ template <typename As = void, typename T> auto liveControls(const QList<QPointer
     return live;
 }
 
+// Takes a widget the page holds (an overlay, a pop-up) off the screen and forgets it.
+inline void dropWidget(QPointer<QWidget>& widget) {
+    if (widget) {
+        widget->hide();
+        widget->deleteLater();
+    }
+    widget.clear();
+}
+
 // Shows a control just added to a page, unless it hid itself (an entity that is not visible).
 inline void showBuiltControl(QWidget* control) {
     if (control && !control->testAttribute(Qt::WA_WState_ExplicitShowHide))

@@ -220,8 +220,6 @@ public:
     bool isClickInputAction = false;
 
 private:
-    // Takes the overlay of the page controller ("Loading" or "Printing") off the page.
-    void dropProgress();
     void requestByKind(Button* button, const QString& url);
     void sendRequest(Button* button, const QString& request);
     void showCachedPage(const ButtonEntity& entity);

@@ -60,14 +60,6 @@ std::shared_ptr<XMLEntity> headerOf(const PageArray& page) {
     return nullptr;
 }
 
-void dropWidget(QPointer<QWidget>& widget) {
-    if (widget) {
-        widget->hide();
-        widget->deleteLater();
-    }
-    widget.clear();
-}
-
 bool isBar(const QWidget* container) {
     return qobject_cast<const HeaderView*>(container) || qobject_cast<const FooterView*>(container);
 }
@@ -127,7 +119,7 @@ void ViewController::notice(const PageArray& page) {
     globe->hasDoneButton = false;
     doneButton.clear();
     globe->currentInput = QPointer<QWidget>();
-    dropProgress();
+    dropWidget(progress);
     dropLoadingOverlay();
     globe->headerHighestUI = 0;
     globe->footerHighestUI = 0;

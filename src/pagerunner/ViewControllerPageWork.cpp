@@ -19,7 +19,7 @@ void ViewController::printAction() {
     if (controls_.allPrint.isEmpty())
         return;
     const std::shared_ptr<Print> print = controls_.allPrint.first();
-    dropProgress();
+    dropWidget(progress);
     ProgressOverlay* overlay = ProgressOverlay::showHUDAddedTo(this, true);
     overlay->setLabelText(QStringLiteral("Printing"));
     progress = overlay;
@@ -27,17 +27,9 @@ void ViewController::printAction() {
 }
 
 void ViewController::printComplete(int result, const QString& url) {
-    dropProgress();
+    dropWidget(progress);
     qCInfo(lcPageRunner) << "print result" << result;
     socketClient->sendDataToServer(socketClient->setURL(Print::resultUrl(url, result)));
-}
-
-void ViewController::dropProgress() {
-    if (!progress)
-        return;
-    progress->hide();
-    progress->deleteLater();
-    progress.clear();
 }
 
 void ViewController::doFileDownload() {
