@@ -11,13 +11,13 @@
 #include "core/OldFileDeletion.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
+#include "core/UserActivity.h"
 #include "devices/StartupDevices.h"
 #include "input/CameraReaderTorch.h"
 #include "pagerunner/MainPageController.h"
 #include "platform/CrashReporter.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 #include <QResizeEvent>
@@ -201,10 +201,7 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationDidBecomeActive() {
     CameraReaderTorch::switchOff();
-    const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
-    Globe* globe = Globe::getInstall();
-    globe->autoPowerOffStartTime = now;
-    globe->screenOffTimeStartTime = now;
+    UserActivity::note();
 }
 
 void AppDelegate::onDeviceOrientationDidChange(int orientation) {

@@ -6,6 +6,7 @@
 #include "core/Logging.h"
 #include "core/PlistCodec.h"
 #include "core/SafePath.h"
+#include "pagelink/RequestFlow.h"
 #include "pagelink/TCPSocketClient.h"
 
 #include <QDateTime>
@@ -234,7 +235,7 @@ void RWFile::readDataFromFile(const QString& fileName, const QString& folder) {
     if (!isGps || globe->isSendCommenRequest)
         return;
     const QString request = TCPSocketClient::getInstall()->setGPSRequestUrl(globe->gpsRequestUrl, record);
-    globe->isSendGPS = true;
+    RequestFlow::gpsReportHandedIn();
     sendGpsDataInMainThread(request);
 }
 

@@ -3,6 +3,7 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "pagelink/PrintEntity.h"
+#include "pagelink/RequestFlow.h"
 #include "pagelink/TCPSocketClient.h"
 #include "platform/AsyncSocket.h"
 
@@ -90,8 +91,7 @@ int Print::print() {
 }
 
 int Print::jsPrintWithType(int type) {
-    Globe* globe = Globe::getInstall();
-    globe->isCommit = false;
+    RequestFlow::ended();
     if (type != networkPrintType) {
         report(notNetworkPrint);
         return 0;
@@ -112,7 +112,7 @@ int Print::jsPrintWithType(int type) {
     const QByteArray data = convert(printEntity->value);
     qCInfo(lcDevices) << "printing" << data.size() << "bytes to" << host << port;
     TCPSocketClient::showLoadingOverlay();
-    const int timeout = globe->timeout.load();
+    const int timeout = Globe::getInstall()->timeout.load();
     // A write of nothing would never complete; the printer is only asked for its reply then.
     if (!data.isEmpty())
         socket_->writeData(data, timeout, 0);

@@ -7,14 +7,13 @@
 #include "core/Globe.h"
 #include "core/MainThread.h"
 #include "core/Tools.h"
+#include "core/UserActivity.h"
 #include "input/InputValidator.h"
 #include "input/TypingLimits.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/HintEntity.h"
 #include "pagelink/InputEntity.h"
 #include "pagelink/TCPSocketClient.h"
-
-#include <QDateTime>
 
 namespace {
 
@@ -37,9 +36,7 @@ bool ViewController::shouldChangeCharacters(QWidget* input, int start, int lengt
 
 bool ViewController::textField(QWidget* input, int /*start*/, int length, const QString& piece) {
     Globe* globe = Globe::getInstall();
-    const double now = double(QDateTime::currentMSecsSinceEpoch());
-    globe->autoPowerOffStartTime = now;
-    globe->screenOffTimeStartTime = now;
+    UserActivity::note();
     if (scriptHooks->inputEditing(input, piece))
         return true;
     InputControl* control = InputControl::of(input);
@@ -161,23 +158,11 @@ void ViewController::submitEditedPage(QWidget* sender) {
         return;
     if (mPopup)
         dismissPopup();
-    if (globe->isSendGPS) {
-        showProgress(QStringLiteral("Waiting..."));
-        globe->delayRequestUrl = *request;
-        return;
-    }
-    showProgress(QStringLiteral("Loading"));
-    globe->isSendCommenRequest = true;
+    // The submitting button's upload setting decides the commit's file records.
     for (QWidget* button : allButtons())
         if (const std::shared_ptr<ButtonEntity> e = buttonEntity(button); e && e->url == autoFunc6ButtonUrl)
             uploadBtn = qobject_cast<Button*>(button);
-    if (!request->startsWith(cachedPagePrefix)) {
-        TCPSocketClient::getInstall()->sendDataToServer(*request);
-        return;
-    }
-    globe->isBatching = true;
-    globe->currentBatchPageName = autoFunc6ButtonUrl;
-    cacheJob(QStringLiteral("0"));
+    submitRequest({*request, RequestPurpose::Commit, autoFunc6ButtonUrl, SubmitOrigin::LastInput});
 }
 
 void ViewController::delayToJumpPage(const QString& text) {

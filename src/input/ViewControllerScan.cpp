@@ -47,10 +47,8 @@ void ViewController::barcodeData(const QString& text, int type) {
         parkScan(text);
         return;
     }
-    if (globe->isOnLine && RWFile::fileIsEmptyAtPath(QStringLiteral("batch.rst"), QStringLiteral("Batchs"))) {
-        globe->isSendBatch = false;
-        globe->isSendingBatchData = false;
-    }
+    if (globe->isOnLine && RWFile::fileIsEmptyAtPath(QStringLiteral("batch.rst"), QStringLiteral("Batchs")))
+        RequestFlow::batchRecordsSent();
     const QPointer<QWidget> input = globe->currentInput.get();
     const std::shared_ptr<InputEntity> entity = inputEntity(input);
     if (entity && entity->bar == refusesScans) {
@@ -161,17 +159,9 @@ void ViewController::submitScannedPage(int type) {
     }
     if (mPopup && globe->isOpenZbarScan)
         dismissPopup();
-    if (globe->isSendGPS && !request->startsWith(cachedPagePrefix)) {
-        globe->delayRequestUrl = *request;
-        showProgress(QStringLiteral("Waiting..."));
-        return;
-    }
-    globe->isSendCommenRequest = true;
-    if (request->startsWith(cachedPagePrefix))
-        scheduleCacheJob(QStringLiteral("0"));
-    else
-        TCPSocketClient::getInstall()->sendDataToServer(*request);
-    if (type != keepsFocusType)
+    const RequestRoute route =
+        submitRequest({*request, RequestPurpose::Commit, autoFunc6ButtonUrl, SubmitOrigin::Scan});
+    if (route != RequestRoute::ParkedBehindGps && type != keepsFocusType)
         globe->currentInput = QPointer<QWidget>();
 }
 
@@ -185,7 +175,7 @@ std::optional<QString> ViewController::autoSubmitRequest() {
         Globe::getInstall()->batchFileOccurException = parts.value(1);
     }
     const QString request = setCommitParam(TCPSocketClient::getInstall()->setURL(url));
-    if (request.startsWith(illegalRequest))
+    if (request.startsWith(RequestFlow::illegalRequest))
         return std::nullopt;
     return request;
 }
@@ -209,23 +199,14 @@ void ViewController::scheduleCacheJob(const QString& flag) {
 
 void ViewController::cacheJob(const QString& flag) {
     Globe* globe = Globe::getInstall();
-    if (flag == QStringLiteral("0")) {
-        if (!OfflinePageService::showCachedPage(autoFunc6ButtonUrl)) {
-            // No page comes, so no overlay may stay waiting for one.
-            progressHudRemove();
-            OfflinePageService::showCacheDialog(3);
-            return;
-        }
-        globe->currentBatchPageName = autoFunc6ButtonUrl;
-        globe->isBatching = false;
-        return;
-    }
+    if (flag == QStringLiteral("0"))
+        return openCachedPage(autoFunc6ButtonUrl, false);
     if (!globe->isOnLine)
-        globe->isSendBatch = false;
+        RequestFlow::setSendingBatchRecord(false);
     const QString commit = setCommitParam(TCPSocketClient::getInstall()->setURL(globe->batchCommitUrl));
-    if (commit.startsWith(illegalRequest))
+    if (commit.startsWith(RequestFlow::illegalRequest))
         return;
-    globe->isBatching = false;
+    RequestFlow::setBatchMode(false);
     if (!OfflinePageService::showCachedPage(globe->currentBatchPageName))
         qCWarning(lcInput) << "the batch page to show again is missing:" << globe->currentBatchPageName.get();
     OfflinePageService::saveCacheRstToFile(commit.toUtf8());

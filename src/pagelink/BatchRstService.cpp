@@ -6,6 +6,7 @@
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "pagelink/BatchRstModel.h"
+#include "pagelink/RequestFlow.h"
 #include "pagelink/TCPSocketClient.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ bool BatchRstService::saveCacheRstToFile(const QByteArray& request) {
     }
     Globe* globe = Globe::getInstall();
     if (globe->isOnLine && RWFile::fileIsEmptyAtPath(batchFileName, batchFolder)) {
-        globe->isBatching = true;
+        RequestFlow::batchRecordHandedIn();
         TCPSocketClient::getInstall()->sendDataToServer(QString::fromUtf8(request));
         return true;
     }

@@ -10,6 +10,7 @@
 #include "core/Tools.h"
 #include "devices/GPSModel.h"
 #include "pagelink/BatchRstService.h"
+#include "pagelink/RequestFlow.h"
 #include "pagelink/TCPSocketClient.h"
 #include "platform/AsyncSocket.h"
 #include "platform/ProgressOverlay.h"
@@ -146,7 +147,7 @@ bool SocketErrorHandler::showStoredPage(TCPSocketClient& client, const QString& 
         return false;
     }
     const PageArray page = client.pageDecoder.decodePage(file.readAll());
-    Globe::getInstall()->hasMessage = false;
+    RequestFlow::storedPageShown();
     NotificationCenter::defaultCenter().post(Globe::getInstall()->CENTER_SOCKET_COMPLETE.get(), page);
     return true;
 }
@@ -154,12 +155,8 @@ bool SocketErrorHandler::showStoredPage(TCPSocketClient& client, const QString& 
 void SocketErrorHandler::didDisconnect(const SocketError& error) {
     qCWarning(lcPageLink) << "request failed:" << error.domain << error.code << error.text;
     Globe* globe = Globe::getInstall();
-    resetTransfer();
     const bool wasDownload = globe->isPreviousDownloadFileRequest;
-    if (wasDownload) {
-        globe->isFileDownException = true;
-        globe->isPreviousDownloadFileRequest = false;
-    }
+    resetTransfer();
     settleBackgroundWork();
     goOffline();
     if (globe->isSendingGPSException) {
@@ -180,8 +177,7 @@ void SocketErrorHandler::resetTransfer() {
         splash->deleteLater();
     }
     globe->splashTimer = QPointer<QTimer>();
-    globe->hasMessage = true;
-    globe->isCommit = false;
+    RequestFlow::failed();
 }
 
 void SocketErrorHandler::settleBackgroundWork() {
@@ -189,16 +185,10 @@ void SocketErrorHandler::settleBackgroundWork() {
     if (QThread* sending = globe->gpsFileThread.get().data(); sending && !sending->isFinished())
         sending->requestInterruption();
     globe->gpsFileThread = QPointer<QThread>();
-    if (globe->isSendGPS) {
-        globe->isSendingGPSException = true;
-        globe->isGPSEffict = false;
-        globe->isSendGPS = false;
+    const bool gpsReport = globe->isSendGPS;
+    RequestFlow::backgroundRequestFailed();
+    if (gpsReport)
         GPSModel::getInstall()->gpsDataOperation();
-    }
-    if (globe->isSendBatch) {
-        globe->isSendBatchSuccess = false;
-        globe->isBatchingException = true;
-    }
 }
 
 void SocketErrorHandler::goOffline() {
@@ -232,7 +222,7 @@ bool SocketErrorHandler::goOfflineByItself() {
     const QString path = storedPageFile(named.isEmpty() ? QStringLiteral("file://batchmenu") : named);
     if (path.isEmpty() || !QFile::exists(path) || !showStoredPage(client_, path))
         client_.batchJob();
-    globe->isCommit = false;
+    RequestFlow::ended();
     return true;
 }
 
@@ -249,9 +239,7 @@ void SocketErrorHandler::askOrResend(const SocketError& error, bool wasDownload)
                                dialogCaller());
         return;
     }
-    --globe->connectRetry_count;
-    if (wasDownload)
-        globe->isPreviousDownloadFileRequest = true;
+    RequestFlow::prepareResend(wasDownload);
     qCInfo(lcPageLink) << "resending with error code" << client_.errorCode << "; resends left"
                        << globe->connectRetry_count.load();
     client_.sendDataToServer();

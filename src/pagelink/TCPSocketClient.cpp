@@ -6,6 +6,7 @@
 #include "core/Tools.h"
 #include "pagelink/FrameChannel.h"
 #include "pagelink/FrameWriter.h"
+#include "pagelink/RequestFlow.h"
 #include "pagelink/RequestString.h"
 #include "pagelink/ServerMessageCodes.h"
 #include "pagerunner/PageRunnerLink.h"
@@ -157,19 +158,16 @@ std::optional<QByteArray> TCPSocketClient::requestPayload(const QString& text) {
 }
 
 void TCPSocketClient::stampFrame(TCPPacketModel& packet, bool advance) {
-    Globe* globe = Globe::getInstall();
     packet.RI = getRequestID(advance);
     packet.rId = getAutoID();
     if (isDownload)
         fileEncodeAddAES();
     packet.aes = aes;
-    globe->isPreviousDownloadFileRequest = false;
     if (isFileUpload)
         packet.reserveWork = kKindUpload;
-    if (isDownload) {
+    if (isDownload)
         packet.reserveWork = kKindDownload;
-        globe->isPreviousDownloadFileRequest = true;
-    }
+    RequestFlow::frameStamped(isDownload);
 }
 
 bool TCPSocketClient::write(const QString& text, bool advance) {

@@ -173,7 +173,6 @@ private:
     void settleGpsReport();
     void sendParkedRequest();
     friend class SocketErrorHandler;
-    static void reloadConnectRetryCount();
     // Hides the "Loading" overlay; drops it as well when asked to.
     static void removeLoadingOverlay(bool drop);
 

@@ -9,6 +9,7 @@
 #include "devices/GPSModel.h"
 #include "pagelink/FileEntity.h"
 #include "pagelink/ImageEntity.h"
+#include "pagelink/RequestFlow.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/SocketErrorHandler.h"
 #include "platform/AsyncSocket.h"
@@ -61,7 +62,7 @@ void TCPSocketClient::fileArrived() {
     QStringList waiting = globe->allRelativeImageAndFile;
     waiting.removeIf([&](const QString& image) { return image.compare(name, Qt::CaseInsensitive) == 0; });
     globe->allRelativeImageAndFile = waiting;
-    globe->isCommit = false;
+    RequestFlow::ended();
     allCompleteDatas.clear();
     totalLength = 0;
     if (!allDownLoadFile.isEmpty()) {
@@ -126,12 +127,8 @@ void TCPSocketClient::markImagesOfFiles(const PageArray& page) {
 
 void TCPSocketClient::settleGpsReport() {
     Globe* globe = Globe::getInstall();
-    if (globe->hasMessage) {
-        globe->isSendGPS = globe->isSendingGPSException.load();
-        return;
-    }
-    globe->isGPSEffict = true;
-    if (globe->isSendGPS)
+    RequestFlow::pageAnswered(globe->hasMessage);
+    if (!globe->hasMessage && globe->isSendGPS)
         GPSModel::getInstall()->gpsDataOperation();
 }
 
@@ -139,28 +136,17 @@ void TCPSocketClient::sendEntitysToController(const PageArray& page) {
     Globe* globe = Globe::getInstall();
     if (!globe->isSendGPS && !globe->isSendBatch && !globe->isBatching) {
         NotificationCenter::defaultCenter().post(globe->CENTER_SOCKET_COMPLETE, std::any(page));
-        globe->isCommit = false;
+        RequestFlow::ended();
         return;
     }
-    globe->isSendGPS = false;
-    globe->isGPSEffict = true;
-    globe->isCommit = false;
-    if (globe->isLastBatchData) {
-        globe->isSendBatch = false;
-        globe->isSendingBatchData = false;
-    }
+    RequestFlow::backgroundAnswerArrived(globe->isLastBatchData);
     sendParkedRequest();
     removeLoadingOverlay(true);
 }
 
 void TCPSocketClient::sendParkedRequest() {
-    Globe* globe = Globe::getInstall();
-    const QString parked = globe->delayRequestUrl;
-    if (parked.isEmpty())
-        return;
-    globe->isSendCommenRequest = true;
-    reloadConnectRetryCount();
-    sendDataToServer(parked);
+    if (const std::optional<QString> parked = RequestFlow::takeParked())
+        sendDataToServer(*parked);
 }
 
 void TCPSocketClient::cacheFileToLocal() {
@@ -168,7 +154,7 @@ void TCPSocketClient::cacheFileToLocal() {
     Globe* globe = Globe::getInstall();
     qCWarning(lcPageLink) << "cached pages cannot be stored yet; dropped the page"
                           << globe->currentXmlCache.get();
-    globe->isCommit = false;
+    RequestFlow::ended();
     allCompleteDatas.clear();
     totalLength = 0;
 }

@@ -3,7 +3,7 @@
 
 #include "core/Globe.h"
 #include "core/Logging.h"
-#include "core/RWFile.h"
+#include "pagelink/RequestFlow.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/ServerConnection.h"
 #include "pagelink/SocketErrorHandler.h"
@@ -30,7 +30,7 @@ int frameWord(const QByteArray& chunk, int at) {
 } // namespace
 
 TCPSocketClient::TCPSocketClient() {
-    reloadConnectRetryCount();
+    RequestFlow::reloadResends();
     hooks.readComplete = [this] { readComplete(); };
     hooks.readFailed = [this](FrameAssembler::Outcome outcome) {
         socketDidDisconnect(SocketErrorHandler::refusedAnswer(outcome == FrameAssembler::Outcome::TooLarge));
@@ -46,11 +46,6 @@ TCPSocketClient::TCPSocketClient() {
 }
 
 TCPSocketClient::~TCPSocketClient() = default;
-
-void TCPSocketClient::reloadConnectRetryCount() {
-    Globe::getInstall()->connectRetry_count =
-        RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("ConnectRetry_count")).toInt();
-}
 
 void TCPSocketClient::removeLoadingOverlay(bool drop) {
     Globe* globe = Globe::getInstall();
@@ -102,21 +97,12 @@ void TCPSocketClient::sendDataToServer(const QString& url) {
         isClickRetry = false;
     else
         currentRequestUrl = url;
-    globe->hasMessage = false;
-    globe->isFileDownException = false;
     if (globe->isSendCommenRequest)
         globe->isExistFunc34Button = false;
-    const double now = double(QDateTime::currentMSecsSinceEpoch());
-    globe->autoPowerOffStartTime = now;
-    globe->screenOffTimeStartTime = now;
-    if (globe->isCommit) {
+    if (!RequestFlow::begin(url)) {
         removeLoadingOverlay(false);
-        globe->delayRequestUrl = url;
-        qCInfo(lcPageLink) << "a request is in flight; parked" << url;
         return;
     }
-    globe->isGPSEffict = false;
-    globe->isCommit = true;
     allSubXmlEntitys.clear();
     sendTime = nowInSeconds();
     ++sendIndex;
@@ -125,8 +111,7 @@ void TCPSocketClient::sendDataToServer(const QString& url) {
     else
         socketDidDisconnect({kPosixDomain, kCannotStartCode, QStringLiteral("cannot start the connection")});
     globe->isConfigChanged = false;
-    if (globe->isSendCommenRequest)
-        globe->delayRequestUrl = QString();
+    RequestFlow::started();
     isDownload = false;
 }
 
@@ -167,7 +152,7 @@ void TCPSocketClient::prepareReception() {
 }
 
 void TCPSocketClient::socketDidWriteData(qint64 bytes) {
-    Globe::getInstall()->isCommit = true;
+    RequestFlow::frameWritten();
     if (isFileUpload)
         noteUploadWritten(bytes);
 }
@@ -185,8 +170,7 @@ void TCPSocketClient::socketDidReadData(const QByteArray& chunk) {
     if (chunk.size() >= kDownloadFailureMarkAt + kDownloadFailureMark.size() &&
         chunk.mid(kDownloadFailureMarkAt, kDownloadFailureMark.size()) == kDownloadFailureMark &&
         globe->isPreviousDownloadFileRequest) {
-        globe->isFileDownException = true;
-        globe->isPreviousDownloadFileRequest = false;
+        RequestFlow::downloadRefused();
     }
     if (globe->isPreviousDownloadFileRequest)
         noteDownloadChunk(chunk);

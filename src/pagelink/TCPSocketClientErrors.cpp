@@ -4,6 +4,7 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/NotificationCenter.h"
+#include "pagelink/RequestFlow.h"
 #include "pagelink/SocketErrorHandler.h"
 #include "platform/ProgressOverlay.h"
 
@@ -21,34 +22,15 @@ void TCPSocketClient::showLoadingOverlay() {
 }
 
 void TCPSocketClient::commitRetryJob() {
-    Globe* globe = Globe::getInstall();
-    globe->isCommit = false;
-    globe->isFirstRun = true;
+    RequestFlow::prepareRetry();
     isClickRetry = true;
-    if (globe->isBatchingException) {
-        globe->isBatching = true;
-        globe->isSendBatchSuccess = true;
-        globe->hasMessage = false;
-        globe->isSendingBatchData = true;
-    }
-    if (globe->isSendingGPSException)
-        globe->isSendGPS = true;
-    if (globe->isFileDownException)
-        globe->isPreviousDownloadFileRequest = true;
     showLoadingOverlay();
-    globe->delayRequestUrl = QString();
-    reloadConnectRetryCount();
     sendDataToServer();
 }
 
 void TCPSocketClient::commitBatchJob() {
     Globe* globe = Globe::getInstall();
-    globe->isCommit = false;
-    globe->isFirstRun = true;
-    globe->hasMessage = false;
-    globe->isBatching = true;
-    globe->isSendingGPSException = false;
-    globe->isBatchingException = false;
+    RequestFlow::prepareStoreAfterFailure();
     if (globe->isJustPageJump)
         globe->isJustPageJump = false;
     else
@@ -59,10 +41,7 @@ void TCPSocketClient::commitBatchJob() {
 }
 
 void TCPSocketClient::commitSetJob() {
-    Globe* globe = Globe::getInstall();
-    globe->isCommit = false;
-    globe->isFirstRun = true;
-    globe->hasMessage = true;
+    RequestFlow::endForSettings();
     NotificationCenter::defaultCenter().post(QStringLiteral("SETTING_WINDOW"));
 }
 
@@ -77,13 +56,13 @@ void TCPSocketClient::batchJob() {
     const QString menu = SocketErrorHandler::storedPageFile(globe->batchMenuPath.get());
     if (!occurred.isEmpty() && QFile::exists(occurred) &&
         SocketErrorHandler::showStoredPage(*this, occurred)) {
-        globe->isCommit = false;
+        RequestFlow::ended();
     } else if (!globe->batchMenuPath.get().isEmpty() && QFile::exists(menu) &&
                SocketErrorHandler::showStoredPage(*this, menu)) {
-        globe->isCommit = false;
+        RequestFlow::ended();
     } else if (SocketErrorHandler::hasCachedPages()) {
         SocketErrorHandler::showCacheList()();
-        globe->isCommit = false;
+        RequestFlow::ended();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "input/PageInputControls.h"
 #include "input/PageScrollFit.h"
 #include "input/ScanSink.h"
+#include "pagelink/RequestFlow.h"
 #include "pagerunner/PageControllerControls.h"
 #include "pagerunner/PageControls.h"
 #include "pagerunner/PageRunnerLink.h"
@@ -180,11 +181,8 @@ public:
 
     // Button kinds, commit, hints, error-dialog jobs.
     void buttonRequestData(Button* button);
-    // The request text with the page's values appended, or exactly illegalRequest.
+    // The request text with the page's values appended, or exactly RequestFlow::illegalRequest.
     QString setCommitParam(const QString& url);
-    static inline const QString illegalRequest = QStringLiteral("url_request_illegal");
-    // A request with this prefix names a cached page instead of a server page.
-    static inline const QString cachedPagePrefix = QStringLiteral("file://");
     bool validateCheckBox();
     void radioButtonClickChangeCheckState(RadioButton* button);
     void func5ButtonClick();
@@ -222,7 +220,20 @@ public:
 private:
     void requestByKind(Button* button, const QString& url);
     void sendRequest(Button* button, const QString& request);
-    void showCachedPage(const ButtonEntity& entity);
+
+    // Where a page's request comes from: the one submit path differs only in these.
+    enum class SubmitOrigin { Button, LastInput, Scan };
+    struct PageSubmission {
+        QString request;
+        RequestPurpose purpose = RequestPurpose::Page;
+        // The cached page, or the URLs of a cache run, as the page holds them.
+        QString pageName;
+        SubmitOrigin origin = SubmitOrigin::Button;
+    };
+    RequestRoute submitRequest(const PageSubmission& submission);
+    void showSubmitOverlay(SubmitOrigin origin);
+    void openCachedPage(const QString& name, bool storeCommitUrlInBatch);
+    void storeBatchRecord(const QString& request);
     void openBatchMenu(const ButtonEntity& entity);
     // Takes the keyboard focus off the page body.
     void clearPageFocus();

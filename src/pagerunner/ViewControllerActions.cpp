@@ -17,6 +17,7 @@
 #include "core/Logging.h"
 #include "core/MainThread.h"
 #include "core/Tools.h"
+#include "core/UserActivity.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/ImageEntity.h"
 #include "pagelink/InputEntity.h"
@@ -28,7 +29,6 @@
 #include "script/JSExecute.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -128,9 +128,7 @@ void ViewController::requestByKind(Button* button, const QString& url) {
     if (!globe->isShowPopup && !JSExecute::getInstence()->dialogBOOL)
         restoreScrolView();
     isClickInputAction = false;
-    const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
-    globe->autoPowerOffStartTime = now;
-    globe->screenOffTimeStartTime = now;
+    UserActivity::note();
     globe->isApplicationBackground = false;
     globe->isNumberKeyboard = false;
     globe->isFirstRun = true;
@@ -147,7 +145,6 @@ void ViewController::requestByKind(Button* button, const QString& url) {
     case pageJump:
         break;
     case cachePages:
-        globe->isCacheRequest = true;
         break;
     case commit:
     case boundCommit:
@@ -202,64 +199,21 @@ bool ViewController::focusedInputPasses() {
 }
 
 void ViewController::sendRequest(Button* button, const QString& request) {
-    Globe* globe = Globe::getInstall();
     const ButtonEntity& entity = *button->buttonEntity;
     if (entity.url.isEmpty() && hasDoneButton)
-        globe->isNumberKeyboard = false;
-    if (request.startsWith(illegalRequest))
-        return;
-    if (globe->isSendGPS) {
-        globe->delayRequestUrl = request;
-        qCInfo(lcPageRunner) << "a GPS report is in flight; the press waits for its answer";
-        return;
-    }
-    progressHudRemove();
-    showLoadingOverlay(this,
-                       globe->isCacheRequest ? QStringLiteral("Caching...") : QStringLiteral("Loading"));
-    progress = globe->mProgress.get();
-    globe->isSendCommenRequest = true;
-    if (entity.type == cachePages) {
-        globe->allCacheUrls = entity.url.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        toCacheMutiPages();
-    } else if (request.startsWith(cachedPagePrefix)) {
-        showCachedPage(entity);
-    } else if (!globe->isOnLine && (entity.type == commit || entity.type == submit) &&
-               (globe->isBatching || globe->autoBath.get() == QLatin1String("1"))) {
-        const bool stored = OfflinePageService::saveCacheRstToFile(request.toUtf8());
-        Tools::showTextToast(stored ? QStringLiteral("Save Succeed") : QStringLiteral("Save Fail"));
-        if (auto* overlay = qobject_cast<ProgressOverlay*>(progress.data()))
-            overlay->hideAfterDelay(true, 1500);
-    } else {
-        globe->isBatching = false;
-        globe->isSendBatch = false;
-        socketClient->sendDataToServer(request);
-    }
-}
-
-void ViewController::showCachedPage(const ButtonEntity& entity) {
-    Globe* globe = Globe::getInstall();
-    const QString path = entity.url;
-    if (!globe->isOnLine && !globe->commitUrlInBatch.get().isEmpty()) {
-        const QString stored = setCommitParam(socketClient->setURL(globe->commitUrlInBatch.get()));
-        if (!stored.startsWith(illegalRequest))
-            OfflinePageService::saveCacheRstToFile(stored.toUtf8());
-    }
-    globe->isBatching = false;
-    globe->isPreviousDownloadFileRequest = false;
-    globe->currentBatchPageName = path;
-    if (!OfflinePageService::showCachedPage(path)) {
-        dropLoadingOverlay();
-        OfflinePageService::showCacheDialog(3);
-    }
-    globe->isBatching = true;
+        Globe::getInstall()->isNumberKeyboard = false;
+    const RequestPurpose purpose = entity.type == cachePages                        ? RequestPurpose::CacheRun
+                                   : entity.type == commit || entity.type == submit ? RequestPurpose::Commit
+                                                                                    : RequestPurpose::Page;
+    submitRequest({request, purpose, entity.url, SubmitOrigin::Button});
 }
 
 void ViewController::openBatchMenu(const ButtonEntity& entity) {
     Globe* globe = Globe::getInstall();
-    globe->isBatching = !globe->isOnLine;
+    RequestFlow::setBatchMode(!globe->isOnLine);
     if (!OfflinePageService::isExistBatchMenuFile() && entity.url.isEmpty())
         return OfflinePageService::showCacheList();
-    globe->isBatching = false;
+    RequestFlow::setBatchMode(false);
     if (!OfflinePageService::showCachedPage(globe->batchMenuPath.get()))
         OfflinePageService::showCacheDialog(3);
 }

@@ -1,4 +1,5 @@
 // ViewController: page arrival and the build of a page from its entities.
+#include "pagelink/RequestFlow.h"
 #include "pagerunner/ViewController.h"
 
 #include "controls/Button.h"
@@ -101,7 +102,7 @@ void ViewController::notice(const PageArray& page) {
     resetPageFlags();
     if (!globe->hasMessage)
         clearPage();
-    globe->isSendCommenRequest = false;
+    RequestFlow::pageBuilt();
     globe->batchFileOccurException = QString();
     globe->batchCommitUrl = QString();
     isExistFunc66Bt = false;

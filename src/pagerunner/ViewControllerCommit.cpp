@@ -39,7 +39,7 @@ QString ViewController::setCommitParam(const QString& url) {
             text.item(entity->param, text.encoded(memory.value(entity->defaultValue.mid(1)).toString()));
     }
     if (!commitInputs(text))
-        return illegalRequest;
+        return RequestFlow::illegalRequest;
     const bool filesOn = uploadBtnUpload().value_or(0) != uploadOff;
     if (filesOn) {
         for (Input7Type* camera : liveControls(controls_.allInput7Type)) {
@@ -50,16 +50,16 @@ QString ViewController::setCommitParam(const QString& url) {
                                                                          : entity->input7IamgeName));
         }
         if (!commitFileChoices())
-            return illegalRequest;
+            return RequestFlow::illegalRequest;
     }
     commitDateInputs(text);
     commitRadioButtons(text);
     if (!controls_.allCheckboxes.isEmpty() && !validateCheckBox())
-        return illegalRequest;
+        return RequestFlow::illegalRequest;
     commitCheckBoxes(text);
     commitComboboxes(text);
     commitGrids(text);
-    return text.refused() ? illegalRequest : text.text();
+    return text.refused() ? RequestFlow::illegalRequest : text.text();
 }
 
 bool ViewController::commitInputs(CommitText& text) {

@@ -1,4 +1,5 @@
 // ViewController: the jobs of the error dialogs' buttons, message alerts and the batch-error message.
+#include "pagelink/RequestFlow.h"
 #include "pagerunner/ViewController.h"
 
 #include "controls/Message.h"
@@ -57,7 +58,7 @@ void ViewController::closeJOB() {
         doWork();
         return;
     }
-    globe->isSendingBatchData = false;
+    RequestFlow::setSendingBatchRecords(false);
     socketClient->allFileUpload.clear();
 }
 
@@ -73,10 +74,8 @@ void ViewController::doMessageCloseJob() {
 }
 
 void ViewController::retryJob() {
-    Globe* globe = Globe::getInstall();
     showLoadingOverlay(pageHolder(), QStringLiteral("Loading"));
-    globe->connectRetry_count =
-        RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("ConnectRetry_count")).toInt();
+    RequestFlow::reloadResends();
     socketClient->sendDataToServer();
 }
 
@@ -137,7 +136,7 @@ void ViewController::willPresentAlertView(AlertPanel* alert, bool settingsChange
 
 void ViewController::alertViewClickedButtonAtIndex(int index) {
     Globe* globe = Globe::getInstall();
-    globe->isCommit = false;
+    RequestFlow::ended();
     isMessageShowed = false;
     globe->isFirstRun = true;
     if (index == 0)

@@ -1,4 +1,5 @@
 // ViewController: start, first request, notification observers and return to the screen.
+#include "pagelink/RequestFlow.h"
 #include "pagerunner/ViewController.h"
 
 #include "controls/AlertPanel.h"
@@ -11,13 +12,13 @@
 #include "core/NotificationCenter.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
+#include "core/UserActivity.h"
 #include "devices/GPSModel.h"
 #include "pagelink/SocketErrorHandler.h"
 #include "pagelink/TCPSocketClient.h"
 #include "platform/ProgressOverlay.h"
 #include "settings/SettingChangedAlertDelegate.h"
 
-#include <QDateTime>
 #include <QNetworkInformation>
 #include <QSettings>
 #include <QThread>
@@ -44,14 +45,12 @@ void ViewController::viewDidLoad() {
     isExistBtn25 = false;
     isShowScanValue = true;
     isDelayBarMsgShowed = false;
-    globe->isCacheRequest = false;
+    RequestFlow::cacheRunEnded();
     globe->previousBatchPageParams = QVariantMap();
     socketClient = TCPSocketClient::getInstall();
     socketClient->init(globe->ip, globe->port, globe->timeout);
     createContentView();
-    const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
-    globe->autoPowerOffStartTime = now;
-    globe->screenOffTimeStartTime = now;
+    UserActivity::note();
     globe->isControllByGesture = QSettings().value(QStringLiteral("pinch_setting")).toBool();
     globe->isFirstRequest = true;
     addNSNotificationCenter();
@@ -111,16 +110,13 @@ void ViewController::send() {
     Globe* globe = Globe::getInstall();
     if (globe->isLastBatchData)
         return;
-    globe->isSendCommenRequest = true;
-    globe->isSendGPS = false;
-    globe->isSendBatch = false;
+    RequestFlow::startPageRequest();
     ProgressOverlay* overlay = ProgressOverlay::showHUDAddedTo(this, true);
     overlay->setLabelText(QStringLiteral("Loading"));
     globe->mProgress = QPointer<QWidget>(overlay);
     globe->isSendFirstRequest = socketClient->requestID == 0;
     const QString request = socketClient->setURL(QString());
-    globe->connectRetry_count =
-        RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("ConnectRetry_count")).toInt();
+    RequestFlow::reloadResends();
     socketClient->sendDataToServer(request);
 }
 
@@ -187,8 +183,7 @@ void ViewController::showHeldBackPage() {
     NotificationCenter::defaultCenter().post(globe->CENTER_SOCKET_COMPLETE,
                                              std::any(globe->sendEntityArrrays.get()));
     globe->isLastBatchData = false;
-    globe->isSendGPS = false;
-    globe->isSendBatch = false;
+    RequestFlow::heldBackPageShown();
     globe->isAutoSendNextBatch = false;
     if (QThread* batch = globe->batchThread.get(); batch && !batch->isFinished())
         batch->requestInterruption();

@@ -7,7 +7,12 @@
 #include "input/InputScriptHooks.h"
 #include "pagelink/HintEntity.h"
 
+#include "PageStreamBuilder.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 
 // A page controller that records what it would show and play instead of showing and playing it,
@@ -47,6 +52,26 @@ public:
     QList<QPair<QWidget*, bool>> focusChanges;
     QList<QPair<QWidget*, QString>> editing;
 };
+
+// A cached page with one text, stored as name under the folder.
+inline void storeCachedPage(const QDir& folder, const QString& name, const QString& text) {
+    XMLEntity header;
+    header.bitmap = 1;
+    TextEntity label;
+    label.value = text;
+    label.point_x = 1;
+    label.point_y = 1;
+    label.size = 1;
+    QDir().mkpath(folder.path());
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(PageStreamBuilder().header(header).add(label).data());
+}
+
+inline QDir batchFolder() {
+    return QFileInfo(RWFile::pathOf(QStringLiteral("page.zqk"), QStringLiteral("Batchs")).value_or(QString()))
+        .dir();
+}
 
 // A shown, active phone-sized page controller on which inputs really take the keyboard focus.
 class InputSideTest : public PageRunnerTest {

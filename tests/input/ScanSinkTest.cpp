@@ -1,6 +1,6 @@
 #include "InputSideFixture.h"
-#include "PageStreamBuilder.h"
 
+#include "PageStreamBuilder.h"
 #include "controls/AlertPanel.h"
 #include "controls/Text.h"
 #include "core/RWFile.h"
@@ -19,26 +19,6 @@
 // page submitting itself from its last input.
 
 namespace {
-
-// A cached page with one text, stored as name under the folder.
-void storeCachedPage(const QDir& folder, const QString& name, const QString& text) {
-    XMLEntity header;
-    header.bitmap = 1;
-    TextEntity label;
-    label.value = text;
-    label.point_x = 1;
-    label.point_y = 1;
-    label.size = 1;
-    QDir().mkpath(folder.path());
-    QFile file(folder.filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(PageStreamBuilder().header(header).add(label).data());
-}
-
-QDir batchFolder() {
-    return QFileInfo(RWFile::pathOf(QStringLiteral("page.zqk"), QStringLiteral("Batchs")).value_or(QString()))
-        .dir();
-}
 
 TEST_F(InputSideTest, ScansAreDroppedOrRefusedByTheGuards) {
     arrive(threeInputs());

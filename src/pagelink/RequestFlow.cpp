@@ -1,0 +1,238 @@
+#include "pagelink/RequestFlow.h"
+
+#include "core/Globe.h"
+#include "core/Logging.h"
+#include "core/RWFile.h"
+#include "core/UserActivity.h"
+
+namespace RequestFlow {
+
+namespace {
+
+Globe& globe() {
+    return *Globe::getInstall();
+}
+
+} // namespace
+
+RequestRoute route(RequestPurpose purpose, const QString& request, const RequestConditions& conditions) {
+    if (request.startsWith(illegalRequest))
+        return RequestRoute::Refused;
+    // A cached page needs no server, so it never waits for one.
+    if (request.startsWith(cachedPagePrefix))
+        return RequestRoute::CachedPage;
+    if (conditions.gpsReportInFlight)
+        return RequestRoute::ParkedBehindGps;
+    if (purpose == RequestPurpose::CacheRun)
+        return RequestRoute::CacheRun;
+    if (!conditions.online && purpose == RequestPurpose::Commit && conditions.batchMode)
+        return RequestRoute::StoredAsBatchRecord;
+    return RequestRoute::Server;
+}
+
+RequestConditions currentConditions() {
+    const Globe& g = globe();
+    return {g.isOnLine, g.isSendGPS, g.isBatching || g.autoBath.get() == QLatin1String("1")};
+}
+
+void pageRequestHandedIn(RequestPurpose purpose) {
+    globe().isSendCommenRequest = true;
+    if (purpose == RequestPurpose::CacheRun)
+        globe().isCacheRequest = true;
+}
+
+void pageBuilt() {
+    globe().isSendCommenRequest = false;
+}
+
+void cacheRunEnded() {
+    globe().isCacheRequest = false;
+}
+
+void setBatchMode(bool on) {
+    globe().isBatching = on;
+}
+
+void cachedPageOpening() {
+    globe().isBatching = false;
+    globe().isPreviousDownloadFileRequest = false;
+}
+
+void leaveBatchMode() {
+    globe().isBatching = false;
+    setSendingBatchRecord(false);
+}
+
+void setSendingBatchRecord(bool on) {
+    globe().isSendBatch = on;
+}
+
+bool begin(const QString& request) {
+    Globe& g = globe();
+    g.hasMessage = false;
+    g.isFileDownException = false;
+    UserActivity::note();
+    if (g.isCommit) {
+        park(request);
+        qCInfo(lcPageLink) << "a request is in flight; parked" << request;
+        return false;
+    }
+    g.isGPSEffict = false;
+    g.isCommit = true;
+    return true;
+}
+
+void started() {
+    if (globe().isSendCommenRequest)
+        dropParked();
+}
+
+void frameWritten() {
+    globe().isCommit = true;
+}
+
+void frameStamped(bool download) {
+    globe().isPreviousDownloadFileRequest = download;
+}
+
+void downloadRefused() {
+    globe().isFileDownException = true;
+    globe().isPreviousDownloadFileRequest = false;
+}
+
+void park(const QString& request) {
+    globe().delayRequestUrl = request;
+}
+
+void dropParked() {
+    globe().delayRequestUrl = QString();
+}
+
+std::optional<QString> takeParked() {
+    const QString parked = globe().delayRequestUrl;
+    if (parked.isEmpty())
+        return std::nullopt;
+    globe().isSendCommenRequest = true;
+    reloadResends();
+    return parked;
+}
+
+void gpsReportHandedIn() {
+    globe().isSendGPS = true;
+}
+
+void batchRecordHandedIn() {
+    globe().isBatching = true;
+}
+
+void setSendingBatchRecords(bool on) {
+    globe().isSendingBatchData = on;
+}
+
+void batchRecordsSent() {
+    globe().isSendBatch = false;
+    globe().isSendingBatchData = false;
+}
+
+void heldBackPageShown() {
+    globe().isSendGPS = false;
+    globe().isSendBatch = false;
+}
+
+void startPageRequest() {
+    globe().isSendCommenRequest = true;
+    globe().isSendGPS = false;
+    globe().isSendBatch = false;
+}
+
+void prepareResend(bool download) {
+    --globe().connectRetry_count;
+    if (download)
+        globe().isPreviousDownloadFileRequest = true;
+}
+
+void pageAnswered(bool withMessage) {
+    Globe& g = globe();
+    if (withMessage)
+        g.isSendGPS = g.isSendingGPSException.load();
+    else
+        g.isGPSEffict = true;
+}
+
+void storedPageShown() {
+    globe().hasMessage = false;
+}
+
+void ended() {
+    globe().isCommit = false;
+}
+
+void backgroundAnswerArrived(bool lastBatchRecord) {
+    Globe& g = globe();
+    g.isSendGPS = false;
+    g.isGPSEffict = true;
+    g.isCommit = false;
+    if (lastBatchRecord)
+        batchRecordsSent();
+}
+
+void failed() {
+    globe().hasMessage = true;
+    globe().isCommit = false;
+    if (globe().isPreviousDownloadFileRequest)
+        downloadRefused();
+}
+
+void backgroundRequestFailed() {
+    Globe& g = globe();
+    if (g.isSendGPS) {
+        g.isSendingGPSException = true;
+        g.isGPSEffict = false;
+        g.isSendGPS = false;
+    }
+    if (g.isSendBatch) {
+        g.isSendBatchSuccess = false;
+        g.isBatchingException = true;
+    }
+}
+
+void prepareRetry() {
+    Globe& g = globe();
+    g.isCommit = false;
+    g.isFirstRun = true;
+    if (g.isBatchingException) {
+        g.isBatching = true;
+        g.isSendBatchSuccess = true;
+        g.hasMessage = false;
+        g.isSendingBatchData = true;
+    }
+    if (g.isSendingGPSException)
+        g.isSendGPS = true;
+    if (g.isFileDownException)
+        g.isPreviousDownloadFileRequest = true;
+    dropParked();
+    reloadResends();
+}
+
+void prepareStoreAfterFailure() {
+    Globe& g = globe();
+    g.isCommit = false;
+    g.isFirstRun = true;
+    g.hasMessage = false;
+    g.isBatching = true;
+    g.isSendingGPSException = false;
+    g.isBatchingException = false;
+}
+
+void endForSettings() {
+    globe().isCommit = false;
+    globe().isFirstRun = true;
+    globe().hasMessage = true;
+}
+
+void reloadResends() {
+    globe().connectRetry_count =
+        RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("ConnectRetry_count")).toInt();
+}
+
+} // namespace RequestFlow

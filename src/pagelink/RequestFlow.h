@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// What a request handed in by the page is for.
+enum class RequestPurpose {
+    // A page request, including the commits that are never stored offline.
+    Page,
+    // A commit that batch mode stores as a batch record while offline.
+    Commit,
+    // The first of the pages to keep in the offline cache.
+    CacheRun,
+};
+
+// Where a request handed in by the page goes.
+enum class RequestRoute {
+    // A page value was refused while the request was built: nothing goes anywhere.
+    Refused,
+    // A page of the offline cache ("file://"), read without the server.
+    CachedPage,
+    // A GPS report is in flight: the request waits for its answer.
+    ParkedBehindGps,
+    CacheRun,
+    // Offline in batch mode: written to the batch file instead of sent.
+    StoredAsBatchRecord,
+    Server,
+};
+
+// What the route of a request depends on besides the request itself.
+struct RequestConditions {
+    bool online = true;
+    bool gpsReportInFlight = false;
+    // Globe.isBatching, or Globe.autoBath "1".
+    bool batchMode = false;
+};
+
+// The one owner of a request's life. What is in flight and why, the parked request, the resends
+// and how a request ends live in the Globe request flags (isCommit, isSendGPS, isSendBatch,
+// isBatching, isPreviousDownloadFileRequest, isFileDownException, hasMessage, isGPSEffict,
+// isSendCommenRequest, isCacheRequest, delayRequestUrl), which everything reads as before; only
+// these operations write them. Main thread only.
+namespace RequestFlow {
+
+// The text the commit builder answers when it refused a page value.
+inline const QString illegalRequest = QStringLiteral("url_request_illegal");
+inline const QString cachedPagePrefix = QStringLiteral("file://");
+
+RequestRoute route(RequestPurpose purpose, const QString& request, const RequestConditions& conditions);
+RequestConditions currentConditions();
+
+// The page handed a request in; a cache run marks its answers as pages to keep.
+void pageRequestHandedIn(RequestPurpose purpose);
+// The page built from the last answer: the next request is not the page's own until handed in.
+void pageBuilt();
+// A new page controller starts with no cache run.
+void cacheRunEnded();
+// A new page controller's first request: the page's own, no GPS report or batch record.
+void startPageRequest();
+
+// Batch mode: cached pages shown and commits stored while offline.
+void setBatchMode(bool on);
+void cachedPageOpening();
+// A request for the server ends the batch mode of cached pages and stored records.
+void leaveBatchMode();
+
+// Starting a request on the connection. False when another is in flight: this one is parked.
+bool begin(const QString& request);
+// The request went out (or failed at once): a page's own request drops any parked one.
+void started();
+void frameWritten();
+void frameStamped(bool download);
+// The answer says the file to download is missing.
+void downloadRefused();
+
+void park(const QString& request);
+void dropParked();
+// The parked request, taken for sending as a page's own; none when none waits.
+std::optional<QString> takeParked();
+
+// A GPS report is handed to the link.
+void gpsReportHandedIn();
+// A stored batch record goes out by itself: the batch file was empty.
+void batchRecordHandedIn();
+// A stored batch record is in flight, or not.
+void setSendingBatchRecord(bool on);
+// Stored batch records are sent in the background, or no longer.
+void setSendingBatchRecords(bool on);
+void batchRecordsSent();
+// The held-back page of the last batch record is shown: no GPS report or batch record is pending.
+void heldBackPageShown();
+
+// The request in flight ended without a page for the controller (a file, a cache, a print, a
+// stored page shown instead), or with one the controller takes.
+void ended();
+// A stored page is shown in place of the server's answer.
+void storedPageShown();
+// An answer with a page: a server message in it leaves a GPS report to be sent again.
+void pageAnswered(bool withMessage);
+// The answer of a GPS report or a batch record was handled.
+void backgroundAnswerArrived(bool lastBatchRecord);
+// A server message or a connection failure: the page keeps what it shows.
+void failed();
+// A GPS report's or batch record's failure, so that the retry sends it again.
+void backgroundRequestFailed();
+// One of the automatic resends of a failed request.
+void prepareResend(bool download);
+
+// The jobs of the error dialog's buttons.
+void prepareRetry();
+void prepareStoreAfterFailure();
+void endForSettings();
+// The resends a failed request gets before the error dialog shows.
+void reloadResends();
+
+} // namespace RequestFlow

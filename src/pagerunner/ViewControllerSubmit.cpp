@@ -1,0 +1,94 @@
+// ViewController: the one path of a page's request, whether a button, the last input or a scan
+// hands it in: parked behind a GPS report, a cached page, a stored batch record or the server.
+#include "pagerunner/ViewController.h"
+
+#include "core/Globe.h"
+#include "core/Logging.h"
+#include "core/Tools.h"
+#include "pagelink/TCPSocketClient.h"
+#include "pagerunner/OfflinePageService.h"
+#include "platform/ProgressOverlay.h"
+
+namespace {
+
+constexpr int savedNoticeMs = 1500;
+
+} // namespace
+
+RequestRoute ViewController::submitRequest(const PageSubmission& submission) {
+    const RequestRoute route =
+        RequestFlow::route(submission.purpose, submission.request, RequestFlow::currentConditions());
+    if (route == RequestRoute::Refused)
+        return route;
+    if (route == RequestRoute::ParkedBehindGps) {
+        RequestFlow::park(submission.request);
+        showProgress(QStringLiteral("Waiting..."));
+        qCInfo(lcPageRunner) << "a GPS report is in flight; the request waits for its answer";
+        return route;
+    }
+    RequestFlow::pageRequestHandedIn(submission.purpose);
+    showSubmitOverlay(submission.origin);
+    switch (route) {
+    case RequestRoute::CacheRun:
+        Globe::getInstall()->allCacheUrls = submission.pageName.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        toCacheMutiPages();
+        break;
+    case RequestRoute::CachedPage:
+        // A scanned submit opens it after the same pause as the batch commit.
+        if (submission.origin == SubmitOrigin::Scan)
+            scheduleCacheJob(QStringLiteral("0"));
+        else
+            openCachedPage(submission.pageName, submission.origin == SubmitOrigin::Button);
+        break;
+    case RequestRoute::StoredAsBatchRecord:
+        storeBatchRecord(submission.request);
+        break;
+    default:
+        RequestFlow::leaveBatchMode();
+        TCPSocketClient::getInstall()->sendDataToServer(submission.request);
+        break;
+    }
+    return route;
+}
+
+// A scan submits without an overlay, so that the next scan is not held up by one.
+void ViewController::showSubmitOverlay(SubmitOrigin origin) {
+    switch (origin) {
+    case SubmitOrigin::Button:
+        progressHudRemove();
+        showLoadingOverlay(this, Globe::getInstall()->isCacheRequest ? QStringLiteral("Caching...")
+                                                                     : QStringLiteral("Loading"));
+        progress = Globe::getInstall()->mProgress.get();
+        break;
+    case SubmitOrigin::LastInput:
+        showProgress(QStringLiteral("Loading"));
+        break;
+    case SubmitOrigin::Scan:
+        break;
+    }
+}
+
+// A button's cached page first stores the commit its press chose for offline use.
+void ViewController::openCachedPage(const QString& name, bool storeCommitUrlInBatch) {
+    Globe* globe = Globe::getInstall();
+    if (storeCommitUrlInBatch && !globe->isOnLine && !globe->commitUrlInBatch.get().isEmpty()) {
+        const QString stored =
+            setCommitParam(TCPSocketClient::getInstall()->setURL(globe->commitUrlInBatch.get()));
+        if (!stored.startsWith(RequestFlow::illegalRequest))
+            OfflinePageService::saveCacheRstToFile(stored.toUtf8());
+    }
+    RequestFlow::cachedPageOpening();
+    globe->currentBatchPageName = name;
+    if (!OfflinePageService::showCachedPage(name)) {
+        dropLoadingOverlay();
+        OfflinePageService::showCacheDialog(3);
+    }
+    RequestFlow::setBatchMode(true);
+}
+
+void ViewController::storeBatchRecord(const QString& request) {
+    const bool stored = OfflinePageService::saveCacheRstToFile(request.toUtf8());
+    Tools::showTextToast(stored ? QStringLiteral("Save Succeed") : QStringLiteral("Save Fail"));
+    if (auto* overlay = qobject_cast<ProgressOverlay*>(Globe::getInstall()->mProgress.get().data()))
+        overlay->hideAfterDelay(true, savedNoticeMs);
+}
