@@ -22,8 +22,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QSettings>
-#include <QThread>
-#include <QThreadPool>
+#include <QTimer>
 
 namespace {
 
@@ -190,13 +189,8 @@ void AppDelegate::applicationWillResignActive() {
 // first step on a worker thread has come back to the main thread.
 void AppDelegate::applicationDidEnterBackground() {
     bgTask_ = ++lastBackgroundTask_;
-    QPointer<AppDelegate> self(this);
-    QThreadPool::globalInstance()->start([self] {
-        runOnMain([self] {
-            if (self)
-                self->bgTask_ = invalidBackgroundTask;
-        });
-    });
+    runOffMain(
+        this, [] {}, [this] { bgTask_ = invalidBackgroundTask; });
 }
 
 void AppDelegate::applicationDidBecomeActive() {
@@ -227,17 +221,26 @@ void AppDelegate::linkBluetoothDevice() {
         return;
     }
     const QString serial = defaults.value(QStringLiteral("BluetoothSerialNumber")).toString();
-    QThreadPool::globalInstance()->start([type, serial] {
-        StartupDevices::openTecReader(type);
-        QStringList paired = StartupDevices::tecBluetoothList();
-        QThread::sleep(1);
-        for (QString& entry : paired)
-            entry = entry.left(12);
-        if (paired.contains(serial))
-            StartupDevices::connectTecReader(serial);
-        else
-            StartupDevices::clearTecDeviceInfo();
-    });
+    runOffMain(
+        this,
+        [type] {
+            StartupDevices::openTecReader(type);
+            return StartupDevices::tecBluetoothList();
+        },
+        [this, serial](QStringList paired) {
+            // The reader library needs a moment after opening before it connects.
+            QTimer::singleShot(std::chrono::seconds(1), this,
+                               [serial, paired] { linkPairedReader(serial, paired); });
+        });
+}
+
+void AppDelegate::linkPairedReader(const QString& serial, QStringList paired) {
+    for (QString& entry : paired)
+        entry = entry.left(12);
+    if (paired.contains(serial))
+        StartupDevices::connectTecReader(serial);
+    else
+        StartupDevices::clearTecDeviceInfo();
 }
 
 bool AppDelegate::interfaceMayRotateTo(int orientation) const {

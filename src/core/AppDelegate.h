@@ -72,6 +72,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Links the configured reader when it is among the paired ones, else forgets it.
+    static void linkPairedReader(const QString& serial, QStringList paired);
     // The launch in three runs of steps: before the window, the window, the terminal's state.
     void prepareLaunch(const QStringList& launchOptions);
     void buildWindow();

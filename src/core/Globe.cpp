@@ -63,6 +63,12 @@ struct GlobeInstances {
         return instance;
     }
 
+    static void restart() {
+        main()->clearAll();
+        main()->setStartValues();
+        dialogReleased = true;
+    }
+
     static Globe* dialog() {
         Globe* copy = dialogCopy.load(std::memory_order_acquire);
         if (copy && !dialogReleased.load())
@@ -84,6 +90,10 @@ Globe* Globe::getInstall() {
     if (JSExecute::getInstence()->dialogBOOL.load(std::memory_order_relaxed))
         return GlobeInstances::dialog();
     return GlobeInstances::main();
+}
+
+void Globe::restart() {
+    GlobeInstances::restart();
 }
 
 void Globe::dialogData() {

@@ -54,6 +54,9 @@ struct Globe {
     static void dialogData();
     // Names of present properties of the main instance with their values (scalars as numbers).
     static QVariantMap properties_aps();
+    // Both instances back to the values of a new process; their addresses stay. Main thread only,
+    // with no other thread using them.
+    static void restart();
     // Local time as the decimal number yyyyMMddHHmmssSSS, held as a double.
     static double getCurrentTime();
 

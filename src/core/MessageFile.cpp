@@ -9,8 +9,7 @@
 #include <QFile>
 
 MessageFile* MessageFile::getInstance() {
-    static MessageFile instance;
-    return &instance;
+    return ProcessInstance<MessageFile>::get();
 }
 
 QString MessageFile::getFileName() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProcessInstance.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -25,6 +27,7 @@ public:
     void setMessageDic(const std::optional<QVariantMap>& messages) { messageDic_ = messages; }
 
 private:
+    friend class ProcessInstance<MessageFile>;
     MessageFile() = default;
 
     std::optional<QVariantMap> messageDic_;

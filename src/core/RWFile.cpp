@@ -30,8 +30,7 @@ QByteArray readAll(const QString& path) {
 } // namespace
 
 RWFile* RWFile::getInstance() {
-    static RWFile* store = new RWFile(); // kept until the process ends
-    return store;
+    return ProcessInstance<RWFile>::get();
 }
 
 RWFile::RWFile() {

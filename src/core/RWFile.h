@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProcessInstance.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -47,6 +49,7 @@ public:
     static QString configPath();
 
 private:
+    friend class ProcessInstance<RWFile>;
     RWFile();
     void loadConfiguration();
     void setAsideUnreadable();

@@ -40,8 +40,11 @@ QString columnText(sqlite3_stmt* statement, int column) {
 } // namespace
 
 DBHelper* DBHelper::getInstance() {
-    static DBHelper* instance = new DBHelper(); // kept until the process ends
-    return instance;
+    return ProcessInstance<DBHelper>::get();
+}
+
+DBHelper::~DBHelper() {
+    closeDB();
 }
 
 bool DBHelper::isPlainIdentifier(const QString& name) {

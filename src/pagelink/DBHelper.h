@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ProcessInstance.h"
 #include "pagelink/BatchDataBean.h"
 
 #include <QString>
@@ -36,7 +37,9 @@ public:
     void closeDB();
 
 private:
+    friend class ProcessInstance<DBHelper>;
     DBHelper() = default;
+    ~DBHelper();
     bool run(const QString& sql, const QVariantList& values);
     static bool isPlainIdentifier(const QString& name);
 

@@ -8,8 +8,7 @@
 #include <QFile>
 
 SendReceiveTime* SendReceiveTime::getInstance() {
-    static SendReceiveTime* instance = new SendReceiveTime(); // kept until the process ends
-    return instance;
+    return ProcessInstance<SendReceiveTime>::get();
 }
 
 QString SendReceiveTime::stamp(const QDateTime& time) {

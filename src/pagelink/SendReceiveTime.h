@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProcessInstance.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -19,5 +21,6 @@ public:
     static QString stamp(const QDateTime& time);
 
 private:
+    friend class ProcessInstance<SendReceiveTime>;
     SendReceiveTime() = default;
 };

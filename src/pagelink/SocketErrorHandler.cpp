@@ -73,20 +73,15 @@ void removePageOverlays() {
 SocketErrorHandler::SocketErrorHandler(TCPSocketClient& client) : client_(client) {}
 
 std::function<void()>& SocketErrorHandler::networkCheck() {
-    static std::function<void()> check = [] { qCInfo(lcPageLink) << "network check not available"; };
-    return check;
+    return TCPSocketClient::getInstall()->offlineServices.networkCheck;
 }
 
 std::function<bool(const QByteArray&)>& SocketErrorHandler::saveToBatchFile() {
-    static std::function<bool(const QByteArray&)> save = [](const QByteArray& request) {
-        return BatchRstService::getInstall()->saveCacheRstToFile(request);
-    };
-    return save;
+    return TCPSocketClient::getInstall()->offlineServices.saveToBatchFile;
 }
 
 std::function<void()>& SocketErrorHandler::showCacheList() {
-    static std::function<void()> show = [] { qCInfo(lcPageLink) << "cache list not available"; };
-    return show;
+    return TCPSocketClient::getInstall()->offlineServices.showCacheList;
 }
 
 QString SocketErrorHandler::errorCodeOf(const SocketError& error) {
@@ -199,16 +194,17 @@ void SocketErrorHandler::goOffline() {
     startNetworkCheck();
 }
 
-// Called from any thread: the flag is claimed atomically, so that one check thread runs at most.
+// The flag is claimed atomically, since the check loop clears it on its own thread: one check
+// thread runs at most. The thread gets its own copy of the check and leaves the client alone.
 void SocketErrorHandler::startNetworkCheck() {
     Globe* globe = Globe::getInstall();
     bool running = false;
     if (!globe->isOpenCheckNetWork || !globe->isChickingNetWork.compare_exchange_strong(running, true))
         return;
-    QThread* check = QThread::create([] { TCPSocketClient::getInstall()->checkNetWorkMode(); });
-    QObject::connect(check, &QThread::finished, check, &QObject::deleteLater);
+    TCPSocketClient* client = TCPSocketClient::getInstall();
+    QThread* check = client->networkCheck.start(
+        [check = client->offlineServices.networkCheck] { TCPSocketClient::checkNetWorkMode(check); });
     globe->netWorkCheckThread = QPointer<QThread>(check);
-    check->start();
 }
 
 bool SocketErrorHandler::goOfflineByItself() {

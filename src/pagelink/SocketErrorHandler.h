@@ -35,12 +35,12 @@ public:
     // Decodes a stored page and hands it to the page controller in charge; false when unreadable.
     static bool showStoredPage(TCPSocketClient& client, const QString& path);
 
-    // What the offline services plug in: the network check loop, storing a failed request in the
-    // batch file, and the list of cached pages.
+    // What the offline services plug into the client (OfflineServices).
     static std::function<void()>& networkCheck();
     static std::function<bool(const QByteArray& request)>& saveToBatchFile();
     static std::function<void()>& showCacheList();
-    // Starts the network check on a thread of its own, unless it is switched off or already runs.
+    // Starts the network check on the client's check thread, unless it is switched off or already
+    // runs. Main thread only.
     static void startNetworkCheck();
 
 private:

@@ -36,8 +36,7 @@ bool uploadAllowed() {
 } // namespace
 
 TCPSocketClient* TCPSocketClient::getInstall() {
-    static TCPSocketClient* client = new TCPSocketClient(); // kept until the process ends
-    return client;
+    return ProcessInstance<TCPSocketClient>::get();
 }
 
 QString TCPSocketClient::setURL(const QString& url) {

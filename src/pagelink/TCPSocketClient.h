@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/Globe.h"
+#include "core/ProcessInstance.h"
 #include "pagelink/AesRoutines.h"
 #include "pagelink/FrameAssembler.h"
+#include "pagelink/NetworkCheckThread.h"
+#include "pagelink/OfflineServices.h"
 #include "pagelink/PageStreamDecoder.h"
 #include "pagelink/TCPPacketModel.h"
 
@@ -96,7 +99,8 @@ public:
     void commitSetJob();
     void messageCloseJob(const QString& url);
     void batchJob();
-    void checkNetWorkMode();
+    // The network check thread's body, with the thread's own copy of the check loop.
+    static void checkNetWorkMode(const std::function<void()>& check);
 
     // Page arrival: the complete answer in allCompleteDatas becomes a downloaded file, a cached page
     // or a page array handed to the page controller in charge.
@@ -154,8 +158,11 @@ public:
     QList<std::shared_ptr<SubXmlEntity>> allSubXmlEntitys;
     PageStreamDecoder pageDecoder;
     std::unique_ptr<ServerConnection> socket;
+    OfflineServices offlineServices;
+    NetworkCheckThread networkCheck;
 
 private:
+    friend class ProcessInstance<TCPSocketClient>;
     TCPSocketClient();
     ~TCPSocketClient();
     std::optional<QByteArray> requestPayload(const QString& text);

@@ -66,7 +66,7 @@ void TCPSocketClient::batchJob() {
     }
 }
 
-void TCPSocketClient::checkNetWorkMode() {
+void TCPSocketClient::checkNetWorkMode(const std::function<void()>& check) {
     if (Globe::getInstall()->isOpenCheckNetWork)
-        SocketErrorHandler::networkCheck()();
+        check();
 }

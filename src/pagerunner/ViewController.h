@@ -108,7 +108,7 @@ public:
     // Copies changed server settings into Globe; answers whether any changed.
     bool reReadServerSettings();
     static constexpr int settingChangedAlertTag = 9001;
-    // Network reachability: each change is handled on a thread of its own.
+    // Network reachability, as the monitor reports it on the main thread.
     void reachabilityChangedInBackground(bool reachable);
     static void reachabilityChanged(bool reachable);
 

@@ -219,10 +219,10 @@ void ViewController::startReachabilityMonitor() {
     });
 }
 
+// The change only sets flags and starts the network check, which has its own thread; the overlay
+// goes after the events already queued, as it would from a thread of the change's own.
 void ViewController::reachabilityChangedInBackground(bool reachable) {
-    QThread* change = QThread::create([reachable] { reachabilityChanged(reachable); });
-    connect(change, &QThread::finished, change, &QObject::deleteLater);
-    change->start();
+    reachabilityChanged(reachable);
 }
 
 void ViewController::reachabilityChanged(bool reachable) {

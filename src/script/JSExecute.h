@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProcessInstance.h"
+
 #include <atomic>
 
 // The process-wide script engine holder.
@@ -11,5 +13,6 @@ public:
     std::atomic<bool> dialogBOOL{false};
 
 private:
+    friend class ProcessInstance<JSExecute>;
     JSExecute() = default;
 };

@@ -1,3 +1,4 @@
+#include "ProcessReset.h"
 #include "XServer.h"
 
 #include <QApplication>
@@ -12,10 +13,12 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
 
-// Every test program runs with a fresh Documents folder and no display. With TARVO_TEST_XVFB set
-// it runs on the xcb platform under an X server of its own instead, so that widgets paint as on a
-// screen (CTest's xcb runs of the GUI suites). CTest starts each test in its own process, so the
-// process-wide singletons start anew for every test.
+// Every test program runs with no display. With TARVO_TEST_XVFB set it runs on the xcb platform
+// under an X server of its own instead, so that widgets paint as on a screen (CTest's xcb runs of
+// the GUI suites). The tests of a program share one process, whether CTest runs them one at a time
+// or they run directly all at once in any order: before each test ProcessReset brings the
+// process-wide state back to that of a new process, with a fresh Documents folder and no user
+// defaults.
 int main(int argc, char* argv[]) {
     XServer x;
     if (qEnvironmentVariableIsSet("TARVO_TEST_XVFB")) {
@@ -29,8 +32,9 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QTemporaryDir dataRoot;
-    qputenv("TARVO_DOCUMENTS", (dataRoot.path() + QStringLiteral("/Documents")).toUtf8());
+    ProcessReset::useRoot(dataRoot.path());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessReset(dataRoot.path()));
     return RUN_ALL_TESTS();
 }

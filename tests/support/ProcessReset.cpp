@@ -1,0 +1,70 @@
+#include "ProcessReset.h"
+
+#include "core/Globe.h"
+#include "core/MessageFile.h"
+#include "core/RWFile.h"
+#include "pagelink/DBHelper.h"
+#include "pagelink/SendReceiveTime.h"
+#include "pagelink/TCPSocketClient.h"
+#include "script/JSExecute.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QSettings>
+#include <QWidget>
+
+namespace {
+
+QString testFolder(const QString& root, int number) {
+    return root + QStringLiteral("/test-") + QString::number(number);
+}
+
+void runQueuedWork() {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// A window's destructor may delete another one.
+void closeWindows() {
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        windows.append(window);
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
+}
+
+} // namespace
+
+ProcessReset::ProcessReset(const QString& root) : root_(root) {}
+
+void ProcessReset::useRoot(const QString& root) {
+    qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
+    qputenv("TARVO_DOCUMENTS", (root + QStringLiteral("/Documents")).toUtf8());
+}
+
+void ProcessReset::restartInstances() {
+    ProcessInstance<TCPSocketClient>::restart();
+    ProcessInstance<DBHelper>::restart();
+    ProcessInstance<SendReceiveTime>::restart();
+    ProcessInstance<MessageFile>::restart();
+    ProcessInstance<RWFile>::restart();
+    ProcessInstance<JSExecute>::restart();
+    Globe::restart();
+    QSettings().clear();
+}
+
+void ProcessReset::OnTestStart(const ::testing::TestInfo&) {
+    ++testNumber_;
+    qputenv("TARVO_DOCUMENTS", (testFolder(root_, testNumber_) + QStringLiteral("/Documents")).toUtf8());
+    restartInstances();
+}
+
+void ProcessReset::OnTestEnd(const ::testing::TestInfo&) {
+    runQueuedWork();
+    closeWindows();
+    runQueuedWork();
+    QDir(testFolder(root_, testNumber_)).removeRecursively();
+}
