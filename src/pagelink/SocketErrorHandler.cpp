@@ -10,6 +10,7 @@
 #include "core/Tools.h"
 #include "devices/GPSModel.h"
 #include "pagelink/BatchRstService.h"
+#include "pagelink/PageStreamGlobe.h"
 #include "pagelink/TCPSocketClient.h"
 #include "platform/AsyncSocket.h"
 #include "platform/ProgressOverlay.h"
@@ -145,7 +146,7 @@ bool SocketErrorHandler::showStoredPage(TCPSocketClient& client, const QString& 
         qCWarning(lcPageLink) << "cannot read the stored page" << path;
         return false;
     }
-    const PageArray page = client.pageDecoder.decodePage(file.readAll());
+    const PageArray page = PageStreamGlobe::decodePage(client.pageDecoder, file.readAll()).page;
     Globe::getInstall()->hasMessage = false;
     NotificationCenter::defaultCenter().post(Globe::getInstall()->CENTER_SOCKET_COMPLETE.get(), page);
     return true;
