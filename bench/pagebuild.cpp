@@ -117,8 +117,9 @@ const QByteArray& cachedForm(int controls) {
 }
 
 PageArray decode(const QByteArray& stream) {
-    Globe::getInstall()->serverByteStringVision = streamVersion;
-    return PageStreamDecoder().decodePage(stream);
+    PageLayout layout;
+    layout.version = streamVersion;
+    return PageStreamDecoder().decodePage(stream, layout).page;
 }
 
 // The page controller without its start request: pages reach it only from here. It notes when its

@@ -1,14 +1,14 @@
 #include "PageStreamBuilder.h"
-#include "core/Globe.h"
 #include "pagelink/PageStreamDecoder.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
+constexpr int version = 17;
+
 PageStreamBuilder pageBuilder() {
-    Globe::getInstall()->serverByteStringVision = 17;
-    PageStreamBuilder builder(17);
+    PageStreamBuilder builder(version);
     XMLEntity header;
     header.cache = QStringLiteral("bench");
     header.bitmap = 1;
@@ -59,13 +59,15 @@ QByteArray thousandOptions() {
 
 void decodeAll(benchmark::State& state, const QByteArray& stream) {
     PageStreamDecoder decoder;
+    PageLayout layout;
+    layout.version = version;
     PageArray page;
     for (auto _ : state) {
         // Letting the previous page go is the page controllers' cost, not the decoder's.
         state.PauseTiming();
         page = {};
         state.ResumeTiming();
-        page = decoder.decodePage(stream);
+        page = decoder.decodePage(stream, layout).page;
         benchmark::DoNotOptimize(page);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * stream.size());

@@ -1,8 +1,6 @@
 #include "pagelink/PageStreamDecoder.h"
 
 #include "core/Logging.h"
-#include "core/NotificationCenter.h"
-#include "devices/GPSModel.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/FileEntity.h"
 #include "pagelink/GridCellsEntity.h"
@@ -18,12 +16,8 @@
 #include "pagelink/SettingEntity.h"
 #include "pagelink/SplashEntity.h"
 #include "pagelink/SubXmlEntity.h"
-#include "pagelink/TCPSocketClient.h"
 #include "pagelink/TextEntity.h"
 #include "pagelink/XMLEntity.h"
-
-#include <QThread>
-#include <QTimer>
 
 #include <array>
 #include <utility>
@@ -54,22 +48,14 @@ int leadingInt(QStringView text) {
 
 } // namespace
 
-int PageStreamDecoder::version() {
-    return Globe::getInstall()->serverByteStringVision.load();
-}
-
-bool PageStreamDecoder::current() {
-    const int v = version();
+bool PageStreamDecoder::current() const {
+    const int v = layout_.version;
     return v == 14 || v == 15 || v == 17 || v == 20;
 }
 
-bool PageStreamDecoder::from17() {
-    const int v = version();
+bool PageStreamDecoder::from17() const {
+    const int v = layout_.version;
     return v == 17 || v == 20;
-}
-
-bool PageStreamDecoder::is20() {
-    return version() == 20;
 }
 
 int PageStreamDecoder::sizeByte() {
@@ -100,10 +86,10 @@ QByteArray PageStreamDecoder::raw() {
     return cursor_.getBytes().toByteArray();
 }
 
-void PageStreamDecoder::useCodePageOfGlobe() {
-    const int cp = Globe::getInstall()->cp.get().toInt();
-    if (!codec_ || codec_->cp() != cp)
-        codec_.emplace(cp);
+void PageStreamDecoder::setLayout(const PageLayout& layout) {
+    layout_ = layout;
+    if (codec_->cp() != layout.codePage)
+        codec_.emplace(layout.codePage);
 }
 
 std::shared_ptr<XMLEntity> PageStreamDecoder::getXMLEntity() {
@@ -115,7 +101,7 @@ std::shared_ptr<XMLEntity> PageStreamDecoder::getXMLEntity() {
     entityCount_ = 0;
     optionCount_ = 0;
     overLimits_ = false;
-    useCodePageOfGlobe();
+    carried_ = {};
 
     auto e = std::make_shared<XMLEntity>();
     e->cache = text();
@@ -138,42 +124,40 @@ std::shared_ptr<XMLEntity> PageStreamDecoder::getXMLEntity() {
         qCWarning(lcPageLink) << "page stream ends within its header";
         return nullptr;
     }
-    Globe::getInstall()->currentXmlCache = e->cache;
+    carried_.xmlCache = e->cache;
     return e;
 }
 
 PageStreamDecoder::Reader PageStreamDecoder::readerFor(int kind) const {
-    using Kind = Globe::Int Globe::*;
+    using Kind = int EntityKinds::*;
     static const std::array<std::pair<Kind, Reader>, 16> readers = {{
-        {&Globe::TEXT_FLAG, &PageStreamDecoder::parseTextEntity},
-        {&Globe::BUTTON_FLAG, &PageStreamDecoder::parseButtonEntity},
-        {&Globe::INPUT_FLAG, &PageStreamDecoder::parseInputEntity},
-        {&Globe::SPLASH_FLAG, &PageStreamDecoder::parseSplashEntity},
-        {&Globe::SETTING_FLAG, &PageStreamDecoder::parseSettingEntity},
-        {&Globe::HINT_FLAG, &PageStreamDecoder::parseHintEntity},
-        {&Globe::MESSAGE_FLAG, &PageStreamDecoder::parseMessageEntity},
-        {&Globe::SELECT_FLAG, &PageStreamDecoder::parseSelectEntity},
-        {&Globe::OPTION_FLAG, &PageStreamDecoder::parseOptionEntity},
-        {&Globe::OPTIONVALUE_FALG, &PageStreamDecoder::parseOptionValueEntity},
-        {&Globe::IMAGE_FLAG, &PageStreamDecoder::parseImageEntity},
-        {&Globe::FILE_FLAG, &PageStreamDecoder::parseFileEntity},
-        {&Globe::PRINT_FLAG, &PageStreamDecoder::parsePrintEntity},
-        {&Globe::SUBXML_FLAG, &PageStreamDecoder::parseSubxmlEntity},
-        {&Globe::GRID_FLAG, &PageStreamDecoder::parseGridEntity},
-        {&Globe::GRIDCELLS_FLAG, &PageStreamDecoder::parseGridCellsEntity},
+        {&EntityKinds::text, &PageStreamDecoder::parseTextEntity},
+        {&EntityKinds::button, &PageStreamDecoder::parseButtonEntity},
+        {&EntityKinds::input, &PageStreamDecoder::parseInputEntity},
+        {&EntityKinds::splash, &PageStreamDecoder::parseSplashEntity},
+        {&EntityKinds::setting, &PageStreamDecoder::parseSettingEntity},
+        {&EntityKinds::hint, &PageStreamDecoder::parseHintEntity},
+        {&EntityKinds::message, &PageStreamDecoder::parseMessageEntity},
+        {&EntityKinds::select, &PageStreamDecoder::parseSelectEntity},
+        {&EntityKinds::option, &PageStreamDecoder::parseOptionEntity},
+        {&EntityKinds::optionValue, &PageStreamDecoder::parseOptionValueEntity},
+        {&EntityKinds::image, &PageStreamDecoder::parseImageEntity},
+        {&EntityKinds::file, &PageStreamDecoder::parseFileEntity},
+        {&EntityKinds::print, &PageStreamDecoder::parsePrintEntity},
+        {&EntityKinds::subxml, &PageStreamDecoder::parseSubxmlEntity},
+        {&EntityKinds::grid, &PageStreamDecoder::parseGridEntity},
+        {&EntityKinds::gridCells, &PageStreamDecoder::parseGridCellsEntity},
     }};
     // Grids exist in the current layouts only: the last two kinds.
     const size_t known = current() ? readers.size() : readers.size() - 2;
-    Globe* globe = Globe::getInstall();
     for (size_t i = 0; i < known; ++i) {
-        if ((globe->*readers[i].first).load() == kind)
+        if (layout_.kinds.*readers[i].first == kind)
             return readers[i].second;
     }
     return nullptr;
 }
 
 std::shared_ptr<Component> PageStreamDecoder::parserEntity() {
-    useCodePageOfGlobe();
     while (complete()) {
         const int kind = cursor_.peek();
         const Reader reader = readerFor(kind);
@@ -202,15 +186,22 @@ std::shared_ptr<Component> PageStreamDecoder::parserEntity() {
     return nullptr;
 }
 
-PageArray PageStreamDecoder::decodePage(const QByteArray& data) {
+DecodedPage PageStreamDecoder::decodeHeader(const QByteArray& data, const PageLayout& layout) {
+    setLayout(layout);
     setDataBytes(data);
     setTotalLength(static_cast<int>(qMin<qsizetype>(data.size(), INT_MAX)));
     setParserIndex(0);
     PageArray page;
-    std::shared_ptr<XMLEntity> header = getXMLEntity();
-    if (!header)
-        return page;
-    page.append(header);
+    if (std::shared_ptr<XMLEntity> header = getXMLEntity())
+        page.append(header);
+    return {std::move(page), carried_, overLimits_};
+}
+
+DecodedPage PageStreamDecoder::decodePage(const QByteArray& data, const PageLayout& layout) {
+    DecodedPage decoded = decodeHeader(data, layout);
+    if (decoded.page.isEmpty())
+        return decoded;
+    PageArray& page = decoded.page;
     std::shared_ptr<SubXmlEntity> placed;
     while (!cursor_.atEnd()) {
         std::shared_ptr<Component> entity = parserEntity();
@@ -229,7 +220,9 @@ PageArray PageStreamDecoder::decodePage(const QByteArray& data) {
         placed->allSubEntity.append(
             self ? std::shared_ptr<Component>(std::shared_ptr<Component>(), entity.get()) : entity);
     }
-    return page;
+    decoded.carried = carried_;
+    decoded.overLimits = overLimits_;
+    return decoded;
 }
 
 std::shared_ptr<Component> PageStreamDecoder::parseTextEntity() {
@@ -289,9 +282,9 @@ std::shared_ptr<Component> PageStreamDecoder::parseButtonEntity() {
     if (!complete())
         return nullptr;
     if (e->type == 17)
-        Globe::getInstall()->isAutoSendNextBatch = true;
+        carry(CarriedFlag::Kind::AutoSendNextBatch);
     if (e->type == 34)
-        Globe::getInstall()->isExistFunc34Button = true;
+        carry(CarriedFlag::Kind::Func34Button);
     return e;
 }
 
@@ -370,19 +363,9 @@ std::shared_ptr<Component> PageStreamDecoder::parseSettingEntity() {
         e->entityID = text();
     if (!complete())
         return nullptr;
-    applyGpsSetting(e->name, e->value);
+    if (e->name == QLatin1String("GPS_IntreTime") && leadingInt(e->value) == 0)
+        carry(CarriedFlag::Kind::GpsIntervalOff);
     return e;
-}
-
-// A setting that turns the GPS interval to 0 in the answer to a GPS report stops the updates.
-void PageStreamDecoder::applyGpsSetting(const QString& name, const QString& value) {
-    Globe* globe = Globe::getInstall();
-    if (!globe->isSendGPS || name != QLatin1String("GPS_IntreTime") || leadingInt(value) != 0)
-        return;
-    if (QTimer* timer = globe->gpsUpdateTimer.get()) {
-        timer->stop();
-        globe->isNeedSendGpsByUrl = false;
-    }
 }
 
 std::shared_ptr<Component> PageStreamDecoder::parseHintEntity() {
@@ -399,7 +382,7 @@ std::shared_ptr<Component> PageStreamDecoder::parseHintEntity() {
 }
 
 std::shared_ptr<Component> PageStreamDecoder::parseMessageEntity() {
-    noteMessageArrives();
+    carry(CarriedFlag::Kind::MessageBegins);
     auto e = std::make_shared<MessageEntity>();
     const QByteArrayView message = cursor_.getBytes();
     if (current()) {
@@ -409,51 +392,18 @@ std::shared_ptr<Component> PageStreamDecoder::parseMessageEntity() {
     skip(3);
     if (!complete())
         return nullptr;
-    const QStringList shown = TCPSocketClient::getInstall()->messageValueSwitch(message);
+    QString code;
+    const QStringList shown = ServerMessageCodes::messageValueSwitch(message, code, layout_.messageTexts);
     if (shown.size() == 2) {
         e->title = shown[0];
         e->value = shown[1];
     }
-    settleMessage(e);
+    carried_.inOrder.append({CarriedFlag::Kind::Message, e, code});
     return e;
 }
 
-// A message ends what the request was waiting for: the controls come back, and the GPS, batch and
-// download bookkeeping learns that the request failed.
-void PageStreamDecoder::noteMessageArrives() {
-    Globe* globe = Globe::getInstall();
-    globe->hasMessage = true;
-    globe->isGPSEffict = false;
-    NotificationCenter::defaultCenter().post(QStringLiteral("enable_ui"));
-    if (globe->isSendBatch) {
-        globe->isSendBatchSuccess = false;
-        globe->isLastBatchData = false;
-    }
-    if (QThread* thread = globe->gpsFileThread.get(); thread && !thread->isFinished()) {
-        thread->requestInterruption();
-        globe->gpsFileThread.reset();
-    }
-    if (globe->isSendGPS && globe->gpsSendTimer.get()) {
-        globe->isSendingGPSException = globe->isSendGPS.load();
-        globe->isSendGPS = false;
-    }
-    if (globe->isPreviousDownloadFileRequest)
-        globe->isFileDownException = true;
-}
-
-void PageStreamDecoder::settleMessage(const std::shared_ptr<Component>& message) {
-    Globe* globe = Globe::getInstall();
-    if (globe->isSendGPS) {
-        globe->isGPSEffict = false;
-        GPSModel::getInstall()->gpsDataOperation();
-    }
-    if (globe->isSendingBatchData && !globe->isInBatchSendController)
-        NotificationCenter::defaultCenter().post(QStringLiteral("SEND_BATCH_ERROR"),
-                                                 std::static_pointer_cast<MessageEntity>(message));
-}
-
 std::shared_ptr<Component> PageStreamDecoder::parseSelectEntity() {
-    Globe::getInstall()->hasSelect = true;
+    carry(CarriedFlag::Kind::Select);
     auto e = std::make_shared<SelectEntity>();
     e->mode = byte();
     e->size = sizeByte();

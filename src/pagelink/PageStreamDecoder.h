@@ -1,26 +1,63 @@
 #pragma once
 
-#include "core/Globe.h"
+#include "pagelink/PageLayout.h"
 #include "pagelink/PageStreamCursor.h"
 #include "pagelink/PageTextCodec.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 #include <memory>
 #include <optional>
 
+struct Component;
 struct GridEntity;
+struct MessageEntity;
 struct OptionEntity;
 struct SelectEntity;
 struct SubXmlEntity;
 struct XMLEntity;
+using PageArray = QList<std::shared_ptr<Component>>;
 
-// Turns a page stream into page entity records, field by field in the layout of the protocol
-// version in Globe.serverByteStringVision (14, 15, 17 and 20 the current layouts, any other the
-// older ones), texts in the code page of Globe.cp. A stream that breaks off (a field past the end,
-// a text without CR LF, a grid region without its end) ends the page where it breaks: the
-// entities decoded before stay, the broken one is dropped, and it is logged.
+// Something a page stream says, beyond its entities, that changes the terminal's state.
+struct CarriedFlag {
+    enum class Kind {
+        Select,            // a select begins
+        MessageBegins,     // a message begins; it counts even when it then breaks off
+        Message,           // a whole message: `message`, with its message `code` when it has one
+        AutoSendNextBatch, // a button of type 17
+        Func34Button,      // a button of type 34
+        GpsIntervalOff,    // the setting "GPS_IntreTime" with the value 0
+    };
+    Kind kind;
+    std::shared_ptr<MessageEntity> message;
+    QString code;
+
+    bool operator==(const CarriedFlag&) const = default;
+};
+
+// What a page carries besides its entities. The flags stay in stream order: a message ends a GPS
+// report, which changes what a setting after it does.
+struct CarriedFlags {
+    // The cache name of a whole page header.
+    std::optional<QString> xmlCache;
+    QList<CarriedFlag> inOrder;
+};
+
+struct DecodedPage {
+    // Empty when the header breaks off.
+    PageArray page;
+    CarriedFlags carried;
+    // The page went past maxPageEntities, maxPageOptions or a grid past maxGridSlots: it was cut there.
+    bool overLimits = false;
+};
+
+// Turns a page stream into page entity records, field by field in the given layout. It changes
+// nothing outside itself: what the page means for the terminal comes back as its carried flags.
+// A stream that breaks off (a field past the end, a text without CR LF, a grid region without its
+// end) ends the page where it breaks: the entities decoded before stay, the broken one is dropped,
+// and it is logged.
 class PageStreamDecoder {
 public:
     // Far above any real page, and low enough that the page builds within a second or two in a few
@@ -33,6 +70,14 @@ public:
     // 64 x 64 twice that and still building after 30 s; 16 x 16 is the default size.
     static constexpr int maxGridSlots = 1024;
 
+    // A whole page from its first byte: the header, then the entities in stream order, those after a
+    // sub-page in that sub-page's list.
+    DecodedPage decodePage(const QByteArray& data, const PageLayout& layout);
+    // The header alone, as a page of one entity.
+    DecodedPage decodeHeader(const QByteArray& data, const PageLayout& layout);
+
+    // Step by step: the layout and data first, then the header, then entity after entity.
+    void setLayout(const PageLayout& layout);
     void setDataBytes(const QByteArray& data) { cursor_.setDataBytes(data); }
     void setTotalLength(int length) { cursor_.setTotalLength(length); }
     void setParserIndex(int index) { cursor_.setParserIndex(index); }
@@ -44,13 +89,10 @@ public:
     std::shared_ptr<XMLEntity> getXMLEntity();
     // The next entity; none when its kind byte names no entity kind or the stream breaks off.
     std::shared_ptr<Component> parserEntity();
-    // A whole page from its first byte: the header, then the entities in stream order, those after a
-    // sub-page in that sub-page's list. Empty when the header breaks off.
-    PageArray decodePage(const QByteArray& data);
 
-    // The page begun by the last getXMLEntity went past maxPageEntities or a grid past
-    // maxGridSlots: it was cut there.
+    // Of the page begun by the last getXMLEntity: cut at a limit, and what it carries so far.
     bool overLimits() const { return overLimits_; }
+    const CarriedFlags& carried() const { return carried_; }
 
     // The sub-page that takes the entities that follow.
     const std::shared_ptr<SubXmlEntity>& subxmlEntity() const { return subxmlEntity_; }
@@ -60,8 +102,7 @@ private:
     using Reader = std::shared_ptr<Component> (PageStreamDecoder::*)();
 
     Reader readerFor(int kind) const;
-    bool usable() const;
-    void useCodePageOfGlobe();
+    void carry(CarriedFlag::Kind kind) { carried_.inOrder.append({kind, nullptr, {}}); }
 
     std::shared_ptr<Component> parseTextEntity();
     std::shared_ptr<Component> parseButtonEntity();
@@ -81,9 +122,6 @@ private:
     std::shared_ptr<Component> parseGridCellsEntity();
 
     void readNestedEntities(PageArray& into);
-    void noteMessageArrives();
-    void settleMessage(const std::shared_ptr<Component>& message);
-    void applyGpsSetting(const QString& name, const QString& value);
 
     int byte() { return cursor_.getByte(); }
     int sizeByte();                        // steps above 10 are step 1
@@ -97,9 +135,8 @@ private:
     bool withinLimits(const Component& entity);
     void cutAtLimit(const char* what, int limit);
 
-    static int version();
-    static bool current();
-    static bool from17();
+    bool current() const;
+    bool from17() const;
     // Text, button and input carry the same frame look (alignment, font size, border, bold, border
     // colour) from layout 17 on.
     template <typename E> void readFrameLook(E& e) {
@@ -111,10 +148,12 @@ private:
         e.blod = byte();
         e.borderColor = text();
     }
-    static bool is20();
+    bool is20() const { return layout_.version == 20; }
 
+    PageLayout layout_;
     PageStreamCursor cursor_;
-    std::optional<PageTextCodec> codec_;
+    // Made anew for another code page: a converter does not survive being moved.
+    std::optional<PageTextCodec> codec_{std::in_place, 0};
     std::shared_ptr<SelectEntity> lastSelect_;
     std::shared_ptr<OptionEntity> parrentOption_;
     std::shared_ptr<SubXmlEntity> subxmlEntity_;
@@ -123,4 +162,5 @@ private:
     int entityCount_ = 0;
     int optionCount_ = 0;
     bool overLimits_ = false;
+    CarriedFlags carried_;
 };

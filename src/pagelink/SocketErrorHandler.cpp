@@ -10,6 +10,7 @@
 #include "core/Tools.h"
 #include "devices/GPSModel.h"
 #include "pagelink/BatchRstService.h"
+#include "pagelink/PageStreamGlobe.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/TCPSocketClient.h"
 #include "platform/AsyncSocket.h"
@@ -141,7 +142,7 @@ bool SocketErrorHandler::showStoredPage(TCPSocketClient& client, const QString& 
         qCWarning(lcPageLink) << "cannot read the stored page" << path;
         return false;
     }
-    const PageArray page = client.pageDecoder.decodePage(file.readAll());
+    const PageArray page = PageStreamGlobe::decodePage(client.pageDecoder, file.readAll()).page;
     RequestFlow::storedPageShown();
     NotificationCenter::defaultCenter().post(Globe::getInstall()->CENTER_SOCKET_COMPLETE.get(), page);
     return true;

@@ -174,8 +174,8 @@ private:
     void prepareReception();
     void noteUploadWritten(qint64 bytes);
     void noteDownloadChunk(const QByteArray& chunk);
-    void fileArrived();
-    void pageArrived();
+    void fileArrived(const QByteArray& answer);
+    void pageArrived(const QByteArray& answer);
     void markImagesOfFiles(const PageArray& page);
     void settleGpsReport();
     void sendParkedRequest();

@@ -9,6 +9,7 @@
 #include "devices/GPSModel.h"
 #include "pagelink/FileEntity.h"
 #include "pagelink/ImageEntity.h"
+#include "pagelink/PageStreamGlobe.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/SocketErrorHandler.h"
@@ -42,15 +43,15 @@ void TCPSocketClient::setTotalLength(qsizetype length) {
 
 void TCPSocketClient::readComplete() {
     SendReceiveTime::getInstance()->sendTimeAndReceiveTimeWriteFile();
+    const QByteArray answer = allCompleteDatas.left(totalLength);
     if (Globe::getInstall()->isPreviousDownloadFileRequest && isFileDream())
-        fileArrived();
+        fileArrived(withoutZeroPadding(answer));
     else
-        pageArrived();
+        pageArrived(answer);
 }
 
-void TCPSocketClient::fileArrived() {
+void TCPSocketClient::fileArrived(const QByteArray& answer) {
     Globe* globe = Globe::getInstall();
-    const QByteArray answer = withoutZeroPadding(allCompleteDatas.left(totalLength));
     const QString name = globe->downloadFileName;
     const int pictureType = (hooks.currentDownloadEncode ? hooks.currentDownloadEncode() : 0) >> 4 & 0x0F;
     if (pictureType != 0)
@@ -75,28 +76,25 @@ void TCPSocketClient::fileArrived() {
         NotificationCenter::defaultCenter().post(globe->ALL_FILE_DOWNLOADED_SPLASH);
 }
 
-void TCPSocketClient::pageArrived() {
+void TCPSocketClient::pageArrived(const QByteArray& answer) {
     Globe* globe = Globe::getInstall();
     globe->hasMessage = false;
     globe->hasSelect = false;
     globe->isAutoSendNextBatch = false;
     sendEntityArrrays.clear();
-    const QByteArray answer = allCompleteDatas.left(totalLength);
     if (globe->isCacheRequest) {
-        pageDecoder.setDataBytes(answer);
-        pageDecoder.setTotalLength(int(answer.size()));
-        pageDecoder.setParserIndex(0);
-        pageDecoder.getXMLEntity();
+        PageStreamGlobe::apply(pageDecoder.decodeHeader(answer, PageStreamGlobe::layout()).carried);
         cacheFileToLocal();
         return;
     }
-    const PageArray page = pageDecoder.decodePage(answer);
+    const DecodedPage decoded = PageStreamGlobe::decodePage(pageDecoder, answer);
+    const PageArray& page = decoded.page;
     allCompleteDatas.clear();
     totalLength = 0;
-    if (page.isEmpty() || pageDecoder.overLimits()) {
+    if (page.isEmpty() || decoded.overLimits) {
         if (page.isEmpty())
             qCWarning(lcPageLink) << "answer of" << answer.size() << "bytes holds no page header";
-        socketDidDisconnect(SocketErrorHandler::refusedAnswer(pageDecoder.overLimits()));
+        socketDidDisconnect(SocketErrorHandler::refusedAnswer(decoded.overLimits));
         return;
     }
     markImagesOfFiles(page);

@@ -1,5 +1,4 @@
 #include "PageStreamFuzzInput.h"
-#include "core/Globe.h"
 #include "pagelink/PageStreamDecoder.h"
 
 #include <QLoggingCategory>
@@ -16,11 +15,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
-    Globe* globe = Globe::getInstall();
-    globe->serverByteStringVision = PageStreamFuzzInput::versionOf(data[0]);
-    globe->cp = PageStreamFuzzInput::codePageOf(data[0]);
+    PageLayout layout;
+    layout.version = PageStreamFuzzInput::versionOf(data[0]);
+    layout.codePage = PageStreamFuzzInput::codePageOf(data[0]).toInt();
     const QByteArray stream(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
     PageStreamDecoder decoder;
-    decoder.decodePage(stream);
+    decoder.decodePage(stream, layout);
     return 0;
 }

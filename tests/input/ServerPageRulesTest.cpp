@@ -5,6 +5,7 @@
 #include "input/InputBoundButtons.h"
 #include "input/InputValidator.h"
 #include "pagelink/PageStreamDecoder.h"
+#include "pagelink/PageStreamGlobe.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(ServerPageRules, AnInputAndItsBoundButtonDecodedFromAPageStream) {
     builder.header(header).add(qty).add(next);
 
     PageStreamDecoder decoder;
-    const PageArray page = decoder.decodePage(builder.data());
+    const PageArray page = decoder.decodePage(builder.data(), PageStreamGlobe::layout()).page;
     ASSERT_EQ(page.size(), 3);
     const auto input = std::dynamic_pointer_cast<InputEntity>(page[1]);
     const auto button = std::dynamic_pointer_cast<ButtonEntity>(page[2]);

@@ -4,12 +4,14 @@
 #include "core/Globe.h"
 #include "pagelink/MessageEntity.h"
 #include "pagelink/PageStreamDecoder.h"
+#include "pagelink/PageStreamGlobe.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-// Decodes page streams written by PageStreamBuilder under a chosen protocol version and code page.
+// Decodes page streams written by PageStreamBuilder under a chosen protocol version and code page,
+// and applies what they carry as page arrival does.
 class DecodeFixture {
 protected:
     static void useVersion(int version) { Globe::getInstall()->serverByteStringVision = version; }
@@ -35,8 +37,8 @@ protected:
         EXPECT_EQ(hint->name, QStringLiteral("end"));
     }
 
-    PageArray decode(const PageStreamBuilder& builder) { return decoder.decodePage(builder.data()); }
-    PageArray decode(const QByteArray& bytes) { return decoder.decodePage(bytes); }
+    PageArray decode(const PageStreamBuilder& builder) { return decode(builder.data()); }
+    PageArray decode(const QByteArray& bytes) { return PageStreamGlobe::decodePage(decoder, bytes).page; }
 
     template <typename T> static std::shared_ptr<T> at(const PageArray& decoded, int index) {
         return std::dynamic_pointer_cast<T>(decoded.value(index));

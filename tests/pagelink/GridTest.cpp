@@ -197,7 +197,7 @@ TEST_P(GridTest, SubPageInARegionTakesNothingAfterTheRegion) {
         held = decoded.value(2);
         EXPECT_TRUE(
             std::dynamic_pointer_cast<SubXmlEntity>(at<GridCellsEntity>(decoded, 2)->cellComArray.value(0)));
-        decoder.decodePage(page().data());
+        decode(page());
     }
     EXPECT_TRUE(held.expired()) << "the region and its sub-page are freed with the page";
 }

@@ -109,6 +109,7 @@ TEST_F(MalformedStreamTest, LengthsOutsideTheDataAreHeldToIt) {
     builder.add(endMark());
     const QByteArray data = builder.data();
 
+    decoder.setLayout(PageStreamGlobe::layout());
     decoder.setDataBytes(data);
     decoder.setTotalLength(-5);
     decoder.setParserIndex(0);

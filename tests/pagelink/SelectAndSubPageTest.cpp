@@ -213,7 +213,7 @@ TEST_P(SelectAndSubPageTest, SubPagesAreFreedWithTheirPage) {
         ASSERT_TRUE(sub);
         valueLine = sub->allSubEntity.value(3);
         ASSERT_FALSE(valueLine.expired());
-        decoder.decodePage(page().data()); // the decoder lets the page go when the next one starts
+        decode(page()); // the decoder lets the page go when the next one starts
     }
     EXPECT_TRUE(head.expired());
     EXPECT_TRUE(valueLine.expired());
