@@ -4,6 +4,7 @@
 #include "core/NotificationCenter.h"
 #include "devices/GPSModel.h"
 #include "pagelink/MessageEntity.h"
+#include "pagelink/RequestFlow.h"
 #include "pagelink/TCPSocketClient.h"
 
 #include <QThread>
@@ -71,23 +72,12 @@ void PageStreamGlobe::apply(const CarriedFlags& carried) {
 // download bookkeeping learns that the request failed.
 void PageStreamGlobe::messageBegins() {
     Globe* globe = Globe::getInstall();
-    globe->hasMessage = true;
-    globe->isGPSEffict = false;
+    RequestFlow::messageArrived(globe->gpsSendTimer.get());
     NotificationCenter::defaultCenter().post(QStringLiteral("enable_ui"));
-    if (globe->isSendBatch) {
-        globe->isSendBatchSuccess = false;
-        globe->isLastBatchData = false;
-    }
     if (QThread* thread = globe->gpsFileThread.get(); thread && !thread->isFinished()) {
         thread->requestInterruption();
         globe->gpsFileThread.reset();
     }
-    if (globe->isSendGPS && globe->gpsSendTimer.get()) {
-        globe->isSendingGPSException = globe->isSendGPS.load();
-        globe->isSendGPS = false;
-    }
-    if (globe->isPreviousDownloadFileRequest)
-        globe->isFileDownException = true;
 }
 
 void PageStreamGlobe::messageRead(const CarriedFlag& message) {
@@ -95,7 +85,7 @@ void PageStreamGlobe::messageRead(const CarriedFlag& message) {
         TCPSocketClient::getInstall()->errorCode = message.code;
     Globe* globe = Globe::getInstall();
     if (globe->isSendGPS) {
-        globe->isGPSEffict = false;
+        RequestFlow::gpsReportRefused();
         GPSModel::getInstall()->gpsDataOperation();
     }
     if (globe->isSendingBatchData && !globe->isInBatchSendController)

@@ -159,6 +159,30 @@ void pageAnswered(bool withMessage) {
         g.isGPSEffict = true;
 }
 
+void answerArriving() {
+    globe().hasMessage = false;
+}
+
+void messageArrived(bool gpsReportsTimed) {
+    Globe& g = globe();
+    g.hasMessage = true;
+    g.isGPSEffict = false;
+    if (g.isSendBatch) {
+        g.isSendBatchSuccess = false;
+        g.isLastBatchData = false;
+    }
+    if (g.isSendGPS && gpsReportsTimed) {
+        g.isSendingGPSException = true;
+        g.isSendGPS = false;
+    }
+    if (g.isPreviousDownloadFileRequest)
+        g.isFileDownException = true;
+}
+
+void gpsReportRefused() {
+    globe().isGPSEffict = false;
+}
+
 void storedPageShown() {
     globe().hasMessage = false;
 }

@@ -94,6 +94,12 @@ void heldBackPageShown();
 // The request in flight ended without a page for the controller (a file, a cache, a print, a
 // stored page shown instead), or with one the controller takes.
 void ended();
+// An answer is read: no server message until its page says so.
+void answerArriving();
+// A server message in the answer: the request failed, for the GPS, batch and download bookkeeping.
+// A GPS report sent on a timer is sent again.
+void messageArrived(bool gpsReportsTimed);
+void gpsReportRefused();
 // A stored page is shown in place of the server's answer.
 void storedPageShown();
 // An answer with a page: a server message in it leaves a GPS report to be sent again.

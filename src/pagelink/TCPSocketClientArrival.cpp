@@ -78,7 +78,7 @@ void TCPSocketClient::fileArrived(const QByteArray& answer) {
 
 void TCPSocketClient::pageArrived(const QByteArray& answer) {
     Globe* globe = Globe::getInstall();
-    globe->hasMessage = false;
+    RequestFlow::answerArriving();
     globe->hasSelect = false;
     globe->isAutoSendNextBatch = false;
     sendEntityArrrays.clear();
