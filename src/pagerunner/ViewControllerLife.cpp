@@ -54,6 +54,7 @@ void ViewController::viewDidLoad() {
     globe->screenOffTimeStartTime = now;
     globe->isControllByGesture = QSettings().value(QStringLiteral("pinch_setting")).toBool();
     globe->isFirstRequest = true;
+    DensoSP1ToolService::getInstance()->setDelegate(this);
     addNSNotificationCenter();
     startReachabilityMonitor();
     globe->isFirstRun = true;
