@@ -38,6 +38,8 @@ QString ReaderConsole::execute(const QString& line) const {
     if (family == families_.cend())
         return refuse(QStringLiteral("unknown reader ") + familyName);
     const auto [commandName, arguments] = firstWord(afterFamily);
+    if (commandName.isEmpty())
+        return refuse(QStringLiteral("missing command after ") + familyName);
     const auto command = std::find_if(family->commands.cbegin(), family->commands.cend(),
                                       [&](const ReaderConsoleCommand& c) { return c.name == commandName; });
     if (command == family->commands.cend())

@@ -72,6 +72,7 @@ private:
         if (SledFailure failure = scanner_.library.takeFailure(step))
             return failure;
         scanner_.state.barcodeOpen = open;
+        scanner_.state.barcodeOpens += open ? 1 : 0;
         return std::nullopt;
     }
 

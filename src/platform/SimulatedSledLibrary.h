@@ -18,6 +18,7 @@ struct SimulatedSledState {
     SledBarcodeSettings barcode;
     SledRfidSettings rfid;
     bool barcodeOpen = false;
+    int barcodeOpens = 0;
     RfidOpen rfidOpen = RfidOpen::None;
     SledTagMemoryRead lastTagMemoryRead;
 };

@@ -4,6 +4,8 @@
 #include "devices/DensoSP1ToolService.h"
 #include "platform/SimulatedSledLibrary.h"
 
+#include <QSettings>
+
 // A reader's barcode or tag on the focused input: the symbology check, the before-validate
 // listener, the value check, the text with its symbology record, the scan listener and the edit
 // end 0.1 s later; a tag reaches only the before-validate listener of an RFID input. Also the SP1
@@ -48,6 +50,7 @@ protected:
     int badHints() const { return int(recorder->hints.count(badHint)); }
 
     std::shared_ptr<HintEntity> badHint;
+    SimulatedSledLibrary* library = SimulatedSledLibrary::getInstance();
 };
 
 TEST_F(ReaderScan, AnAcceptedBarcodeIsWrittenRecordedAndEndsTheEditingLater) {
@@ -178,7 +181,6 @@ TEST_F(ReaderScan, TagsReachOnlyTheBeforeValidateListenerOfAnRfidInput) {
 }
 
 TEST_F(ReaderScan, TheSledOpensWhatTheFocusedInputReads) {
-    SimulatedSledLibrary* library = SimulatedSledLibrary::getInstance();
     library->attach(QStringLiteral("SP1-QUBi"));
     DensoSP1ToolService* sled = DensoSP1ToolService::getInstance();
     sled->ConnectionDevice();
@@ -240,6 +242,56 @@ TEST_F(ReaderScan, TheSymbologyRecordNamesTheListAndThePosition) {
     controller->setInputscanBarcodeType(field(0), QStringLiteral("EAN-8"));
     controller->setInputscanBarcodeType(field(0), QStringLiteral("EAN-8"));
     EXPECT_EQ(InputControl::of(field(0))->scanBarcodeType, QStringList({"1", "5", "1", "5"}));
+}
+
+} // namespace
+
+namespace {
+
+QStringList loggedScreens;
+
+void recordScreens(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.contains(QLatin1String("TEC tag finder")))
+        loggedScreens << QStringLiteral("TEC");
+    else if (message.contains(QLatin1String("SP1 tag-locating")))
+        loggedScreens << QStringLiteral("SP1");
+}
+
+TEST_F(ReaderScan, TheTagFinderIsThatOfTheLinkedReader) {
+    struct Case {
+        const char* what;
+        QVariant bluetoothSwitch;
+        QString type;
+        bool sled;
+        QString screen;
+    };
+    const Case cases[] = {
+        {"a linked UF-2200", true, QStringLiteral("UF-2200"), true, QStringLiteral("TEC")},
+        {"a linked UF-3000", true, QStringLiteral("UF-3000"), false, QStringLiteral("TEC")},
+        {"a switched-off TEC link with a sled", false, QStringLiteral("UF-2200"), true,
+         QStringLiteral("SP1")},
+        {"another scanner linked, no sled", true, QStringLiteral("BLE scanner"), false, QString()},
+        {"nothing linked, no sled", QVariant(), QString(), false, QString()},
+    };
+    const QtMessageHandler previous = qInstallMessageHandler(recordScreens);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSettings defaults;
+        defaults.setValue(QStringLiteral("BluetoothSwitch"), c.bluetoothSwitch);
+        defaults.setValue(QStringLiteral("BluetoothType"), c.type);
+        library->reset();
+        DensoSP1ToolService::getInstance()->reset();
+        if (c.sled) {
+            library->attach(QStringLiteral("SP1-QUBi"));
+            DensoSP1ToolService::getInstance()->ConnectionDevice();
+        }
+        loggedScreens.clear();
+        controller->gotoExpSmpViewController(QStringLiteral("300A"));
+        EXPECT_EQ(loggedScreens, c.screen.isEmpty() ? QStringList() : QStringList{c.screen});
+    }
+    qInstallMessageHandler(previous);
+    QSettings().remove(QStringLiteral("BluetoothSwitch"));
+    QSettings().remove(QStringLiteral("BluetoothType"));
 }
 
 } // namespace
