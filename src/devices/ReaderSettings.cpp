@@ -1,11 +1,12 @@
 #include "devices/ReaderSettings.h"
 
 #include "core/Logging.h"
+#include "devices/DensoSP1ToolService.h"
 
 namespace ReaderSettings {
 
 void sp1SetSettingParameter() {
-    qCInfo(lcDevices) << "SP1 sled service not available to apply the RFID settings";
+    DensoSP1ToolService::getInstance()->setSettingParameter(std::nullopt);
 }
 
 void asReaderRfidConfig() {

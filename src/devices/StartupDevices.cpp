@@ -1,11 +1,12 @@
 #include "devices/StartupDevices.h"
 
 #include "core/Logging.h"
+#include "devices/DensoSP1ToolService.h"
 
 namespace StartupDevices {
 
 void connectSP1Sled() {
-    qCInfo(lcDevices) << "SP1 sled service not available";
+    DensoSP1ToolService::getInstance()->ConnectionDevice();
 }
 
 void automaticBluetoothConnection() {

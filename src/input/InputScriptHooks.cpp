@@ -50,3 +50,23 @@ bool InputScriptHooks::buttonClicked(QWidget* button) {
     QMetaObject::invokeMethod(mirror, "jsButtonClickCallBack");
     return true;
 }
+
+bool InputScriptHooks::hasScanBeforeValidate(QWidget* input) {
+    return inputMirrorWith(input, "jsScanBeforeValidateMethodName");
+}
+
+std::optional<QString> InputScriptHooks::scanBeforeValidate(QWidget* input, const QString& value,
+                                                            const QString& barcodeType) {
+    QObject* mirror = inputMirrorWith(input, "jsScanBeforeValidateMethodName");
+    if (!mirror)
+        return std::nullopt;
+    QMetaObject::invokeMethod(mirror, "jsScanBeforeValidateCallBackMeyhod", Q_ARG(QString, value),
+                              Q_ARG(QString, barcodeType));
+    return mirror->property("value").toString();
+}
+
+void InputScriptHooks::scanned(QWidget* input, const QString& value, const QString& barcodeType) {
+    if (QObject* mirror = inputMirrorWith(input, "jsScanMethodName"))
+        QMetaObject::invokeMethod(mirror, "jsScanCallBackMeyhod", Q_ARG(QString, value),
+                                  Q_ARG(QString, barcodeType));
+}

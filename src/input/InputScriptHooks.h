@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 // The script listeners that the input side calls: those kept by name on the script mirrors of the
@@ -21,4 +23,12 @@ public:
     virtual bool inputValidate(QWidget* input);
     // Runs the button's click listener; false when the button has none.
     virtual bool buttonClicked(QWidget* button);
+    // Whether the input's mirror names a before-validate scan listener.
+    virtual bool hasScanBeforeValidate(QWidget* input);
+    // Runs the input's before-validate scan listener with the value and the symbology name and
+    // answers the mirror's value afterwards; nothing when the input has no such listener.
+    virtual std::optional<QString> scanBeforeValidate(QWidget* input, const QString& value,
+                                                      const QString& barcodeType);
+    // Runs the input's scan listener with the value and the symbology name.
+    virtual void scanned(QWidget* input, const QString& value, const QString& barcodeType);
 };

@@ -11,6 +11,7 @@
 #include "controls/RichBoxTextView.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
+#include "core/MainThread.h"
 #include "pagelink/InputEntity.h"
 
 namespace {
@@ -147,6 +148,12 @@ void ViewController::textFieldDidBeginEditing(QWidget* input) {
     }
     globe->currentInput = QPointer<QWidget>(input);
     scriptHooks->inputFocusChanged(input, true);
+    // The sled starts once this editing call has returned.
+    if (drivesSP1Sled())
+        runOnMain([self = QPointer<ViewController>(this), started = QPointer<QWidget>(input)] {
+            if (self && started)
+                self->SP1StartScan(started);
+        });
 }
 
 void ViewController::textFieldDidEndEditing(QWidget* input) {
@@ -168,6 +175,8 @@ void ViewController::textFieldDidEndEditing(QWidget* input) {
         inputChecks_.inputTextValidate(input);
     }
     scriptHooks->inputFocusChanged(input, false);
+    if (drivesSP1Sled())
+        DensoSP1ToolService::getInstance()->closeScanMode();
 }
 
 void ViewController::inputFocusBegin(QWidget* input) {

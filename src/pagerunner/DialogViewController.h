@@ -14,4 +14,5 @@ public:
 protected:
     bool handsOverDialogPages() const override { return false; }
     bool ownsPageFrame() const override { return false; }
+    bool drivesSP1Sled() const override { return false; }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/InputEditHooks.h"
+#include "devices/DensoSP1ToolService.h"
 #include "devices/Print.h"
 #include "input/InputFeedback.h"
 #include "input/InputScriptHooks.h"
@@ -42,6 +43,7 @@ struct ImageEntity;
 struct MessageEntity;
 struct InputEntity;
 struct Notification;
+struct ReaderBarcodeEntry;
 struct SelectEntity;
 struct SubXmlEntity;
 struct XMLEntity;
@@ -58,7 +60,8 @@ class ViewController : public BaseViewController,
                        public InputFeedback,
                        public InputEditHooks,
                        public ScanSink,
-                       public PrintResultSink {
+                       public PrintResultSink,
+                       public DensoSP1ToolServiceDelegate {
     Q_OBJECT
 public:
     explicit ViewController(QWidget* parent = nullptr);
@@ -153,6 +156,15 @@ public:
     void cancelLastControlsTheFocus(QWidget* control) override;
     // The page's inputs stop calling this controller, which is going away.
     void releaseEditHooks();
+    // The readers: the SP1 sled follows the focused input; barcodes and tags go through the reader
+    // scan acceptance (src/input).
+    void SP1StartScan(QWidget* input);
+    void SP1BarcodeData(const std::optional<QString>& text, const QString& type) override;
+    void SP1RfidData(const QString& uii) override;
+    // Records the symbology of a scan with the input, as a list number and an index.
+    void setInputscanBarcodeType(QWidget* input, const QString& barcodeName);
+    // Opens the tag finder of the linked reader for the EPC.
+    void gotoExpSmpViewController(const QString& epc);
     // The page's script listeners; the defaults stand for mirrors without listeners.
     InputScriptHooks* scriptHooks = &defaultScriptHooks_;
     QString delayStr;
@@ -314,6 +326,8 @@ protected:
     virtual bool handsOverDialogPages() const { return true; }
     // The dialog page controller leaves its scroll view's frame where the dialog put it.
     virtual bool ownsPageFrame() const { return true; }
+    // Only the main page controller drives the SP1 sled.
+    virtual bool drivesSP1Sled() const { return true; }
     void createContentView();
     void registerPageArrival();
 
@@ -367,6 +381,10 @@ private:
     // Input side.
     void refuseScan();
     void parkScan(const QString& text);
+    void acceptReaderBarcode(const ReaderBarcodeEntry& entry, const std::optional<QString>& text,
+                             const QString& name);
+    void acceptReaderTag(const QString& tag);
+    void playBadHint(QWidget* input);
     void dismissBatchNotice();
     // Checks every intervalMs until stored batch records are sent, then takes the batch notice
     // down and runs the job once.

@@ -277,7 +277,7 @@ void ViewController::findTag(const QString& url) {
         if (code.isNull())
             return;
     }
-    qCInfo(lcPageRunner) << "the tag finder screens are not built yet; tag" << code;
+    gotoExpSmpViewController(code);
 }
 
 void ViewController::pushColorCode() {

@@ -53,6 +53,7 @@ void ViewController::viewDidLoad() {
     UserActivity::note();
     globe->isControllByGesture = QSettings().value(QStringLiteral("pinch_setting")).toBool();
     globe->isFirstRequest = true;
+    DensoSP1ToolService::getInstance()->setDelegate(this);
     addNSNotificationCenter();
     startReachabilityMonitor();
     globe->isFirstRun = true;

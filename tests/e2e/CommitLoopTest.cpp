@@ -45,17 +45,6 @@ QByteArray formPage() {
         .data();
 }
 
-QByteArray textPage(const QString& value) {
-    XMLEntity header;
-    header.bitmap = 1;
-    TextEntity text;
-    text.value = value;
-    text.point_x = 1;
-    text.point_y = 1;
-    text.size = 1;
-    return PageStreamBuilder().header(header).add(text).data();
-}
-
 class CommitLoop : public ServedTerminal {
 protected:
     void SetUp() override {

@@ -11,17 +11,6 @@
 
 namespace {
 
-QByteArray textPage(const QString& value) {
-    XMLEntity header;
-    header.bitmap = 1;
-    TextEntity text;
-    text.value = value;
-    text.point_x = 1;
-    text.point_y = 1;
-    text.size = 1;
-    return PageStreamBuilder().header(header).add(text).data();
-}
-
 QByteArray printPage(int mainType, const QString& target, const QByteArray& value) {
     XMLEntity header;
     header.bitmap = 1;

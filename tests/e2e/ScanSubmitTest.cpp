@@ -52,22 +52,11 @@ QByteArray receivingPage() {
         .data();
 }
 
-QByteArray receivedPage() {
-    XMLEntity header;
-    header.bitmap = 2;
-    TextEntity done;
-    done.value = QStringLiteral("Received");
-    done.point_x = 2;
-    done.point_y = 2;
-    done.size = 1;
-    return PageStreamBuilder().header(header).add(done).data();
-}
-
 class ScanSubmit : public ServedTerminal {
 protected:
     void SetUp() override {
         write(QStringLiteral("index"), receivingPage());
-        write(QStringLiteral("received"), receivedPage());
+        write(QStringLiteral("received"), textPage(QStringLiteral("Received")));
         startTerminal();
         ASSERT_TRUE(waitUntil([this] { return controller->allInputs().size() == 3; }));
         ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PageServerProcess.h"
+#include "PageStreamBuilder.h"
 
 #include "controls/BaseNavigationController.h"
 #include "core/AppDelegate.h"
@@ -36,6 +37,18 @@ protected:
         delegate.application(qApp, QStringList());
         controller = qobject_cast<ViewController*>(delegate.navi()->widget(0));
         ASSERT_TRUE(controller);
+    }
+
+    // A page that shows only the text.
+    static QByteArray textPage(const QString& value) {
+        XMLEntity header;
+        header.bitmap = 1;
+        TextEntity text;
+        text.value = value;
+        text.point_x = 1;
+        text.point_y = 1;
+        text.size = 1;
+        return PageStreamBuilder().header(header).add(text).data();
     }
 
     QTemporaryDir pages;

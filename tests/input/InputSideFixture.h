@@ -45,8 +45,25 @@ public:
         return true;
     }
     bool buttonClicked(QWidget*) override { return clickListener; }
+    bool hasScanBeforeValidate(QWidget*) override { return beforeValidateListener; }
+    // The listener may set the mirror's value; without that the mirror shows the input's text.
+    std::optional<QString> scanBeforeValidate(QWidget* input, const QString& value,
+                                              const QString& type) override {
+        if (!beforeValidateListener)
+            return std::nullopt;
+        beforeValidate.append({value, type});
+        const auto* line = qobject_cast<const Input*>(input);
+        return mirrorValueAfterListener.value_or(line ? line->text() : QString());
+    }
+    void scanned(QWidget*, const QString& value, const QString& type) override {
+        scans.append({value, type});
+    }
 
     bool editingListener = false;
+    bool beforeValidateListener = false;
+    std::optional<QString> mirrorValueAfterListener;
+    QList<QPair<QString, QString>> beforeValidate;
+    QList<QPair<QString, QString>> scans;
     bool clickListener = false;
     QList<QWidget*> finished;
     QList<QPair<QWidget*, bool>> focusChanges;

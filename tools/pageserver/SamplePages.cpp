@@ -41,6 +41,13 @@ InputEntity input(const QString& param, SamplePages::Place place, int type, int 
     return e;
 }
 
+// An input that also takes barcodes of any symbology from the readers.
+InputEntity scannable(InputEntity e) {
+    e.bar = 3;
+    e.barcode = QStringLiteral("");
+    return e;
+}
+
 InputEntity grade(const QString& choice, int row, bool chosen) {
     SamplePages::Place place = SamplePages::gradeChoice;
     place.row = row;
@@ -86,7 +93,7 @@ QByteArray indexPage() {
     PageStreamBuilder builder;
     begin(builder)
         .add(label(QStringLiteral("Your name"), 2, SamplePages::nameInput.row - 2))
-        .add(input(QStringLiteral("name"), SamplePages::nameInput, textInput, anyTextFormat))
+        .add(scannable(input(QStringLiteral("name"), SamplePages::nameInput, textInput, anyTextFormat)))
         .add(label(QStringLiteral("Quantity"), 2, SamplePages::quantityInput.row - 2))
         .add(input(QStringLiteral("qty"), SamplePages::quantityInput, textInput, digitsFormat))
         .add(label(QStringLiteral("Grade"), 2, SamplePages::gradeChoice.row - 2))

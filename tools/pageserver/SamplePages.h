@@ -6,11 +6,11 @@
 #include <optional>
 
 // Pages served when the pages folder has no file of the asked name, so that the terminal can be
-// tried without fixtures: "index", a goods receipt form with a header bar, labelled inputs, a
-// choice of grade and a commit button, "next", the page the button asks for, with a way back, and
-// "receipt", which prints to the page server's printer.
-// The places are page grid places of the page body on a grid of layout 1: a column from 1 and a
-// half row from 1, as the page stream counts them; tests find the controls by them.
+// tried without fixtures: "index", a goods receipt form with a header bar, labelled inputs (the
+// name also takes reader barcodes), a choice of grade and a commit button, "next", the page the button asks
+// for, with a way back, and "receipt", which prints to the page server's printer. The places are page grid
+// places of the page body on a grid of layout 1: a column from 1 and a half row from 1, as the page stream
+// counts them; tests find the controls by them.
 class SamplePages {
 public:
     struct Place {

@@ -1,0 +1,78 @@
+// ViewController: what a reader's barcode or tag does to the focused input. A barcode passes the
+// symbology check, the before-validate listener and the value check, is written, reaches the scan
+// listener and ends the editing 0.1 s later; a tag only reaches the before-validate listener of an
+// RFID input.
+#include "pagerunner/ViewController.h"
+
+#include "controls/Input.h"
+#include "controls/InputControl.h"
+#include "core/Globe.h"
+#include "core/Logging.h"
+#include "input/ReaderBarcodeEntry.h"
+#include "pagelink/HintEntity.h"
+#include "pagelink/InputEntity.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr int editDoneDelayMs = 100;
+constexpr int rfidScanMode = 4;
+
+} // namespace
+
+void ViewController::acceptReaderBarcode(const ReaderBarcodeEntry& entry, const std::optional<QString>& text,
+                                         const QString& name) {
+    Globe* globe = Globe::getInstall();
+    const QPointer<QWidget> input = globe->currentInput.get();
+    InputControl* control = InputControl::of(input);
+    if (!control || (!entry.servesRichBox && !qobject_cast<Input*>(input)))
+        return;
+    if (entry.refreshesList)
+        control->getCurrentInputCanScanBarcodeTypes();
+    // Empty entries of the list stand for switched-off symbologies, never for an unnamed one.
+    if (entry.checksSymbology && (name.isEmpty() || !control->supportBarcode.contains(name.toUpper()))) {
+        playBadHint(input);
+        return;
+    }
+    if (!text) {
+        qCWarning(lcInput) << entry.reader << "barcode of symbology" << name << "is no code page 932 text";
+        playBadHint(input);
+        return;
+    }
+    QString value = *text;
+    if (const std::optional<QString> mirrorValue = scriptHooks->scanBeforeValidate(input, value, name);
+        input && mirrorValue && *mirrorValue != inputText(input))
+        value = *mirrorValue;
+    if (!input)
+        return;
+    if (!inputChecks_.validateInputValue(value, control->inputEntity, input)) {
+        playBadHint(input);
+        return;
+    }
+    setInputText(input, value);
+    control->isScanCode = true;
+    setInputscanBarcodeType(input, name);
+    scriptHooks->scanned(input, inputText(input), name);
+    if (globe->JSSetFocusBool)
+        return;
+    // Work on whatever input has the focus then, but never on the next page's.
+    QTimer::singleShot(editDoneDelayMs, this, [this, arrival = pageArrival_] {
+        if (pageArrival_ == arrival)
+            inputEditDone(nullptr);
+    });
+}
+
+void ViewController::acceptReaderTag(const QString& tag) {
+    QWidget* input = Globe::getInstall()->currentInput.get();
+    const InputControl* control = InputControl::of(input);
+    if (!control || control->inputEntity->bar != rfidScanMode || !scriptHooks->hasScanBeforeValidate(input))
+        return;
+    scriptHooks->scanBeforeValidate(input, tag.toLower(), QString());
+}
+
+void ViewController::playBadHint(QWidget* input) {
+    const std::shared_ptr<InputEntity> entity = inputEntity(input);
+    if (const std::shared_ptr<HintEntity> bad = entity ? entity->badHintEntity.lock() : nullptr)
+        disptachHint(bad);
+}

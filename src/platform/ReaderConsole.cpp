@@ -1,0 +1,93 @@
+#include "platform/ReaderConsole.h"
+
+#include "core/Logging.h"
+
+#include <QRegularExpression>
+#include <QSocketNotifier>
+
+#include <unistd.h>
+
+namespace {
+
+const QString ok = QStringLiteral("ok");
+
+// The first word and the rest of the text after it.
+std::pair<QString, QString> firstWord(const QString& text) {
+    const qsizetype space = text.indexOf(QRegularExpression(QStringLiteral("\\s")));
+    if (space < 0)
+        return {text, QString()};
+    return {text.left(space), text.mid(space + 1).trimmed()};
+}
+
+} // namespace
+
+ReaderConsole::ReaderConsole(QList<ReaderConsoleFamily> families, QObject* parent)
+    : QObject(parent), families_(std::move(families)) {}
+
+QString ReaderConsole::refuse(const QString& reason) {
+    qCWarning(lcPlatform) << "reader console:" << reason;
+    return QStringLiteral("error: ") + reason;
+}
+
+QString ReaderConsole::execute(const QString& line) const {
+    const auto [familyName, afterFamily] = firstWord(line.trimmed());
+    if (familyName.isEmpty())
+        return refuse(QStringLiteral("empty line"));
+    const auto family = std::find_if(families_.cbegin(), families_.cend(),
+                                     [&](const ReaderConsoleFamily& f) { return f.name == familyName; });
+    if (family == families_.cend())
+        return refuse(QStringLiteral("unknown reader ") + familyName);
+    const auto [commandName, arguments] = firstWord(afterFamily);
+    if (commandName.isEmpty())
+        return refuse(QStringLiteral("missing command after ") + familyName);
+    const auto command = std::find_if(family->commands.cbegin(), family->commands.cend(),
+                                      [&](const ReaderConsoleCommand& c) { return c.name == commandName; });
+    if (command == family->commands.cend())
+        return refuse(QStringLiteral("unknown command ") + familyName + QLatin1Char(' ') + commandName);
+    if (const std::optional<QString> reason = command->run(arguments))
+        return refuse(*reason);
+    return ok;
+}
+
+QStringList ReaderConsole::take(const QByteArray& bytes) {
+    QStringList answers;
+    pending_ += bytes;
+    for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
+        const QByteArray line = pending_.left(end);
+        pending_.remove(0, end + 1);
+        if (skippingLongLine_)
+            skippingLongLine_ = false;
+        else if (line.size() > maxLineBytes)
+            answers << refuse(QStringLiteral("line over %1 bytes").arg(maxLineBytes));
+        else
+            answers << execute(QString::fromUtf8(line));
+    }
+    if (!skippingLongLine_ && pending_.size() > maxLineBytes) {
+        answers << refuse(QStringLiteral("line over %1 bytes").arg(maxLineBytes));
+        skippingLongLine_ = true;
+    }
+    if (skippingLongLine_)
+        pending_.clear();
+    return answers;
+}
+
+void ReaderConsole::listen(int descriptor, std::FILE* out) {
+    descriptor_ = descriptor;
+    out_ = out;
+    notifier_ = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &ReaderConsole::readAvailable);
+}
+
+void ReaderConsole::readAvailable() {
+    char buffer[maxLineBytes];
+    const ssize_t count = ::read(descriptor_, buffer, sizeof buffer);
+    if (count <= 0) {
+        // The end of the input, or an input that cannot be read: nothing more will come.
+        notifier_->setEnabled(false);
+        return;
+    }
+    for (const QString& answer : take(QByteArray(buffer, qsizetype(count)))) {
+        std::fputs(qPrintable(answer + QLatin1Char('\n')), out_);
+        std::fflush(out_);
+    }
+}

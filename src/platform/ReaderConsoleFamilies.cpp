@@ -1,0 +1,8 @@
+#include "platform/ReaderConsole.h"
+
+// One row per simulated reader family.
+QList<ReaderConsoleFamily> readerConsoleFamilies() {
+    return {
+        sledConsoleFamily(),
+    };
+}

@@ -1,0 +1,297 @@
+#include "InputSideFixture.h"
+
+#include "controls/RichBox.h"
+#include "devices/DensoSP1ToolService.h"
+#include "platform/SimulatedSledLibrary.h"
+
+#include <QSettings>
+
+// A reader's barcode or tag on the focused input: the symbology check, the before-validate
+// listener, the value check, the text with its symbology record, the scan listener and the edit
+// end 0.1 s later; a tag reaches only the before-validate listener of an RFID input. Also the SP1
+// sled following the focused input, and the symbology record.
+
+namespace {
+
+constexpr int eanOnly = 16;
+
+class ReaderScan : public InputSideTest {
+protected:
+    void SetUp() override {
+        InputSideTest::SetUp();
+        SimulatedSledLibrary::getInstance()->reset();
+        DensoSP1ToolService::getInstance()->reset();
+        globe()->JSSetFocusBool = false;
+        globe()->isUIToastShow = false;
+        badHint = std::make_shared<HintEntity>();
+        badHint->name = QStringLiteral("ng");
+    }
+    void TearDown() override {
+        DensoSP1ToolService::getInstance()->reset();
+        SimulatedSledLibrary::getInstance()->reset();
+        InputSideTest::TearDown();
+    }
+
+    // Inputs a (EAN-13 only, at most 13 characters) and b (any symbology), both with the bad hint.
+    void arriveBarcodePage() {
+        PageArray page = threeInputs();
+        a->bar = 2;
+        a->barcode = QString::number(eanOnly);
+        limitTo(*a, 13);
+        b->bar = 3;
+        b->barcode = QStringLiteral("");
+        arrive(page);
+        for (const auto& entity : {a, b, c})
+            entity->badHintEntity = badHint;
+        focus(field(0));
+        InputControl::of(field(0))->getCurrentInputCanScanBarcodeTypes();
+    }
+
+    int badHints() const { return int(recorder->hints.count(badHint)); }
+
+    std::shared_ptr<HintEntity> badHint;
+    SimulatedSledLibrary* library = SimulatedSledLibrary::getInstance();
+};
+
+TEST_F(ReaderScan, AnAcceptedBarcodeIsWrittenRecordedAndEndsTheEditingLater) {
+    globe()->isGetCodeType = true;
+    arriveBarcodePage();
+    controller->SP1BarcodeData(QStringLiteral("4901234567894"), QStringLiteral("EAN-13"));
+
+    EXPECT_EQ(field(0)->text(), "4901234567894");
+    EXPECT_TRUE(InputControl::of(field(0))->isScanCode);
+    EXPECT_EQ(InputControl::of(field(0))->scanBarcodeType, QStringList({"1", "4"}));
+    ASSERT_EQ(scripts.scans.size(), 1);
+    EXPECT_EQ(scripts.scans.first(), qMakePair(QStringLiteral("4901234567894"), QStringLiteral("EAN-13")));
+    EXPECT_EQ(current(), field(0)) << "the editing ends only after the delay";
+    EXPECT_TRUE(waitUntil([this] { return current() == field(1); }));
+    EXPECT_EQ(scripts.finished, QList<QWidget*>({field(0)}));
+    EXPECT_EQ(badHints(), 0);
+}
+
+TEST_F(ReaderScan, RefusedBarcodesLeaveTheInputAsItWas) {
+    struct Case {
+        const char* what;
+        std::optional<QString> text;
+        QString type;
+        bool toast;
+    };
+    const Case cases[] = {
+        {"a symbology the input does not accept", QStringLiteral("LOT-42"), QStringLiteral("CODE-128"),
+         false},
+        {"a letter without a name", QStringLiteral("4901234567894"), QString(), false},
+        {"bytes that are no text", std::nullopt, QStringLiteral("EAN-13"), false},
+        {"a value over the input's length", QStringLiteral("49012345678941"), QStringLiteral("EAN-13"), true},
+    };
+    arriveBarcodePage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        field(0)->setText(QStringLiteral("typed"));
+        InputControl::of(field(0))->isScanCode = false;
+        recorder->hints.clear();
+        recorder->toasts.clear();
+        globe()->isUIToastShow = false;
+
+        controller->SP1BarcodeData(c.text, c.type);
+
+        EXPECT_EQ(field(0)->text(), "typed");
+        EXPECT_FALSE(InputControl::of(field(0))->isScanCode);
+        EXPECT_TRUE(InputControl::of(field(0))->scanBarcodeType.isEmpty());
+        EXPECT_EQ(badHints(), 1);
+        EXPECT_EQ(recorder->toasts.size(), c.toast ? 1 : 0);
+        EXPECT_TRUE(scripts.scans.isEmpty());
+    }
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(scripts.finished.isEmpty()) << "no editing ends after a refusal";
+}
+
+TEST_F(ReaderScan, TheBeforeValidateListenerMayReplaceTheValue) {
+    arriveBarcodePage();
+    scripts.beforeValidateListener = true;
+    controller->SP1BarcodeData(QStringLiteral("4901234567894"), QStringLiteral("EAN-13"));
+    EXPECT_EQ(field(0)->text(), "4901234567894") << "a mirror value equal to the text keeps the scan";
+    ASSERT_EQ(scripts.beforeValidate.size(), 1);
+    EXPECT_EQ(scripts.beforeValidate.first(),
+              qMakePair(QStringLiteral("4901234567894"), QStringLiteral("EAN-13")));
+
+    focus(field(1));
+    InputControl::of(field(1))->getCurrentInputCanScanBarcodeTypes();
+    scripts.mirrorValueAfterListener = QStringLiteral("from-script");
+    controller->SP1BarcodeData(QStringLiteral("LOT-42"), QStringLiteral("CODE-128"));
+    EXPECT_EQ(field(1)->text(), "from-script");
+    EXPECT_EQ(scripts.scans.last(), qMakePair(QStringLiteral("from-script"), QStringLiteral("CODE-128")));
+}
+
+TEST_F(ReaderScan, TheEditEndIsDroppedByAScriptFocusOrANewPage) {
+    arriveBarcodePage();
+    globe()->JSSetFocusBool = true;
+    controller->SP1BarcodeData(QStringLiteral("4901234567894"), QStringLiteral("EAN-13"));
+    globe()->JSSetFocusBool = false;
+    controller->SP1BarcodeData(QStringLiteral("4901234567894"), QStringLiteral("EAN-13"));
+    arriveBarcodePage();
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(scripts.finished.isEmpty());
+    EXPECT_EQ(current(), field(0));
+}
+
+TEST_F(ReaderScan, TheSledWritesOnlyIntoSingleLineInputs) {
+    PageArray page = threeInputs();
+    a->height = 3;
+    a->bar = 3;
+    a->barcode = QStringLiteral("");
+    arrive(page);
+    auto* box = qobject_cast<RichBox*>(controller->allInputs().value(0));
+    ASSERT_TRUE(box);
+    globe()->currentInput = QPointer<QWidget>(box);
+    InputControl::of(box)->getCurrentInputCanScanBarcodeTypes();
+    controller->SP1BarcodeData(QStringLiteral("LOT-42"), QStringLiteral("CODE-128"));
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_TRUE(recorder->hints.isEmpty());
+}
+
+TEST_F(ReaderScan, TagsReachOnlyTheBeforeValidateListenerOfAnRfidInput) {
+    struct Case {
+        const char* what;
+        int bar;
+        bool listener;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"barcode input", 2, true, false},
+        {"RFID input without a listener", 4, false, false},
+        {"RFID input with a listener", 4, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageArray page = threeInputs();
+        a->bar = c.bar;
+        arrive(page);
+        focus(field(0));
+        scripts.beforeValidate.clear();
+        scripts.beforeValidateListener = c.listener;
+        controller->SP1RfidData(QStringLiteral("300A3F"));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(scripts.beforeValidate.size(), c.reaches ? 1 : 0);
+        if (c.reaches) {
+            EXPECT_EQ(scripts.beforeValidate.first(), qMakePair(QStringLiteral("300a3f"), QString()));
+        }
+        EXPECT_TRUE(field(0)->text().isEmpty());
+        EXPECT_EQ(current(), field(0));
+    }
+}
+
+TEST_F(ReaderScan, TheSledOpensWhatTheFocusedInputReads) {
+    library->attach(QStringLiteral("SP1-QUBi"));
+    DensoSP1ToolService* sled = DensoSP1ToolService::getInstance();
+    sled->ConnectionDevice();
+    ASSERT_TRUE(sled->scannerConnected);
+
+    PageArray page = threeInputs();
+    a->bar = 2;
+    b->bar = 4;
+    c->bar = 4;
+    arrive(page);
+    focus(field(0));
+    EXPECT_TRUE(waitUntil([sled] { return sled->mode == DensoSP1ToolService::modeBarcode; }));
+    EXPECT_TRUE(library->scannerInUse()->state.barcodeOpen);
+
+    scripts.beforeValidateListener = true;
+    controller->SP1StartScan(field(1));
+    EXPECT_EQ(sled->mode, DensoSP1ToolService::modeRfid) << "the barcode reader closes for the inventory";
+    EXPECT_FALSE(library->scannerInUse()->state.barcodeOpen);
+    library->failAt(SledStep::OpenInventory);
+    controller->SP1StartScan(field(2));
+    EXPECT_EQ(sled->mode, DensoSP1ToolService::modeRfid) << "an open inventory is not opened again";
+
+    sled->closeScanMode();
+    scripts.beforeValidateListener = false;
+    controller->SP1StartScan(field(1));
+    EXPECT_EQ(sled->mode, DensoSP1ToolService::modeNone) << "an RFID input without a listener opens nothing";
+}
+
+TEST_F(ReaderScan, EndingTheEditingClosesTheSledReader) {
+    SimulatedSledLibrary::getInstance()->attach(QStringLiteral("SP1-QUBi"));
+    DensoSP1ToolService* sled = DensoSP1ToolService::getInstance();
+    sled->ConnectionDevice();
+    PageArray page = threeInputs();
+    a->bar = 2;
+    arrive(page);
+    focus(field(0));
+    ASSERT_TRUE(waitUntil([sled] { return sled->mode == DensoSP1ToolService::modeBarcode; }));
+    focus(field(1));
+    EXPECT_EQ(sled->mode, DensoSP1ToolService::modeNone);
+}
+
+TEST_F(ReaderScan, TheSymbologyRecordNamesTheListAndThePosition) {
+    struct Case {
+        QString name;
+        QStringList recorded;
+    };
+    const Case cases[] = {
+        {QStringLiteral("EAN-13"), {"1", "4"}},   {QStringLiteral("code-128"), {"1", "8"}},
+        {QStringLiteral("QR-CODE"), {"2", "13"}}, {QStringLiteral("DATABAR"), {"1", "14"}},
+        {QStringLiteral("barcode"), {}},          {QString(), {}},
+    };
+    arrive(threeInputs());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        InputControl::of(field(0))->scanBarcodeType.clear();
+        controller->setInputscanBarcodeType(field(0), c.name);
+        EXPECT_EQ(InputControl::of(field(0))->scanBarcodeType, c.recorded);
+    }
+    controller->setInputscanBarcodeType(field(0), QStringLiteral("EAN-8"));
+    controller->setInputscanBarcodeType(field(0), QStringLiteral("EAN-8"));
+    EXPECT_EQ(InputControl::of(field(0))->scanBarcodeType, QStringList({"1", "5", "1", "5"}));
+}
+
+} // namespace
+
+namespace {
+
+QStringList loggedScreens;
+
+void recordScreens(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.contains(QLatin1String("TEC tag finder")))
+        loggedScreens << QStringLiteral("TEC");
+    else if (message.contains(QLatin1String("SP1 tag-locating")))
+        loggedScreens << QStringLiteral("SP1");
+}
+
+TEST_F(ReaderScan, TheTagFinderIsThatOfTheLinkedReader) {
+    struct Case {
+        const char* what;
+        QVariant bluetoothSwitch;
+        QString type;
+        bool sled;
+        QString screen;
+    };
+    const Case cases[] = {
+        {"a linked UF-2200", true, QStringLiteral("UF-2200"), true, QStringLiteral("TEC")},
+        {"a linked UF-3000", true, QStringLiteral("UF-3000"), false, QStringLiteral("TEC")},
+        {"a switched-off TEC link with a sled", false, QStringLiteral("UF-2200"), true,
+         QStringLiteral("SP1")},
+        {"another scanner linked, no sled", true, QStringLiteral("BLE scanner"), false, QString()},
+        {"nothing linked, no sled", QVariant(), QString(), false, QString()},
+    };
+    const QtMessageHandler previous = qInstallMessageHandler(recordScreens);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSettings defaults;
+        defaults.setValue(QStringLiteral("BluetoothSwitch"), c.bluetoothSwitch);
+        defaults.setValue(QStringLiteral("BluetoothType"), c.type);
+        library->reset();
+        DensoSP1ToolService::getInstance()->reset();
+        if (c.sled) {
+            library->attach(QStringLiteral("SP1-QUBi"));
+            DensoSP1ToolService::getInstance()->ConnectionDevice();
+        }
+        loggedScreens.clear();
+        controller->gotoExpSmpViewController(QStringLiteral("300A"));
+        EXPECT_EQ(loggedScreens, c.screen.isEmpty() ? QStringList() : QStringList{c.screen});
+    }
+    qInstallMessageHandler(previous);
+    QSettings().remove(QStringLiteral("BluetoothSwitch"));
+    QSettings().remove(QStringLiteral("BluetoothType"));
+}
+
+} // namespace

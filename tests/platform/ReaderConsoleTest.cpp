@@ -1,0 +1,91 @@
+#include "EventWait.h"
+
+#include "devices/DensoSP1ToolService.h"
+#include "platform/ReaderConsole.h"
+#include "platform/SimulatedSledLibrary.h"
+
+#include <gtest/gtest.h>
+
+// The reader console: its command table, the sp1 family driving the simulated sled, malformed
+// and over-long lines.
+
+namespace {
+
+class ReaderConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        library->reset();
+        DensoSP1ToolService::getInstance()->reset();
+    }
+    void TearDown() override { library->reset(); }
+
+    SimulatedSledLibrary* library = SimulatedSledLibrary::getInstance();
+    ReaderConsole console{readerConsoleFamilies()};
+};
+
+TEST_F(ReaderConsoleTest, MalformedLinesAreRefusedWithTheirReason) {
+    library->attach(QStringLiteral("SP1-QUBi"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "error: empty line"},
+        {"   ", "error: empty line"},
+        {"tec barcode A 1", "error: unknown reader tec"},
+        {"sp1", "error: missing command after sp1"},
+        {"sp1 jump", "error: unknown command sp1 jump"},
+        {"SP1 attach SP1-QUBi", "error: unknown reader SP1"},
+        {"sp1 attach", "error: usage: sp1 attach <model>"},
+        {"sp1 detach 0", "error: usage: sp1 detach [position]"},
+        {"sp1 detach 9", "error: no scanner at position 9"},
+        {"sp1 status x", "error: usage: sp1 status <0..255>"},
+        {"sp1 barcode A", "error: usage: sp1 barcode <letter> <text>"},
+        {"sp1 barcode-bytes A 4G", "error: usage: sp1 barcode-bytes <letter> <hex bytes>"},
+        {"sp1 barcode-bytes A 123", "error: usage: sp1 barcode-bytes <letter> <hex bytes>"},
+        {"sp1 tag 300A", "error: usage: sp1 tag <UII hex bytes> <RSSI in tenths of dBm>"},
+        {"sp1 tag 300A 70000", "error: usage: sp1 tag <UII hex bytes> <RSSI in tenths of dBm>"},
+        {"sp1 fail everything", "error: unknown step everything"},
+        {"sp1 barcode A 4901234567894", "error: barcode reader not open"},
+        {"sp1 tag 300A -705", "error: RFID reader not open"},
+        {"sp1 barcode A 😀", "error: the text has characters outside code page 932"},
+    };
+    for (const auto& [line, answer] : cases)
+        EXPECT_EQ(console.execute(QString::fromUtf8(line)), QString::fromUtf8(answer)) << line;
+    EXPECT_EQ(library->attachedScanners().size(), 1) << "refused lines change nothing";
+}
+
+TEST_F(ReaderConsoleTest, Sp1CommandsDriveTheSimulatedSled) {
+    DensoSP1ToolService* sled = DensoSP1ToolService::getInstance();
+    sled->ConnectionDevice();
+    EXPECT_EQ(console.execute(QStringLiteral("sp1 attach RS-30")), "ok");
+    EXPECT_EQ(console.execute(QStringLiteral("  sp1   attach   SP1-QUBi  ")), "ok");
+    ASSERT_TRUE(waitUntil([sled] { return sled->scannerConnected; }));
+    EXPECT_EQ(library->scannerAt(2)->modelName(), "SP1-QUBi");
+
+    sled->setScanMode(DensoSP1ToolService::modeBarcode);
+    EXPECT_EQ(console.execute(QStringLiteral("sp1 barcode K LOT 42")), "ok");
+    EXPECT_EQ(console.execute(QStringLiteral("sp1 barcode-bytes K 8341")), "ok");
+    EXPECT_EQ(console.execute(QStringLiteral("sp1 fail close-barcode")), "ok");
+    sled->closeScanMode();
+    EXPECT_EQ(sled->mode, DensoSP1ToolService::modeBarcode) << "the failure was injected";
+
+    EXPECT_EQ(console.execute(QStringLiteral("sp1 status 1")), "ok");
+    ASSERT_TRUE(waitUntil([sled] { return !sled->scannerConnected; }));
+    EXPECT_EQ(console.execute(QStringLiteral("sp1 detach 2")), "ok");
+    EXPECT_EQ(library->attachedScanners().size(), 1);
+}
+
+TEST_F(ReaderConsoleTest, LinesAreTakenWholeAndOverLongOnesDropped) {
+    QStringList answers = console.take("sp1 jump\nsp1 att");
+    EXPECT_EQ(answers, QStringList({"error: unknown command sp1 jump"}));
+    answers = console.take("ach SP1-QUBi\r\n");
+    EXPECT_EQ(answers, QStringList({"ok"}));
+
+    const QByteArray longLine(ReaderConsole::maxLineBytes + 1, 'x');
+    answers = console.take(longLine);
+    EXPECT_EQ(answers, QStringList({"error: line over 4096 bytes"}));
+    answers = console.take("more of the long line\nsp1 attach RS-30\n");
+    EXPECT_EQ(answers, QStringList({"ok"})) << "the rest of the long line is dropped, the next line taken";
+    answers = console.take("sp1 attach " + QByteArray(ReaderConsole::maxLineBytes, 'y') + "\n");
+    EXPECT_EQ(answers, QStringList({"error: line over 4096 bytes"}));
+    EXPECT_EQ(library->attachedScanners().size(), 2);
+}
+
+} // namespace
