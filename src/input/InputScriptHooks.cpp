@@ -50,3 +50,24 @@ bool InputScriptHooks::buttonClicked(QWidget* button) {
     QMetaObject::invokeMethod(mirror, "jsButtonClickCallBack");
     return true;
 }
+
+// The page script object arrives with the script bridge's page object; until then no page has one.
+bool InputScriptHooks::hasPageScript() const {
+    return false;
+}
+
+bool InputScriptHooks::onScan(const QString& /*value*/) {
+    return false;
+}
+
+void InputScriptHooks::scanBeforeValidate(QWidget* input, const QString& value, const QString& type) {
+    if (QObject* mirror = inputMirrorWith(input, "jsScanBeforeValidateMethodName"))
+        QMetaObject::invokeMethod(mirror, "jsScanBeforeValidateCallBackMeyhod", Q_ARG(QWidget*, input),
+                                  Q_ARG(QString, value), Q_ARG(QString, type));
+}
+
+void InputScriptHooks::scanned(QWidget* input, const QString& value, const QString& type) {
+    if (QObject* mirror = inputMirrorWith(input, "jsScanMethodName"))
+        QMetaObject::invokeMethod(mirror, "jsScanCallBackMeyhod", Q_ARG(QWidget*, input),
+                                  Q_ARG(QString, value), Q_ARG(QString, type));
+}

@@ -21,4 +21,11 @@ public:
     virtual bool inputValidate(QWidget* input);
     // Runs the button's click listener; false when the button has none.
     virtual bool buttonClicked(QWidget* button);
+    // Whether the page has a script page object; without one no scan listener runs.
+    virtual bool hasPageScript() const;
+    // The page script's "onScan" with the value; false without a page script.
+    virtual bool onScan(const QString& value);
+    // The input's listeners of a scan, given the value and the symbology name.
+    virtual void scanBeforeValidate(QWidget* input, const QString& value, const QString& type);
+    virtual void scanned(QWidget* input, const QString& value, const QString& type);
 };

@@ -40,7 +40,25 @@ public:
         return true;
     }
     bool buttonClicked(QWidget*) override { return clickListener; }
+    bool hasPageScript() const override { return pageScript; }
+    bool onScan(const QString& value) override {
+        scanCalls.append(QStringLiteral("onScan ") + value);
+        if (onScanSetsFocus)
+            Globe::getInstall()->JSSetFocusBool = true;
+        return false;
+    }
+    void scanBeforeValidate(QWidget* input, const QString& value, const QString& type) override {
+        scanCalls.append(QStringLiteral("beforeValidate %1 %2 %3")
+                             .arg(InputControl::of(input)->inputEntity->param, value, type));
+    }
+    void scanned(QWidget* input, const QString& value, const QString& type) override {
+        scanCalls.append(
+            QStringLiteral("scan %1 %2 %3").arg(InputControl::of(input)->inputEntity->param, value, type));
+    }
 
+    bool pageScript = false;
+    bool onScanSetsFocus = false;
+    QStringList scanCalls;
     bool editingListener = false;
     bool clickListener = false;
     QList<QWidget*> finished;
