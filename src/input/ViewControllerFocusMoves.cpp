@@ -179,7 +179,9 @@ void ViewController::textFieldDidEndEditing(QWidget* input) {
         }
         if (!scriptHooks->inputValidate(input))
             return;
-        inputChecks_.inputTextValidate(input);
+        // The input the camera was opened for is checked when its read ends its edit.
+        if (input != scanInput)
+            inputChecks_.inputTextValidate(input);
     }
     scriptHooks->inputFocusChanged(input, false);
 }
