@@ -1,4 +1,5 @@
 #include "core/AppDelegate.h"
+#include "platform/CameraFrameSource.h"
 #include "platform/ReaderConsole.h"
 
 #include <QApplication>
@@ -12,6 +13,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvo"));
     QApplication::setOrganizationName(QStringLiteral("Tarvo"));
+
+    if (const auto folder = CameraFrameSource::pictureFolderArgument(QApplication::arguments()))
+        CameraFrameSource::usePictureFolder(*folder);
 
     std::unique_ptr<ReaderConsole> console;
     if (QApplication::arguments().contains(QStringLiteral("--reader-console"))) {

@@ -1,11 +1,11 @@
 #include "input/CameraReaderTorch.h"
 
-#include "core/Logging.h"
+#include "platform/ZbarReaderView.h"
 
 namespace CameraReaderTorch {
 
 void switchOff() {
-    qCDebug(lcInput) << "no camera reader view: torch stays off";
+    ZbarReaderView::switchOffAllTorches();
 }
 
 } // namespace CameraReaderTorch

@@ -1,6 +1,6 @@
 #pragma once
 
-// The torch of the camera reader view; the camera scan path fills this in.
+// The torch of the camera reader view.
 namespace CameraReaderTorch {
 void switchOff();
 }

@@ -51,6 +51,15 @@ bool InputScriptHooks::buttonClicked(QWidget* button) {
     return true;
 }
 
+// The page script object arrives with the script bridge's page object; until then no page has one.
+bool InputScriptHooks::hasPageScript() const {
+    return false;
+}
+
+bool InputScriptHooks::onScan(const QString& /*value*/) {
+    return false;
+}
+
 bool InputScriptHooks::hasScanBeforeValidate(QWidget* input) {
     return inputMirrorWith(input, "jsScanBeforeValidateMethodName");
 }
@@ -60,13 +69,13 @@ std::optional<QString> InputScriptHooks::scanBeforeValidate(QWidget* input, cons
     QObject* mirror = inputMirrorWith(input, "jsScanBeforeValidateMethodName");
     if (!mirror)
         return std::nullopt;
-    QMetaObject::invokeMethod(mirror, "jsScanBeforeValidateCallBackMeyhod", Q_ARG(QString, value),
-                              Q_ARG(QString, barcodeType));
+    QMetaObject::invokeMethod(mirror, "jsScanBeforeValidateCallBackMeyhod", Q_ARG(QWidget*, input),
+                              Q_ARG(QString, value), Q_ARG(QString, barcodeType));
     return mirror->property("value").toString();
 }
 
 void InputScriptHooks::scanned(QWidget* input, const QString& value, const QString& barcodeType) {
     if (QObject* mirror = inputMirrorWith(input, "jsScanMethodName"))
-        QMetaObject::invokeMethod(mirror, "jsScanCallBackMeyhod", Q_ARG(QString, value),
-                                  Q_ARG(QString, barcodeType));
+        QMetaObject::invokeMethod(mirror, "jsScanCallBackMeyhod", Q_ARG(QWidget*, input),
+                                  Q_ARG(QString, value), Q_ARG(QString, barcodeType));
 }

@@ -23,6 +23,10 @@ public:
     virtual bool inputValidate(QWidget* input);
     // Runs the button's click listener; false when the button has none.
     virtual bool buttonClicked(QWidget* button);
+    // Whether the page has a script page object; without one no scan listener runs.
+    virtual bool hasPageScript() const;
+    // The page script's "onScan" with the value; false without a page script.
+    virtual bool onScan(const QString& value);
     // Whether the input's mirror names a before-validate scan listener.
     virtual bool hasScanBeforeValidate(QWidget* input);
     // Runs the input's before-validate scan listener with the value and the symbology name and

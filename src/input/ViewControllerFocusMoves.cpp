@@ -104,7 +104,21 @@ bool ViewController::textFieldShouldBeginEditing(QWidget* input) {
         if (input != focusView && left)
             scriptHooks->inputFocusChanged(left, false);
     }
-    return !left || left == input || leavingInputPasses(left);
+    if (left && left != input && !leavingInputPasses(left))
+        return false;
+    const std::shared_ptr<InputEntity> entity = inputEntity(input);
+    if (!entity || entity->bar != cameraScanned || isCloseCarema)
+        return true;
+    // A camera input takes the camera instead of the keyboard.
+    clearPageFocus();
+    if (InputControl* previous = InputControl::of(left))
+        previous->restoreHDrectBorderStyle();
+    InputControl* control = InputControl::of(input);
+    control->hDrectBorderStyle();
+    scanButtonTapped(input);
+    globe->currentInput = QPointer<QWidget>(input);
+    control->suppressSystemKeyboard();
+    return false;
 }
 
 bool ViewController::leavingInputPasses(QWidget* left) {
@@ -172,7 +186,9 @@ void ViewController::textFieldDidEndEditing(QWidget* input) {
         }
         if (!scriptHooks->inputValidate(input))
             return;
-        inputChecks_.inputTextValidate(input);
+        // The input the camera was opened for is checked when its read ends its edit.
+        if (input != scanInput)
+            inputChecks_.inputTextValidate(input);
     }
     scriptHooks->inputFocusChanged(input, false);
     if (drivesSP1Sled())

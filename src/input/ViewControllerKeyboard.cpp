@@ -1,5 +1,5 @@
 // ViewController: the page scroll view, fitted to the page and lifting the focused input above the
-// keyboard, and the camera members that the page build calls.
+// keyboard.
 #include "pagerunner/ViewController.h"
 
 #include "controls/FooterView.h"
@@ -25,14 +25,6 @@ void scrollTo(QWidget* view, float y) {
 }
 
 } // namespace
-
-void ViewController::scanButtonTapped(QWidget* /*input*/) {
-    qCInfo(lcInput) << "the camera reader is not built yet";
-}
-
-void ViewController::colseCarema() {
-    Globe::getInstall()->isOpenZbarScan = false;
-}
 
 PageScrollMetrics ViewController::scrollMetrics() const {
     PageScrollMetrics m = PageScrollMetrics::fromGlobe();

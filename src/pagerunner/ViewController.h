@@ -13,6 +13,7 @@
 #include "pagerunner/PageControllerControls.h"
 #include "pagerunner/PageControls.h"
 #include "pagerunner/PageRunnerLink.h"
+#include "platform/ZbarReaderView.h"
 #include "settings/BaseViewController.h"
 
 #include <QPointer>
@@ -28,6 +29,7 @@ class HintPlayer;
 class MessageAlertDelegate;
 class FooterView;
 class Grid;
+class QPushButton;
 class HImage;
 class HeaderView;
 class Select;
@@ -61,7 +63,8 @@ class ViewController : public BaseViewController,
                        public InputEditHooks,
                        public ScanSink,
                        public PrintResultSink,
-                       public DensoSP1ToolServiceDelegate {
+                       public DensoSP1ToolServiceDelegate,
+                       public ZbarReaderViewDelegate {
     Q_OBJECT
 public:
     explicit ViewController(QWidget* parent = nullptr);
@@ -125,8 +128,37 @@ public:
 
     // Input side: the scan sink and the page's own submit, focus moves, editing and the page scroll
     // (src/input).
-    void scanButtonTapped(QWidget* input);
+    // The camera reader strip (src/input/ViewControllerCamera.cpp). The sender is an input, the tap
+    // on an input's scan icon, a multi-line input, or null.
+    void scanButtonTapped(QObject* sender);
     void colseCarema();
+    void openLight(QPushButton* button);
+    void closeLight(QPushButton* button);
+    void openLightForIOS7();
+    void closeLightForIOS7();
+    void restoreScrolViewWhenOpenZbar();
+    void restoreScrolViewWhenCloseZbar();
+    void resetJSInputScanBool();
+    void jsOpenScanCarema() { scanButtonTapped(nullptr); }
+    void jsCloseScanCarema() { colseCarema(); }
+    bool jsCaremaISShow() const { return !isCloseCarema; }
+    static constexpr int scanViewTag = 212121;
+    static constexpr int readerViewTag = 101010;
+    // The open strip and its reader view; null while closed.
+    QWidget* scanView() const;
+    ZbarReaderView* readerView() const;
+    QPointer<QWidget> scanInput;
+    bool isCloseCarema = false;
+
+    // Camera reads (src/input/ViewControllerCameraScan.cpp).
+    void readerView(ZbarReaderView* view, const QList<ZbarSymbol>& symbols, const QImage& image) override;
+    // Records the symbology of a scan with the input, as a list number and an index.
+    void setInputscanBarcodeType(QWidget* input, const QString& barcodeName);
+    void playZbarNoticeVoice(const std::shared_ptr<HintEntity>& hint);
+    void playZbarCantScanNoticeVoice();
+    // The page script's "onScan"; false without a page script.
+    bool jsOnScanWithValue(const QString& value);
+    void saveParamsValueToMemery(const QString& name, const QString& value);
     void changeScrolView() override;
     void restoreScrolView() override;
     // Whether an input inside one of the page's grids is being edited.
@@ -161,8 +193,6 @@ public:
     void SP1StartScan(QWidget* input);
     void SP1BarcodeData(const std::optional<QString>& text, const QString& type) override;
     void SP1RfidData(const QString& uii) override;
-    // Records the symbology of a scan with the input, as a list number and an index.
-    void setInputscanBarcodeType(QWidget* input, const QString& barcodeName);
     // Opens the tag finder of the linked reader for the EPC.
     void gotoExpSmpViewController(const QString& epc);
     // The page's script listeners; the defaults stand for mirrors without listeners.
@@ -407,6 +437,14 @@ private:
     QWidget* nextUsableInput(QWidget* after) const;
     InputScriptHooks defaultScriptHooks_;
     QString pageBackground_;
+    // Camera reads.
+    bool takesCameraRead(const ZbarSymbol& symbol, QWidget* input);
+    void writeCameraRead(const ZbarSymbol& symbol, QWidget* input);
+    void pauseReader(ZbarReaderView* view);
+    // The strip's layout for the pop-up of a sub-page, when one shows.
+    QWidget* popupPage() const;
+    void reBuildRichBoxes();
+    void addTorchButton(QWidget* strip);
     // Counts the page arrivals, so that work queued for one page never runs on the next.
     quint64 pageArrival_ = 0;
 };

@@ -99,6 +99,11 @@ void ViewController::notice(const PageArray& page) {
     globe = Globe::getInstall();
     globe->viewController = QPointer<QObject>(this);
     ++pageArrival_;
+    // A read of the last page still in zbar's hands must not reach this one.
+    if (ZbarReaderView* reader = readerView(); reader && reader->isStarted()) {
+        reader->stop();
+        reader->start();
+    }
     resetPageFlags();
     if (!globe->hasMessage)
         clearPage();

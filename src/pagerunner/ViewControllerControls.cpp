@@ -118,6 +118,6 @@ void ViewController::connectIcon(UIScanImageTapGestureRecognizer* tap, int type)
                 else if (type == 9)
                     openCalendar(t);
                 else
-                    scanButtonTapped(t->relativeInput());
+                    scanButtonTapped(t);
             });
 }

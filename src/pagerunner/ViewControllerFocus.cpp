@@ -111,7 +111,9 @@ void ViewController::focusCurrentInput(bool firstInputMismatch) {
     if (!input)
         return;
     const InputEntity& e = *input->inputEntity;
-    if (e.bar == 23)
+    // A camera input waits for the camera: taking the keyboard focus would close the strip again.
+    const bool camera = e.bar == 23;
+    if (camera)
         scanButtonTapped(current);
     if (!(e.focus & mayTakeFocus)) {
         if (e.bar == 2 || e.bar == 3)
@@ -119,7 +121,7 @@ void ViewController::focusCurrentInput(bool firstInputMismatch) {
         else if (e.bar == 5)
             qCInfo(lcPageRunner) << "the colour code screen is not built yet";
         if (!firstInputMismatch) {
-            if (e.disable == 0)
+            if (e.disable == 0 && !camera)
                 input->editor().setFocus(Qt::OtherFocusReason);
             input->hDrectBorderStyle();
         }
@@ -129,7 +131,8 @@ void ViewController::focusCurrentInput(bool firstInputMismatch) {
         input->useSystemKeyboard();
     else
         input->suppressSystemKeyboard();
-    input->editor().setFocus(Qt::OtherFocusReason);
+    if (!camera)
+        input->editor().setFocus(Qt::OtherFocusReason);
     validateBool = false;
     const float rowHeight = (1 + (e.size - 1) * 0.5f) * globe->clospan_height;
     const float y = static_cast<float>(Tools::getPointy(e.point_y, e.adjustY));

@@ -140,6 +140,8 @@ void ViewController::addNSNotificationCenter() {
     center.addObserver(this, globe->CURRENT_CACHE_COMPLETE, onMainThread(&ViewController::toCacheMutiPages));
     center.addObserver(this, globe->CURRENT_FILE_DOWNLOAD_COMPLETE,
                        onMainThread(&ViewController::doFileDownload));
+    center.addObserver(this, QStringLiteral("OPEN_ZBAR"), onMainThread(&ViewController::jsOpenScanCarema));
+    center.addObserver(this, QStringLiteral("CLOSE_ZBAR"), onMainThread(&ViewController::jsCloseScanCarema));
     addErrorJobObservers();
 }
 

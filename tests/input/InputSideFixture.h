@@ -45,20 +45,34 @@ public:
         return true;
     }
     bool buttonClicked(QWidget*) override { return clickListener; }
+    bool hasPageScript() const override { return pageScript; }
+    bool onScan(const QString& value) override {
+        scanCalls.append(QStringLiteral("onScan ") + value);
+        if (onScanSetsFocus)
+            Globe::getInstall()->JSSetFocusBool = true;
+        return false;
+    }
     bool hasScanBeforeValidate(QWidget*) override { return beforeValidateListener; }
     // The listener may set the mirror's value; without that the mirror shows the input's text.
     std::optional<QString> scanBeforeValidate(QWidget* input, const QString& value,
                                               const QString& type) override {
+        scanCalls.append(QStringLiteral("beforeValidate %1 %2 %3")
+                             .arg(InputControl::of(input)->inputEntity->param, value, type));
         if (!beforeValidateListener)
             return std::nullopt;
         beforeValidate.append({value, type});
         const auto* line = qobject_cast<const Input*>(input);
         return mirrorValueAfterListener.value_or(line ? line->text() : QString());
     }
-    void scanned(QWidget*, const QString& value, const QString& type) override {
+    void scanned(QWidget* input, const QString& value, const QString& type) override {
+        scanCalls.append(
+            QStringLiteral("scan %1 %2 %3").arg(InputControl::of(input)->inputEntity->param, value, type));
         scans.append({value, type});
     }
 
+    bool pageScript = false;
+    bool onScanSetsFocus = false;
+    QStringList scanCalls;
     bool editingListener = false;
     bool beforeValidateListener = false;
     std::optional<QString> mirrorValueAfterListener;

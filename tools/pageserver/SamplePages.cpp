@@ -9,6 +9,12 @@ constexpr int commitButton = 2;
 constexpr int textInput = 1;
 constexpr int radioInput = 4;
 constexpr int digitsFormat = 1;
+// Scan modes and entries of the symbology lists.
+constexpr int cameraScanned = 23;
+constexpr int ean13Entry = 4;
+constexpr int qrEntry = 13;
+// A button that the last input's edit presses by itself.
+constexpr int submitButton = 6;
 constexpr int anyTextFormat = 3;
 constexpr const char* ink = "#102027";
 
@@ -111,7 +117,9 @@ QByteArray nextPage() {
         .add(button(QStringLiteral("Back"), QStringLiteral("index"), jumpButton, SamplePages::backButton,
                     SamplePages::backColour))
         .add(button(QStringLiteral("Print receipt"), QStringLiteral("receipt"), jumpButton,
-                    SamplePages::printButton, SamplePages::backColour));
+                    SamplePages::printButton, SamplePages::backColour))
+        .add(button(QStringLiteral("Scan goods"), QStringLiteral("scan"), jumpButton, SamplePages::scanButton,
+                    SamplePages::backColour));
     return finish(builder, QStringLiteral("Received"), SamplePages::doneHeaderColour);
 }
 
@@ -128,6 +136,31 @@ QByteArray receiptPage() {
     return finish(builder, QStringLiteral("Receipt"), SamplePages::doneHeaderColour);
 }
 
+// Reads an item's EAN-13 with the camera, then its lot's QR code, and sends both with their
+// symbologies.
+QByteArray scanPage() {
+    InputEntity item = input(QStringLiteral("item"), SamplePages::nameInput, textInput, anyTextFormat);
+    item.bar = cameraScanned;
+    item.barcode = QString::number(1 << ean13Entry);
+    InputEntity lot = input(QStringLiteral("lot"), SamplePages::quantityInput, textInput, anyTextFormat);
+    lot.width = SamplePages::nameInput.width;
+    lot.bar = 3;
+    lot.barcode = QString::number(1 << qrEntry);
+    SettingEntity codeTypes;
+    codeTypes.name = QStringLiteral("GETCODETYPE");
+    codeTypes.value = QStringLiteral("2");
+    PageStreamBuilder builder;
+    begin(builder)
+        .add(codeTypes)
+        .add(label(QStringLiteral("Item (EAN-13)"), 2, SamplePages::nameInput.row - 2))
+        .add(item)
+        .add(label(QStringLiteral("Lot (QR code)"), 2, SamplePages::quantityInput.row - 2))
+        .add(lot)
+        .add(button(QStringLiteral("Send"), QStringLiteral("next"), submitButton, SamplePages::okButton,
+                    SamplePages::okColour));
+    return finish(builder, QStringLiteral("Scan goods"), SamplePages::headerColour);
+}
+
 } // namespace
 
 std::optional<QByteArray> SamplePages::page(const QString& name) {
@@ -137,5 +170,7 @@ std::optional<QByteArray> SamplePages::page(const QString& name) {
         return nextPage();
     if (name == QLatin1String("receipt"))
         return receiptPage();
+    if (name == QLatin1String("scan"))
+        return scanPage();
     return std::nullopt;
 }
