@@ -7,6 +7,7 @@
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "devices/GPSModel.h"
+#include "pagelink/File.h"
 #include "pagelink/FileEntity.h"
 #include "pagelink/ImageEntity.h"
 #include "pagelink/SendReceiveTime.h"
@@ -52,8 +53,9 @@ void TCPSocketClient::fileArrived() {
     const QByteArray answer = withoutZeroPadding(allCompleteDatas.left(totalLength));
     const QString name = globe->downloadFileName;
     const int pictureType = (hooks.currentDownloadEncode ? hooks.currentDownloadEncode() : 0) >> 4 & 0x0F;
-    if (pictureType != 0)
-        qCWarning(lcPageLink) << "coded pictures cannot be decoded here; not stored:" << name;
+    const std::shared_ptr<File> file = globe->currentDownloadFile.get();
+    if (pictureType != 0 && file)
+        file->fileDeDode264fileName(file->fileEntity->fileName, answer, pictureType);
     else if (!RWFile::getInstance()->saveFileToDocumentDir(answer, name))
         qCWarning(lcPageLink) << "cannot store the downloaded file" << name;
     globe->isCurrentFileDownloadComplete = true;

@@ -4,6 +4,8 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/RWFile.h"
+#include "pagelink/File.h"
+#include "pagelink/FileEntity.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/ServerConnection.h"
 #include "pagelink/SocketErrorHandler.h"
@@ -34,6 +36,10 @@ TCPSocketClient::TCPSocketClient() {
     hooks.readComplete = [this] { readComplete(); };
     hooks.readFailed = [this](FrameAssembler::Outcome outcome) {
         socketDidDisconnect(SocketErrorHandler::refusedAnswer(outcome == FrameAssembler::Outcome::TooLarge));
+    };
+    hooks.currentDownloadEncode = [] {
+        const std::shared_ptr<File> file = Globe::getInstall()->currentDownloadFile.get();
+        return file && file->fileEntity ? file->fileEntity->encode : 0;
     };
     hooks.downloadAnswerComplete = [this](char lastByte) {
         if (lastByte == '\x03') {

@@ -3,6 +3,8 @@
 
 #include "core/Globe.h"
 #include "core/RWFile.h"
+#include "pagelink/File.h"
+#include "pagelink/FileEntity.h"
 #include "pagelink/FrameWriter.h"
 #include "pagelink/TCPSocketClient.h"
 
@@ -24,7 +26,10 @@ protected:
         RWFile::getInstance()->copyFile();
         RWFile::getInstance()->writePropertiesToFile(QStringLiteral("aes_key"), QString::fromLatin1(kKey));
     }
-    void TearDown() override { client->channel = nullptr; }
+    void TearDown() override {
+        client->channel = nullptr;
+        globe->currentDownloadFile = std::shared_ptr<File>();
+    }
 
     QList<ReadFrame> frames() const { return readFrames(channel.written); }
 
@@ -134,7 +139,9 @@ TEST_F(FrameWriterTest, FirstRequestAndClearFlagsGoUnencrypted) {
 
 TEST_F(FrameWriterTest, DownloadCarriesEncodeNibbleAndKind) {
     client->isDownload = true;
-    client->hooks.currentDownloadEncode = [] { return 0x23; };
+    auto entity = std::make_shared<FileEntity>();
+    entity->encode = 0x23;
+    globe->currentDownloadFile = std::make_shared<File>(entity);
     ASSERT_TRUE(client->write(QStringLiteral("file.bmp"), false));
     const ReadFrame frame = frames().at(0);
     EXPECT_EQ(frame.flags, 0x36);
