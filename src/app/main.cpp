@@ -1,4 +1,5 @@
 #include "core/AppDelegate.h"
+#include "platform/CameraFrameSource.h"
 
 #include <QApplication>
 
@@ -6,6 +7,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvo"));
     QApplication::setOrganizationName(QStringLiteral("Tarvo"));
+
+    if (const auto folder = CameraFrameSource::pictureFolderArgument(QApplication::arguments()))
+        CameraFrameSource::usePictureFolder(*folder);
 
     AppDelegate delegate;
     delegate.application(&app, QApplication::arguments());

@@ -1,0 +1,39 @@
+#include "platform/CameraFrameSource.h"
+
+#include "platform/PictureFolderFrameSource.h"
+#include "platform/QtCameraFrameSource.h"
+
+#include <QMediaDevices>
+
+namespace {
+
+QString& pictureFolderSetting() {
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+std::optional<QString> CameraFrameSource::pictureFolderArgument(const QStringList& arguments) {
+    const qsizetype at = arguments.indexOf(QStringLiteral("--camera-pictures"));
+    if (at < 0 || at + 1 >= arguments.size())
+        return std::nullopt;
+    return arguments.at(at + 1);
+}
+
+void CameraFrameSource::usePictureFolder(const QString& folder) {
+    pictureFolderSetting() = folder;
+}
+
+QString CameraFrameSource::pictureFolder() {
+    return pictureFolderSetting();
+}
+
+std::unique_ptr<CameraFrameSource> CameraFrameSource::open(const QSize& wanted) {
+    if (!pictureFolder().isEmpty())
+        return std::make_unique<PictureFolderFrameSource>(pictureFolder());
+    const QCameraDevice device = QMediaDevices::defaultVideoInput();
+    if (device.isNull())
+        return nullptr;
+    return std::make_unique<QtCameraFrameSource>(device, wanted);
+}
