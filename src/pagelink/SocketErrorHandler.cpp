@@ -182,6 +182,8 @@ void SocketErrorHandler::resetTransfer() {
     globe->splashTimer = QPointer<QTimer>();
     globe->hasMessage = true;
     globe->isCommit = false;
+    if (client_.isProgressViewShow)
+        client_.dismissProgressAlert();
 }
 
 void SocketErrorHandler::settleBackgroundWork() {

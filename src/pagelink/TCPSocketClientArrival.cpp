@@ -102,6 +102,8 @@ void TCPSocketClient::pageArrived() {
     }
     markImagesOfFiles(page);
     settleGpsReport();
+    if (isFileUpload)
+        dismissProgressAlert();
     if (globe->isSendBatch && !globe->isSendGPS)
         globe->sendEntityArrrays = page;
     sendEntityArrrays = page;

@@ -1,9 +1,11 @@
 // TCPSocketClient: the connection of each request, sending, parking and the socket's reports.
 #include "pagelink/TCPSocketClient.h"
 
+#include "controls/AlertPanel.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/RWFile.h"
+#include "core/Tools.h"
 #include "pagelink/File.h"
 #include "pagelink/FileEntity.h"
 #include "pagelink/SendReceiveTime.h"
@@ -36,6 +38,9 @@ TCPSocketClient::TCPSocketClient() {
     hooks.readComplete = [this] { readComplete(); };
     hooks.readFailed = [this](FrameAssembler::Outcome outcome) {
         socketDidDisconnect(SocketErrorHandler::refusedAnswer(outcome == FrameAssembler::Outcome::TooLarge));
+    };
+    hooks.uploadStarted = [this](qsizetype) {
+        showProgressAlert(Tools::getLocalizedString(QStringLiteral("file_upload_title")), QString(), false);
     };
     hooks.currentDownloadEncode = [] {
         const std::shared_ptr<File> file = Globe::getInstall()->currentDownloadFile.get();
@@ -181,6 +186,9 @@ void TCPSocketClient::socketDidWriteData(qint64 bytes) {
 void TCPSocketClient::noteUploadWritten(qint64 bytes) {
     currentUploadSize += bytes;
     progressLable = TransferProgress::uploadLabel(currentUploadSize, fileUploadTotalSize);
+    if (currentUploadSize >= fileUploadTotalSize && progressAlert)
+        progressAlert->setTitle(Tools::getLocalizedString(QStringLiteral("file_upload_waiting")));
+    updateProgress(fileUploadTotalSize > 0 ? double(currentUploadSize) / double(fileUploadTotalSize) : 1.0);
 }
 
 void TCPSocketClient::socketDidReadData(const QByteArray& chunk) {

@@ -58,7 +58,8 @@ void ViewController::closeJOB() {
         return;
     }
     globe->isSendingBatchData = false;
-    socketClient->allFileUpload.clear();
+    socketClient->allFileUpload->clear();
+    controls_.allUploadInput.clear();
 }
 
 void ViewController::doMessageCloseJob() {

@@ -29,6 +29,7 @@ protected:
     void TearDown() override {
         client->channel = nullptr;
         globe->currentDownloadFile = std::shared_ptr<File>();
+        client->setAllFileUpload(std::make_shared<QList<QByteArray>>());
     }
 
     QList<ReadFrame> frames() const { return readFrames(channel.written); }
@@ -160,7 +161,7 @@ TEST_F(FrameWriterTest, DownloadCarriesEncodeNibbleAndKind) {
 TEST_F(FrameWriterTest, UploadAppendsFilesUnlessTheButtonOrJumpForbidsIt) {
     FakeController controller;
     globe->viewController = QPointer<QObject>(&controller);
-    client->allFileUpload = {QByteArrayLiteral("IMG1"), QByteArrayLiteral("IMG2")};
+    *client->allFileUpload = {QByteArrayLiteral("IMG1"), QByteArrayLiteral("IMG2")};
     struct Case {
         std::optional<int> upload;
         bool func1;
@@ -196,7 +197,7 @@ TEST_F(FrameWriterTest, UploadDeletesTheUploadedFileAndReportsItsSize) {
     globe->uploadFilePath = path;
     qsizetype reported = -1;
     client->hooks.uploadStarted = [&](qsizetype size) { reported = size; };
-    client->allFileUpload = {QByteArrayLiteral("PIC")};
+    *client->allFileUpload = {QByteArrayLiteral("PIC")};
     ASSERT_TRUE(client->write(QStringLiteral("u"), false));
     EXPECT_EQ(reported, 4 + 1 + 3);
     EXPECT_FALSE(QFile::exists(path));

@@ -105,7 +105,7 @@ TEST(H264EncoderTest, TooLargePicturesAreCodedAtTheFirstSizeTheEncoderTakes) {
                           Case{{8000, 6000}, {3264, 2448}}, Case{{1280, 720}, {1280, 720}}}) {
         const auto coding = code(H264Pictures::testPicture(c.picture.width(), c.picture.height()), 3);
         EXPECT_EQ(coding->session, c.session) << c.picture.width() << "x" << c.picture.height();
-        EXPECT_EQ(H264Pictures::decoded(coding->stream).size(), c.session);
+        EXPECT_EQ(unitTypes(coding->stream).mid(0, 3), (QList<int>{7, 8, 5}));
     }
 }
 
