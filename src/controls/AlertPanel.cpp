@@ -42,6 +42,9 @@ AlertPanel::AlertPanel(const QString& title, const QString& message, QWidget* pa
     message_ = boxLabel(message, textSize, false, box_);
     column->addWidget(title_);
     column->addWidget(message_);
+    content_ = new QVBoxLayout();
+    content_->setContentsMargins(30, 0, 30, 0);
+    column->addLayout(content_);
     buttons_ = new QVBoxLayout();
     buttons_->setSpacing(0);
     column->addSpacing(10);
@@ -60,6 +63,29 @@ void AlertPanel::addAction(const QString& title, std::function<void()> action) {
     buttons_->addWidget(button);
 }
 
+void AlertPanel::addContent(QWidget* view) {
+    view->setParent(box_);
+    content_->addWidget(view);
+    recentre();
+}
+
+void AlertPanel::setTitle(const QString& title) {
+    title_->setText(title);
+    title_->setVisible(!title.isEmpty());
+    recentre();
+}
+
+void AlertPanel::setMessage(const QString& message) {
+    message_->setText(message);
+    message_->setVisible(!message.isEmpty());
+    recentre();
+}
+
+void AlertPanel::recentre() {
+    box_->adjustSize();
+    box_->move((width() - box_->width()) / 2, (height() - box_->height()) / 2);
+}
+
 void AlertPanel::present(QWidget* host) {
     QWidget* window = host ? host->window() : nullptr;
     if (window) {
@@ -69,8 +95,7 @@ void AlertPanel::present(QWidget* host) {
     } else {
         resize(boxWidth + 40, 240);
     }
-    box_->adjustSize();
-    box_->move((width() - box_->width()) / 2, (height() - box_->height()) / 2);
+    recentre();
     show();
     raise();
 }
@@ -83,7 +108,7 @@ void AlertPanel::dismiss() {
 bool AlertPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && watched == parentWidget()) {
         setGeometry(parentWidget()->rect());
-        box_->move((width() - box_->width()) / 2, (height() - box_->height()) / 2);
+        recentre();
     }
     return false;
 }

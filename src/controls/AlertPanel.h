@@ -16,6 +16,11 @@ public:
     AlertPanel(const QString& title, const QString& message, QWidget* parent = nullptr);
 
     void addAction(const QString& title, std::function<void()> action);
+    // A view of the caller's (a progress bar), placed under the message; the alert takes it over.
+    void addContent(QWidget* view);
+    // Changes the texts while the alert shows.
+    void setTitle(const QString& title);
+    void setMessage(const QString& message);
     // Covers the host's window and shows the alert; without a host it shows as its own window.
     void present(QWidget* host);
     void dismiss();
@@ -33,4 +38,6 @@ private:
     QLabel* title_;
     QLabel* message_;
     QVBoxLayout* buttons_;
+    QVBoxLayout* content_;
+    void recentre();
 };

@@ -174,6 +174,8 @@ void SocketErrorHandler::resetTransfer() {
     }
     globe->splashTimer = QPointer<QTimer>();
     RequestFlow::failed();
+    if (client_.isProgressViewShow)
+        client_.dismissProgressAlert();
 }
 
 void SocketErrorHandler::settleBackgroundWork() {

@@ -139,10 +139,10 @@ std::optional<QByteArray> TCPSocketClient::requestPayload(const QString& text) {
         return std::nullopt;
     }
     QByteArray payload = *bytes;
-    if (!allFileUpload.isEmpty() && uploadAllowed()) {
+    if (allFileUpload && !allFileUpload->isEmpty() && uploadAllowed()) {
         isFileUpload = true;
         payload = Tools::covertToNSData(qint32(bytes->size())) + *bytes;
-        for (const QByteArray& file : allFileUpload)
+        for (const QByteArray& file : std::as_const(*allFileUpload))
             payload += file;
     }
     if (!(aes & 1) || Globe::getInstall()->isFirstRequest)

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +21,10 @@
 #include <mutex>
 #include <optional>
 
+class AlertPanel;
 class FrameChannel;
+class QLabel;
+class QProgressBar;
 class ServerConnection;
 struct SocketError;
 struct SubXmlEntity;
@@ -111,6 +115,14 @@ public:
     void setDataBytes(const QByteArray& bytes);
     void setTotalLength(qsizetype length);
 
+    // The transfer progress alert (TCPSocketClientProgress.cpp): a title, a message, a bar and a
+    // label; for a download the bar sits lower, under the file's name.
+    void showProgressAlert(const QString& title, const QString& message, bool download);
+    void dismissProgressAlert();
+    // The label shows progressLable, the bar the fraction (0 to 1).
+    void updateProgress(double fraction);
+    void setAllFileUpload(std::shared_ptr<QList<QByteArray>> records) { allFileUpload = std::move(records); }
+
     // The text to show and the message code of a server message, or an empty list.
     QStringList messageValueSwitch(QByteArrayView message);
 
@@ -121,7 +133,12 @@ public:
     int requestID = 0;
     bool isFileUpload = false;
     bool isDownload = false;
-    QList<QByteArray> allFileUpload;
+    // The upload records of the page in charge: the page controller's own list.
+    std::shared_ptr<QList<QByteArray>> allFileUpload = std::make_shared<QList<QByteArray>>();
+    QPointer<AlertPanel> progressAlert;
+    QPointer<QProgressBar> progressView;
+    QPointer<QLabel> progressViewMsg;
+    bool isProgressViewShow = false;
     int sendMsgTotalPackage = 0;
     qsizetype fileUploadTotalSize = 0;
     // recevierDataArray, saveCompleteData and totalPackage of the answer being read.

@@ -7,6 +7,7 @@
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "devices/GPSModel.h"
+#include "pagelink/File.h"
 #include "pagelink/FileEntity.h"
 #include "pagelink/ImageEntity.h"
 #include "pagelink/PageStreamGlobe.h"
@@ -54,8 +55,9 @@ void TCPSocketClient::fileArrived(const QByteArray& answer) {
     Globe* globe = Globe::getInstall();
     const QString name = globe->downloadFileName;
     const int pictureType = (hooks.currentDownloadEncode ? hooks.currentDownloadEncode() : 0) >> 4 & 0x0F;
-    if (pictureType != 0)
-        qCWarning(lcPageLink) << "coded pictures cannot be decoded here; not stored:" << name;
+    const std::shared_ptr<File> file = globe->currentDownloadFile.get();
+    if (pictureType != 0 && file)
+        file->fileDeDode264fileName(file->fileEntity->fileName, answer, pictureType);
     else if (!RWFile::getInstance()->saveFileToDocumentDir(answer, name))
         qCWarning(lcPageLink) << "cannot store the downloaded file" << name;
     globe->isCurrentFileDownloadComplete = true;
@@ -99,6 +101,8 @@ void TCPSocketClient::pageArrived(const QByteArray& answer) {
     }
     markImagesOfFiles(page);
     settleGpsReport();
+    if (isFileUpload)
+        dismissProgressAlert();
     if (globe->isSendBatch && !globe->isSendGPS)
         globe->sendEntityArrrays = page;
     sendEntityArrrays = page;

@@ -1,8 +1,13 @@
 // TCPSocketClient: the connection of each request, sending, parking and the socket's reports.
 #include "pagelink/TCPSocketClient.h"
 
+#include "controls/AlertPanel.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
+#include "core/RWFile.h"
+#include "core/Tools.h"
+#include "pagelink/File.h"
+#include "pagelink/FileEntity.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/ServerConnection.h"
@@ -34,6 +39,13 @@ TCPSocketClient::TCPSocketClient() {
     hooks.readComplete = [this] { readComplete(); };
     hooks.readFailed = [this](FrameAssembler::Outcome outcome) {
         socketDidDisconnect(SocketErrorHandler::refusedAnswer(outcome == FrameAssembler::Outcome::TooLarge));
+    };
+    hooks.uploadStarted = [this](qsizetype) {
+        showProgressAlert(Tools::getLocalizedString(QStringLiteral("file_upload_title")), QString(), false);
+    };
+    hooks.currentDownloadEncode = [] {
+        const std::shared_ptr<File> file = Globe::getInstall()->currentDownloadFile.get();
+        return file && file->fileEntity ? file->fileEntity->encode : 0;
     };
     hooks.downloadAnswerComplete = [this](char lastByte) {
         if (lastByte == '\x03') {
@@ -160,6 +172,9 @@ void TCPSocketClient::socketDidWriteData(qint64 bytes) {
 void TCPSocketClient::noteUploadWritten(qint64 bytes) {
     currentUploadSize += bytes;
     progressLable = TransferProgress::uploadLabel(currentUploadSize, fileUploadTotalSize);
+    if (currentUploadSize >= fileUploadTotalSize && progressAlert)
+        progressAlert->setTitle(Tools::getLocalizedString(QStringLiteral("file_upload_waiting")));
+    updateProgress(fileUploadTotalSize > 0 ? double(currentUploadSize) / double(fileUploadTotalSize) : 1.0);
 }
 
 void TCPSocketClient::socketDidReadData(const QByteArray& chunk) {

@@ -56,7 +56,8 @@ struct PageControls {
     QStringList allBadHints;
     // The SETTING entity "SCRIPTFILE" of the page; a later one replaces an earlier one.
     QList<std::shared_ptr<SettingEntity>> jsSetting;
-    QList<QByteArray> allFileUpload;
+    // The upload records in sending order; the server link is handed the same list.
+    std::shared_ptr<QList<QByteArray>> allFileUpload = std::make_shared<QList<QByteArray>>();
     QList<QPointer<QWidget>> allUploadInput;
     QList<QPointer<QWidget>> doneButtonArray;
 };

@@ -9,11 +9,13 @@
 #include "input/PageInputControls.h"
 #include "input/PageScrollFit.h"
 #include "input/ScanSink.h"
+#include "pagelink/EnCode264.h"
 #include "pagelink/RequestFlow.h"
 #include "pagerunner/PageControllerControls.h"
 #include "pagerunner/PageControls.h"
 #include "pagerunner/PageRunnerLink.h"
 #include "platform/ZbarReaderView.h"
+#include "platform/ImagePicker.h"
 #include "settings/BaseViewController.h"
 
 #include <QPointer>
@@ -26,6 +28,7 @@ class AlertPanel;
 class Button;
 class CommitText;
 class HintPlayer;
+class Input8Type;
 class MessageAlertDelegate;
 class FooterView;
 class Grid;
@@ -64,7 +67,8 @@ class ViewController : public BaseViewController,
                        public ScanSink,
                        public PrintResultSink,
                        public DensoSP1ToolServiceDelegate,
-                       public ZbarReaderViewDelegate {
+                       public ZbarReaderViewDelegate,
+                       public EnCode264Delegate {
     Q_OBJECT
 public:
     explicit ViewController(QWidget* parent = nullptr);
@@ -125,6 +129,19 @@ public:
     void openCamera(QWidget* input);
     void choiseImageFile(UIScanImageTapGestureRecognizer* tap);
     void openCalendar(UIScanImageTapGestureRecognizer* tap);
+
+    // Uploads (ViewControllerUpload.cpp): the picker's answer for the camera input or file input
+    // that opened it, and the upload record of a picture, a camera photo or a local file, appended
+    // to data; false when none could be built.
+    void imagePickerController(const ImagePickerInfo& info);
+    bool buildFileUploadDataInputParam(const QString& param, QByteArray& data, bool isLibrary,
+                                       const QImage& image, bool localFile, const QString& src);
+    void imageEnCodeH264(const QByteArray& data) override;
+    void imageEncodeH264ErrorImageName(const QString& name, int status) override;
+    std::shared_ptr<InputEntity> currentCamera;
+    QPointer<Input8Type> currentInput8Type;
+    bool isPhotoLibrary = false;
+    QByteArray h264Data;
 
     // Input side: the scan sink and the page's own submit, focus moves, editing and the page scroll
     // (src/input).
@@ -291,6 +308,19 @@ private:
     void commitDateInputs(CommitText& text);
     void commitRadioButtons(CommitText& text);
     bool commitFileChoices();
+    // The records of the page's local files and camera photos; false when a local file is missing
+    // or a camera record is empty.
+    bool appendCommitUploads();
+    void presentImagePicker(ImagePicker::SourceType source);
+    void cameraPhotoTaken(const ImagePickerInfo& info);
+    void storeCameraPhoto(const QImage& picture, const QString& param);
+    void libraryPicturePicked(const ImagePickerInfo& info);
+    QString uploadFileName(const FileEntity& slot, bool isLibrary, bool localFile, int quality,
+                           QString* localName);
+    QByteArray localUploadData(const FileEntity& slot, const QString& name, const QString& localName,
+                               bool localFile, int quality);
+    // The picture as JPEG for quality 0, else its H.264 coding; empty when that fails.
+    QByteArray pictureData(const QImage& picture, const QString& name, int quality);
     void commitCheckBoxes(CommitText& text);
     void commitComboboxes(CommitText& text);
     void commitGrids(CommitText& text);

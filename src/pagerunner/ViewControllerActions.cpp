@@ -361,18 +361,6 @@ void ViewController::showLoadingOverlay(QWidget* holder, const QString& label) {
     Globe::getInstall()->mProgress = QPointer<QWidget>(overlay);
 }
 
-void ViewController::openCamera(QWidget* /*input*/) {
-    qCInfo(lcPageRunner) << "camera inputs are not built yet";
-}
-
-void ViewController::choiseImageFile(UIScanImageTapGestureRecognizer* /*tap*/) {
-    qCInfo(lcPageRunner) << "file inputs are not built yet";
-}
-
-void ViewController::openCalendar(UIScanImageTapGestureRecognizer* /*tap*/) {
-    qCInfo(lcPageRunner) << "the date pop-up is not opened from pages yet";
-}
-
 std::optional<int> ViewController::uploadBtnUpload() const {
     if (!uploadBtn || !uploadBtn->buttonEntity)
         return std::nullopt;

@@ -230,7 +230,7 @@ void ViewController::releaseAllGlobeParam() {
     splashTimer.clear();
     deleteCachedUploadPictures();
     controls_ = PageControls();
-    socketClient->allFileUpload = controls_.allFileUpload;
+    socketClient->setAllFileUpload(controls_.allFileUpload);
     selectPageValue.clear();
 }
 

@@ -88,8 +88,8 @@ bool ViewController::commitInputs(CommitText& text) {
     return true;
 }
 
-// The files the commit is to upload must be there: local files of the page's upload slots, and the
-// choices of its file inputs. Building their upload records is the upload's own work.
+// The records of local files and camera photos go with the commit; the file inputs' choices must
+// be there, their records made when they were chosen.
 bool ViewController::commitFileChoices() {
     const auto refuse = [this](const QString& text) {
         auto message = std::make_shared<MessageEntity>();
@@ -98,9 +98,8 @@ bool ViewController::commitFileChoices() {
         return false;
     };
     const QString notFound = Tools::getLocalizedString(QStringLiteral("file_notfound_page"));
-    for (auto slot = controls_.allUnDownloadFile.cbegin(); slot != controls_.allUnDownloadFile.cend(); ++slot)
-        if (slot.key().contains(QLatin1Char('.')) && RWFile::localFilePath(slot.key()).isEmpty())
-            return refuse(slot.key() + notFound);
+    if (!appendCommitUploads())
+        return false;
     for (Input8Type* input : liveControls(controls_.allInput8Type)) {
         if (input->text().isEmpty())
             return refuse(Tools::getLocalizedString(QStringLiteral("filename_cannot_null")));

@@ -59,7 +59,8 @@ void ViewController::closeJOB() {
         return;
     }
     RequestFlow::setSendingBatchRecords(false);
-    socketClient->allFileUpload.clear();
+    socketClient->allFileUpload->clear();
+    controls_.allUploadInput.clear();
 }
 
 void ViewController::doMessageCloseJob() {

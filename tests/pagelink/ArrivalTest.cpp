@@ -1,8 +1,11 @@
+#include "H264Pictures.h"
 #include "PageStreamBuilder.h"
 
 #include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
+#include "pagelink/File.h"
+#include "pagelink/FileEntity.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/TCPSocketClient.h"
 
@@ -94,6 +97,34 @@ TEST_F(ArrivalTest, ShortDownloadsLoseTheirZeroPadding) {
         EXPECT_FALSE(globe->isCommit);
     }
     EXPECT_TRUE(posted.isEmpty());
+}
+
+TEST_F(ArrivalTest, DownloadFlaggedAsCodedPictureIsStoredDecoded) {
+    const QImage picture = H264Pictures::testPicture(96, 64);
+    const QByteArray stream = H264Pictures::coded(picture);
+    struct Case {
+        int encode;
+        const char* format;
+    };
+    for (const Case& c : {Case{0x21, "BMP"}, Case{0x10, "JPG"}, Case{0x01, nullptr}}) {
+        auto entity = std::make_shared<FileEntity>();
+        entity->fileName = QStringLiteral("pic%1").arg(c.encode);
+        entity->encode = c.encode;
+        globe->currentDownloadFile = std::make_shared<File>(entity);
+        globe->isPreviousDownloadFileRequest = true;
+        globe->downloadFileName = entity->fileName;
+        arrive(stream);
+        QFile file(downloaded(entity->fileName));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.encode;
+        const QByteArray bytes = file.readAll();
+        if (c.format)
+            EXPECT_EQ(QImage::fromData(bytes, c.format).size(), picture.size()) << c.encode;
+        else
+            EXPECT_EQ(bytes, stream);
+        EXPECT_TRUE(globe->isCurrentFileDownloadComplete);
+        file.remove();
+    }
+    globe->currentDownloadFile = std::shared_ptr<File>();
 }
 
 TEST_F(ArrivalTest, DownloadNameThatLeavesItsFolderIsRefused) {

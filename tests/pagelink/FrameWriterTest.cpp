@@ -3,6 +3,8 @@
 
 #include "core/Globe.h"
 #include "core/RWFile.h"
+#include "pagelink/File.h"
+#include "pagelink/FileEntity.h"
 #include "pagelink/FrameWriter.h"
 #include "pagelink/TCPSocketClient.h"
 
@@ -24,7 +26,11 @@ protected:
         RWFile::getInstance()->copyFile();
         RWFile::getInstance()->writePropertiesToFile(QStringLiteral("aes_key"), QString::fromLatin1(kKey));
     }
-    void TearDown() override { client->channel = nullptr; }
+    void TearDown() override {
+        client->channel = nullptr;
+        globe->currentDownloadFile = std::shared_ptr<File>();
+        client->setAllFileUpload(std::make_shared<QList<QByteArray>>());
+    }
 
     QList<ReadFrame> frames() const { return readFrames(channel.written); }
 
@@ -134,7 +140,9 @@ TEST_F(FrameWriterTest, FirstRequestAndClearFlagsGoUnencrypted) {
 
 TEST_F(FrameWriterTest, DownloadCarriesEncodeNibbleAndKind) {
     client->isDownload = true;
-    client->hooks.currentDownloadEncode = [] { return 0x23; };
+    auto entity = std::make_shared<FileEntity>();
+    entity->encode = 0x23;
+    globe->currentDownloadFile = std::make_shared<File>(entity);
     ASSERT_TRUE(client->write(QStringLiteral("file.bmp"), false));
     const ReadFrame frame = frames().at(0);
     EXPECT_EQ(frame.flags, 0x36);
@@ -153,7 +161,7 @@ TEST_F(FrameWriterTest, DownloadCarriesEncodeNibbleAndKind) {
 TEST_F(FrameWriterTest, UploadAppendsFilesUnlessTheButtonOrJumpForbidsIt) {
     FakeController controller;
     globe->viewController = QPointer<QObject>(&controller);
-    client->allFileUpload = {QByteArrayLiteral("IMG1"), QByteArrayLiteral("IMG2")};
+    *client->allFileUpload = {QByteArrayLiteral("IMG1"), QByteArrayLiteral("IMG2")};
     struct Case {
         std::optional<int> upload;
         bool func1;
@@ -189,7 +197,7 @@ TEST_F(FrameWriterTest, UploadDeletesTheUploadedFileAndReportsItsSize) {
     globe->uploadFilePath = path;
     qsizetype reported = -1;
     client->hooks.uploadStarted = [&](qsizetype size) { reported = size; };
-    client->allFileUpload = {QByteArrayLiteral("PIC")};
+    *client->allFileUpload = {QByteArrayLiteral("PIC")};
     ASSERT_TRUE(client->write(QStringLiteral("u"), false));
     EXPECT_EQ(reported, 4 + 1 + 3);
     EXPECT_FALSE(QFile::exists(path));

@@ -43,10 +43,10 @@ TEST_F(ErrorJobs, CloseWithoutCloseUrlStaysLocal) {
     for (const QString& url : {QString(), QStringLiteral("#INVALID")}) {
         useCloseUrl(url);
         globe()->isSendingBatchData = true;
-        client()->allFileUpload = {QByteArray("picture")};
+        *client()->allFileUpload = {QByteArray("picture")};
         post(QStringLiteral("tarvo_viewcontroller_msg_close"));
         EXPECT_FALSE(globe()->isSendingBatchData) << url.toStdString();
-        EXPECT_TRUE(client()->allFileUpload.isEmpty()) << url.toStdString();
+        EXPECT_TRUE(client()->allFileUpload->isEmpty()) << url.toStdString();
         EXPECT_TRUE(client()->currentRequestUrl.isEmpty()) << url.toStdString();
         EXPECT_FALSE(globe()->mProgress.get()) << url.toStdString();
     }

@@ -3,7 +3,11 @@
 #include "FrameBuilder.h"
 #include "ServerCrypto.h"
 #include "ServerFrames.h"
+#include "UploadRequest.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -19,6 +23,9 @@ namespace {
 constexpr int encryptedFlag = 0x01;
 constexpr int compressedFlag = 0x08;
 constexpr int maxSliceSize = 65535;
+constexpr int uploadKind = 3;
+// Upload records end with a picture kind in this protocol version.
+constexpr int kindVersion = 17;
 
 // The request's own "_cp" item names the code page of its bytes and of its escaped values.
 QByteArray encodingOf(const QByteArray& request) {
@@ -98,11 +105,23 @@ void PageServer::answer(QTcpSocket* socket, const ServerMessage& request) {
         }
         requestBytes = *plain;
     }
+    std::optional<UploadRequest> upload;
+    if (request.kind == uploadKind) {
+        upload = UploadRequest::parse(requestBytes, request.version == kindVersion);
+        if (!upload) {
+            qWarning("an upload request without its request text");
+            socket->abort();
+            return;
+        }
+        requestBytes = upload->text;
+    }
     while (requestBytes.endsWith('\0'))
         requestBytes.chop(1);
     const QByteArray encoding = encodingOf(requestBytes);
     const QString text = decodeIn(encoding, requestBytes);
     logRequest(text, keysOf(requestBytes, encoding), request.flags, request.requestId);
+    if (upload)
+        keepUploads(*upload, encoding);
     if (options_.noAnswer)
         return;
 
@@ -158,6 +177,34 @@ void PageServer::logRequest(const QString& text, const QJsonObject& keys, int fl
                             {"request", text},
                             {"keys", keys}};
     writeLog(entry);
+}
+
+void PageServer::keepUploads(const UploadRequest& upload, const QByteArray& encoding) {
+    if (!options_.uploadsFolder.isEmpty())
+        QDir().mkpath(options_.uploadsFolder);
+    for (qsizetype i = 0; i < upload.records.size(); ++i) {
+        const UploadRequest::Record& record = upload.records[i];
+        const QString name = decodeIn(encoding, record.name);
+        QJsonObject entry{
+            {"upload", int(i)},
+            {"component", decodeIn(encoding, record.component)},
+            {"name", name},
+            {"length", int(record.data.size())},
+            {"sha256",
+             QString::fromLatin1(QCryptographicHash::hash(record.data, QCryptographicHash::Sha256).toHex())}};
+        if (record.kind)
+            entry.insert("kind", int(*record.kind));
+        writeLog(entry);
+        // Only the name's last part, so that no name leaves the folder.
+        const QString kept = QFileInfo(name).fileName();
+        if (options_.uploadsFolder.isEmpty() || kept.isEmpty() || kept == QLatin1String(".."))
+            continue;
+        QFile file(QDir(options_.uploadsFolder).filePath(kept));
+        if (!file.open(QIODevice::WriteOnly) || file.write(record.data) != record.data.size())
+            qWarning("cannot keep the upload %s", qPrintable(kept));
+    }
+    if (upload.truncated)
+        writeLog(QJsonObject{{"upload", "truncated"}});
 }
 
 void PageServer::writeLog(const QJsonObject& entry) {

@@ -16,6 +16,7 @@ struct PageServerOptions {
     QString logPath;
     bool noAnswer = false;       // read and log each request, then stay silent
     bool closeMidAnswer = false; // send the first half of each answer, then close
+    QString uploadsFolder;       // where the files of upload requests are kept
 };
 
 // Serves one request per connection: reassembles the request frames, decrypts them when flagged,
@@ -35,6 +36,7 @@ private:
     void answer(QTcpSocket* socket, const struct ServerMessage& request);
     void writeInChunks(QTcpSocket* socket, const QByteArray& bytes);
     void logRequest(const QString& text, const QJsonObject& keys, int flags, int requestId);
+    void keepUploads(const struct UploadRequest& upload, const QByteArray& encoding);
 
     PageServerOptions options_;
     PageSource pages_;

@@ -33,6 +33,7 @@ void FrameCollector::cutFrames() {
         message_.flags = byteAt(pending_, 8);
         message_.requestId = (byteAt(pending_, 4) << 8) | byteAt(pending_, 5);
         message_.kind = byteAt(pending_, 10);
+        message_.version = byteAt(pending_, 1);
         pending_.remove(0, headerSize + length + 1);
         complete_ = current == total;
     }

@@ -10,6 +10,7 @@ struct ServerMessage {
     int flags = 0;
     int requestId = 0;
     int kind = 1;
+    int version = 0;
 };
 
 // Collects received bytes until the frames of one message are complete.

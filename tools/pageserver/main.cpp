@@ -47,8 +47,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption printerReply(
         "printer-reply", "The printer's 4-byte reply; bytes 2 and 3 are its code.", "reply", "PR00");
     const QCommandLineOption printerSilent("printer-silent", "The printer never answers.");
+    const QCommandLineOption uploads("uploads", "Keep the files of upload requests in this folder.",
+                                     "folder");
     parser.addOptions({port, pages, key, compress, chunk, pause, log, noAnswer, closeMidAnswer, printer,
-                       printerReply, printerSilent});
+                       printerReply, printerSilent, uploads});
     parser.process(app);
 
     PageServerOptions options;
@@ -60,6 +62,7 @@ int main(int argc, char* argv[]) {
     options.logPath = parser.value(log);
     options.noAnswer = parser.isSet(noAnswer);
     options.closeMidAnswer = parser.isSet(closeMidAnswer);
+    options.uploadsFolder = parser.value(uploads);
 
     PageServer server(options);
     if (!server.listen(quint16(parser.value(port).toUInt()))) {

@@ -1,0 +1,105 @@
+#include "platform/CameraCaptureScreen.h"
+
+#include "core/Logging.h"
+#include "core/Tools.h"
+#include "platform/CameraFrameSource.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QSize kWantedFrame(1280, 720);
+constexpr int kShutterSide = 64;
+constexpr int kBarHeight = 96;
+
+} // namespace
+
+CameraCaptureScreen* CameraCaptureScreen::open(QWidget* window, ImagePicker::Completion done) {
+    std::unique_ptr<CameraFrameSource> source = CameraFrameSource::open(kWantedFrame);
+    if (!source) {
+        qCWarning(lcPlatform) << "no camera to take a photo with";
+        QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
+        return nullptr;
+    }
+    auto* screen = new CameraCaptureScreen(window, std::move(source), std::move(done));
+    screen->show();
+    screen->raise();
+    return screen;
+}
+
+CameraCaptureScreen::CameraCaptureScreen(QWidget* window, std::unique_ptr<CameraFrameSource> source,
+                                         ImagePicker::Completion done)
+    : QWidget(window), source_(std::move(source)), done_(std::move(done)), viewfinder_(new QLabel(this)),
+      shutter_(new QPushButton(this)),
+      cancel_(new QPushButton(Tools::getLocalizedString(QStringLiteral("camera_cancel")), this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+    setStyleSheet(
+        QStringLiteral("CameraCaptureScreen { background: black; }"
+                       "QPushButton#cancel { color: white; background: transparent; border: none; }"));
+    viewfinder_->setAlignment(Qt::AlignCenter);
+    viewfinder_->setStyleSheet(QStringLiteral("background: black; color: white;"));
+    shutter_->setObjectName(QStringLiteral("shutter"));
+    shutter_->setFixedSize(kShutterSide, kShutterSide);
+    shutter_->setStyleSheet(QStringLiteral("background: white; border: 4px solid #999; border-radius: %1px;")
+                                .arg(kShutterSide / 2));
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    connect(shutter_, &QPushButton::clicked, this, &CameraCaptureScreen::shutter);
+    connect(cancel_, &QPushButton::clicked, this, &CameraCaptureScreen::cancel);
+    connect(source_.get(), &CameraFrameSource::frameArrived, this, &CameraCaptureScreen::showFrame);
+    connect(source_.get(), &CameraFrameSource::failed, this, [this](const QString& reason) {
+        qCWarning(lcPlatform) << "the camera failed:" << reason;
+        viewfinder_->setText(reason);
+    });
+    if (window)
+        setGeometry(window->rect());
+    else
+        resize(375, 667);
+    placeControls();
+    source_->start();
+}
+
+CameraCaptureScreen::~CameraCaptureScreen() {
+    if (source_)
+        source_->stop();
+}
+
+void CameraCaptureScreen::showFrame(const QImage& frame) {
+    frame_ = frame;
+    viewfinder_->setPixmap(
+        QPixmap::fromImage(frame).scaled(viewfinder_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void CameraCaptureScreen::shutter() {
+    // Nothing to take before the first frame.
+    if (frame_.isNull())
+        return;
+    finish(ImagePickerInfo{ImagePickerInfo::imageType, frame_.copy()});
+}
+
+void CameraCaptureScreen::cancel() {
+    finish(std::nullopt);
+}
+
+void CameraCaptureScreen::finish(const std::optional<ImagePickerInfo>& answer) {
+    source_->stop();
+    ImagePicker::Completion done = std::move(done_);
+    done_ = nullptr;
+    close();
+    if (done)
+        done(answer);
+}
+
+void CameraCaptureScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeControls();
+}
+
+void CameraCaptureScreen::placeControls() {
+    viewfinder_->setGeometry(0, 0, width(), height() - kBarHeight);
+    shutter_->move((width() - kShutterSide) / 2, height() - kBarHeight + (kBarHeight - kShutterSide) / 2);
+    cancel_->adjustSize();
+    cancel_->move(16, height() - kBarHeight + (kBarHeight - cancel_->height()) / 2);
+}

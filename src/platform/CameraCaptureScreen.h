@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/ImagePicker.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+class CameraFrameSource;
+class QLabel;
+class QPushButton;
+
+// The camera side of the image picker: a viewfinder over the whole window with a shutter and a
+// cancel button. The shutter takes the frame on show; either button closes the screen and answers.
+class CameraCaptureScreen : public QWidget {
+    Q_OBJECT
+public:
+    // Opens the screen over the window; without a camera it answers a cancel at once.
+    static CameraCaptureScreen* open(QWidget* window, ImagePicker::Completion done);
+    ~CameraCaptureScreen() override;
+
+    void shutter();
+    void cancel();
+    const QImage& currentFrame() const { return frame_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CameraCaptureScreen(QWidget* window, std::unique_ptr<CameraFrameSource> source,
+                        ImagePicker::Completion done);
+    void showFrame(const QImage& frame);
+    void finish(const std::optional<ImagePickerInfo>& answer);
+    void placeControls();
+
+    std::unique_ptr<CameraFrameSource> source_;
+    ImagePicker::Completion done_;
+    QImage frame_;
+    QLabel* viewfinder_;
+    QPushButton* shutter_;
+    QPushButton* cancel_;
+};

@@ -1,0 +1,205 @@
+#include "FileFixtures.h"
+#include "H264Pictures.h"
+#include "PageStreamBuilder.h"
+#include "ServedTerminal.h"
+
+#include "controls/Button.h"
+#include "controls/Input7Type.h"
+#include "controls/Input8Type.h"
+#include "controls/UIScanImageTapGestureRecognizer.h"
+#include "core/DataRoot.h"
+#include "core/Globe.h"
+#include "pagelink/File.h"
+#include "pagelink/TCPSocketClient.h"
+#include "platform/ImagePicker.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+FileEntity uploadSlot(const QString& key, const QString& name, int encode) {
+    FileEntity slot;
+    slot.type = 2;
+    slot.fileSrc = key;
+    slot.fileName = name;
+    slot.encode = encode;
+    return slot;
+}
+
+InputEntity pageInput(int type, const QString& param, int row) {
+    InputEntity input;
+    input.type = type;
+    input.param = param;
+    input.format = 1;
+    input.point_x = 2;
+    input.point_y = row;
+    input.size = 1;
+    input.width = 12;
+    return input;
+}
+
+QByteArray uploadPage() {
+    XMLEntity header;
+    header.bitmap = 1;
+    ButtonEntity send;
+    send.type = 2;
+    send.value = QStringLiteral("Send");
+    send.url = QStringLiteral("next");
+    send.point_x = 2;
+    send.point_y = 8;
+    send.size = 1;
+    send.width = 10;
+    return PageStreamBuilder()
+        .header(header)
+        .add(pageInput(8, QStringLiteral("doc"), 2))
+        .add(uploadSlot(QStringLiteral("$doc"), QStringLiteral("doc.jpg"), 0x00))
+        .add(uploadSlot(QStringLiteral("manual.pdf"), QStringLiteral("manual.pdf"), 0x00))
+        .add(pageInput(7, QStringLiteral("photo"), 4))
+        .add(uploadSlot(QStringLiteral("$photo"), QStringLiteral("photo.jpg"), 0x01))
+        .add(send)
+        .data();
+}
+
+QByteArray textPage() {
+    XMLEntity header;
+    header.bitmap = 1;
+    TextEntity text;
+    text.value = QStringLiteral("Received");
+    text.point_x = 1;
+    text.point_y = 1;
+    text.size = 1;
+    return PageStreamBuilder().header(header).add(text).data();
+}
+
+class Uploads : public ServedTerminal {
+protected:
+    void SetUp() override {
+        ImagePicker::setShared(&picker);
+        manual = QByteArray("%PDF-1.4\n") + QByteArray(3000, '\x7f') + QByteArray("\n%%EOF\n");
+        QDir().mkpath(DataRoot::documentsFolder(QStringLiteral("Download")));
+        writeFileBytes(documentsFile(QStringLiteral("Download/manual.pdf")), manual);
+        write(QStringLiteral("index"), uploadPage());
+        write(QStringLiteral("next"), textPage());
+        startTerminal({QStringLiteral("--uploads"), uploads.path()});
+        ASSERT_TRUE(waitUntil([this] { return controller->controls().allButtons.size() == 1; }));
+        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
+    }
+    void TearDown() override { ImagePicker::setShared(nullptr); }
+
+    QList<QJsonObject> uploadEntries() const {
+        QList<QJsonObject> entries;
+        for (const QJsonObject& entry : server.requests())
+            if (entry.contains("upload"))
+                entries.append(entry);
+        return entries;
+    }
+
+    SimulatedImagePicker picker;
+    QTemporaryDir uploads;
+    QByteArray manual;
+};
+
+TEST_F(Uploads, CommitCarriesTheChosenPictureTheLocalFileAndTheCodedPhoto) {
+    const QImage chosen = H264Pictures::testPicture(640, 480);
+    const QImage photo = H264Pictures::testPicture(320, 240);
+    picker.answerPicture(chosen);
+    picker.answerPicture(photo);
+
+    Input8Type* file = controller->controls().allInput8Type.value(0).data();
+    ASSERT_TRUE(file);
+    UIScanImageTapGestureRecognizer* icon = nullptr;
+    for (auto* tap : controller->findChildren<UIScanImageTapGestureRecognizer*>())
+        if (tap->relativeInput() == file)
+            icon = tap;
+    ASSERT_TRUE(icon);
+    emit icon->tapped(icon);
+    ASSERT_TRUE(waitUntil([&] { return file->hasData(); }));
+    EXPECT_TRUE(file->text().endsWith(".jpg"));
+
+    Input7Type* camera = controller->controls().allInput7Type.value(0).data();
+    ASSERT_TRUE(camera);
+    camera->click();
+    ASSERT_TRUE(waitUntil([&] { return !camera->inputEntity->input7IamgeName.isEmpty(); }));
+    const QString photoName = camera->inputEntity->input7IamgeName;
+    EXPECT_TRUE(photoName.startsWith("Ht") && photoName.endsWith(".jpg"));
+    EXPECT_EQ(picker.presented, (QList<ImagePicker::SourceType>{ImagePicker::SourceType::PhotoLibrary,
+                                                                ImagePicker::SourceType::Camera}));
+
+    controller->controls().allButtons.value(0)->click();
+    ASSERT_TRUE(waitUntil([&] { return uploadEntries().size() == 3; }));
+    const QList<QJsonObject> records = uploadEntries();
+    EXPECT_EQ(records[0]["component"].toString(), "doc.jpg");
+    EXPECT_EQ(records[0]["name"].toString(), file->text());
+    EXPECT_EQ(records[1]["component"].toString(), "manual.pdf");
+    EXPECT_EQ(records[1]["name"].toString(), "manual.pdf");
+    EXPECT_EQ(records[2]["component"].toString(), "photo.jpg");
+    EXPECT_EQ(records[2]["name"].toString(), photoName.chopped(4) + ".264");
+    for (const QJsonObject& record : records)
+        EXPECT_EQ(record["kind"].toInt(-1), 0);
+
+    const QDir kept(uploads.path());
+    const QImage jpeg(kept.filePath(records[0]["name"].toString()), "JPG");
+    EXPECT_EQ(jpeg.size(), chosen.size());
+    EXPECT_EQ(readFileBytes(kept.filePath("manual.pdf")), manual);
+    EXPECT_EQ(records[1]["sha256"].toString(),
+              QString::fromLatin1(QCryptographicHash::hash(manual, QCryptographicHash::Sha256).toHex()));
+    const QByteArray coded = readFileBytes(kept.filePath(records[2]["name"].toString()));
+    EXPECT_EQ(records[2]["length"].toInt(), coded.size());
+    EXPECT_EQ(H264Pictures::decoded(coded).size(), photo.size());
+
+    const QJsonObject request = server.requests().value(server.requests().size() - 4);
+    EXPECT_EQ(request["page"].toString(), "next");
+    EXPECT_EQ(request["keys"].toObject()["photo"].toString(), photoName);
+    // The photo is deleted once the upload is written.
+    EXPECT_FALSE(QFile::exists(documentsFile("Download/" + photoName)));
+}
+
+TEST_F(Uploads, PickerAnswersThatAreNoPictureOrACancelStoreNothing) {
+    picker.answerNoPicture();
+    picker.answerCancel();
+    Input7Type* camera = controller->controls().allInput7Type.value(0).data();
+    ASSERT_TRUE(camera);
+    camera->click();
+    camera->click();
+    ASSERT_TRUE(waitUntil([&] { return picker.presented.size() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(camera->inputEntity->input7IamgeName.isEmpty());
+    EXPECT_TRUE(controller->controls().allFileUpload->isEmpty());
+}
+
+TEST_F(Uploads, DownloadedCodedPicturesLandAsBmpJpegOrTheBytesAsSent) {
+    const QImage picture = H264Pictures::testPicture(160, 96);
+    const QByteArray stream = H264Pictures::coded(picture);
+    write(QStringLiteral("pic"), stream);
+    struct Case {
+        int encode;
+        QString name;
+        const char* format;
+    };
+    for (const Case& c :
+         {Case{0x20, "pic.bmp", "BMP"}, Case{0x10, "pic.jpg", "JPG"}, Case{0x00, "pic.264", nullptr}}) {
+        auto entity = std::make_shared<FileEntity>();
+        entity->fileName = c.name;
+        entity->encode = c.encode;
+        Globe* globe = Globe::getInstall();
+        globe->currentDownloadFile = std::make_shared<File>(entity);
+        globe->downloadFileName = c.name;
+        TCPSocketClient* client = TCPSocketClient::getInstall();
+        client->isDownload = true;
+        client->sendDataToServer(client->setURL(QStringLiteral("pic")));
+        const QString stored = documentsFile("Download/" + c.name);
+        ASSERT_TRUE(waitUntil([&] { return QFile::exists(stored) && !globe->isCommit; })) << c.encode;
+        const QByteArray bytes = readFileBytes(stored);
+        if (c.format)
+            EXPECT_EQ(QImage::fromData(bytes, c.format).size(), picture.size()) << c.encode;
+        else // An encrypted answer of 257 bytes or more keeps the zero bytes that pad it to the cipher's
+             // block.
+            EXPECT_EQ(bytes, stream + QByteArray(bytes.size() - stream.size(), '\0'));
+    }
+    Globe::getInstall()->currentDownloadFile = std::shared_ptr<File>();
+}
+
+} // namespace
