@@ -16,6 +16,7 @@
 #include "pagelink/TCPSocketClient.h"
 #include "platform/ProgressOverlay.h"
 #include "settings/SettingChangedAlertDelegate.h"
+#include "settings/SettingGestureRecognizer.h"
 
 #include <QDateTime>
 #include <QNetworkInformation>
@@ -71,6 +72,10 @@ void ViewController::createContentView() {
     contentView_->setShowsScrollIndicators(false);
     contentView_->show();
     globe->contentView = QPointer<QWidget>(contentView_);
+    if (!settingGesture_)
+        settingGesture_ = new SettingGestureRecognizer(this);
+    settingGesture_->setRequestView(contentView_);
+    settingGesture_->setMainViewController(this);
 }
 
 bool ViewController::checkSI() {
@@ -143,6 +148,7 @@ void ViewController::addNSNotificationCenter() {
     center.addObserver(this, globe->CURRENT_CACHE_COMPLETE, onMainThread(&ViewController::toCacheMutiPages));
     center.addObserver(this, globe->CURRENT_FILE_DOWNLOAD_COMPLETE,
                        onMainThread(&ViewController::doFileDownload));
+    addKeyboardObservers();
     addErrorJobObservers();
 }
 

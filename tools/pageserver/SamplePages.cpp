@@ -7,6 +7,7 @@ namespace {
 constexpr int jumpButton = 1;
 constexpr int commitButton = 2;
 constexpr int textInput = 1;
+constexpr int passwordInput = 2;
 constexpr int radioInput = 4;
 constexpr int digitsFormat = 1;
 constexpr int anyTextFormat = 3;
@@ -98,13 +99,19 @@ QByteArray indexPage() {
 }
 
 QByteArray nextPage() {
+    InputEntity pin = input(QStringLiteral("pin"), SamplePages::pinInput, passwordInput, anyTextFormat);
+    pin.height = 2;
     PageStreamBuilder builder;
     begin(builder)
         .add(label(QStringLiteral("Thank you, received."), 2, 4))
         .add(button(QStringLiteral("Back"), QStringLiteral("index"), jumpButton, SamplePages::backButton,
                     SamplePages::backColour))
         .add(button(QStringLiteral("Print receipt"), QStringLiteral("receipt"), jumpButton,
-                    SamplePages::printButton, SamplePages::backColour));
+                    SamplePages::printButton, SamplePages::backColour))
+        .add(label(QStringLiteral("Count"), 2, SamplePages::countInput.row - 2))
+        .add(input(QStringLiteral("count"), SamplePages::countInput, textInput, digitsFormat))
+        .add(label(QStringLiteral("PIN"), 2, SamplePages::pinInput.row - 2))
+        .add(pin);
     return finish(builder, QStringLiteral("Received"), SamplePages::doneHeaderColour);
 }
 
