@@ -117,6 +117,13 @@ protected:
     void SetUp() override {
         InputSideTest::SetUp();
         controller->addKeyboardObservers();
+        Globe* g = globe();
+        for (Globe::Flag* flag :
+             {&g->isUIToastShow, &g->isShowPopup, &g->isKeyBoardShowed, &g->isOpenZbarScan, &g->isSettingComm,
+              &g->isGPSSetting, &g->isSettingKeyBoard, &g->isClickFunc1Bt})
+            *flag = false;
+        g->mKeyBoardHeight = 0;
+        g->CameraAndKeyboardExist = 0;
         globe()->isIOS7 = true;
         globe()->mDefaultKeyBoardHeight = 216;
         globe()->mKeyBoardHeightOffSet = 60;
