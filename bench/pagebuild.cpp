@@ -1,6 +1,9 @@
 #include "PageStreamBuilder.h"
+#include "controls/RichBox.h"
+#include "controls/RichBoxTextView.h"
 #include "controls/ScrollView.h"
 #include "core/Globe.h"
+#include "pagelink/InputEntity.h"
 #include "pagelink/PageStreamDecoder.h"
 #include "pagerunner/ViewController.h"
 
@@ -8,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
+#include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -324,7 +328,40 @@ BENCHMARK(BM_PageBuild)->Apply(pageSizes);
 BENCHMARK(BM_PageFirstPaint)->Apply(pageSizes);
 BENCHMARK(BM_PageLeave)->Apply(pageSizes);
 BENCHMARK(BM_PageReplace)->Apply(pageSizes);
+// One key typed at the end of a masked multi-line input that holds a long text: the key reaches the
+// real text and shows as one more bullet (type 2), against the same input unmasked (type 1). The
+// target is 2 ms a key at 10,000 characters.
+void BM_MaskedKey(benchmark::State& state) {
+    Globe* globe = Globe::getInstall();
+    globe->screenWidth = 375;
+    globe->screenHight = 667;
+    globe->bitmap = 18.75;
+    globe->clospan_height = 30;
+    auto entity = std::make_shared<InputEntity>();
+    entity->param = QStringLiteral("pin");
+    entity->type = int(state.range(1));
+    entity->format = 3;
+    entity->height = 2;
+    entity->size = 1;
+    entity->width = 12;
+    entity->focus = 3;
+    RichBox box;
+    box.initWithInputEntity(entity);
+    box.show();
+    box.setText(QString(state.range(0), QLatin1Char('x')));
+    box.textView->moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(box.textView, &key);
+    }
+    if (box.text().size() != state.range(0) + qsizetype(state.iterations()) ||
+        (box.isMasked() && box.textView->toPlainText().contains(QLatin1Char('a'))))
+        state.SkipWithError("the key did not reach the real text, or showed");
+}
+
 BENCHMARK(BM_SelectReplace)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaskedKey)->Args({10000, 2})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
 // Widgets need an application, made before the benchmarks and gone before the process ends. The
 // display is the caller's choice (QT_QPA_PLATFORM=xcb on an X server measures real painting);

@@ -5,11 +5,29 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <unistd.h>
 
+namespace {
+
+constexpr char noOnScreenKeyboard[] = "--no-on-screen-keyboard";
+
+// Qt Virtual Keyboard is the on-screen keyboard unless the environment names an input method or
+// the option switches it off. The input method is chosen when the application starts.
+void chooseInputMethod(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], noOnScreenKeyboard) == 0)
+            return;
+    if (!qEnvironmentVariableIsSet("QT_IM_MODULE"))
+        qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    chooseInputMethod(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvo"));
     QApplication::setOrganizationName(QStringLiteral("Tarvo"));
@@ -24,6 +42,8 @@ int main(int argc, char* argv[]) {
     }
 
     AppDelegate delegate;
-    delegate.application(&app, QApplication::arguments());
+    QStringList arguments = QApplication::arguments();
+    arguments.removeAll(QString::fromLatin1(noOnScreenKeyboard));
+    delegate.application(&app, arguments);
     return QApplication::exec();
 }

@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +28,13 @@ qreal fitToScreen(qreal x, qreal width, qreal reserve, qreal screenWidth) {
 
 bool showsScanImage(const InputEntity& entity) {
     return entity.bar == 2 || entity.bar == 3;
+}
+
+constexpr int passwordType = 2;
+const QChar bullet(0x2022);
+
+QString bullets(qsizetype count) {
+    return QString(count, bullet);
 }
 
 } // namespace
@@ -96,6 +106,7 @@ void RichBox::applyEntity() {
     setTheDefaultBackgroundColor();
     setTheDefaultForegroundColor();
     setInputKeyBoard(e.format);
+    setMasked(e.type == passwordType);
     setText(firstText(e));
     if (InputKeyboard::focusSuppressesKeyboard(e.focus))
         suppressSystemKeyboard();
@@ -127,16 +138,61 @@ void RichBox::setTopInset(qreal inset) {
 }
 
 QString RichBox::text() const {
-    return textView->toPlainText();
+    return masked_ ? realText_ : textView->toPlainText();
 }
 
 void RichBox::setText(const QString& text) {
-    textView->setPlainText(text);
+    if (!masked_) {
+        textView->setPlainText(text);
+        return;
+    }
+    realText_ = text;
+    masking_ = true;
+    textView->setPlainText(bullets(text.size()));
+    masking_ = false;
 }
 
-void RichBox::setTextColor(const QColor& color) {
-    look_.text = color;
-    applyLook();
+// Undo would bring the typed characters back, so a masked text view keeps no undo steps.
+void RichBox::setMasked(bool masked) {
+    masked_ = masked;
+    textView->masked = masked;
+    textView->setUndoRedoEnabled(!masked);
+    if (!masked)
+        return;
+    realText_ = textView->toPlainText();
+    connect(textView->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int removed, int added) {
+                if (!masking_)
+                    takeMaskedChange(position, removed, added);
+            });
+    setText(realText_);
+}
+
+// The document may count the closing paragraph in a change at its end; the counts are trimmed
+// until they match the lengths. A change may also span bullets it did not touch: each bullet in it
+// stands for the next character that the change took out.
+void RichBox::takeMaskedChange(int position, int removed, int added) {
+    const int shownLength = textView->document()->characterCount() - 1;
+    while (realText_.size() - removed + added != shownLength && removed > 0 && added > 0) {
+        --removed;
+        --added;
+    }
+    position = std::clamp<int>(position, 0, int(realText_.size()));
+    removed = std::clamp<int>(removed, 0, int(realText_.size()) - position);
+    QTextCursor changed(textView->document());
+    changed.setPosition(position);
+    changed.setPosition(std::min(position + added, shownLength), QTextCursor::KeepAnchor);
+    const QString shown = changed.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QString taken = realText_.mid(position, removed);
+    QString real;
+    real.reserve(shown.size());
+    qsizetype next = 0;
+    for (const QChar c : shown)
+        real += c == bullet && next < taken.size() ? taken.at(next++) : c;
+    realText_.replace(position, removed, real);
+    masking_ = true;
+    changed.insertText(bullets(real.size()));
+    masking_ = false;
 }
 
 bool RichBox::becomeFirstResponder() {
@@ -161,7 +217,7 @@ void RichBox::resizeEvent(QResizeEvent* event) {
 }
 
 QString RichBox::editedText() const {
-    return textView->toPlainText();
+    return text();
 }
 
 int RichBox::editedCursor() const {
@@ -169,7 +225,7 @@ int RichBox::editedCursor() const {
 }
 
 void RichBox::restoreEditedText(const QString& text, int cursor) {
-    textView->setPlainText(text);
+    setText(text);
     QTextCursor restored = textView->textCursor();
     restored.setPosition(std::min<int>(cursor, text.size()));
     textView->setTextCursor(restored);

@@ -26,8 +26,10 @@ public:
     QWidget& control() override { return *this; }
     QWidget& editor() override;
 
-    // The text as shown, separators included whatever the format.
+    // The text, separators included whatever the format. A masked input (type 2) keeps its real text
+    // here and shows one bullet per character.
     QString text() const;
+    bool isMasked() const { return masked_; }
     void setText(const QString& text);
     QColor textColor() const { return look_.text; }
     void setTextColor(const QColor& color);
@@ -55,7 +57,13 @@ private:
     void applyEntity();
     void connectTextView();
     void setTopInset(qreal inset);
+    void setMasked(bool masked);
+    // Takes what a change of the text view put in as real text and shows bullets in its place.
+    void takeMaskedChange(int position, int removed, int added);
 
     float scale_ = 1;
+    bool masked_ = false;
+    bool masking_ = false;
+    QString realText_;
     qreal topInset_ = 0;
 };

@@ -5,6 +5,15 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
+
+namespace {
+
+// The standard menu's actions that would copy or take the shown text out of a masked view.
+const QStringList revealingActions{QStringLiteral("edit-cut"), QStringLiteral("edit-copy"),
+                                   QStringLiteral("edit-undo"), QStringLiteral("edit-redo")};
+
+} // namespace
 
 RichBoxTextView::RichBoxTextView(QWidget* parent) : QPlainTextEdit(parent) {}
 
@@ -21,7 +30,8 @@ void RichBoxTextView::keyPressEvent(QKeyEvent* event) {
             returnPressed();
         return;
     }
-    if (InputControl::isEditMenuKey(event) && !InputControl::canPerformAction()) {
+    const bool revealing = event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut);
+    if ((InputControl::isEditMenuKey(event) && !InputControl::canPerformAction()) || (masked && revealing)) {
         event->ignore();
         return;
     }
@@ -36,6 +46,10 @@ void RichBoxTextView::insertFromMimeData(const QMimeData* source) {
     runEdit(true, [&] { QPlainTextEdit::insertFromMimeData(source); });
 }
 
+QMimeData* RichBoxTextView::createMimeDataFromSelection() const {
+    return masked ? new QMimeData : QPlainTextEdit::createMimeDataFromSelection();
+}
+
 // The menu shows without waiting for it; its paste reaches insertFromMimeData.
 void RichBoxTextView::contextMenuEvent(QContextMenuEvent* event) {
     if (!InputControl::canPerformAction()) {
@@ -43,6 +57,10 @@ void RichBoxTextView::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     QMenu* menu = createStandardContextMenu(event->pos());
+    if (masked)
+        for (QAction* action : menu->actions())
+            if (revealingActions.contains(action->objectName()))
+                menu->removeAction(action);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

@@ -23,11 +23,14 @@ public:
     std::function<void()> editingEnded;
     // The Return key is the Done key: it goes here and inserts no line break.
     std::function<void()> returnPressed;
+    // The view shows bullets for a text kept elsewhere: nothing of it is copied, cut or dragged.
+    bool masked = false;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -16,6 +16,8 @@
 #include "input/CameraReaderTorch.h"
 #include "pagerunner/MainPageController.h"
 #include "platform/CrashReporter.h"
+#include "platform/OnScreenKeyboard.h"
+#include "settings/BaseViewController.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -285,6 +287,7 @@ void AppDelegate::createWindow() {
     navi_ = new BaseNavigationController(makeMainPageController());
     window_->setCentralWidget(navi_);
     window_->installEventFilter(this);
+    OnScreenKeyboard::instance().attach(window_.get());
 }
 
 void AppDelegate::readScreen() {
@@ -300,21 +303,25 @@ void AppDelegate::readScreen() {
 }
 
 // Turning the window is turning the device; when the screen on top refuses the new orientation,
-// the window turns back and the interface keeps its orientation.
+// the window turns back and the interface keeps its orientation. Any other resize is a size change
+// of the screen on top.
 void AppDelegate::onWindowResized(const QSize& size, const QSize& oldSize) {
     if (turningBack_ || !oldSize.isValid()) {
         turningBack_ = false;
         return;
     }
     const int orientation = orientationOf(size);
-    if (orientation == orientationOf(oldSize))
-        return;
-    onDeviceOrientationDidChange(orientation);
-    if (interfaceMayRotateTo(orientation))
-        return;
-    qCInfo(lcCore) << "the screen on top keeps its orientation";
-    turningBack_ = true;
-    window_->resize(oldSize);
+    if (orientation != orientationOf(oldSize)) {
+        onDeviceOrientationDidChange(orientation);
+        if (!interfaceMayRotateTo(orientation)) {
+            qCInfo(lcCore) << "the screen on top keeps its orientation";
+            turningBack_ = true;
+            window_->resize(oldSize);
+            return;
+        }
+    }
+    if (auto* screen = qobject_cast<BaseViewController*>(navi_ ? navi_->topViewController() : nullptr))
+        screen->viewWillTransitionToSize(size);
 }
 
 void AppDelegate::onApplicationStateChanged(Qt::ApplicationState state) {

@@ -6,6 +6,9 @@
 
 namespace {
 
+// The status bar band the camera-scan lift keeps, whatever the top offset.
+constexpr double statusBand = 20;
+
 // The threshold test of a long page is 1 point short of the screen height, not short of the top
 // offset; short pages are compared with the room between the top offset and the bars.
 bool losesThreePoints(const PageScrollMetrics& m) {
@@ -88,5 +91,13 @@ std::optional<float> PageScrollFit::editingOffset(const PageScrollMetrics& m, do
     const bool underKeyboard = bottom > screen - m.mKeyBoardHeight && below < screen;
     if (bottom > screen && !underKeyboard)
         return float(bottom - screen);
+    return std::nullopt;
+}
+
+std::optional<float> PageScrollFit::cameraInputOffset(const PageScrollMetrics& m, double top, int size) {
+    const double bottom = inputBottom(top, size, m.rowHeight);
+    const double keyboard = m.mKeyBoardHeight != 0 ? m.mKeyBoardHeight : m.mDefaultKeyBoardHeight;
+    if (bottom > m.screenHight - m.ios7StartPos - keyboard)
+        return float(bottom + keyboard - m.screenHight + statusBand);
     return std::nullopt;
 }

@@ -58,4 +58,7 @@ public:
     static std::optional<ScrollOffset> nextInputOffset(const PageScrollMetrics& m, double top, int size);
     // The offset when an input begins editing below the header bar; nothing when it can be seen.
     static std::optional<float> editingOffset(const PageScrollMetrics& m, double top, int size);
+    // The offset that lifts a touched camera-scan input above the keyboard, with no room kept
+    // above it; nothing when it is above already.
+    static std::optional<float> cameraInputOffset(const PageScrollMetrics& m, double top, int size);
 };

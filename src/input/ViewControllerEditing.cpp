@@ -4,6 +4,7 @@
 
 #include "controls/Button.h"
 #include "controls/InputControl.h"
+#include "controls/RichBox.h"
 #include "core/Globe.h"
 #include "core/MainThread.h"
 #include "core/Tools.h"
@@ -81,7 +82,12 @@ void ViewController::showLengthRefusal(QWidget* input, qint32 limit) {
     inputChecks_.findCurrentInput(entity);
 }
 
+// Return in a multi-line input only ends its editing; the Done button still runs the edit's end.
 void ViewController::returnPressed(QWidget* input) {
+    if (qobject_cast<RichBox*>(input)) {
+        resignFirstResponder(input);
+        return;
+    }
     inputEditDone(input);
 }
 

@@ -12,6 +12,7 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
+#include "input/NumberPadStep.h"
 #include "pagelink/InputEntity.h"
 
 namespace {
@@ -94,9 +95,17 @@ void ViewController::focusNextInput(QWidget* next, bool hadCurrent) {
     scrollToInput(next, true);
 }
 
-// Platform keyboards have no window of their own here, so the number pad's Done key and the
-// keyboard window steps never apply: an input that may be entered begins editing at once.
 bool ViewController::textFieldShouldBeginEditing(QWidget* input) {
+    return inputShouldBeginEditing(input, true);
+}
+
+bool ViewController::textViewShouldBeginEditing(QWidget* input) {
+    return inputShouldBeginEditing(input, false);
+}
+
+// The input that is left is checked first (a one-line input's date too); a camera-scan input opens
+// the camera instead of taking the keyboard until the operator has closed the camera.
+bool ViewController::inputShouldBeginEditing(QWidget* input, bool checksDate) {
     Globe* globe = Globe::getInstall();
     QWidget* left = globe->currentInput.get();
     if (globe->isOpenZbarScan && globe->CameraAndKeyboardExist != 1) {
@@ -104,29 +113,37 @@ bool ViewController::textFieldShouldBeginEditing(QWidget* input) {
         if (input != focusView && left)
             scriptHooks->inputFocusChanged(left, false);
     }
-    if (left && left != input && !leavingInputPasses(left))
+    if (left && left != input && !leavingInputPasses(left, checksDate))
         return false;
     const std::shared_ptr<InputEntity> entity = inputEntity(input);
-    if (!entity || entity->bar != cameraScanned || isCloseCarema)
+    if (!entity)
         return true;
-    // A camera input takes the camera instead of the keyboard.
+    if (entity->bar == cameraScanned && !isCloseCarema) {
+        openCameraInstead(input);
+        return false;
+    }
+    prepareKeyboardFor(input, *entity);
+    return true;
+}
+
+void ViewController::openCameraInstead(QWidget* input) {
+    Globe* globe = Globe::getInstall();
     clearPageFocus();
-    if (InputControl* previous = InputControl::of(left))
-        previous->restoreHDrectBorderStyle();
+    if (InputControl* left = InputControl::of(globe->currentInput.get()))
+        left->restoreHDrectBorderStyle();
     InputControl* control = InputControl::of(input);
     control->hDrectBorderStyle();
     scanButtonTapped(input);
     globe->currentInput = QPointer<QWidget>(input);
     control->suppressSystemKeyboard();
-    return false;
 }
 
-bool ViewController::leavingInputPasses(QWidget* left) {
+bool ViewController::leavingInputPasses(QWidget* left, bool checksDate) {
     const std::shared_ptr<InputEntity> entity = inputEntity(left);
     if (!entity)
         return true;
     const QString text = inputText(left);
-    if (entity->type == dateInput && !text.isEmpty() && !inputChecks_.CalendarValidate(text, entity->fmt)) {
+    if (checksDate && entity->type == dateInput && !text.isEmpty() && !inputChecks_.CalendarValidate(text, entity->fmt)) {
         setInputText(left, QString());
         return false;
     }
@@ -140,6 +157,8 @@ void ViewController::textFieldDidBeginEditing(QWidget* input) {
     const std::shared_ptr<InputEntity> entity = inputEntity(input);
     if (!entity)
         return;
+    if (qobject_cast<RichBox*>(input))
+        isClickInputAction = true;
     if (!(entity->focus & noSelectAll) && entity->disable == 0) {
         if (auto* line = qobject_cast<Input*>(input))
             line->selectAll();
@@ -160,7 +179,11 @@ void ViewController::textFieldDidBeginEditing(QWidget* input) {
             scrollToInput(input, false);
         }
     }
+    if (!NumberPadStep::isNumberFormat(entity->format) && globe->mDoneButton.get())
+        removeDoneButton();
     globe->currentInput = QPointer<QWidget>(input);
+    if (qobject_cast<RichBox*>(input))
+        InputControl::of(input)->hDrectBorderStyle();
     scriptHooks->inputFocusChanged(input, true);
     // The sled starts once this editing call has returned.
     if (drivesSP1Sled())
@@ -168,6 +191,12 @@ void ViewController::textFieldDidBeginEditing(QWidget* input) {
             if (self && started)
                 self->SP1StartScan(started);
         });
+}
+
+void ViewController::textViewDidEndEditing(QWidget* input) {
+    if (InputControl* control = InputControl::of(input))
+        control->restoreHDrectBorderStyle();
+    scriptHooks->inputFocusChanged(input, false);
 }
 
 void ViewController::textFieldDidEndEditing(QWidget* input) {
@@ -215,22 +244,23 @@ void ViewController::setInputText(QWidget* input, const QString& text) {
 // The control that had the page focus loses its look; an input only gives up its editing to a
 // button or a combobox, since an input taking the focus ends the other's editing itself.
 void ViewController::cancelLastControlsTheFocus(QWidget* control) {
+    if (!qobject_cast<Input*>(control))
+        UF2200StopScan();
     if (focusView == control)
         return;
     QWidget* previous = focusView;
     setFocusView(control);
-    if (auto* combobox = qobject_cast<Combobox*>(previous)) {
-        combobox->setCancelComboboxHighlight();
-        return;
-    }
     const bool toButton = qobject_cast<Button*>(control) || qobject_cast<Combobox*>(control);
-    InputControl* input = InputControl::of(previous);
-    if (!input || !toButton)
-        return;
-    resignFirstResponder(previous);
-    input->restoreHDrectBorderStyle();
-    if (Globe::getInstall()->isOpenZbarScan)
-        colseCarema();
+    if (auto* button = qobject_cast<Button*>(previous)) {
+        button->setCancelButtonHighlighted();
+    } else if (InputControl* input = InputControl::of(previous); input && toButton) {
+        resignFirstResponder(previous);
+        input->restoreHDrectBorderStyle();
+        if (Globe::getInstall()->isOpenZbarScan)
+            colseCarema();
+    } else if (auto* combobox = qobject_cast<Combobox*>(previous)) {
+        combobox->setCancelComboboxHighlight();
+    }
 }
 
 void ViewController::releaseEditHooks() {
@@ -240,7 +270,7 @@ void ViewController::releaseEditHooks() {
 }
 
 bool ViewController::shouldBeginEditing(QWidget* input) {
-    return textFieldShouldBeginEditing(input);
+    return qobject_cast<RichBox*>(input) ? textViewShouldBeginEditing(input) : textFieldShouldBeginEditing(input);
 }
 
 void ViewController::editingBegan(QWidget* input) {
@@ -249,6 +279,10 @@ void ViewController::editingBegan(QWidget* input) {
 }
 
 void ViewController::editingEnded(QWidget* input) {
+    if (qobject_cast<RichBox*>(input)) {
+        textViewDidEndEditing(input);
+        return;
+    }
     textFieldDidEndEditing(input);
     inputFocusEnd(input);
 }

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int cameraScanned = 23;
@@ -63,7 +65,7 @@ void ViewController::restoreScrolView() {
         const float top = globe->ios7StartPos + (mHeaderEntity ? globe->mHeaderViewHeight.load() : 0.0f);
         const float height =
             globe->screenHight - globe->ios7StartPos - globe->mHeaderViewHeight - globe->mFooterViewHeight;
-        contentView_->setGeometry(0, qRound(top), globe->screenWidth, qRound(height));
+        contentView_->setGeometry(0, qRound(top), globe->screenWidth, std::max(0, qRound(height)));
     }
     if (!currentUItextFieldTuneUpKeyboard())
         contentView_->setContentSize(QSizeF(width(), PageScrollFit::restoredContentHeight(scrollMetrics())));

@@ -12,4 +12,5 @@ void DialogViewController::viewDidLoad() {
     globe->viewController = QPointer<QObject>(this);
     createContentView();
     registerPageArrival();
+    addKeyboardObservers();
 }

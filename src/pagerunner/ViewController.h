@@ -19,6 +19,7 @@
 #include "settings/BaseViewController.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 
 #include <functional>
@@ -36,6 +37,7 @@ class QPushButton;
 class HImage;
 class HeaderView;
 class Select;
+class SettingGestureRecognizer;
 class ScrollView;
 class TCPSocketClient;
 class Text;
@@ -53,6 +55,19 @@ struct SelectEntity;
 struct SubXmlEntity;
 struct XMLEntity;
 using PageArray = QList<std::shared_ptr<Component>>;
+
+// The frames of a page laid out for a screen size: the top offset (20 in portrait, the status
+// bar's band), the header bar at the top, the page scroll view below it and the footer bar below
+// that, at the new width. A missing bar has an empty frame; no height goes below 0.
+struct PageRotationFrames {
+    float startPos = 0;
+    QRect header;
+    QRect scroll;
+    QRect footer;
+
+    static PageRotationFrames forSize(int width, int height, int direction, const QRect& header,
+                                      const QRect& footer);
+};
 
 // The main page controller: it runs the page loop. Its members are defined by concern: start and
 // notifications in ViewControllerLife.cpp, page arrival and build in ViewControllerBuild.cpp, the
@@ -93,6 +108,8 @@ public:
     // False when a message entity ended the build.
     bool buildViewsArray(const PageArray& entities, ScrollView* container);
     void landscapeAdapter() override;
+    // Lays the page out for a new screen size (src/input/ViewControllerRotation.cpp).
+    void screenRotation(float width, float height, int direction) override;
     // The layout index of a page header's bitmap: bitmap - 1 up to 4, then (bitmap - 1) modulo 4.
     static int layoutIndexOf(int bitmap);
     // Sets currentPage to the page of option `number` and answers the counter text "page/pages".
@@ -189,6 +206,9 @@ public:
     void cacheJob(const QString& flag);
     void toNextInput();
     bool textFieldShouldBeginEditing(QWidget* input);
+    // The multi-line input's editing (its text view's delegate calls).
+    bool textViewShouldBeginEditing(QWidget* input);
+    void textViewDidEndEditing(QWidget* input);
     void textFieldDidBeginEditing(QWidget* input);
     void textFieldDidEndEditing(QWidget* input);
     void inputFocusBegin(QWidget* input);
@@ -203,6 +223,24 @@ public:
     void editingEnded(QWidget* input) override;
     void returnPressed(QWidget* input) override;
     void cancelLastControlsTheFocus(QWidget* control) override;
+    // The keyboard notifications (src/input/ViewControllerKeyboardShow.cpp).
+    void addKeyboardObservers();
+    void keyboardWillShowOnDelay(const Notification& notification);
+    // Without a notification the height is taken as unknown (0).
+    void keyboardWillShow(const Notification* notification);
+    void keyboardDidedShow(const Notification& notification);
+    void keyboardWillHidden(const Notification& notification);
+    void keyboardDidHidden(const Notification& notification);
+    // The Done button over the number pad, which ends the focused input's editing.
+    void configDoneButton();
+    void removeDoneButtonInKeyBoard();
+    // Stops the TEC readers' scanning; there are no TEC readers yet.
+    virtual void UF2200StopScan();
+    // The window the keyboard lies over, and the keyboard's frame in it; kept until another is found.
+    QPointer<QWidget> keyboardWindow;
+    QRect foundKeyboard;
+    // The page's camera reader was closed by the operator; until then a camera-scan input opens it.
+    bool isCloseCarema = false;
     // The page's inputs stop calling this controller, which is going away.
     void releaseEditHooks();
     // The readers: the SP1 sled follows the focused input; barcodes and tags go through the reader
@@ -436,6 +474,7 @@ private:
     bool focusFirstCombobox();
 
     ScrollView* contentView_ = nullptr;
+    QPointer<SettingGestureRecognizer> settingGesture_;
     PageInputChecks inputChecks_{*this, *this};
 
     // Input side.
@@ -462,8 +501,15 @@ private:
     void setInputText(QWidget* input, const QString& text);
     PageScrollMetrics scrollMetrics() const;
     void focusNextInput(QWidget* next, bool hadCurrent);
-    bool leavingInputPasses(QWidget* left);
+    bool leavingInputPasses(QWidget* left, bool checksDate);
+    bool inputShouldBeginEditing(QWidget* input, bool checksDate);
+    void openCameraInstead(QWidget* input);
     void scrollToInput(QWidget* input, bool nextInput);
+    bool numberPadStep(bool didShow);
+    bool settingsTakeKeyboard();
+    void addDoneButton();
+    void removeDoneButton();
+    void prepareKeyboardFor(QWidget* input, const InputEntity& entity);
     QWidget* nextUsableInput(QWidget* after) const;
     InputScriptHooks defaultScriptHooks_;
     QString pageBackground_;

@@ -140,7 +140,7 @@ void ViewController::requestByKind(Button* button, const QString& url) {
             popup->dismiss();
     }
     globe->isJustPageJump = kind == pageJump;
-    globe->isClickFunc1Bt = kind == pageJump;
+    globe->isClickFunc1Bt = false;
     switch (kind) {
     case pageJump:
         break;

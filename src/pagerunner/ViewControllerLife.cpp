@@ -18,6 +18,7 @@
 #include "pagelink/TCPSocketClient.h"
 #include "platform/ProgressOverlay.h"
 #include "settings/SettingChangedAlertDelegate.h"
+#include "settings/SettingGestureRecognizer.h"
 
 #include <QNetworkInformation>
 #include <QSettings>
@@ -71,6 +72,10 @@ void ViewController::createContentView() {
     contentView_->setShowsScrollIndicators(false);
     contentView_->show();
     globe->contentView = QPointer<QWidget>(contentView_);
+    if (!settingGesture_)
+        settingGesture_ = new SettingGestureRecognizer(this);
+    settingGesture_->setRequestView(contentView_);
+    settingGesture_->setMainViewController(this);
 }
 
 bool ViewController::checkSI() {
@@ -142,6 +147,7 @@ void ViewController::addNSNotificationCenter() {
                        onMainThread(&ViewController::doFileDownload));
     center.addObserver(this, QStringLiteral("OPEN_ZBAR"), onMainThread(&ViewController::jsOpenScanCarema));
     center.addObserver(this, QStringLiteral("CLOSE_ZBAR"), onMainThread(&ViewController::jsCloseScanCarema));
+    addKeyboardObservers();
     addErrorJobObservers();
 }
 

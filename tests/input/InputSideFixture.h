@@ -110,7 +110,7 @@ protected:
     void SetUp() override {
         PageRunnerTest::SetUp();
         delete controller;
-        recorder = new RecordingController;
+        recorder = makeRecorder();
         controller = recorder;
         controller->resize(375, 667);
         controller->loadViewIfNeeded();
@@ -121,6 +121,8 @@ protected:
         QApplication::setActiveWindow(controller);
         waitUntil([this] { return controller->isActiveWindow(); });
     }
+
+    virtual RecordingController* makeRecorder() { return new RecordingController; }
 
     // Inputs a, b and c of digits, letters and symbols on rows 3, 5 and 7, and a submitting button.
     PageArray threeInputs(const QString& submitUrl = QStringLiteral("next")) {

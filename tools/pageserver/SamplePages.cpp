@@ -7,6 +7,7 @@ namespace {
 constexpr int jumpButton = 1;
 constexpr int commitButton = 2;
 constexpr int textInput = 1;
+constexpr int passwordInput = 2;
 constexpr int radioInput = 4;
 constexpr int digitsFormat = 1;
 // Scan modes and entries of the symbology lists.
@@ -111,6 +112,8 @@ QByteArray indexPage() {
 }
 
 QByteArray nextPage() {
+    InputEntity pin = input(QStringLiteral("pin"), SamplePages::pinInput, passwordInput, anyTextFormat);
+    pin.height = 2;
     PageStreamBuilder builder;
     begin(builder)
         .add(label(QStringLiteral("Thank you, received."), 2, 4))
@@ -119,7 +122,11 @@ QByteArray nextPage() {
         .add(button(QStringLiteral("Print receipt"), QStringLiteral("receipt"), jumpButton,
                     SamplePages::printButton, SamplePages::backColour))
         .add(button(QStringLiteral("Scan goods"), QStringLiteral("scan"), jumpButton, SamplePages::scanButton,
-                    SamplePages::backColour));
+                    SamplePages::backColour))
+        .add(label(QStringLiteral("Count"), 2, SamplePages::countInput.row - 2))
+        .add(input(QStringLiteral("count"), SamplePages::countInput, textInput, digitsFormat))
+        .add(label(QStringLiteral("PIN"), 2, SamplePages::pinInput.row - 2))
+        .add(pin);
     return finish(builder, QStringLiteral("Received"), SamplePages::doneHeaderColour);
 }
 

@@ -8,10 +8,10 @@
 // Pages served when the pages folder has no file of the asked name, so that the terminal can be
 // tried without fixtures: "index", a goods receipt form with a header bar, labelled inputs (the
 // name also takes reader barcodes), a choice of grade and a commit button, "next", the page the
-// button asks for, with a way back, "receipt", which prints to the page server's printer, and
-// "scan", which reads codes with the camera. The places are page grid places of the page body on a
-// grid of layout 1: a column from 1 and a half row from 1, as the page stream counts them; tests find
-// the controls by them.
+// button asks for, with a way back, a number input and a masked two-row input to try the on-screen
+// keyboard, "receipt", which prints to the page server's printer, and "scan", which reads codes with
+// the camera. The places are page grid places of the page body on a grid of layout 1: a column from 1
+// and a half row from 1, as the page stream counts them; tests find the controls by them.
 class SamplePages {
 public:
     struct Place {
@@ -27,6 +27,8 @@ public:
     static constexpr Place backButton{2, 8, 17};
     static constexpr Place printButton{2, 12, 17}; // of "next", asks for "receipt"
     static constexpr Place scanButton{2, 16, 17};  // of "next", asks for "scan"
+    static constexpr Place countInput{2, 22, 8};   // of "next", digits: the number pad
+    static constexpr Place pinInput{2, 27, 12};    // of "next", two rows, masked
     static constexpr int printerPort = 9101;       // where "receipt" prints
     static constexpr const char* pageColour = "#ECEFF1";
     static constexpr const char* headerColour = "#1565C0";     // of "index"

@@ -33,7 +33,9 @@ bool TerminalProgram::start(const QString& display, int port, const QString& log
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardOutputFile(logPath);
-    process_.start(QStringLiteral(TARVO_PROGRAM), {QStringLiteral("tarvo://IP=127.0.0.1&PORT=%1").arg(port)});
+    // The on-screen keyboard stays off: these cases type with the X keyboard.
+    process_.start(QStringLiteral(TARVO_PROGRAM), {QStringLiteral("tarvo://IP=127.0.0.1&PORT=%1").arg(port),
+                                                   QStringLiteral("--no-on-screen-keyboard")});
     return process_.waitForStarted(5000);
 }
 

@@ -1,0 +1,54 @@
+// ViewController: the page laid out again for a new screen size: the header bar at the top, the
+// page scroll view below it and the footer bar below that, all at the new width.
+#include "pagerunner/DialogViewController.h"
+
+#include "controls/FooterView.h"
+#include "controls/HeaderView.h"
+#include "controls/ScrollView.h"
+#include "core/Globe.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float statusBand = 20;
+
+QRect frameOf(const QWidget* bar) {
+    return bar ? bar->geometry() : QRect();
+}
+
+} // namespace
+
+PageRotationFrames PageRotationFrames::forSize(int width, int height, int direction, const QRect& header,
+                                               const QRect& footer) {
+    PageRotationFrames frames;
+    frames.startPos = direction == BaseViewController::portrait ? statusBand : 0;
+    const int start = qRound(frames.startPos);
+    frames.header = QRect(0, start, width, header.height());
+    const int headerBottom = header.isEmpty() ? 0 : frames.header.y() + frames.header.height();
+    const int top = headerBottom != 0 ? headerBottom : start;
+    frames.scroll = QRect(0, top, width, std::max(0, height - start - header.height() - footer.height()));
+    frames.footer = QRect(0, frames.scroll.y() + frames.scroll.height(), width, footer.height());
+    return frames;
+}
+
+void ViewController::screenRotation(float width, float height, int direction) {
+    const PageRotationFrames frames = PageRotationFrames::forSize(qRound(width), qRound(height), direction,
+                                                                  frameOf(mHeaderView), frameOf(mFooterView));
+    Globe::getInstall()->ios7StartPos = frames.startPos;
+    if (mHeaderView)
+        mHeaderView->setGeometry(frames.header);
+    if (contentView_ && ownsPageFrame())
+        contentView_->setGeometry(frames.scroll);
+    const QRect scroll = contentView_ ? contentView_->geometry() : frames.scroll;
+    if (mFooterView)
+        mFooterView->setGeometry(0, scroll.y() + scroll.height(), frames.footer.width(),
+                                 frames.footer.height());
+    if (contentView_)
+        contentView_->setContentSize(QSizeF(scroll.width(), contentView_->contentSize().height()));
+    // A dialog page over this one is laid out with it.
+    for (auto* dialog : findChildren<DialogViewController*>(Qt::FindDirectChildrenOnly)) {
+        dialog->setGeometry(0, 0, qRound(width), qRound(height));
+        dialog->viewWillTransitionToSize(QSize(qRound(width), qRound(height)));
+    }
+}

@@ -1,0 +1,121 @@
+#include "controls/BaseNavigationController.h"
+#include "controls/FooterView.h"
+#include "controls/HeaderView.h"
+#include "controls/ScrollView.h"
+#include "core/AppDelegate.h"
+#include "core/Globe.h"
+#include "pagerunner/ViewController.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+#include <gtest/gtest.h>
+
+// The page laid out again when the screen size changes: the window turned to landscape, back, or
+// made smaller than any page.
+
+namespace {
+
+TEST(PageRotationFrames, LayTheBarsAndTheScrollViewOutForTheSize) {
+    struct Case {
+        const char* what;
+        QSize size;
+        int direction;
+        QRect header;
+        QRect footer;
+        float startPos;
+        QRect headerFrame;
+        QRect scroll;
+        QRect footerFrame;
+    };
+    const Case cases[] = {
+        {"portrait without bars",
+         {320, 568},
+         1,
+         {},
+         {},
+         20,
+         {0, 20, 320, 0},
+         {0, 20, 320, 548},
+         {0, 568, 320, 0}},
+        {"landscape with bars: the header moves to the top edge",
+         {667, 375},
+         2,
+         {0, 20, 375, 60},
+         {0, 587, 375, 40},
+         0,
+         {0, 0, 667, 60},
+         {0, 60, 667, 275},
+         {0, 335, 667, 40}},
+        {"a tiny window: no negative height",
+         {100, 100},
+         1,
+         {0, 20, 375, 60},
+         {0, 587, 375, 60},
+         20,
+         {0, 20, 100, 60},
+         {0, 80, 100, 0},
+         {0, 80, 100, 60}},
+    };
+    for (const Case& c : cases) {
+        const PageRotationFrames f =
+            PageRotationFrames::forSize(c.size.width(), c.size.height(), c.direction, c.header, c.footer);
+        EXPECT_EQ(f.startPos, c.startPos) << c.what;
+        EXPECT_EQ(f.header, c.headerFrame) << c.what;
+        EXPECT_EQ(f.scroll, c.scroll) << c.what;
+        EXPECT_EQ(f.footer, c.footerFrame) << c.what;
+    }
+}
+
+class WindowRotationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(delegate.application(qApp, {"Tarvo"}));
+        controller = qobject_cast<ViewController*>(delegate.navi()->widget(0));
+        ASSERT_TRUE(controller);
+    }
+    void turn(QSize size) {
+        delegate.window()->resize(size);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    static Globe* globe() { return Globe::getInstall(); }
+
+    AppDelegate delegate;
+    ViewController* controller = nullptr;
+};
+
+TEST_F(WindowRotationTest, AWindowMadeWiderThanTallIsLandscapeWhenTheScreenActAllowsIt) {
+    globe()->act_Array = QVariantList{1, 0, 0, 0};
+    turn({667, 375});
+    EXPECT_EQ(globe()->screenWidth, 667);
+    EXPECT_EQ(globe()->screenHight, 375);
+    EXPECT_EQ(controller->direction(), BaseViewController::landscape);
+    EXPECT_EQ(globe()->ios7StartPos.load(), 0.0f);
+    EXPECT_EQ(controller->contentView()->geometry(), QRect(0, 0, 667, 375));
+
+    turn({375, 667});
+    EXPECT_EQ(controller->direction(), BaseViewController::portrait);
+    EXPECT_EQ(globe()->ios7StartPos.load(), 20.0f);
+    EXPECT_EQ(controller->contentView()->geometry(), QRect(0, 20, 375, 647));
+}
+
+TEST_F(WindowRotationTest, WithTheStartValuesTheWindowTurnsBack) {
+    globe()->act_Array = QVariantList{0, 0, 0, 0};
+    turn({667, 375});
+    EXPECT_EQ(delegate.window()->size(), QSize(375, 667));
+    EXPECT_EQ(globe()->screenWidth, 375);
+    EXPECT_EQ(controller->direction(), BaseViewController::portrait);
+}
+
+TEST_F(WindowRotationTest, ATinyWindowGivesNoNegativeFrame) {
+    turn({100, 100});
+    EXPECT_EQ(globe()->screenWidth, 100);
+    const QRect scroll = controller->contentView()->geometry();
+    EXPECT_GE(scroll.height(), 0);
+    EXPECT_GE(scroll.width(), 0);
+    controller->restoreScrolView();
+    EXPECT_GE(controller->contentView()->height(), 0);
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+#include "PageStreamBuilder.h"
+#include "e2e/ServedTerminal.h"
+
+#include "controls/FooterView.h"
+#include "controls/HeaderView.h"
+#include "controls/Input.h"
+#include "controls/RichBox.h"
+#include "controls/RichBoxTextView.h"
+#include "controls/ScrollView.h"
+#include "core/Globe.h"
+#include "core/NotificationCenter.h"
+#include "input/DoneButton.h"
+#include "input/KeyboardNotifications.h"
+#include "platform/OnScreenKeyboard.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTest>
+
+// The terminal with Qt Virtual Keyboard as its on-screen keyboard, against the page server: the
+// number pad with its Done button, the masked multi-line input typed through the keyboard, and
+// the page turned to landscape.
+
+namespace {
+
+// The input method is chosen when the application starts, before the test main makes it.
+const bool onScreenKeyboard = [] {
+    qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
+    return true;
+}();
+
+} // namespace
+
+// Qt Virtual Keyboard leaves its panel's scene to the platform's end, which frees none of it; with
+// the panel in this program leaks are not checked (memory errors still are).
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}
+
+namespace {
+
+QString artifactPath(const QString& name) {
+    const QString folder = QDir::current().filePath(QStringLiteral("artifacts"));
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(name);
+}
+
+InputEntity input(const QString& param, int type, int format, int row, int height = 1) {
+    InputEntity e;
+    e.param = param;
+    e.type = type;
+    e.format = format;
+    e.point_x = 2;
+    e.point_y = row;
+    e.size = 1;
+    e.width = 12;
+    e.height = height;
+    e.bgColor = QStringLiteral("#FFFFFF");
+    return e;
+}
+
+TextEntity label(const QString& value, int row) {
+    TextEntity e;
+    e.value = value;
+    e.point_x = 2;
+    e.point_y = row;
+    e.size = 1;
+    e.fgColor = QStringLiteral("#FFFFFF");
+    return e;
+}
+
+// A header and a footer, a number input low on the page, a text input, a two-row masked input, a
+// submitting button and a screen that may turn.
+QByteArray keyboardPage() {
+    XMLEntity header;
+    header.bitmap = 1;
+    header.bgColor = QStringLiteral("#ECEFF1");
+    SettingEntity act;
+    act.name = QStringLiteral("SCREEN_ACT");
+    act.value = QStringLiteral("1");
+    ButtonEntity submit;
+    submit.type = 6;
+    submit.value = QStringLiteral("Send");
+    submit.url = QStringLiteral("done");
+    submit.point_x = 2;
+    submit.point_y = 30;
+    submit.size = 1;
+    submit.width = 10;
+    submit.bgColor = QStringLiteral("#2E7D32");
+    SubXmlEntity head;
+    head.name = QStringLiteral("HEAD");
+    head.dialog = 5;
+    head.bitmap = 1;
+    head.height = 1;
+    head.bgColor = QStringLiteral("#1565C0");
+    SubXmlEntity foot = head;
+    foot.name = QStringLiteral("FOOT");
+    foot.bgColor = QStringLiteral("#37474F");
+    PageStreamBuilder builder;
+    builder.header(header)
+        .add(act)
+        .add(input(QStringLiteral("qty"), 1, 1, 26))
+        .add(input(QStringLiteral("name"), 1, 3, 4))
+        .add(input(QStringLiteral("pin"), 2, 3, 8, 2))
+        .add(submit)
+        .add(head)
+        .add(label(QStringLiteral("Keyboard"), 1))
+        .add(foot)
+        .add(label(QStringLiteral("Footer"), 1));
+    return builder.data();
+}
+
+class OnScreenKeyboardTest : public ServedTerminal {
+protected:
+    void SetUp() override {
+        write(QStringLiteral("index"), keyboardPage());
+        write(QStringLiteral("done"), keyboardPage());
+        startTerminal();
+        ASSERT_TRUE(waitUntil([this] { return controller->allInputs().size() == 3; }, 10000));
+        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        for (const QString& name :
+             {KeyboardNotifications::keyboardWillShow, KeyboardNotifications::keyboardDidShow,
+              KeyboardNotifications::keyboardWillHide, KeyboardNotifications::keyboardDidHide})
+            center.addObserver(this, name, [this](const Notification& n) { posted.append(n.name); });
+        // The window is the whole screen, as on a handheld: the panel shows at its bottom.
+        QWidget* window = delegate.window();
+        window->setGeometry(window->screen()->geometry());
+        ASSERT_TRUE(waitUntil([window] { return Globe::getInstall()->screenHight == window->height(); }));
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(waitUntil([window] { return window->isActiveWindow(); }));
+    }
+    // The next case starts with no request of this one in flight.
+    void TearDown() override {
+        NotificationCenter::defaultCenter().removeObserver(this);
+        waitUntil([] { return !Globe::getInstall()->isCommit; }, 10000);
+        waitUntil([this] { return controller->allInputs().size() == 3; }, 5000);
+    }
+
+    QWidget* field(int index) const { return controller->allInputs().value(index); }
+    static Globe* globe() { return Globe::getInstall(); }
+
+    // A press on the control, as a finger gives it.
+    static void press(QWidget* control) {
+        const QPoint at(8, control->height() / 2);
+        QTest::mousePress(control, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(control, Qt::LeftButton, {}, at);
+    }
+
+    bool keyboardShows() {
+        return waitUntil(
+            [] { return OnScreenKeyboard::instance().isShown() && Globe::getInstall()->mDoneButton.get(); },
+            10000);
+    }
+
+    // The window and the panel as the screen shows them.
+    void saveScreen(const QString& name) {
+        QWidget* window = delegate.window();
+        QImage shot = window->screen()
+                          ->grabWindow(0, window->x(), window->y(), window->width(), window->height())
+                          .toImage();
+        if (shot.isNull() || shot.width() == 0)
+            shot = window->grab().toImage();
+        EXPECT_TRUE(shot.save(artifactPath(name)));
+    }
+
+    QStringList posted;
+};
+
+TEST_F(OnScreenKeyboardTest, ANumberInputGetsTheNumberPadWithItsDoneButtonAboveThePage) {
+    QWidget* quantity = field(0);
+    press(quantity);
+    ASSERT_TRUE(keyboardShows()) << posted.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(waitUntil([this] { return posted.contains(KeyboardNotifications::keyboardDidShow); }));
+    EXPECT_EQ(posted.mid(0, 2),
+              (QStringList{KeyboardNotifications::keyboardWillShow, KeyboardNotifications::keyboardDidShow}));
+    EXPECT_TRUE(QGuiApplication::inputMethod()->isVisible());
+    EXPECT_TRUE(quantity->inputMethodHints() & Qt::ImhDigitsOnly);
+
+    auto* done = qobject_cast<DoneButton*>(globe()->mDoneButton.get().data());
+    ASSERT_TRUE(done);
+    const QRect keyboard = OnScreenKeyboard::instance().frame();
+    EXPECT_EQ(done->frameInWindow(), QRect(keyboard.x(), keyboard.y() + keyboard.height() - 53, 106, 53))
+        << "over the lower left of the keyboard";
+    if (delegate.window()->mapToGlobal(QPoint(0, 0)) == QPoint(0, 0)) {
+        EXPECT_EQ(done->frameInWindow(), QRect(0, globe()->screenHight - 53, 106, 53));
+    }
+    EXPECT_TRUE(done->isVisible());
+    EXPECT_EQ(globe()->mKeyBoardHeight.load(), float(keyboard.height()));
+    const int bottom = quantity->mapTo(delegate.window(), QPoint(0, quantity->height())).y();
+    EXPECT_LT(bottom, globe()->screenHight - keyboard.height()) << "the input shows above the keyboard";
+    saveScreen(QStringLiteral("keyboard-number-pad.png"));
+
+    QTest::mouseClick(done, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([this] { return globe()->currentInput.get() == field(1); }));
+    EXPECT_FALSE(quantity->hasFocus());
+    EXPECT_TRUE(waitUntil([] { return !Globe::getInstall()->mDoneButton.get(); }))
+        << "a text keyboard has no Done button";
+
+    controller->buttonClickAction(controller->allButtons().value(0));
+    EXPECT_TRUE(waitUntil([this] { return posted.contains(KeyboardNotifications::keyboardDidHide); }, 10000));
+    const qsizetype hide = posted.lastIndexOf(KeyboardNotifications::keyboardWillHide);
+    ASSERT_GE(hide, 0);
+    EXPECT_EQ(posted.value(hide + 1), KeyboardNotifications::keyboardDidHide);
+}
+
+TEST_F(OnScreenKeyboardTest, TheMaskedInputShowsBulletsAndTheSubmitSendsWhatWasTyped) {
+    auto* pin = qobject_cast<RichBox*>(field(2));
+    ASSERT_TRUE(pin);
+    press(pin->textView->viewport());
+    ASSERT_TRUE(waitUntil([pin] { return pin->textView->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000));
+    for (const QChar key : QStringLiteral("s3cret")) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(key));
+        QApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+    }
+    EXPECT_EQ(pin->text(), QStringLiteral("s3cret"));
+    EXPECT_EQ(pin->textView->toPlainText(), QStringLiteral("••••••"));
+    EXPECT_TRUE(pin->grab().save(artifactPath(QStringLiteral("keyboard-masked-input.png"))));
+    saveScreen(QStringLiteral("keyboard-masked-page.png"));
+
+    QTest::keyClick(qobject_cast<QWidget*>(QGuiApplication::focusObject()), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([pin] { return !pin->textView->hasFocus(); }));
+    EXPECT_EQ(globe()->currentInput.get(), pin) << "Return only ends the editing";
+    EXPECT_EQ(server.requests().size(), 1) << "nothing is submitted by Return";
+
+    controller->buttonClickAction(controller->allButtons().value(0));
+    ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 2; }, 10000));
+    EXPECT_EQ(server.requests().last()["keys"].toObject()["pin"].toString(), QStringLiteral("s3cret"));
+}
+
+TEST_F(OnScreenKeyboardTest, AWindowTurnedToLandscapeLaysOutHeaderScrollViewAndFooter) {
+    delegate.window()->resize(667, 375);
+    ASSERT_TRUE(waitUntil([] { return Globe::getInstall()->screenWidth == 667; }));
+    EXPECT_EQ(globe()->ios7StartPos.load(), 0.0f);
+    ASSERT_TRUE(controller->mHeaderView && controller->mFooterView);
+    const QRect head = controller->mHeaderView->geometry();
+    const QRect scroll = controller->contentView()->geometry();
+    const QRect foot = controller->mFooterView->geometry();
+    EXPECT_EQ(head.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(head.width(), 667);
+    EXPECT_EQ(scroll, QRect(0, head.height(), 667, 375 - head.height() - foot.height()));
+    EXPECT_EQ(foot, QRect(0, scroll.bottom() + 1, 667, foot.height()));
+    QCoreApplication::processEvents();
+    saveScreen(QStringLiteral("keyboard-landscape.png"));
+}
+
+TEST_F(OnScreenKeyboardTest, APageReplacedWhileTheKeyboardShowsHidesIt) {
+    press(field(1));
+    ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000));
+    controller->buttonClickAction(controller->allButtons().value(0));
+    ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 2; }, 10000));
+    EXPECT_TRUE(waitUntil([] { return !OnScreenKeyboard::instance().isShown(); }, 10000));
+    ASSERT_TRUE(waitUntil([this] { return controller->allInputs().size() == 3; }, 10000));
+    EXPECT_FALSE(QGuiApplication::inputMethod()->isVisible());
+}
+
+} // namespace
