@@ -182,7 +182,6 @@ public:
     QWidget* scanView() const;
     ZbarReaderView* readerView() const;
     QPointer<QWidget> scanInput;
-    bool isCloseCarema = false;
 
     // Camera reads (src/input/ViewControllerCameraScan.cpp).
     void readerView(ZbarReaderView* view, const QList<ZbarSymbol>& symbols, const QImage& image) override;

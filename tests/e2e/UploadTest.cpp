@@ -63,17 +63,6 @@ QByteArray uploadPage() {
         .data();
 }
 
-QByteArray textPage() {
-    XMLEntity header;
-    header.bitmap = 1;
-    TextEntity text;
-    text.value = QStringLiteral("Received");
-    text.point_x = 1;
-    text.point_y = 1;
-    text.size = 1;
-    return PageStreamBuilder().header(header).add(text).data();
-}
-
 class Uploads : public ServedTerminal {
 protected:
     void SetUp() override {
@@ -82,7 +71,7 @@ protected:
         QDir().mkpath(DataRoot::documentsFolder(QStringLiteral("Download")));
         writeFileBytes(documentsFile(QStringLiteral("Download/manual.pdf")), manual);
         write(QStringLiteral("index"), uploadPage());
-        write(QStringLiteral("next"), textPage());
+        write(QStringLiteral("next"), textPage(QStringLiteral("Received")));
         startTerminal({QStringLiteral("--uploads"), uploads.path()});
         ASSERT_TRUE(waitUntil([this] { return controller->controls().allButtons.size() == 1; }));
         ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
