@@ -143,7 +143,8 @@ bool ViewController::leavingInputPasses(QWidget* left, bool checksDate) {
     if (!entity)
         return true;
     const QString text = inputText(left);
-    if (checksDate && entity->type == dateInput && !text.isEmpty() && !inputChecks_.CalendarValidate(text, entity->fmt)) {
+    if (checksDate && entity->type == dateInput && !text.isEmpty() &&
+        !inputChecks_.CalendarValidate(text, entity->fmt)) {
         setInputText(left, QString());
         return false;
     }
@@ -270,7 +271,8 @@ void ViewController::releaseEditHooks() {
 }
 
 bool ViewController::shouldBeginEditing(QWidget* input) {
-    return qobject_cast<RichBox*>(input) ? textViewShouldBeginEditing(input) : textFieldShouldBeginEditing(input);
+    return qobject_cast<RichBox*>(input) ? textViewShouldBeginEditing(input)
+                                         : textFieldShouldBeginEditing(input);
 }
 
 void ViewController::editingBegan(QWidget* input) {

@@ -14,8 +14,8 @@
 #include "pagerunner/PageControllerControls.h"
 #include "pagerunner/PageControls.h"
 #include "pagerunner/PageRunnerLink.h"
-#include "platform/ZbarReaderView.h"
 #include "platform/ImagePicker.h"
+#include "platform/ZbarReaderView.h"
 #include "settings/BaseViewController.h"
 
 #include <QPointer>

@@ -42,21 +42,13 @@ SettingEntity setting(const QString& name, const QString& value) {
 QByteArray page(const QList<InputEntity>& inputs) {
     XMLEntity header;
     header.bitmap = 2;
-    ButtonEntity submit;
-    submit.type = 6;
-    submit.value = QStringLiteral("Send");
-    submit.url = QStringLiteral("received");
-    submit.point_x = 2;
-    submit.point_y = 12;
-    submit.size = 1;
-    submit.width = 10;
     PageStreamBuilder builder;
     builder.header(header)
         .add(setting(QStringLiteral("GETCODETYPE"), QStringLiteral("2")))
         .add(setting(QStringLiteral("SCAN_DELAYTIME"), QStringLiteral("3")));
     for (const InputEntity& input : inputs)
         builder.add(input);
-    return builder.add(submit).data();
+    return builder.add(scanPageSendButton()).data();
 }
 
 QByteArray receivedPage() {

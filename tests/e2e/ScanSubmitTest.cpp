@@ -35,20 +35,12 @@ InputEntity field(const QString& param, int row, int maxLength) {
 QByteArray receivingPage() {
     XMLEntity header;
     header.bitmap = 2;
-    ButtonEntity submit;
-    submit.type = 6;
-    submit.value = QStringLiteral("Send");
-    submit.url = QStringLiteral("received");
-    submit.point_x = 2;
-    submit.point_y = 12;
-    submit.size = 1;
-    submit.width = 10;
     return PageStreamBuilder()
         .header(header)
         .add(field(QStringLiteral("item"), 2, 20))
         .add(field(QStringLiteral("lot"), 4, 6))
         .add(field(QStringLiteral("qty"), 6, 4))
-        .add(submit)
+        .add(scanPageSendButton())
         .data();
 }
 

@@ -6,6 +6,7 @@
 #include "controls/BaseNavigationController.h"
 #include "core/AppDelegate.h"
 #include "core/RWFile.h"
+#include "pagelink/ButtonEntity.h"
 #include "pagerunner/ViewController.h"
 
 #include <QApplication>
@@ -13,6 +14,19 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// The submitting button of the scan pages: kind 6, "Send", asking for "received".
+inline ButtonEntity scanPageSendButton() {
+    ButtonEntity submit;
+    submit.type = 6;
+    submit.value = QStringLiteral("Send");
+    submit.url = QStringLiteral("received");
+    submit.point_x = 2;
+    submit.point_y = 12;
+    submit.size = 1;
+    submit.width = 10;
+    return submit;
+}
 
 // The terminal as the program starts it, against the page server on loopback serving the fixture
 // pages written into its folder ("index" answers the start request).

@@ -41,20 +41,12 @@ QByteArray receivingPage() {
     SettingEntity codeTypes;
     codeTypes.name = QStringLiteral("GETCODETYPE");
     codeTypes.value = QStringLiteral("2");
-    ButtonEntity submit;
-    submit.type = 6;
-    submit.value = QStringLiteral("Send");
-    submit.url = QStringLiteral("received");
-    submit.point_x = 2;
-    submit.point_y = 12;
-    submit.size = 1;
-    submit.width = 10;
     return PageStreamBuilder()
         .header(header)
         .add(codeTypes)
         .add(scanField(QStringLiteral("item"), 2, 2, QStringLiteral("16")))
         .add(scanField(QStringLiteral("lot"), 4, 3, QStringLiteral("")))
-        .add(submit)
+        .add(scanPageSendButton())
         .data();
 }
 
