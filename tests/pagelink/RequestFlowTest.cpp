@@ -1,5 +1,5 @@
-#include "core/Globe.h"
 #include "pagelink/RequestFlow.h"
+#include "core/Globe.h"
 
 #include <gtest/gtest.h>
 
