@@ -33,15 +33,17 @@ QString ReaderConsole::execute(const QString& line) const {
     const auto [familyName, afterFamily] = firstWord(line.trimmed());
     if (familyName.isEmpty())
         return refuse(QStringLiteral("empty line"));
-    const auto family = std::find_if(families_.cbegin(), families_.cend(),
-                                     [&](const ReaderConsoleFamily& f) { return f.name == familyName; });
+    const auto family =
+        std::find_if(families_.cbegin(), families_.cend(),
+                     [&name = familyName](const ReaderConsoleFamily& f) { return f.name == name; });
     if (family == families_.cend())
         return refuse(QStringLiteral("unknown reader ") + familyName);
     const auto [commandName, arguments] = firstWord(afterFamily);
     if (commandName.isEmpty())
         return refuse(QStringLiteral("missing command after ") + familyName);
-    const auto command = std::find_if(family->commands.cbegin(), family->commands.cend(),
-                                      [&](const ReaderConsoleCommand& c) { return c.name == commandName; });
+    const auto command =
+        std::find_if(family->commands.cbegin(), family->commands.cend(),
+                     [&name = commandName](const ReaderConsoleCommand& c) { return c.name == name; });
     if (command == family->commands.cend())
         return refuse(QStringLiteral("unknown command ") + familyName + QLatin1Char(' ') + commandName);
     if (const std::optional<QString> reason = command->run(arguments))
