@@ -13,6 +13,10 @@ Globe& globe() {
     return *Globe::getInstall();
 }
 
+void dropParked() {
+    globe().delayRequestUrl = QString();
+}
+
 } // namespace
 
 RequestRoute route(RequestPurpose purpose, const QString& request, const RequestConditions& conditions) {
@@ -102,10 +106,6 @@ void downloadRefused() {
 
 void park(const QString& request) {
     globe().delayRequestUrl = request;
-}
-
-void dropParked() {
-    globe().delayRequestUrl = QString();
 }
 
 std::optional<QString> takeParked() {

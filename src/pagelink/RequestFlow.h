@@ -75,7 +75,6 @@ void frameStamped(bool download);
 void downloadRefused();
 
 void park(const QString& request);
-void dropParked();
 // The parked request, taken for sending as a page's own; none when none waits.
 std::optional<QString> takeParked();
 

@@ -6,8 +6,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QPointer>
-#include <QThreadPool>
 
 ZbarReaderView::ZbarReaderView(std::unique_ptr<CameraFrameSource> source, QWidget* parent)
     : QWidget(parent), source_(std::move(source)) {
@@ -59,15 +57,9 @@ void ZbarReaderView::takeFrame(const QImage& frame) {
     if (scanning_)
         return;
     scanning_ = true;
-    const QPointer<ZbarReaderView> self(this);
-    const quint64 run = run_;
-    QThreadPool::globalInstance()->start([self, run, frame, scanner = scanner_] {
-        const QList<ZbarSymbol> symbols = scanner->scan(frame);
-        runOnMain([self, run, symbols, frame] {
-            if (self)
-                self->deliver(run, symbols, frame);
-        });
-    });
+    runOffMain(
+        this, [frame, scanner = scanner_] { return scanner->scan(frame); },
+        [this, run = run_, frame](const QList<ZbarSymbol>& symbols) { deliver(run, symbols, frame); });
 }
 
 void ZbarReaderView::deliver(quint64 run, const QList<ZbarSymbol>& symbols, const QImage& frame) {

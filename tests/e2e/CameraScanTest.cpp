@@ -15,23 +15,6 @@
 
 namespace {
 
-InputEntity field(const QString& param, int row, int bar, const QString& barcode) {
-    InputEntity e;
-    e.type = 1;
-    e.param = param;
-    e.format = 2;
-    e.point_x = 2;
-    e.point_y = row;
-    e.size = 1;
-    e.width = 16;
-    e.len1 = 40;
-    e.len2 = 1;
-    e.len3 = 1;
-    e.bar = bar;
-    e.barcode = barcode;
-    return e;
-}
-
 SettingEntity setting(const QString& name, const QString& value) {
     SettingEntity s;
     s.name = name;
@@ -90,8 +73,8 @@ protected:
 };
 
 TEST_F(CameraScan, EachInputTakesItsOwnCodeAndTheLastSubmitsThePage) {
-    start({field(QStringLiteral("item"), 2, 23, QStringLiteral("16")),
-           field(QStringLiteral("lot"), 4, 3, QStringLiteral("8192"))});
+    start({scanPageInput(QStringLiteral("item"), 2, 23, QStringLiteral("16")),
+           scanPageInput(QStringLiteral("lot"), 4, 3, QStringLiteral("8192"))});
     ASSERT_TRUE(waitUntil([] { return Globe::getInstall()->isOpenZbarScan.load(); }));
     ASSERT_TRUE(controller->scanView());
 
@@ -120,8 +103,8 @@ TEST_F(CameraScan, EachInputTakesItsOwnCodeAndTheLastSubmitsThePage) {
 
 TEST_F(CameraScan, AnInputThatRefusesScansClosesTheStripAndTakesNothing) {
     // An empty symbology list accepts every symbology, so the read reaches the refusal of scans.
-    start({field(QStringLiteral("item"), 2, 1, QStringLiteral("")),
-           field(QStringLiteral("lot"), 4, 3, QStringLiteral("8192"))});
+    start({scanPageInput(QStringLiteral("item"), 2, 1, QStringLiteral("")),
+           scanPageInput(QStringLiteral("lot"), 4, 3, QStringLiteral("8192"))});
     ASSERT_TRUE(waitUntil([&] { return current() == input(0); }));
     controller->jsOpenScanCarema();
     ASSERT_TRUE(controller->scanView());

@@ -7,6 +7,7 @@
 #include "core/AppDelegate.h"
 #include "core/RWFile.h"
 #include "pagelink/ButtonEntity.h"
+#include "pagelink/InputEntity.h"
 #include "pagerunner/ViewController.h"
 
 #include <QApplication>
@@ -14,6 +15,25 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// An input of the scan pages: any text up to 40 characters, the scans it takes (`bar`) and the
+// symbology mask it reports (`barcode`).
+inline InputEntity scanPageInput(const QString& param, int row, int bar, const QString& barcode) {
+    InputEntity e;
+    e.type = 1;
+    e.param = param;
+    e.format = 2;
+    e.point_x = 2;
+    e.point_y = row;
+    e.size = 1;
+    e.width = 16;
+    e.len1 = 40;
+    e.len2 = 1;
+    e.len3 = 1;
+    e.bar = bar;
+    e.barcode = barcode;
+    return e;
+}
 
 // The submitting button of the scan pages: kind 6, "Send", asking for "received".
 inline ButtonEntity scanPageSendButton() {

@@ -18,23 +18,6 @@
 
 namespace {
 
-InputEntity scanField(const QString& param, int row, int bar, const QString& mask) {
-    InputEntity e;
-    e.type = 1;
-    e.param = param;
-    e.format = 2;
-    e.bar = bar;
-    e.barcode = mask;
-    e.point_x = 8;
-    e.point_y = row;
-    e.size = 1;
-    e.width = 14;
-    e.len1 = 21;
-    e.len2 = 1;
-    e.len3 = 1;
-    return e;
-}
-
 QByteArray receivingPage() {
     XMLEntity header;
     header.bitmap = 2;
@@ -44,8 +27,8 @@ QByteArray receivingPage() {
     return PageStreamBuilder()
         .header(header)
         .add(codeTypes)
-        .add(scanField(QStringLiteral("item"), 2, 2, QStringLiteral("16")))
-        .add(scanField(QStringLiteral("lot"), 4, 3, QStringLiteral("")))
+        .add(scanPageInput(QStringLiteral("item"), 2, 2, QStringLiteral("16")))
+        .add(scanPageInput(QStringLiteral("lot"), 4, 3, QStringLiteral("")))
         .add(scanPageSendButton())
         .data();
 }
