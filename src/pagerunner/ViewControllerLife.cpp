@@ -1,5 +1,6 @@
 // ViewController: start, first request, notification observers and return to the screen.
 #include "pagelink/RequestFlow.h"
+#include "pagerunner/HintPlayer.h"
 #include "pagerunner/ViewController.h"
 
 #include "controls/AlertPanel.h"
@@ -16,6 +17,7 @@
 #include "devices/GPSModel.h"
 #include "pagelink/SocketErrorHandler.h"
 #include "pagelink/TCPSocketClient.h"
+#include "pagerunner/HintPlayer.h"
 #include "platform/ProgressOverlay.h"
 #include "settings/SettingChangedAlertDelegate.h"
 #include "settings/SettingGestureRecognizer.h"
@@ -31,6 +33,8 @@ ViewController::ViewController(QWidget* parent)
 }
 
 ViewController::~ViewController() {
+    // A hint that ends with its player calls back into the page: let it while the page is whole.
+    delete hintPlayer_.data();
     releaseEditHooks();
     NotificationCenter::defaultCenter().removeObserver(this);
     if (splashTimer)

@@ -142,6 +142,30 @@ TEST_F(Hints, OtherThreadsWaitForTheHintToEnd) {
     EXPECT_FALSE(globe()->isHint);
 }
 
+// A page that goes while its hint plays: a thread waiting for the end returns, the global hint state
+// clears, and nothing reaches the controller being destroyed (the sanitizers watch for that).
+TEST_F(Hints, APageDeletedDuringItsHintReleasesItsWaiter) {
+    arrive({header(), button(QStringLiteral("Go"))});
+    std::atomic<bool> returned{false};
+    std::thread caller([&] {
+        controller->disptachHint(hint(QStringLiteral("h"), 9, 3, 0, 2));
+        returned = true;
+    });
+    ASSERT_TRUE(waitUntil([] { return globe()->isHint.load(); }, 1000));
+    delete std::exchange(controller, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return returned.load(); }, 2000));
+    caller.join();
+    EXPECT_FALSE(globe()->isHint);
+}
+
+TEST_F(Hints, APageDeletedDuringItsValidationHintIsNotTouched) {
+    arrive({header(), button(QStringLiteral("Go"))});
+    controller->doValidatorHint(nullptr);
+    ASSERT_TRUE(waitUntil([] { return globe()->isHint.load(); }, 1000));
+    delete std::exchange(controller, nullptr);
+    EXPECT_FALSE(globe()->isHint);
+}
+
 TEST_F(Hints, ValidationHintReturnsAtOnceAndPlaysTheDefaultBadHint) {
     arrive({header(), button(QStringLiteral("Go"))});
     controller->doValidatorHint(nullptr);

@@ -1,0 +1,95 @@
+#include "platform/CameraCaptureScreen.h"
+#include "EventWait.h"
+#include "platform/CameraFrameSource.h"
+
+#include <QCameraDevice>
+#include <QMediaDevices>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The capture screen over a window, its camera a folder holding one red picture.
+class CameraCaptureScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QImage picture(16, 12, QImage::Format_RGB888);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(pictures.filePath("a.png")));
+        CameraFrameSource::usePictureFolder(pictures.path());
+        window.resize(375, 667);
+        window.show();
+    }
+    void TearDown() override { CameraFrameSource::usePictureFolder(QString()); }
+
+    CameraCaptureScreen* open() {
+        return CameraCaptureScreen::open(
+            &window, [this](const std::optional<ImagePickerInfo>& answer) { answers.append(answer); });
+    }
+    static QPushButton* button(CameraCaptureScreen* screen, const char* name) {
+        return screen->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    static void click(QPushButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+
+    QTemporaryDir pictures;
+    QWidget window;
+    QList<std::optional<ImagePickerInfo>> answers;
+};
+
+TEST_F(CameraCaptureScreenTest, ShutterAnswersTheShownFrameOnceAndCloses) {
+    QPointer<CameraCaptureScreen> screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->geometry(), window.rect());
+    ASSERT_TRUE(waitUntil([&] { return !screen->currentFrame().isNull(); }));
+
+    click(button(screen, "shutter"));
+
+    ASSERT_EQ(answers.size(), 1);
+    ASSERT_TRUE(answers[0].has_value());
+    EXPECT_EQ(answers[0]->mediaType, ImagePickerInfo::imageType);
+    EXPECT_EQ(answers[0]->originalImage.pixelColor(1, 1), QColor(Qt::red));
+    ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
+    EXPECT_EQ(answers.size(), 1);
+}
+
+// Before the first frame the shutter has nothing to take and the screen stays; cancel answers none.
+TEST_F(CameraCaptureScreenTest, ShutterBeforeAFrameWaitsAndCancelAnswersNothing) {
+    QPointer<CameraCaptureScreen> screen = open();
+    ASSERT_TRUE(screen);
+    screen->shutter();
+    EXPECT_TRUE(answers.isEmpty());
+    EXPECT_TRUE(screen->isVisible());
+
+    click(button(screen, "cancel"));
+
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_FALSE(answers[0].has_value());
+    ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
+}
+
+TEST_F(CameraCaptureScreenTest, ControlsStayOnScreenWhenTheWindowResizes) {
+    QPointer<CameraCaptureScreen> screen = open();
+    ASSERT_TRUE(screen);
+    screen->resize(667, 375);
+    for (const char* name : {"shutter", "cancel"})
+        EXPECT_TRUE(screen->rect().contains(button(screen, name)->geometry())) << name;
+    screen->cancel();
+}
+
+TEST_F(CameraCaptureScreenTest, WithoutACameraItAnswersACancelOnTheNextTurn) {
+    CameraFrameSource::usePictureFolder(QString());
+    if (!QMediaDevices::defaultVideoInput().isNull())
+        GTEST_SKIP() << "this machine has a camera";
+    EXPECT_EQ(open(), nullptr);
+    EXPECT_TRUE(answers.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !answers.isEmpty(); }));
+    EXPECT_FALSE(answers[0].has_value());
+}
+
+} // namespace
