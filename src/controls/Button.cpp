@@ -9,6 +9,7 @@
 #include "core/Tools.h"
 #include "pagelink/ButtonEntity.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -150,6 +151,17 @@ void Button::DrawGradientColor(QPainter& painter, const QRectF& rect, const QPoi
     gradient.setColorAt(0, startColor);
     gradient.setColorAt(1, endColor);
     painter.fillRect(rect, gradient);
+}
+
+// The page sets a button's geometry; its size hint lays nothing out. QPushButton answers its polish
+// request with a geometry update that posts a layout request to the parent, and Qt matches each such
+// post against every event already posted: quadratic in the controls of a page.
+bool Button::event(QEvent* event) {
+    if (event->type() == QEvent::PolishRequest) {
+        ensurePolished();
+        return true;
+    }
+    return QPushButton::event(event);
 }
 
 void Button::paintEvent(QPaintEvent*) {
