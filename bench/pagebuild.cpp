@@ -1,4 +1,6 @@
+#include "LoopbackPageServer.h"
 #include "PageStreamBuilder.h"
+#include "controls/Button.h"
 #include "controls/RichBox.h"
 #include "controls/RichBoxTextView.h"
 #include "controls/ScrollView.h"
@@ -147,6 +149,8 @@ public:
         missedPaints_ += painted_ ? 0 : 1;
     }
     int missedPaints() const { return missedPaints_; }
+    // Pages from the server link reach the controller as in the terminal.
+    void takePagesFromTheServer() { registerPageArrival(); }
 
     // Deletes what the pages left behind, as the next turns of the event loop do after a page
     // arrival.
@@ -314,6 +318,33 @@ void BM_SelectReplace(benchmark::State& state) {
         state.SkipWithError("the list does not hold every option");
     setPerControl(state, options);
 }
+
+// A tap on a button of a 50-control page to the next such page painted, with the page server on
+// loopback: the request, the answer, its decode, the build, the paint. The target is 8 ms.
+void BM_CommitToPainted(benchmark::State& state) {
+    constexpr int controls = 50;
+    LoopbackPageServer server(cachedForm(controls));
+    ShownController shown;
+    Globe* globe = Globe::getInstall();
+    globe->ip = QStringLiteral("127.0.0.1");
+    globe->port = server.port();
+    globe->timeout = 5;
+    globe->isOnLine = true;
+    shown.controller.takePagesFromTheServer();
+    shown.controller.notice(decode(cachedForm(controls)));
+    shown.controller.paintPage();
+    QElapsedTimer waited;
+    for (auto _ : state) {
+        Button* tapped = shown.controller.controls().allButtons.value(0).data();
+        tapped->click();
+        waited.start();
+        while (shown.controller.controls().allButtons.value(0).data() == tapped && !waited.hasExpired(5000))
+            QCoreApplication::processEvents();
+        shown.controller.paintPage();
+    }
+    checkBuilt(state, shown.controller, controls);
+}
+BENCHMARK(BM_CommitToPainted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void pageSizes(benchmark::internal::Benchmark* benchmark) {
     for (const int controls : {10, 100, 1000, 10000})

@@ -1,19 +1,15 @@
-#include "FrameBuilder.h"
+#include "LoopbackPageServer.h"
 #include "PageStreamBuilder.h"
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
 #include "pagelink/TCPSocketClient.h"
 
 #include <QCoreApplication>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-constexpr int headerSize = 13;
 
 // A page of 50 entities: rows of a label, an input and a button.
 QByteArray fiftyEntityPage() {
@@ -46,37 +42,6 @@ QByteArray fiftyEntityPage() {
     }
     return builder.data();
 }
-
-// Answers every one-frame request on loopback with the page, in clear, and closes.
-class LoopbackPageServer {
-public:
-    explicit LoopbackPageServer(QByteArray page) : answer_(buildAnswer(page, 0)) {
-        server_.listen(QHostAddress::LocalHost);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
-            }
-        });
-    }
-    quint16 port() const { return server_.serverPort(); }
-
-private:
-    void answer(QTcpSocket* socket) {
-        const QByteArray request = socket->peek(socket->bytesAvailable());
-        if (request.size() < headerSize)
-            return;
-        const int length = (quint8(request[11]) << 8) | quint8(request[12]);
-        if (request.size() < length + headerSize + 1)
-            return;
-        socket->readAll();
-        socket->write(answer_);
-        socket->disconnectFromHost();
-    }
-
-    QByteArray answer_;
-    QTcpServer server_;
-};
 
 void PageRoundTrip(benchmark::State& state) {
     QTemporaryDir documents;
