@@ -13,6 +13,11 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
 
+// Undefined behaviour fails the test that runs into it, rather than scrolling by in its output.
+extern "C" const char* __ubsan_default_options() {
+    return "halt_on_error=1:print_stacktrace=1";
+}
+
 // Every test program runs with no display. With TARVO_TEST_XVFB set it runs on the xcb platform
 // under an X server of its own instead, so that widgets paint as on a screen (CTest's xcb runs of
 // the GUI suites). The tests of a program share one process, whether CTest runs them one at a time
