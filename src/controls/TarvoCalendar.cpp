@@ -30,7 +30,8 @@ TarvoCalendar::TarvoCalendar(const QRectF&)
     buildToolbar(width, height);
     datePicker->setGeometry(0, height - PickerHeight, width, PickerHeight);
     datePicker->setAutoFillBackground(true);
-    datePicker->setStyleSheet(QStringLiteral("background: white;"));
+    // The month and year buttons draw in the highlight's text colour, white on this white.
+    datePicker->setStyleSheet(QStringLiteral("* { background: white; } QToolButton { color: black; }"));
     datePicker->setSelectedDate(QDate::currentDate());
 }
 

@@ -35,7 +35,8 @@ CameraCaptureScreen::CameraCaptureScreen(QWidget* window, std::unique_ptr<Camera
       shutter_(new QPushButton(this)),
       cancel_(new QPushButton(Tools::getLocalizedString(QStringLiteral("camera_cancel")), this)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setAutoFillBackground(true);
+    // A plain widget subclass paints its style sheet background only when asked to.
+    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
         QStringLiteral("CameraCaptureScreen { background: black; }"
                        "QPushButton#cancel { color: white; background: transparent; border: none; }"));

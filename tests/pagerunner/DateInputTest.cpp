@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDate>
+#include <QTest>
 
 namespace {
 
@@ -65,6 +66,26 @@ TEST_F(DateInput, IconOpensTheCalendarForItsInputAndOkWritesTheDate) {
     calendar->choose();
     EXPECT_EQ(day->text(), QStringLiteral("2024-02-05"));
     EXPECT_TRUE(waitUntil([] { return shownCalendar() == nullptr; }));
+}
+
+// A real tap: the press on the icon would give its input the focus, and with it the keyboard that
+// would cover the calendar.
+TEST_F(DateInput, ATapOnTheIconLeavesTheInputWithoutFocus) {
+    controller->show();
+    arrive({header(), dateInput(2)});
+    Input* day = inputNamed(QStringLiteral("day"));
+    ASSERT_TRUE(day);
+    controller->activateWindow();
+    UIScanImageTapGestureRecognizer* icon = iconOf(day);
+    ASSERT_TRUE(icon);
+    auto* iconView = qobject_cast<QWidget*>(icon->parent());
+    ASSERT_TRUE(iconView);
+
+    QTest::mouseClick(iconView, Qt::LeftButton, {}, iconView->rect().center());
+
+    ASSERT_TRUE(waitUntil([] { return shownCalendar() != nullptr; }));
+    EXPECT_FALSE(day->hasFocus());
+    shownCalendar()->close();
 }
 
 } // namespace

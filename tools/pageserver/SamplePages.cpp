@@ -9,6 +9,13 @@ constexpr int commitButton = 2;
 constexpr int textInput = 1;
 constexpr int passwordInput = 2;
 constexpr int radioInput = 4;
+constexpr int cameraInput = 7;
+constexpr int fileInput = 8;
+constexpr int dateInput = 9;
+constexpr int uploadSlotType = 2;
+constexpr int jpegUpload = 0x00;
+constexpr int h264Upload = 0x01;
+constexpr int yearMonthDay = 2;
 constexpr int digitsFormat = 1;
 // Scan modes and entries of the symbology lists.
 constexpr int cameraScanned = 23;
@@ -126,7 +133,9 @@ QByteArray nextPage() {
         .add(label(QStringLiteral("Count"), 2, SamplePages::countInput.row - 2))
         .add(input(QStringLiteral("count"), SamplePages::countInput, textInput, digitsFormat))
         .add(label(QStringLiteral("PIN"), 2, SamplePages::pinInput.row - 2))
-        .add(pin);
+        .add(pin)
+        .add(button(QStringLiteral("Photos"), QStringLiteral("photo"), jumpButton, SamplePages::photoButton,
+                    SamplePages::backColour));
     return finish(builder, QStringLiteral("Received"), SamplePages::doneHeaderColour);
 }
 
@@ -168,6 +177,34 @@ QByteArray scanPage() {
     return finish(builder, QStringLiteral("Scan goods"), SamplePages::headerColour);
 }
 
+FileEntity uploadOf(const QString& param, const QString& fileName, int encode) {
+    FileEntity slot;
+    slot.type = uploadSlotType;
+    slot.fileSrc = QLatin1Char('$') + param;
+    slot.fileName = fileName;
+    slot.encode = encode;
+    return slot;
+}
+
+// A camera photo sent as H.264, a chosen picture sent as JPEG, and a date from the calendar.
+QByteArray photoPage() {
+    InputEntity day = input(QStringLiteral("day"), SamplePages::dayInput, dateInput, anyTextFormat);
+    day.fmt = yearMonthDay;
+    PageStreamBuilder builder;
+    begin(builder)
+        .add(label(QStringLiteral("Photo of the goods"), 2, SamplePages::photoInput.row - 2))
+        .add(input(QStringLiteral("photo"), SamplePages::photoInput, cameraInput, anyTextFormat))
+        .add(uploadOf(QStringLiteral("photo"), QStringLiteral("photo.264"), h264Upload))
+        .add(label(QStringLiteral("Delivery note"), 2, SamplePages::noteInput.row - 2))
+        .add(input(QStringLiteral("note"), SamplePages::noteInput, fileInput, anyTextFormat))
+        .add(uploadOf(QStringLiteral("note"), QStringLiteral("note.jpg"), jpegUpload))
+        .add(label(QStringLiteral("Delivered on"), 2, SamplePages::dayInput.row - 2))
+        .add(day)
+        .add(button(QStringLiteral("Send"), QStringLiteral("next"), commitButton, SamplePages::okButton,
+                    SamplePages::okColour));
+    return finish(builder, QStringLiteral("Photos"), SamplePages::headerColour);
+}
+
 } // namespace
 
 std::optional<QByteArray> SamplePages::page(const QString& name) {
@@ -179,5 +216,7 @@ std::optional<QByteArray> SamplePages::page(const QString& name) {
         return receiptPage();
     if (name == QLatin1String("scan"))
         return scanPage();
+    if (name == QLatin1String("photo"))
+        return photoPage();
     return std::nullopt;
 }
