@@ -81,7 +81,9 @@ void GroupedTable::reloadData() {
             headerView = headerLabel(source_->titleForHeader(section), content_);
         if (headerView) {
             headerView->setParent(content_);
-            headerView->setGeometry(15, y, width - 30, header - 6);
+            // Bottom-aligned text a line high, reaching above a low header.
+            const int textHeight = std::max(header - 6, 22);
+            headerView->setGeometry(15, y + header - 6 - textHeight, width - 30, textHeight);
             headerView->show();
         }
         y += header;

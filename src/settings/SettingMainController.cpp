@@ -221,8 +221,7 @@ void SettingMainController::readerView(ZbarReaderView* /*view*/, const QList<Zba
     for (const ZbarSymbol& symbol : symbols) {
         const std::optional<ConfigQRCode> config = ConfigQRCode::parse(symbol.data, codePageNames());
         if (!config) {
-            qCInfo(lcSettings) << "refused configuration QR code of" << symbol.data.size() << "characters";
-            Tools::showTextToast(QStringLiteral("Set Error"));
+            refuse(symbol.data);
             continue;
         }
         RWFile* store = RWFile::getInstance();
@@ -237,7 +236,16 @@ void SettingMainController::readerView(ZbarReaderView* /*view*/, const QList<Zba
     }
 }
 
+void SettingMainController::refuse(const QString& code) {
+    if (refusedCodes_.contains(code))
+        return;
+    refusedCodes_.insert(code);
+    qCInfo(lcSettings) << "refused configuration QR code of" << code.size() << "characters";
+    Tools::showTextToast(QStringLiteral("Set Error"));
+}
+
 void SettingMainController::closeQRScan() {
+    refusedCodes_.clear();
     ZbarReaderView* reader = qrReader();
     if (!reader)
         return;

@@ -4,6 +4,7 @@
 #include "settings/SettingScreen.h"
 
 #include <QPointer>
+#include <QSet>
 
 class QLabel;
 
@@ -53,6 +54,11 @@ protected:
 
 private:
     void openCodePageList();
+    void refuse(const QString& code);
     // The rows whose screens come with their own work.
     static void screenNotBuilt(int row);
+
+    // The codes refused while the reader is open: a code held in front of the camera is read in
+    // every frame, and its toast, which takes the touches while it shows, comes once.
+    QSet<QString> refusedCodes_;
 };

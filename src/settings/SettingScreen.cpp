@@ -25,6 +25,9 @@ void SettingScreen::viewDidLoad() {
     const Globe* globe = Globe::getInstall();
     layoutArea(globe->screenWidth, globe->screenHight);
     settingTable_->reloadData();
+    // Made while the screen shows already.
+    settingTable_->show();
+    settingScrollView_->show();
 }
 
 void SettingScreen::viewWillAppear(bool animated) {

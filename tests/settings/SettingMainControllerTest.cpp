@@ -54,6 +54,7 @@ TEST_F(MainSettings, TheTableShowsItsRowsAndTheCodePageUpperCased) {
     for (int row = 0; row < 6; ++row) {
         auto* cell = qobject_cast<SettingTableCell*>(table->cellForRow(0, row));
         ASSERT_TRUE(cell) << row;
+        EXPECT_TRUE(cell->isVisible()) << row;
         EXPECT_EQ(cell->textLabel()->text(), labels[row]);
         EXPECT_FALSE(cell->imageView()->pixmap().isNull()) << row;
         EXPECT_EQ(bool(GroupedTable::viewWithTag(cell, SettingTableCell::valueTag)), row == 1) << row;
@@ -166,7 +167,11 @@ TEST_F(MainSettings, TheQRReaderOpensOnceCentredAndClosesAfterASuccess) {
 
 TEST_F(MainSettings, TheToastsTellTheOutcome) {
     screen->configQRScan();
-    read(QStringLiteral("nohost,8000,1,UTF-8"));
+    LogCapture log("tarvo.settings");
+    // The same code in front of the camera frame after frame is refused once.
+    for (int frame = 0; frame < 5; ++frame)
+        read(QStringLiteral("nohost,8000,1,UTF-8"));
+    EXPECT_EQ(log.count(QStringLiteral("refused")), 1);
     read(QStringLiteral("10.1.2.3,8000,1,UTF-8"));
     QStringList shown;
     EXPECT_TRUE(waitUntil(
