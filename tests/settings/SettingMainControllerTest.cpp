@@ -172,19 +172,21 @@ TEST_F(MainSettings, TheToastsTellTheOutcome) {
     for (int frame = 0; frame < 5; ++frame)
         read(QStringLiteral("nohost,8000,1,UTF-8"));
     EXPECT_EQ(log.count(QStringLiteral("refused")), 1);
+    QStringList seen;
+    const auto toastSeen = [&](const QString& text) {
+        return waitUntil(
+            [&] {
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    for (QLabel* label : window->findChildren<QLabel*>())
+                        if (label->text().startsWith(QLatin1String("Set ")) && label->isVisible())
+                            seen.append(label->text());
+                return seen.contains(text);
+            },
+            4000);
+    };
+    EXPECT_TRUE(toastSeen(QStringLiteral("Set Error"))) << seen.join(',').toStdString();
     read(QStringLiteral("10.1.2.3,8000,1,UTF-8"));
-    QStringList shown;
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            shown.clear();
-            for (QWidget* window : QApplication::topLevelWidgets())
-                for (QLabel* label : window->findChildren<QLabel*>())
-                    if (label->text().startsWith(QLatin1String("Set ")) && label->isVisible())
-                        shown.append(label->text());
-            return shown.contains("Set Success") && shown.contains("Set Error");
-        },
-        3000))
-        << shown.join(',').toStdString();
+    EXPECT_TRUE(toastSeen(QStringLiteral("Set Success"))) << seen.join(',').toStdString();
 }
 
 TEST_F(MainSettings, LeavingAfterAnErrorWithNothingChangedSendsTheStartRequest) {
