@@ -20,9 +20,9 @@ std::optional<QString> configValue(const char* key) {
 // True when the value changed.
 bool readNumber(const char* key, std::atomic<int>& into) {
     const auto value = configValue(key);
-    if (!value || value->toInt() == into)
+    if (!value || Tools::integerValue(*value) == into)
         return false;
-    into = value->toInt();
+    into = Tools::integerValue(*value);
     return true;
 }
 

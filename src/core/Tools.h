@@ -35,6 +35,9 @@ public:
     static bool isNumber(const QString& text);
     // Null, or empty after removing white space and line ends.
     static bool isBlankString(const QString& text);
+    // The C-style integer reading of a text: leading blanks, an optional sign, then digits up to
+    // the first other character, clamped to 32 bits; 0 when there are no digits.
+    static int integerValue(const QString& text);
     // The current local time in a date format ("yyyyMMddHHmmss", "SSS" for milliseconds).
     static QString getFormatDateStr(const QString& format);
 

@@ -1,5 +1,6 @@
 #include "devices/GPSModel.h"
 
+#include "core/Globe.h"
 #include "core/Logging.h"
 
 GPSModel* GPSModel::getInstall() {
@@ -21,4 +22,14 @@ void GPSModel::startSendGpsTimer() {
 
 void GPSModel::stopGPS() {
     qCInfo(lcDevices) << "GPS service not available to stop";
+}
+
+void GPSModel::sendGps() {
+    qCInfo(lcDevices) << "GPS service not available to send a position now";
+}
+
+QTimer* GPSModel::updateTimer() const {
+    QTimer* timer = Globe::getInstall()->gpsUpdateTimer.get();
+    qCDebug(lcDevices) << "GPS update timer" << (timer ? "runs" : "absent");
+    return timer;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class QTimer;
+
 // GPS tracking. So far only the settling of an answered or failed GPS report exists, which the
 // page link calls; the report sending that leaves something to settle comes with the GPS service.
 class GPSModel {
@@ -11,6 +13,10 @@ public:
     void startUpdateGpsTimer();
     void startSendGpsTimer();
     void stopGPS();
+
+    // Leaving the settings: one position sent at once, and the running update timer (or nothing).
+    void sendGps();
+    QTimer* updateTimer() const;
 
 private:
     GPSModel() = default;

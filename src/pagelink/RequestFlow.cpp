@@ -259,4 +259,12 @@ void reloadResends() {
         RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("ConnectRetry_count")).toInt();
 }
 
+void dropParkedForSettings() {
+    dropParked();
+}
+
+void restartFromSettings() {
+    globe().isCommit = false;
+}
+
 } // namespace RequestFlow

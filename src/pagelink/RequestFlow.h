@@ -119,4 +119,9 @@ void endForSettings();
 // The resends a failed request gets before the error dialog shows.
 void reloadResends();
 
+// Leaving the settings: a request parked meanwhile is dropped.
+void dropParkedForSettings();
+// The start request sent again from the settings, whatever was in flight.
+void restartFromSettings();
+
 } // namespace RequestFlow

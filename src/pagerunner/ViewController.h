@@ -98,6 +98,10 @@ public:
     virtual void removeNSNotificationCenter();
     void menuSetting();
     void aboutButton();
+    // The settings screens' navigation bar goes when the page shows (ViewControllerSettings.cpp).
+    void hideNavigationBar();
+    // The page's splash waits while a screen covers it; the page's return restarts it.
+    void holdSplashForScreen();
 
     // Page arrival and build.
     void noticeInMainThread(const Notification& notification);

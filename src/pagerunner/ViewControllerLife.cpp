@@ -76,8 +76,10 @@ void ViewController::createContentView() {
     contentView_->setShowsScrollIndicators(false);
     contentView_->show();
     globe->contentView = QPointer<QWidget>(contentView_);
-    if (!settingGesture_)
+    if (!settingGesture_) {
         settingGesture_ = new SettingGestureRecognizer(this);
+        settingGesture_->load();
+    }
     settingGesture_->setRequestView(contentView_);
     settingGesture_->setMainViewController(this);
 }
@@ -172,6 +174,7 @@ void ViewController::removeNSNotificationCenter() {
 // Back from a settings, About or batch screen.
 void ViewController::viewWillAppear(bool animated) {
     Globe* globe = Globe::getInstall();
+    hideNavigationBar();
     if (globe->hasSplash)
         NotificationCenter::defaultCenter().post(globe->ALL_FILE_DOWNLOADED_SPLASH);
     if (mPopup)
@@ -249,12 +252,4 @@ void ViewController::reachabilityChanged(bool reachable) {
 void ViewController::startGpsFileDataThreadInBackGroud() {
     if (!RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS")))
         qCInfo(lcPageRunner) << "stored GPS records wait for the GPS sender";
-}
-
-void ViewController::menuSetting() {
-    qCInfo(lcPageRunner) << "the settings screens are not built yet";
-}
-
-void ViewController::aboutButton() {
-    qCInfo(lcPageRunner) << "the About screen is not built yet";
 }

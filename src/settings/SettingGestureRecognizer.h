@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/GestureTemplateRecognizer.h"
+
 #include <QObject>
 #include <QPointer>
+
+#include <memory>
 
 class Grid;
 class QWidget;
@@ -33,6 +37,28 @@ public:
     // The grid under the last touch while the keyboard showed.
     QPointer<Grid> grid;
 
+    // Drawn strokes: the template recognizer and its templates from `path` (the bundle's
+    // "Gestures" JSON). Missing or broken templates switch the drawn gesture off.
+    void load(const QString& path = QStringLiteral(":/Gestures.json"));
+    void setRecognizer(std::unique_ptr<GestureTemplateRecognizer> recognizer);
+    GestureTemplateRecognizer* recognizer() const { return recognizer_.get(); }
+    // A stroke on the request view, in its coordinates, as the touch callbacks hand it on: one
+    // finger's touches (two or more are ignored) while no hint plays.
+    void touchesBegan(const QPointF& location, int touchCount);
+    void touchesMoved(const QPointF& location, int touchCount);
+    void touchesEnded(const QPointF& location, int touchCount);
+    // Matches the collected stroke and acts on it: the settings, or the keyboard dismissed.
+    void processGestureData();
+    // The settings closed: the page's splash count-down starts again.
+    void splashJob();
+
+    static constexpr float settingThreshold = 0.5f;
+    static constexpr double lineThreshold = 0.6;
+    QString type;
+    QPointF center;
+    float angle = 0;
+    float score = 1.0f;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -41,6 +67,14 @@ private:
     // Lifts a camera-scan input above the keyboard; nothing when it shows above it already.
     static void scrollCameraInput(const QWidget* input);
 
+    // Mouse strokes begun on the bare page; a second finger cancels the stroke.
+    void followStroke(QObject* watched, QEvent* event);
+    void openSettings();
+    void dismissKeyboardOfLine();
+
     QPointer<QWidget> requestView_;
     QPointer<ViewController> mainViewController_;
+    std::unique_ptr<GestureTemplateRecognizer> recognizer_;
+    // The widget the stroke's press landed on; its moves and release make the stroke.
+    QPointer<QObject> strokeWidget_;
 };

@@ -78,6 +78,15 @@ void WindowDriver::wheelDown(const QPoint& at, int notches) {
     xdotool(pointer(window_, at) + QStringList{"click", "--repeat", QString::number(notches), "5"});
 }
 
+void WindowDriver::drag(const QList<QPoint>& stroke) {
+    if (stroke.isEmpty())
+        return;
+    xdotool(pointer(window_, stroke.first()) + QStringList{"mousedown", "1"});
+    for (qsizetype i = 1; i < stroke.size(); ++i)
+        xdotool(pointer(window_, stroke[i]));
+    xdotool({"mouseup", "1"});
+}
+
 void WindowDriver::type(const QString& text) {
     xdotool({"type", "--delay", "30", text});
 }

@@ -27,6 +27,8 @@ public:
     // The screenshot, also saved under the build folder's artifacts as this name.
     QImage saveScreenshot(const QString& name) const;
     QString windowId() const { return window_; }
+    // A stroke of the left button through the points, as a hand draws it.
+    void drag(const QList<QPoint>& stroke);
 
 private:
     QByteArray run(const QString& program, const QStringList& arguments) const;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class NavigationItem;
+class QLabel;
+class QPushButton;
+
+// The bar over the screens of the navigation stack: a band for the status bar, then the title of
+// the screen on top in the middle and its left bar button. The standard back button reads "Back".
+class NavigationBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int statusBand = 20;
+    static constexpr int barHeight = 44;
+    // Where the screens under the bar begin.
+    static constexpr int bottom = statusBand + barHeight;
+
+    explicit NavigationBar(QWidget* parent = nullptr);
+
+    // Shows the item; standardBack is what the back button does when the item has no left button
+    // (nothing: no back button).
+    void showItem(const NavigationItem* item, std::function<void()> standardBack);
+
+    QString title() const;
+    QString leftButtonTitle() const;
+    QPushButton* leftButton() const { return left_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutBar();
+
+    QLabel* title_;
+    QPushButton* left_;
+    std::function<void()> leftAction_;
+};

@@ -1,0 +1,163 @@
+#include "settings/GroupedTable.h"
+
+#include "settings/GroupedTableSource.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr int headerHeight = 50;
+constexpr int groundGrey = 0xefeff4;
+
+QFont footerFont() {
+    QFont font = QApplication::font();
+    font.setPixelSize(GroupedTable::footerFontSize);
+    return font;
+}
+
+} // namespace
+
+int GroupedTableSource::heightForHeader(int /*section*/) const {
+    return headerHeight;
+}
+
+int GroupedTableSource::heightForFooter(int section, int tableWidth) const {
+    return GroupedTable::footerTextHeight(titleForFooter(section), tableWidth) + GroupedTable::footerMargin;
+}
+
+GroupedTable::GroupedTable(GroupedTableSource* source, QWidget* parent)
+    : QScrollArea(parent), source_(source), content_(new QWidget) {
+    setObjectName(QStringLiteral("GroupedTable"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    content_->setAutoFillBackground(true);
+    QPalette ground = content_->palette();
+    ground.setColor(QPalette::Window, QColor(QRgb(groundGrey)));
+    content_->setPalette(ground);
+    setWidget(content_);
+}
+
+int GroupedTable::footerTextHeight(const QString& text, int width) {
+    if (text.isEmpty())
+        return 0;
+    const QRect bounds =
+        QFontMetrics(footerFont())
+            .boundingRect(QRect(0, 0, std::max(width - 40, 1), 100000), Qt::TextWordWrap, text);
+    return bounds.height();
+}
+
+QLabel* GroupedTable::headerLabel(const QString& text, QWidget* parent) const {
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("color: #6d6d72; font-size: 14px;"));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    return label;
+}
+
+QLabel* GroupedTable::footerLabel(const QString& text, QWidget* parent) const {
+    auto* label = new QLabel(text, parent);
+    label->setFont(footerFont());
+    label->setStyleSheet(QStringLiteral("color: #6d6d72;"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+void GroupedTable::reloadData() {
+    for (QObject* child : content_->children())
+        if (child->isWidgetType())
+            child->deleteLater();
+    rows_.clear();
+    const int width = viewport()->width();
+    int y = 0;
+    for (int section = 0; section < source_->numberOfSections(); ++section) {
+        const int header = source_->heightForHeader(section);
+        QWidget* headerView = source_->viewForHeader(this, section);
+        if (!headerView && !source_->titleForHeader(section).isEmpty())
+            headerView = headerLabel(source_->titleForHeader(section), content_);
+        if (headerView) {
+            headerView->setParent(content_);
+            // Bottom-aligned text a line high, reaching above a low header.
+            const int textHeight = std::max(header - 6, 22);
+            headerView->setGeometry(15, y + header - 6 - textHeight, width - 30, textHeight);
+            headerView->show();
+        }
+        y += header;
+        for (int row = 0; row < source_->numberOfRows(section); ++row) {
+            QWidget* cell = source_->cellForRow(this, section, row);
+            const int height = source_->heightForRow(section, row);
+            cell->setParent(content_);
+            cell->setGeometry(0, y, width, height);
+            cell->installEventFilter(this);
+            cell->show();
+            rows_.append({section, row, cell});
+            y += height;
+        }
+        const QString footer = source_->titleForFooter(section);
+        const int footerHeight = source_->heightForFooter(section, width);
+        if (!footer.isEmpty()) {
+            QLabel* label = footerLabel(footer, content_);
+            label->setGeometry(20, y + 6, width - 40, footerHeight - 6);
+            label->show();
+        }
+        y += footerHeight;
+    }
+    content_->resize(width, std::max(y, viewport()->height()));
+}
+
+QWidget* GroupedTable::cellForRow(int section, int row) const {
+    for (const Row& entry : rows_)
+        if (entry.section == section && entry.row == row)
+            return entry.cell;
+    return nullptr;
+}
+
+void GroupedTable::selectRow(int section, int row) {
+    source_->didSelectRow(section, row);
+}
+
+void GroupedTable::endEditing() {
+    for (QLineEdit* field : content_->findChildren<QLineEdit*>())
+        field->clearFocus();
+}
+
+QWidget* GroupedTable::viewWithTag(QWidget* root, int tag) {
+    if (!root)
+        return nullptr;
+    const QVariant own = root->property("tag");
+    if (own.isValid() && own.toInt() == tag)
+        return root;
+    for (QWidget* child : root->findChildren<QWidget*>()) {
+        const QVariant value = child->property("tag");
+        if (value.isValid() && value.toInt() == tag)
+            return child;
+    }
+    return nullptr;
+}
+
+bool GroupedTable::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    auto* cell = static_cast<QWidget*>(watched);
+    if (!cell->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        return false;
+    for (const Row& entry : rows_)
+        if (entry.cell == cell) {
+            // The choice may rebuild or close the table; go on from a queued call.
+            QMetaObject::invokeMethod(
+                this, [this, section = entry.section, row = entry.row] { selectRow(section, row); },
+                Qt::QueuedConnection);
+            return false;
+        }
+    return false;
+}
+
+void GroupedTable::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    if (content_->width() != viewport()->width())
+        reloadData();
+}

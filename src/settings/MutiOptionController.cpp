@@ -1,0 +1,38 @@
+#include "settings/MutiOptionController.h"
+
+#include "core/Globe.h"
+#include "settings/SettingTableCell.h"
+
+#include <QLabel>
+
+MutiOptionController::MutiOptionController(QWidget* parent)
+    : SettingScreen(QStringLiteral("setting_code_title_code"), parent) {
+    setObjectName(QStringLiteral("MutiOptionController"));
+}
+
+void MutiOptionController::viewWillDisappear(bool animated) {
+    Globe::getInstall()->isGotoContentView = false;
+    SettingScreen::viewWillDisappear(animated);
+}
+
+void MutiOptionController::backAction() {
+    popToPosition(1);
+}
+
+int MutiOptionController::numberOfRows(int section) const {
+    return section == 0 ? int(dataArray.size()) : 0;
+}
+
+QWidget* MutiOptionController::cellForRow(GroupedTable* /*table*/, int /*section*/, int row) {
+    const QString& entry = dataArray.at(row);
+    const bool checked = valueLabel && valueLabel->text().compare(entry, Qt::CaseInsensitive) == 0;
+    return SettingTableCell::checkCell(entry, checked);
+}
+
+void MutiOptionController::didSelectRow(int /*section*/, int row) {
+    if (row < 0 || row >= dataArray.size())
+        return;
+    if (valueLabel)
+        valueLabel->setText(dataArray.at(row));
+    popToPosition(1);
+}

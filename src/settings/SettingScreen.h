@@ -1,0 +1,38 @@
+#pragma once
+
+#include "settings/BaseViewController.h"
+#include "settings/GroupedTableSource.h"
+
+class BaseNavigationController;
+class GroupedTable;
+class ScrollView;
+
+// A settings screen: a grouped table in a non-scrolling scroll view below the navigation bar, the
+// screen's title, and a left bar button titled "back_button_content" that runs backAction(). The
+// screens fill the table as its source.
+class SettingScreen : public BaseViewController, public GroupedTableSource {
+    Q_OBJECT
+public:
+    explicit SettingScreen(const QString& titleKey, QWidget* parent = nullptr);
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void screenRotation(float width, float height, int direction) override;
+    // Settings screens stand in portrait only.
+    int supportedInterfaceOrientations() const override;
+    virtual void backAction() = 0;
+
+    ScrollView* settingScrollView() const { return settingScrollView_; }
+    GroupedTable* settingTable() const { return settingTable_; }
+    BaseNavigationController* navigationController() const;
+    // Pops to `position` of the navigation stack (0 the page), one further while the batch
+    // sending screen is open.
+    void popToPosition(int position);
+
+private:
+    void layoutArea(int width, int height);
+
+    QString titleKey_;
+    ScrollView* settingScrollView_ = nullptr;
+    GroupedTable* settingTable_ = nullptr;
+};

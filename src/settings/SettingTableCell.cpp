@@ -1,0 +1,107 @@
+#include "settings/SettingTableCell.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace {
+
+constexpr int imageSide = 29;
+
+QLabel* taggedLabel(QWidget* parent, int tag) {
+    auto* label = new QLabel(parent);
+    label->setProperty("tag", tag);
+    label->setStyleSheet(QStringLiteral("font-size: 17px; color: black;"));
+    return label;
+}
+
+} // namespace
+
+SettingTableCell::SettingTableCell(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SettingTableCell"));
+}
+
+SettingTableCell* SettingTableCell::codeSettingCell(const QString& image, const QString& text,
+                                                    bool withValue) {
+    auto* cell = new SettingTableCell;
+    if (!image.isEmpty()) {
+        cell->image_ = new QLabel(cell);
+        cell->image_->setProperty("tag", imageTag);
+        // Shown aspect-fit inside its frame.
+        const QPixmap picture(QStringLiteral(":/images/") + image);
+        cell->image_->setPixmap(picture.isNull() ? picture
+                                                 : picture.scaled(imageSide, imageSide, Qt::KeepAspectRatio,
+                                                                  Qt::SmoothTransformation));
+        cell->image_->setAlignment(Qt::AlignCenter);
+    }
+    cell->label_ = taggedLabel(cell, labelTag);
+    cell->label_->setText(text);
+    if (withValue) {
+        cell->value_ = taggedLabel(cell, valueTag);
+        cell->value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cell->value_->setStyleSheet(QStringLiteral("font-size: 17px; color: #8e8e93;"));
+    }
+    cell->disclosure_ = new QLabel(QStringLiteral("›"), cell);
+    cell->disclosure_->setStyleSheet(QStringLiteral("font-size: 24px; color: #c7c7cc;"));
+    cell->layoutCell();
+    return cell;
+}
+
+SettingTableCell* SettingTableCell::editCell(const QString& text, const QString& value) {
+    auto* cell = new SettingTableCell;
+    cell->label_ = taggedLabel(cell, editLabelTag);
+    cell->label_->setText(text);
+    cell->field_ = new QLineEdit(value, cell);
+    cell->field_->setProperty("tag", editFieldTag);
+    cell->field_->setFrame(false);
+    cell->field_->setStyleSheet(QStringLiteral("font-size: 17px;"));
+    cell->layoutCell();
+    return cell;
+}
+
+SettingTableCell* SettingTableCell::checkCell(const QString& text, bool checked) {
+    auto* cell = new SettingTableCell;
+    cell->label_ = taggedLabel(cell, labelTag);
+    cell->label_->setText(text);
+    cell->checked_ = checked;
+    cell->disclosure_ = new QLabel(checked ? QStringLiteral("✓") : QString(), cell);
+    cell->disclosure_->setStyleSheet(QStringLiteral("font-size: 20px; color: #007aff;"));
+    cell->layoutCell();
+    return cell;
+}
+
+void SettingTableCell::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(QColor(0xc8, 0xc7, 0xcc));
+    painter.drawLine(15, height() - 1, width(), height() - 1);
+}
+
+void SettingTableCell::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutCell();
+}
+
+void SettingTableCell::layoutCell() {
+    const int h = height();
+    int x = 15;
+    if (image_) {
+        image_->setGeometry(x, (h - imageSide) / 2, imageSide, imageSide);
+        x += imageSide + 15;
+    }
+    if (field_) {
+        const int labelWidth = label_->sizeHint().width();
+        label_->setGeometry(x, 0, labelWidth, h);
+        field_->setGeometry(x + labelWidth + 8, 0, std::max(width() - x - labelWidth - 23, 0), h);
+        return;
+    }
+    const int right = width() - 30;
+    disclosure_->setGeometry(right + 8, 0, 20, h);
+    if (value_) {
+        const int labelWidth = std::min(label_->sizeHint().width(), (right - x) / 2);
+        label_->setGeometry(x, 0, labelWidth, h);
+        value_->setGeometry(x + labelWidth + 8, 0, std::max(right - x - labelWidth - 8, 0), h);
+    } else {
+        label_->setGeometry(x, 0, std::max(right - x, 0), h);
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+// The cells of the settings tables, built in code from their layouts: a row with an image, a label,
+// a right-aligned value and a disclosure indicator ("CodeSettingTableCell"), and a row with a label
+// and a text field ("SettingTableCellEdit"). Their parts carry the layouts' tags.
+class SettingTableCell : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int imageTag = 1004;
+    static constexpr int labelTag = 1002;
+    static constexpr int valueTag = 1003;
+    static constexpr int editLabelTag = 1000;
+    static constexpr int editFieldTag = 1001;
+
+    // An image (nothing for none), a label and, unless withValue is false, a value label.
+    static SettingTableCell* codeSettingCell(const QString& image, const QString& text, bool withValue);
+    static SettingTableCell* editCell(const QString& text, const QString& value);
+    // A plain row with a check mark when checked.
+    static SettingTableCell* checkCell(const QString& text, bool checked);
+    bool isChecked() const { return checked_; }
+
+    QLabel* imageView() const { return image_; }
+    QLabel* textLabel() const { return label_; }
+    QLabel* valueLabel() const { return value_; }
+    QLineEdit* textField() const { return field_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    explicit SettingTableCell(QWidget* parent = nullptr);
+    void layoutCell();
+
+    QLabel* image_ = nullptr;
+    QLabel* label_ = nullptr;
+    QLabel* value_ = nullptr;
+    QLabel* disclosure_ = nullptr;
+    QLineEdit* field_ = nullptr;
+    bool checked_ = false;
+};

@@ -1,0 +1,293 @@
+#include "SettingsFixture.h"
+
+#include "BarcodePictures.h"
+
+#include "devices/GPSModel.h"
+#include "platform/ProgressOverlay.h"
+#include "settings/GroupedTable.h"
+#include "settings/MutiOptionController.h"
+#include "settings/SettingChangedAlertDelegate.h"
+#include "settings/SettingLeaving.h"
+#include "settings/SettingTableCell.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+class MainSettings : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        config()->writePropertiesToFile(QStringLiteral("content_code"), QStringLiteral("UTF-8"));
+        controller->reReadServerSettings();
+        // The alert of the first appearance, for the seed configuration.
+        if (controller->settingChangeAlert)
+            controller->settingChangeAlert->close();
+        controller->settingChangeAlert.clear();
+        globe()->batchPath = QStringLiteral("/data/batch");
+        controller->menuSetting();
+        QCoreApplication::processEvents();
+        screen = mainScreen();
+        ASSERT_TRUE(screen);
+    }
+
+    static RWFile* config() { return RWFile::getInstance(); }
+    static QString stored(const char* key) {
+        return config()->readSiglePropertiesFromFile(QString::fromLatin1(key)).toString();
+    }
+    QString shownCode() const { return screen->mCodeValueLabel->text(); }
+    void read(const QString& text) {
+        screen->readerView(screen->qrReader(), {ZbarSymbol{text, "QR-Code"}}, QImage());
+    }
+
+    SettingMainController* screen = nullptr;
+};
+
+TEST_F(MainSettings, TheTableShowsItsRowsAndTheCodePageUpperCased) {
+    GroupedTable* table = screen->settingTable();
+    const char* labels[] = {"Communication",        "Code page",        "GPS",
+                            "Terminal identifiers", "Bluetooth reader", "QR Setting"};
+    for (int row = 0; row < 6; ++row) {
+        auto* cell = qobject_cast<SettingTableCell*>(table->cellForRow(0, row));
+        ASSERT_TRUE(cell) << row;
+        EXPECT_TRUE(cell->isVisible()) << row;
+        EXPECT_EQ(cell->textLabel()->text(), labels[row]);
+        EXPECT_FALSE(cell->imageView()->pixmap().isNull()) << row;
+        EXPECT_EQ(bool(GroupedTable::viewWithTag(cell, SettingTableCell::valueTag)), row == 1) << row;
+    }
+    EXPECT_EQ(shownCode(), "UTF-8");
+    config()->writePropertiesToFile(QStringLiteral("content_code"), QStringLiteral("big5"));
+    auto* again = new SettingMainController;
+    navigation->pushViewController(again, false);
+    EXPECT_EQ(again->mCodeValueLabel->text(), "BIG5");
+    QWidget* batch = table->cellForRow(1, 0);
+    auto* path =
+        qobject_cast<QLineEdit*>(GroupedTable::viewWithTag(batch, SettingMainController::batchPathTag));
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->text(), "/data/batch");
+    EXPECT_TRUE(screen->titleForFooter(1).contains("batch"));
+    EXPECT_GT(screen->heightForFooter(1, 375), GroupedTable::footerMargin);
+    EXPECT_EQ(screen->heightForFooter(0, 375), GroupedTable::footerMargin);
+}
+
+TEST_F(MainSettings, TheCodePageIsChosenInTheListAndStoredOnLeaving) {
+    screen->settingTable()->selectRow(0, SettingMainController::codePage);
+    auto* list = qobject_cast<MutiOptionController*>(top());
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(globe()->isGotoContentView);
+    auto* checked = qobject_cast<SettingTableCell*>(list->settingTable()->cellForRow(0, 0));
+    EXPECT_TRUE(checked->isChecked());
+    EXPECT_EQ(list->dataArray.size(), 5);
+    // The list's choice only shows until the main screen is left.
+    list->didSelectRow(0, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(top(), screen);
+    EXPECT_FALSE(globe()->isGotoContentView);
+    EXPECT_EQ(shownCode(), "GBK");
+    EXPECT_EQ(stored("content_code"), "UTF-8");
+    navigation->navigationBar()->leftButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(top(), controller);
+    EXPECT_EQ(stored("content_code"), "GBK");
+    EXPECT_EQ(globe()->code.get(), "GBK");
+    EXPECT_TRUE(controller->settingChangeAlert);
+}
+
+TEST_F(MainSettings, TheCodePageChosenAgainWritesNothing) {
+    screen->settingTable()->selectRow(0, SettingMainController::codePage);
+    qobject_cast<MutiOptionController*>(top())->didSelectRow(0, 0);
+    QCoreApplication::processEvents();
+    const QDateTime written = QFileInfo(RWFile::configPath()).lastModified();
+    popToPage();
+    EXPECT_EQ(QFileInfo(RWFile::configPath()).lastModified(), written);
+    EXPECT_FALSE(controller->settingChangeAlert);
+}
+
+TEST_F(MainSettings, RowsOfScreensStillToComeStayOnTheMainScreen) {
+    LogCapture log("tarvo.settings");
+    for (int row : {0, 2, 3, 4})
+        screen->settingTable()->selectRow(0, row);
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(log.count(QStringLiteral("not built yet")), 4);
+    EXPECT_FALSE(globe()->isGotoContentView);
+}
+
+TEST_F(MainSettings, BackPopsToThePageOrTheBatchScreenAndDropsTheParkedRequest) {
+    globe()->delayRequestUrl = QStringLiteral("/parked");
+    screen->backAction();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(top(), controller);
+    EXPECT_TRUE(globe()->delayRequestUrl.get().isEmpty());
+
+    auto* batch = new QWidget;
+    navigation->pushViewController(batch, false);
+    globe()->isInBatchSendController = true;
+    controller->menuSetting();
+    mainScreen()->backAction();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(top(), batch);
+}
+
+TEST_F(MainSettings, TheQRReaderOpensOnceCentredAndClosesAfterASuccess) {
+    screen->settingTable()->selectRow(0, SettingMainController::qrSetting);
+    QCoreApplication::processEvents();
+    screen->configQRScan();
+    const QList<ZbarReaderView*> readers = screen->findChildren<ZbarReaderView*>();
+    ASSERT_EQ(readers.size(), 1);
+    EXPECT_EQ(readers.first()->geometry(), QRect(87, 200, 200, 266));
+    QStringList labels;
+    for (QLabel* label : readers.first()->findChildren<QLabel*>())
+        labels.append(label->text());
+    EXPECT_EQ(labels, QStringList({"×", "on"}));
+    EXPECT_FALSE(globe()->isGotoContentView);
+
+    const QString before = QFile(RWFile::configPath()).exists() ? stored("TarvoServer_ip") : QString();
+    for (const char* refused :
+         {"10.0.0.1,8000,1", "10.0.0.1,0,1,UTF-8", "10.0.0.1,8000,1x,UTF-8", "10.0.0.1,8000,1,KOI8"}) {
+        read(QString::fromLatin1(refused));
+        EXPECT_EQ(stored("TarvoServer_ip"), before) << refused;
+        EXPECT_TRUE(screen->qrReader()) << refused;
+    }
+    EXPECT_EQ(shownCode(), "UTF-8");
+
+    read(QStringLiteral("127.0.0.1,8000x,,gbk"));
+    EXPECT_EQ(stored("TarvoServer_ip"), "127.0.0.1");
+    EXPECT_EQ(stored("TarvoServer_port"), "8000x");
+    EXPECT_EQ(stored("htgroup"), "0");
+    EXPECT_EQ(shownCode(), "GBK");
+    EXPECT_EQ(stored("content_code"), "UTF-8");
+    EXPECT_TRUE(globe()->isGotoContentView);
+    EXPECT_TRUE(screen->qrReader());
+    EXPECT_TRUE(waitUntil([&] { return !screen->qrReader(); }, 1000));
+}
+
+TEST_F(MainSettings, TheToastsTellTheOutcome) {
+    screen->configQRScan();
+    LogCapture log("tarvo.settings");
+    // The same code in front of the camera frame after frame is refused once.
+    for (int frame = 0; frame < 5; ++frame)
+        read(QStringLiteral("nohost,8000,1,UTF-8"));
+    EXPECT_EQ(log.count(QStringLiteral("refused")), 1);
+    QStringList seen;
+    const auto toastSeen = [&](const QString& text) {
+        return waitUntil(
+            [&] {
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    for (QLabel* label : window->findChildren<QLabel*>())
+                        if (label->text().startsWith(QLatin1String("Set ")) && label->isVisible())
+                            seen.append(label->text());
+                return seen.contains(text);
+            },
+            4000);
+    };
+    EXPECT_TRUE(toastSeen(QStringLiteral("Set Error"))) << seen.join(',').toStdString();
+    read(QStringLiteral("10.1.2.3,8000,1,UTF-8"));
+    EXPECT_TRUE(toastSeen(QStringLiteral("Set Success"))) << seen.join(',').toStdString();
+}
+
+TEST_F(MainSettings, LeavingAfterAnErrorWithNothingChangedSendsTheStartRequest) {
+    globe()->hasMessage = true;
+    globe()->isCommit = true;
+    TCPSocketClient::getInstall()->currentRequestUrl.clear();
+    popToPage();
+    EXPECT_TRUE(globe()->isFromSetting || TCPSocketClient::getInstall()->requestID == 0);
+    EXPECT_FALSE(TCPSocketClient::getInstall()->currentRequestUrl.isEmpty());
+    EXPECT_TRUE(qobject_cast<ProgressOverlay*>(globe()->mProgress.get()));
+    EXPECT_FALSE(controller->settingChangeAlert);
+}
+
+TEST_F(MainSettings, AChangeLogsEachDifferenceAndBringsTheAlertInstead) {
+    globe()->hasMessage = true;
+    config()->writePropertiesToFile(QStringLiteral("TarvoServer_port"), QStringLiteral("9555x"));
+    config()->writePropertiesToFile(QStringLiteral("htgroup"), QStringLiteral("42"));
+    TCPSocketClient::getInstall()->currentRequestUrl.clear();
+    LogCapture log("tarvo.settings");
+    const int port = globe()->port;
+    popToPage();
+    EXPECT_EQ(log.count(QStringLiteral("changed from")), 2);
+    EXPECT_EQ(log.count(QStringLiteral("TarvoServer_port changed from %1 to 9555").arg(port)), 1);
+    EXPECT_TRUE(TCPSocketClient::getInstall()->currentRequestUrl.isEmpty());
+    EXPECT_EQ(globe()->port, 9555);
+    ASSERT_TRUE(controller->settingChangeAlert);
+    globe()->isGotoContentView = true;
+    SettingChangedAlertDelegate().clickedButton();
+    EXPECT_FALSE(globe()->isGotoContentView);
+    EXPECT_TRUE(qobject_cast<ProgressOverlay*>(globe()->mProgress.get()));
+    EXPECT_FALSE(globe()->isCommit && TCPSocketClient::getInstall()->currentRequestUrl.isEmpty());
+}
+
+// Records when each screen appears and disappears.
+class Witness : public BaseViewController {
+public:
+    Witness(QString name, QStringList& log) : name_(std::move(name)), log_(log) {}
+    void viewWillAppear(bool) override { log_.append(name_ + " appears"); }
+    void viewWillDisappear(bool) override { log_.append(name_ + " disappears"); }
+
+private:
+    QString name_;
+    QStringList& log_;
+};
+
+TEST(NavigationOrder, APopHidesTheLeavingScreenBeforeTheOneBelowShows) {
+    QStringList log;
+    BaseNavigationController navigation(new Witness(QStringLiteral("below"), log));
+    navigation.resize(375, 667);
+    navigation.show();
+    navigation.pushViewController(new Witness(QStringLiteral("top"), log), false);
+    log.clear();
+    navigation.popViewControllerAnimated(false);
+    EXPECT_EQ(log, QStringList({"top disappears", "below appears"}));
+}
+
+struct GpsCase {
+    const char* name;
+    bool byUrl, updateStarted, updateChanged, updateTimer;
+    bool autoSend, sendStarted, sendChanged, sendTimer;
+    int startsUpdate, startsSend, sendsNow, stops;
+};
+
+TEST(GpsOnLeaving, TimersRestartAsTheirIntervalsChanged) {
+    const GpsCase cases[] = {
+        {"update not started", true, false, false, false, false, false, false, false, 1, 0, 0, 0},
+        {"update interval changed", true, true, true, true, false, false, false, false, 1, 0, 0, 0},
+        {"update unchanged", true, true, false, true, false, false, false, false, 0, 0, 0, 1},
+        {"send not started", false, false, false, false, true, false, false, false, 0, 1, 1, 0},
+        {"send interval changed", false, false, false, false, true, true, true, true, 0, 1, 0, 0},
+        {"send changed without timer", false, false, false, false, true, true, true, false, 0, 0, 0, 0},
+        {"sending off, no update timer", false, false, false, false, false, false, false, false, 0, 0, 0, 0},
+    };
+    for (const GpsCase& c : cases) {
+        Globe* g = Globe::getInstall();
+        QTimer update, send;
+        g->isNeedSendGpsByUrl = c.byUrl;
+        g->isStartedUpdateGPS = c.updateStarted;
+        g->isGpsUpdateTimeChanged = c.updateChanged;
+        g->gpsUpdateTimer = QPointer<QTimer>(c.updateTimer ? &update : nullptr);
+        g->isAutoSentGps = c.autoSend;
+        g->isStartedSendGPS = c.sendStarted;
+        g->isGpsSendTimeChanged = c.sendChanged;
+        g->gpsSendTimer = QPointer<QTimer>(c.sendTimer ? &send : nullptr);
+        update.start(100000);
+        send.start(100000);
+        LogCapture log("tarvo.devices");
+        SettingLeaving::restartGpsTimers();
+        waitUntil([] { return false; }, 150);
+        EXPECT_EQ(log.count("to take positions"), c.startsUpdate) << c.name;
+        EXPECT_EQ(log.count("to send positions"), c.startsSend) << c.name;
+        EXPECT_EQ(log.count("send a position now"), c.sendsNow) << c.name;
+        EXPECT_EQ(log.count("to stop"), c.stops) << c.name;
+        if (c.updateChanged && c.updateTimer && c.updateStarted) {
+            EXPECT_FALSE(update.isActive()) << c.name;
+            EXPECT_FALSE(g->gpsUpdateTimer.get()) << c.name;
+        }
+        if (c.sendChanged && c.sendTimer && c.sendStarted) {
+            EXPECT_FALSE(send.isActive()) << c.name;
+        }
+    }
+}
+
+} // namespace
