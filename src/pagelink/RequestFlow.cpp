@@ -259,4 +259,12 @@ void reloadResends() {
         RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("ConnectRetry_count")).toInt();
 }
 
+void dialogClosed(const Globe& dialog, Globe& main) {
+    for (Globe::Flag Globe::*flag :
+         {&Globe::isOnLine, &Globe::isChickingNetWork, &Globe::isBatching, &Globe::isSendBatch,
+          &Globe::isSendBatchSuccess, &Globe::isSendingBatchData, &Globe::isBatchThreadStarted,
+          &Globe::isLastBatchData})
+        (main.*flag).store((dialog.*flag).load());
+}
+
 } // namespace RequestFlow

@@ -1,5 +1,6 @@
 #include "SamplePages.h"
 
+#include "MorePages.h"
 #include "PageStreamBuilder.h"
 
 namespace {
@@ -126,7 +127,9 @@ QByteArray nextPage() {
         .add(label(QStringLiteral("Count"), 2, SamplePages::countInput.row - 2))
         .add(input(QStringLiteral("count"), SamplePages::countInput, textInput, digitsFormat))
         .add(label(QStringLiteral("PIN"), 2, SamplePages::pinInput.row - 2))
-        .add(pin);
+        .add(pin)
+        .add(button(QStringLiteral("More pages"), QStringLiteral("more"), jumpButton, SamplePages::moreButton,
+                    SamplePages::backColour));
     return finish(builder, QStringLiteral("Received"), SamplePages::doneHeaderColour);
 }
 
@@ -171,6 +174,8 @@ QByteArray scanPage() {
 } // namespace
 
 std::optional<QByteArray> SamplePages::page(const QString& name) {
+    if (std::optional<QByteArray> more = MorePages::page(name))
+        return more;
     if (name == QLatin1String("index"))
         return indexPage();
     if (name == QLatin1String("next"))

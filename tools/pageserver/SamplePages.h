@@ -9,8 +9,10 @@
 // tried without fixtures: "index", a goods receipt form with a header bar, labelled inputs (the
 // name also takes reader barcodes), a choice of grade and a commit button, "next", the page the
 // button asks for, with a way back, a number input and a masked two-row input to try the on-screen
-// keyboard, "receipt", which prints to the page server's printer, and "scan", which reads codes with
-// the camera. The places are page grid places of the page body on a grid of layout 1: a column from 1
+// keyboard, "receipt", which prints to the page server's printer, "scan", which reads codes with
+// the camera, and "more", a menu of a dialog page ("dialog"), a page with a sub-page pop-up
+// ("subpages"), a select list ("select"), a grid of inputs ("grid") and swipe-keyed buttons
+// ("swipe"). The places are page grid places of the page body on a grid of layout 1: a column from 1
 // and a half row from 1, as the page stream counts them; tests find the controls by them.
 class SamplePages {
 public:
@@ -29,6 +31,7 @@ public:
     static constexpr Place scanButton{2, 16, 17};  // of "next", asks for "scan"
     static constexpr Place countInput{2, 22, 8};   // of "next", digits: the number pad
     static constexpr Place pinInput{2, 27, 12};    // of "next", two rows, masked
+    static constexpr Place moreButton{2, 31, 17};  // of "next", asks for "more"
     static constexpr int printerPort = 9101;       // where "receipt" prints
     static constexpr const char* pageColour = "#ECEFF1";
     static constexpr const char* headerColour = "#1565C0";     // of "index"
