@@ -85,7 +85,6 @@ void DialogViewController::notice(const PageArray& page) {
         deleteSelf(page);
         return;
     }
-    Globe::getInstall()->isShowPopup = true;
     ViewController::notice(page);
 }
 

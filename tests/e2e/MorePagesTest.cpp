@@ -123,7 +123,7 @@ TEST_F(MorePagesServed, ASubPageOpensAsAPopUpAndTheCommitSendsItsInputs) {
     ASSERT_TRUE(controller->mPopup);
     ASSERT_EQ(controller->controls().allInputs.size(), 4);
     EXPECT_EQ(inputOf(controller, 3)->text(), "R-9");
-    QTest::qWait(PopUpView::fadeMilliseconds + 100);
+    QTest::qWait(PopUpView::fadeMilliseconds * 3);
     snapshot(QStringLiteral("e2e-subpage-popup.png"));
     inputOf(controller, 3)->setText(QStringLiteral("B-1"));
     press(controller, 2); // the pop-up's Close
