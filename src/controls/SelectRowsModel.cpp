@@ -34,14 +34,8 @@ void SelectRowsModel::refresh() {
         emit dataChanged(index(0), index(static_cast<int>(rows_.size()) - 1));
 }
 
-void SelectRowsModel::setPadding(int rows) {
-    beginResetModel();
-    padding_ = std::max(rows, 0);
-    endResetModel();
-}
-
 int SelectRowsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size()) + padding_;
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 QVariant SelectRowsModel::data(const QModelIndex& index, int role) const {

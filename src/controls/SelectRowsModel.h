@@ -17,13 +17,10 @@ public:
     const PageArray& rows() const { return rows_; }
     // The records changed in place.
     void refresh();
-    // Empty rows after the records, so that the list can bring its last page to the top.
-    void setPadding(int rows);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
     PageArray rows_;
-    int padding_ = 0;
 };

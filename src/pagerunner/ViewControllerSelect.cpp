@@ -55,7 +55,8 @@ void ViewController::showSelectRows() {
     model->setRows(optionArrays);
     const int perPage = selectPageSizeHeight;
     const int rows = static_cast<int>(optionArrays.size());
-    model->setPadding(perPage > 0 && rows > perPage && rows % perPage != 0 ? perPage - rows % perPage : 0);
+    selectTable->setBottomPadding(
+        perPage > 0 && rows > perPage && rows % perPage != 0 ? perPage - rows % perPage : 0);
     fillVisibleSelectCells();
 }
 
