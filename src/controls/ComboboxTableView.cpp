@@ -3,12 +3,11 @@
 #include "controls/BaseNavigationController.h"
 #include "controls/Combobox.h"
 #include "controls/ComboboxOptionTable.h"
+#include "controls/SwipeRecognizer.h"
 
-#include <QGestureEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
-#include <QSwipeGesture>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,7 +28,8 @@ ComboboxTableView::ComboboxTableView(Combobox* owner, const QList<std::shared_pt
     connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &ComboboxTableView::scrollViewDidScroll);
     if (options.size() >= 11)
-        grabGesture(Qt::SwipeGesture);
+        connect(new SwipeRecognizer(this), &SwipeRecognizer::swiped, this,
+                &ComboboxTableView::handleSwipeFrom);
     if (selectDelegate)
         selectDelegate->update();
     scrollViewDidScroll();
@@ -92,16 +92,6 @@ void ComboboxTableView::handleSwipeFrom(bool toLeft) {
 
 void ComboboxTableView::scrollViewDidScroll() {
     title_->setText(pageTitle(firstVisibleRow(), static_cast<int>(options.size())));
-}
-
-bool ComboboxTableView::event(QEvent* event) {
-    if (event->type() != QEvent::Gesture)
-        return QWidget::event(event);
-    auto* swipe = static_cast<QSwipeGesture*>(static_cast<QGestureEvent*>(event)->gesture(Qt::SwipeGesture));
-    if (swipe && swipe->state() == Qt::GestureFinished &&
-        swipe->horizontalDirection() != QSwipeGesture::NoDirection)
-        handleSwipeFrom(swipe->horizontalDirection() == QSwipeGesture::Left);
-    return true;
 }
 
 void ComboboxTableView::popToFirstScreen() {

@@ -45,9 +45,6 @@ public:
     const QList<std::shared_ptr<Option>> options;
     QPointer<Combobox> selectDelegate;
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     QWidget* navigationBar();
     QPointer<Combobox> choose(int row);

@@ -4,6 +4,7 @@
 #include "controls/MainScreen.h"
 #include "controls/PageLayout.h"
 #include "controls/PopUpView.h"
+#include "controls/RoundedFrame.h"
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
 #include "core/Tools.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -26,6 +26,7 @@ namespace {
 
 constexpr int statusBarAllowance = 20;
 constexpr int cutBelowScreen = 40;
+constexpr int cornerRadius = 5;
 
 bool liesInTableCell(const QWidget* touched) {
     for (const QWidget* w = touched; w; w = w->parentWidget()) {
@@ -107,18 +108,7 @@ void HPopup::paintLook(const QString& bgColor) {
         setBackground(QBrush(DownloadedPicture::load(bgColor)));
     else
         setBackground(Tools::colorWithHexString(bgColor).value_or(QColor(Qt::transparent)));
-    setFrameStyle(QFrame::Box | QFrame::Plain);
-    setLineWidth(1);
-    QPalette border = palette();
-    border.setColor(QPalette::WindowText, Qt::white);
-    setPalette(border);
-}
-
-void HPopup::resizeEvent(QResizeEvent* event) {
-    ScrollView::resizeEvent(event);
-    QPainterPath corners;
-    corners.addRoundedRect(QRectF(rect()), 5, 5);
-    setMask(QRegion(corners.toFillPolygon().toPolygon()));
+    RoundedFrame::apply(this, cornerRadius);
 }
 
 void HPopup::keyboardWillShow(const Notification& notification) {

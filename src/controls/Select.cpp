@@ -7,6 +7,8 @@
 #include "core/Tools.h"
 #include "pagelink/SelectEntity.h"
 
+#include <QScrollBar>
+
 #include <algorithm>
 #include <cmath>
 
@@ -60,6 +62,17 @@ Select::Select(std::shared_ptr<SelectEntity> entity, QObject* controller, QWidge
         look.setColor(QPalette::Base, *background);
         setPalette(look);
     }
+}
+
+void Select::setBottomPadding(int rows) {
+    bottomPadding_ = std::max(rows, 0);
+    updateGeometries();
+}
+
+void Select::updateGeometries() {
+    QListView::updateGeometries();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setMaximum(bar->maximum() + bottomPadding_ * gridSize().height());
 }
 
 void Select::placeOnGrid(QWidget* container) {

@@ -35,6 +35,8 @@ public:
     static void dealwithOptionValueColor(SelectEntity& entity);
 
     SelectRowsModel* rowsModel() const { return model_; }
+    // Room for this many more rows below the last, so that the last page can come to the top.
+    void setBottomPadding(int rows);
 
     std::shared_ptr<SelectEntity> selectEntity;
     QPointer<QObject> viewController;
@@ -43,9 +45,13 @@ public:
     PageArray typeData;
     float point_x = 0;
 
+protected:
+    void updateGeometries() override;
+
 private:
     void placeOnGrid(QWidget* container);
     static void useDefaultColours(SelectEntity& entity);
 
     SelectRowsModel* model_ = nullptr;
+    int bottomPadding_ = 0;
 };

@@ -1,16 +1,28 @@
 #include "controls/SelectCell.h"
 
-#include <QHBoxLayout>
+#include <QMouseEvent>
 
+namespace {
+
+constexpr int tapSlop = 10;
+
+} // namespace
+
+// The page controller places the parts on the row's grid.
 SelectCell::SelectCell(QWidget* parent) : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 0, 4, 0);
     leftImage = new QLabel(this);
-    leftImage->setFixedWidth(20);
     valueLabel = new QLabel(this);
     ent = new QPushButton(this);
     ent->setFlat(true);
-    row->addWidget(leftImage);
-    row->addWidget(valueLabel, 1);
-    row->addWidget(ent);
+    ent->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+}
+
+void SelectCell::mousePressEvent(QMouseEvent* event) {
+    pressedAt_ = event->globalPosition().toPoint();
+    event->accept();
+}
+
+void SelectCell::mouseReleaseEvent(QMouseEvent* event) {
+    if ((event->globalPosition().toPoint() - pressedAt_).manhattanLength() <= tapSlop)
+        emit tapped();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QLabel>
+#include <QPoint>
 #include <QPushButton>
 #include <QWidget>
 
 // One row of a select list as the page controller fills it: the expand mark of an option row at
-// the left, the row's text, and the enter button that sends the chosen option's request.
+// the left, the row's text, and the enter button that sends the chosen option's request. A tap on
+// the row outside the enter button chooses it; a drag (a swipe over the list) does not.
 class SelectCell : public QWidget {
     Q_OBJECT
 public:
@@ -14,4 +16,14 @@ public:
     QLabel* leftImage = nullptr;
     QLabel* valueLabel = nullptr;
     QPushButton* ent = nullptr;
+
+signals:
+    void tapped();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPoint pressedAt_;
 };

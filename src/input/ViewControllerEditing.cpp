@@ -20,7 +20,6 @@ namespace {
 
 constexpr int submitButton = 6;
 constexpr int toastSeconds = 2;
-constexpr int jumpCheckMs = 500;
 
 std::shared_ptr<HintEntity> badHintOf(const std::shared_ptr<InputEntity>& entity) {
     return entity ? entity->badHintEntity.lock() : nullptr;
@@ -169,12 +168,6 @@ void ViewController::submitEditedPage(QWidget* sender) {
         if (const std::shared_ptr<ButtonEntity> e = buttonEntity(button); e && e->url == autoFunc6ButtonUrl)
             uploadBtn = qobject_cast<Button*>(button);
     submitRequest({*request, RequestPurpose::Commit, autoFunc6ButtonUrl, SubmitOrigin::LastInput});
-}
-
-void ViewController::delayToJumpPage(const QString& text) {
-    if (isDelayBarMsgShowed || text != QStringLiteral("2"))
-        return;
-    runWhenBatchSent(jumpCheckMs, [this] { delayInputDoneJumpPage(); });
 }
 
 void ViewController::delayInputDoneJumpPage() {

@@ -267,4 +267,12 @@ void restartFromSettings() {
     globe().isCommit = false;
 }
 
+void dialogClosed(const Globe& dialog, Globe& main) {
+    for (Globe::Flag Globe::*flag :
+         {&Globe::isOnLine, &Globe::isChickingNetWork, &Globe::isBatching, &Globe::isSendBatch,
+          &Globe::isSendBatchSuccess, &Globe::isSendingBatchData, &Globe::isBatchThreadStarted,
+          &Globe::isLastBatchData})
+        (main.*flag).store((dialog.*flag).load());
+}
+
 } // namespace RequestFlow

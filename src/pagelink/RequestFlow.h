@@ -4,6 +4,8 @@
 
 #include <optional>
 
+struct Globe;
+
 // What a request handed in by the page is for.
 enum class RequestPurpose {
     // A page request, including the commits that are never stored offline.
@@ -123,5 +125,8 @@ void reloadResends();
 void dropParkedForSettings();
 // The start request sent again from the settings, whatever was in flight.
 void restartFromSettings();
+// A dialog page closed: the connection and batch sending state its Globe learnt goes back to the
+// main one, since the network check and the batch sender write whichever instance answers.
+void dialogClosed(const Globe& dialog, Globe& main);
 
 } // namespace RequestFlow

@@ -1,6 +1,33 @@
 #include "pagerunner/DialogViewController.h"
 
+#include "controls/PopUpView.h"
+#include "controls/RoundedFrame.h"
+#include "controls/ScrollView.h"
 #include "core/Globe.h"
+#include "core/Logging.h"
+#include "core/NotificationCenter.h"
+#include "pagelink/RequestFlow.h"
+#include "pagelink/TCPSocketClient.h"
+#include "pagelink/XMLEntity.h"
+#include "script/JSExecute.h"
+
+#include <QSettings>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int cutBelowScreen = 40;
+constexpr int boxRadius = 5;
+
+std::shared_ptr<XMLEntity> headerOf(const PageArray& page) {
+    for (const auto& entity : page)
+        if (auto header = std::dynamic_pointer_cast<XMLEntity>(entity))
+            return header;
+    return nullptr;
+}
+
+} // namespace
 
 DialogViewController::DialogViewController(QWidget* parent) : ViewController(parent) {
     setObjectName(QStringLiteral("DialogViewController"));
@@ -9,8 +36,119 @@ DialogViewController::DialogViewController(QWidget* parent) : ViewController(par
 void DialogViewController::viewDidLoad() {
     Globe::dialogData();
     Globe* globe = Globe::getInstall();
-    globe->viewController = QPointer<QObject>(this);
+    // The dialog Globe keeps the main page's scroll view; the box is this controller's own.
+    const QPointer<QWidget> mainPage = globe->contentView.get();
     createContentView();
-    registerPageArrival();
-    addKeyboardObservers();
+    globe->contentView = mainPage;
+    contentView()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    contentView()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RoundedFrame::apply(contentView(), boxRadius);
+    globe->zbarScankeyboardShow = true;
+    globe->viewController = QPointer<QObject>(this);
+    isExistBtn25 = false;
+    isShowScanValue = true;
+    isDelayBarMsgShowed = false;
+    RequestFlow::cacheRunEnded();
+    globe->previousBatchPageParams = QVariantMap();
+    socketClient = TCPSocketClient::getInstall();
+    socketClient->init(globe->ip, globe->port, globe->timeout);
+    globe->isControllByGesture = QSettings().value(QStringLiteral("pinch_setting")).toBool();
+    addSwipeGestureRecognizer();
+    addNSNotificationCenter();
+}
+
+void DialogViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+}
+
+void DialogViewController::addNSNotificationCenter() {
+    ViewController::addNSNotificationCenter();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    QPointer<DialogViewController> self(this);
+    const auto settings = [self](const Notification&) {
+        if (self)
+            self->menuSetting();
+    };
+    for (const QString& name :
+         {QStringLiteral("SETTING_WINDOW"), QStringLiteral("tarvo_viewcontroller_msg_set")}) {
+        center.removeObserver(this, name);
+        center.addObserver(this, name, settings);
+    }
+}
+
+// A dialog page or a message answer stays in the dialog; any other page closes it.
+void DialogViewController::notice(const PageArray& page) {
+    if (closed_)
+        return;
+    const std::shared_ptr<XMLEntity> header = headerOf(page);
+    if (header && header->dialog != 2 && !Globe::getInstall()->hasMessage) {
+        deleteSelf(page);
+        return;
+    }
+    ViewController::notice(page);
+}
+
+QRect DialogViewController::boxFrame(int width, int height) {
+    const Globe* globe = Globe::getInstall();
+    const float screenWidth = globe->screenWidth;
+    const float screenHeight = globe->screenHight;
+    float w = static_cast<float>(std::max(width, 1)) * globe->bitmap;
+    float h = static_cast<float>(std::max(height, 1)) * globe->clospan_height;
+    if (w > screenWidth)
+        w = screenWidth;
+    if (h > screenHeight)
+        h = screenHeight - cutBelowScreen;
+    return QRectF((screenWidth - w) / 2, (screenHeight - h) / 2, w, h).toRect();
+}
+
+void DialogViewController::placePageBox(const XMLEntity& header) {
+    contentView()->setGeometry(boxFrame(header.width, header.height));
+}
+
+void DialogViewController::closeByButton() {
+    if (mPopup) {
+        colseCarema();
+        if (auto* popup = qobject_cast<PopUpView*>(mPopup.data()))
+            popup->dismiss();
+    }
+    deleteSelf(std::nullopt);
+}
+
+void DialogViewController::deleteSelf(const std::optional<PageArray>& page) {
+    if (closed_)
+        return;
+    closed_ = true;
+    NotificationCenter::defaultCenter().removeObserver(this);
+    const Globe* dialogGlobe = Globe::getInstall();
+    JSExecute::getInstence()->dialogBOOL = false;
+    Globe* mainGlobe = Globe::getInstall();
+    RequestFlow::dialogClosed(*dialogGlobe, *mainGlobe);
+    ViewController* main = mainController();
+    if (main) {
+        mainGlobe->viewController = QPointer<QObject>(main);
+        main->addNSNotificationCenter();
+    }
+    if (page)
+        NotificationCenter::defaultCenter().post(mainGlobe->CENTER_SOCKET_COMPLETE, std::any(*page));
+    if (splashTimer)
+        splashTimer->stop();
+    hide();
+    deleteLater();
+}
+
+ViewController* DialogViewController::mainController() const {
+    return qobject_cast<ViewController*>(parentWidget());
+}
+
+ViewController* DialogViewController::screenHost() {
+    ViewController* main = mainController();
+    return main ? main : this;
+}
+
+void DialogViewController::menuSetting() {
+    screenHost()->menuSetting();
+}
+
+void DialogViewController::aboutButton() {
+    screenHost()->aboutButton();
 }

@@ -2,17 +2,43 @@
 
 #include "pagerunner/ViewController.h"
 
-// The controller of a dialog page, over the main page. It starts on the dialog copy of Globe and
-// shows the dialog page it is handed with the main controller's page build.
+#include <QRect>
+
+#include <optional>
+
+// The controller of a dialog page, in a box over the main page. It starts on the dialog copy of
+// Globe, shows every dialog page and message answer that arrives while it runs, and closes itself
+// for any other page (handing it to the main controller) or for a button of kind 31.
 class DialogViewController : public ViewController {
     Q_OBJECT
 public:
     explicit DialogViewController(QWidget* parent = nullptr);
 
     void viewDidLoad() override;
+    // The dialog re-reads no settings when it shows again.
+    void viewWillAppear(bool animated) override;
+    void notice(const PageArray& page) override;
+    void addNSNotificationCenter() override;
+    // Closes the dialog and hands the page loop back to the main controller, which shows the page
+    // when there is one, else its own page as it was. The controller is deleted afterwards.
+    void deleteSelf(const std::optional<PageArray>& page);
+    // The settings and About screens go on the main navigation stack, over the page and the dialog.
+    void menuSetting();
+    void aboutButton();
+
+    // The dialog's box for a header of width cells by height rows on the page grid of Globe:
+    // centred, a size of 0 counting one, cut to the screen width and to the screen height less 40.
+    static QRect boxFrame(int width, int height);
 
 protected:
     bool handsOverDialogPages() const override { return false; }
     bool ownsPageFrame() const override { return false; }
     bool drivesSP1Sled() const override { return false; }
+    void placePageBox(const XMLEntity& header) override;
+    void closeByButton() override;
+    ViewController* screenHost() override;
+
+private:
+    ViewController* mainController() const;
+    bool closed_ = false;
 };

@@ -526,4 +526,47 @@ private:
     void addTorchButton(QWidget* strip);
     // Counts the page arrivals, so that work queued for one page never runs on the next.
     quint64 pageArrival_ = 0;
+
+    // Dialog pages, sub-page pop-ups and parked presses, select and grid pages, swipes and outside
+    // applications (ViewControllerPopup.cpp, ViewControllerSelect.cpp, ViewControllerGrid.cpp,
+    // ViewControllerSwipe.cpp, ViewControllerOutside.cpp).
+public:
+    // Opens the sub-page the URL names as a pop-up filled from the page's inputs; false when the
+    // page has no such sub-page.
+    bool showPopup(const QString& url);
+    void setJumpPageSender(Button* button);
+    // The parked press once stored batch records are sent: the button pressed again.
+    void delayJumpPage();
+    // The select list: a tap on a row, the enter button, and a swipe that pages the list.
+    void tableViewDidSelectRow(int row);
+    void entButtonEventListener();
+    void handleSwipeFrom(bool toLeft);
+    // Builds an entity nested in a grid cell into the cell's view.
+    void component(const std::shared_ptr<Component>& nested, QWidget* cellView);
+    // Swipes over the page press its "LJUMP"/"RJUMP" button.
+    void addSwipeGestureRecognizer();
+    void swipeGesture(bool toLeft);
+    void animationWithType(const QString& code, const QString& direction);
+    void startApplication(const std::shared_ptr<ButtonEntity>& entity);
+    // Shows the position "latitude:longitude" of the entity's URL on the map page.
+    void openMap(const std::shared_ptr<ButtonEntity>& entity);
+
+protected:
+    // The dialog page controller sizes its box on the page header.
+    virtual void placePageBox(const XMLEntity&) {}
+    // A button of kind 31: the pop-up closes (the dialog page controller closes itself).
+    virtual void closeByButton() { closePopup(); }
+    // The controller whose navigation stack takes the settings and About screens.
+    virtual ViewController* screenHost() { return this; }
+
+private:
+    enum class ParkedAction { None, PressButton, FinishInput };
+    void parkPress(const QString& url);
+    void runParkedPress();
+    void showSelectRows();
+    void fillVisibleSelectCells();
+    void fillSelectCell(int row);
+    void buildGridCells(Grid* grid);
+    ParkedAction parkedAction_ = ParkedAction::None;
+    quint64 parkedOnPage_ = 0;
 };

@@ -167,22 +167,21 @@ void ViewController::requestByKind(Button* button, const QString& url) {
     case focusBack:
         return func5ButtonClick();
     case closePopupKind:
-        return closePopup();
+        return closeByButton();
     case cameraScan:
         if (globe->isExistScanerInput)
             scanButtonTapped(nullptr);
         button->setCancelButtonHighlighted();
         return;
     case outsideApplication:
-        qCInfo(lcPageRunner) << "outside applications are not opened yet" << entity.url;
-        return;
+        return startApplication(button->buttonEntity);
     case batchMenu:
         return openBatchMenu(entity);
     case settings:
     case about:
         if (mPopup)
             mPopup->hide();
-        return kind == settings ? menuSetting() : aboutButton();
+        return kind == settings ? screenHost()->menuSetting() : screenHost()->aboutButton();
     default:
         // The batch kinds are served by the page's other paths and keep their highlight.
         if (kind != autoSendNextBatch && kind != batchRecord)
@@ -202,6 +201,9 @@ void ViewController::sendRequest(Button* button, const QString& request) {
     const ButtonEntity& entity = *button->buttonEntity;
     if (entity.url.isEmpty() && hasDoneButton)
         Globe::getInstall()->isNumberKeyboard = false;
+    // A button naming one of the page's sub-pages opens it instead of asking the server.
+    if (!request.startsWith(RequestFlow::illegalRequest) && showPopup(entity.url))
+        return;
     const RequestPurpose purpose = entity.type == cachePages                        ? RequestPurpose::CacheRun
                                    : entity.type == commit || entity.type == submit ? RequestPurpose::Commit
                                                                                     : RequestPurpose::Page;

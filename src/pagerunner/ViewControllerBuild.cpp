@@ -304,7 +304,9 @@ bool ViewController::buildViewsArray(const PageArray& entities, ScrollView* cont
 
 void ViewController::prepareContainer(ScrollView* container, bool mainBuild) {
     Globe* globe = Globe::getInstall();
-    const bool ownPage = !JSExecute::getInstence()->dialogBOOL && !globe->hasMessage;
+    // The dialog page controller clears and frames its own box like a page.
+    const bool ownPage =
+        (!JSExecute::getInstence()->dialogBOOL || !handsOverDialogPages()) && !globe->hasMessage;
     if (ownPage && mainBuild) {
         ControlBlock::releaseChildren(container->contentView());
         globe->highestUI = 0;

@@ -9,6 +9,7 @@
 #include "controls/ScrollView.h"
 #include "controls/Select.h"
 #include "controls/SelectRowsModel.h"
+#include "controls/SwipeRecognizer.h"
 #include "controls/Text.h"
 #include "controls/UIScanImageTapGestureRecognizer.h"
 #include "core/DataRoot.h"
@@ -25,6 +26,7 @@
 #include "pagelink/InputEntity.h"
 #include "pagelink/SelectEntity.h"
 #include "pagelink/TextEntity.h"
+#include "pagerunner/SelectPaging.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -83,7 +85,7 @@ void ViewController::buildSelect(const std::shared_ptr<SelectEntity>& entity, Sc
     select->setUniformItemSizes(true);
     select->setGridSize(QSize(select->width(), qRound(Globe::getInstall()->clospan_height *
                                                       GridGeometry::sizeScale(entity->size))));
-    select->rowsModel()->setRows(optionArrays);
+    showSelectRows();
     // Shown first, so that it scrolls in its own size: the list opens on the page of the default.
     showBuiltControl(select);
     const int firstOfPage = perPage > 0 && number > perPage ? (number - 1) / perPage * perPage : 0;
@@ -92,6 +94,10 @@ void ViewController::buildSelect(const std::shared_ptr<SelectEntity>& entity, Sc
                      QAbstractItemView::PositionAtTop);
     connect(select->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &ViewController::scrollViewDidScroll);
+    connect(select->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ViewController::fillVisibleSelectCells);
+    fillVisibleSelectCells();
+    connect(new SwipeRecognizer(select), &SwipeRecognizer::swiped, this, &ViewController::handleSwipeFrom);
 }
 
 // The counter follows the option whose row stands at the top of the list.
@@ -105,12 +111,7 @@ void ViewController::scrollViewDidScroll() {
     if (!option)
         return;
     const int g = static_cast<int>(selectTable->selectEntity->optionArrays.indexOf(option));
-    const int perPage = selectPageSizeHeight;
-    int page = 1;
-    if (g + perPage == selectNumber)
-        page = selectTotalPages;
-    else if (g >= perPage)
-        page = (g + perPage) / perPage;
+    const int page = SelectPaging::pageOfTop(g, selectPageSizeHeight, selectNumber, selectTotalPages);
     if (page == currentPage)
         return;
     currentPage = page;
@@ -141,6 +142,7 @@ void ViewController::buildGrid(const std::shared_ptr<GridEntity>& entity, QWidge
     auto* grid = new Grid(entity, container);
     grid->collectionView->setProperty("tag", firstGridTag + static_cast<int>(controls_.allGrids.size()));
     controls_.allGrids.append(grid);
+    buildGridCells(grid);
     showBuiltControl(grid);
 }
 

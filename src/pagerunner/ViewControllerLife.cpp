@@ -57,6 +57,7 @@ void ViewController::viewDidLoad() {
     createContentView();
     UserActivity::note();
     globe->isControllByGesture = QSettings().value(QStringLiteral("pinch_setting")).toBool();
+    addSwipeGestureRecognizer();
     globe->isFirstRequest = true;
     DensoSP1ToolService::getInstance()->setDelegate(this);
     addNSNotificationCenter();

@@ -70,6 +70,7 @@ void ViewController::useHeader(const XMLEntity& header, const PageArray& entitie
         if (!ownColours && entity->fgColor.isEmpty())
             entity->fgColor = header.fgColor;
     }
+    placePageBox(header);
 }
 
 void ViewController::landscapeAdapter() {

@@ -1,5 +1,6 @@
 #include "SamplePages.h"
 
+#include "MorePages.h"
 #include "PageStreamBuilder.h"
 
 namespace {
@@ -134,7 +135,7 @@ QByteArray nextPage() {
         .add(input(QStringLiteral("count"), SamplePages::countInput, textInput, digitsFormat))
         .add(label(QStringLiteral("PIN"), 2, SamplePages::pinInput.row - 2))
         .add(pin)
-        .add(button(QStringLiteral("Photos"), QStringLiteral("photo"), jumpButton, SamplePages::photoButton,
+        .add(button(QStringLiteral("More pages"), QStringLiteral("more"), jumpButton, SamplePages::moreButton,
                     SamplePages::backColour));
     return finish(builder, QStringLiteral("Received"), SamplePages::doneHeaderColour);
 }
@@ -208,6 +209,8 @@ QByteArray photoPage() {
 } // namespace
 
 std::optional<QByteArray> SamplePages::page(const QString& name) {
+    if (std::optional<QByteArray> more = MorePages::page(name))
+        return more;
     if (name == QLatin1String("index"))
         return indexPage();
     if (name == QLatin1String("next"))

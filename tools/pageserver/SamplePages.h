@@ -9,10 +9,12 @@
 // tried without fixtures: "index", a goods receipt form with a header bar, labelled inputs (the
 // name also takes reader barcodes), a choice of grade and a commit button, "next", the page the
 // button asks for, with a way back, a number input and a masked two-row input to try the on-screen
-// keyboard, and a button to "photo", "receipt", which prints to the page server's printer, "scan", which
-// reads codes with the camera, and "photo", which uploads a camera photo and a chosen picture with a calendar
-// date. The places are page grid places of the page body on a grid of layout 1: a column from 1 and a half
-// row from 1, as the page stream counts them; tests find the controls by them.
+// keyboard, "receipt", which prints to the page server's printer, "scan", which reads codes with
+// the camera, "more", a menu of a dialog page ("dialog"), a page with a sub-page pop-up
+// ("subpages"), a select list ("select"), a grid of inputs ("grid"), swipe-keyed buttons ("swipe")
+// and "photo", which uploads a camera photo and a chosen picture with a calendar date. The places are page
+// grid places of the page body on a grid of layout 1: a column from 1 and a half row from 1, as the page
+// stream counts them; tests find the controls by them.
 class SamplePages {
 public:
     struct Place {
@@ -30,7 +32,7 @@ public:
     static constexpr Place scanButton{2, 16, 17};  // of "next", asks for "scan"
     static constexpr Place countInput{2, 22, 8};   // of "next", digits: the number pad
     static constexpr Place pinInput{2, 27, 12};    // of "next", two rows, masked
-    static constexpr Place photoButton{2, 32, 17}; // of "next", asks for "photo"
+    static constexpr Place moreButton{2, 31, 17};  // of "next", asks for "more"
     static constexpr Place photoInput{2, 4, 12};   // of "photo": the camera
     static constexpr Place noteInput{2, 9, 12};    // of "photo": a chosen picture
     static constexpr Place dayInput{2, 14, 8};     // of "photo": the calendar

@@ -1,0 +1,203 @@
+#include "PageStreamBuilder.h"
+#include "core/Globe.h"
+#include "pagelink/PageStreamDecoder.h"
+#include "pagerunner/DialogViewController.h"
+#include "script/JSExecute.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int streamVersion = 17;
+
+void useScreen() {
+    Globe* globe = Globe::getInstall();
+    globe->screenWidth = 375;
+    globe->screenHight = 667;
+    globe->ios7StartPos = 20;
+    globe->bitmaps = QVariantList{18.75, 14.0625, 11.71875, 9.375};
+    globe->fontSizes = QVariantList{22.1, 19.1, 16.65, 14.7};
+    globe->clospan_heights = QVariantList{30, 25, 21, 18};
+    globe->serverByteStringVision = streamVersion;
+}
+
+PageStreamBuilder pageBuilder(int dialog = 0) {
+    PageStreamBuilder builder(streamVersion);
+    XMLEntity header;
+    header.bitmap = 1;
+    header.dialog = dialog;
+    header.width = 16;
+    header.height = 8;
+    header.bgColor = QStringLiteral("#FFFFFF");
+    header.fgColor = QStringLiteral("#000000");
+    return std::move(builder.header(header));
+}
+
+InputEntity input(const QString& param, int x, int y) {
+    InputEntity e;
+    e.type = 1;
+    e.param = param;
+    e.point_x = x;
+    e.point_y = y;
+    e.size = 1;
+    e.width = 4;
+    return e;
+}
+
+// A form of labels, inputs and buttons, a third of each.
+QByteArray formStream(int controls) {
+    PageStreamBuilder builder = pageBuilder();
+    for (int at = 0; at < controls; ++at) {
+        const int row = at / 3 + 1;
+        if (at % 3 == 0) {
+            TextEntity label;
+            label.point_x = 1;
+            label.point_y = row;
+            label.size = 1;
+            label.value = QStringLiteral("L%1").arg(row);
+            builder.add(label);
+        } else if (at % 3 == 1) {
+            builder.add(input(QStringLiteral("q%1").arg(row), 5, row));
+        } else {
+            ButtonEntity button;
+            button.point_x = 10;
+            button.point_y = row;
+            button.size = 1;
+            button.width = 3;
+            button.type = 1;
+            button.value = QStringLiteral("Go");
+            button.url = QStringLiteral("go");
+            builder.add(button);
+        }
+    }
+    return builder.data();
+}
+
+QByteArray dialogStream() {
+    PageStreamBuilder builder = pageBuilder(2);
+    TextEntity question;
+    question.point_x = 2;
+    question.point_y = 2;
+    question.size = 1;
+    question.value = QStringLiteral("Sure?");
+    ButtonEntity close;
+    close.point_x = 2;
+    close.point_y = 8;
+    close.size = 1;
+    close.width = 6;
+    close.type = 31;
+    close.value = QStringLiteral("Close");
+    return builder.add(question).add(input(QStringLiteral("why"), 2, 5)).add(close).data();
+}
+
+// A grid of columns x rows cells, every cell holding an input.
+QByteArray gridStream(int columns, int rows) {
+    PageStreamBuilder builder = pageBuilder();
+    GridEntity grid;
+    grid.point_x = 1;
+    grid.point_y = 2;
+    grid.cols = columns;
+    grid.rows = rows;
+    grid.cellwidth = 4;
+    grid.cellheight = 1;
+    grid.border = 1;
+    grid.param = QStringLiteral("sheet");
+    grid.size = 1;
+    builder.add(grid);
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= columns; ++c) {
+            GridCellsEntity cell;
+            cell.x1 = cell.x2 = c;
+            cell.y1 = cell.y2 = r;
+            cell.editable = 1;
+            builder.add(cell).add(input(QStringLiteral("c%1_%2").arg(r).arg(c), 1, 1)).closeRegion();
+        }
+    }
+    return builder.data();
+}
+
+PageArray decode(const QByteArray& stream) {
+    PageLayout layout;
+    layout.version = streamVersion;
+    return PageStreamDecoder().decodePage(stream, layout).page;
+}
+
+class BenchViewController : public ViewController {
+public:
+    void viewDidLoad() override {
+        Globe::getInstall()->viewController = QPointer<QObject>(this);
+        createContentView();
+        registerPageArrival();
+    }
+};
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A dialog page arriving over a shown page of 50 controls until its box is built.
+void BM_DialogOverPage(benchmark::State& state) {
+    useScreen();
+    BenchViewController controller;
+    controller.resize(375, 667);
+    controller.show();
+    controller.notice(decode(formStream(50)));
+    settle();
+    const PageArray dialog = decode(dialogStream());
+    for (auto _ : state) {
+        controller.notice(dialog);
+        QCoreApplication::processEvents();
+        auto* shown = controller.findChild<DialogViewController*>();
+        state.PauseTiming();
+        if (!shown || shown->controls().allButtons.size() != 1) {
+            state.SkipWithError("the dialog page was not shown");
+            break;
+        }
+        shown->deleteSelf(std::nullopt);
+        settle();
+        state.ResumeTiming();
+    }
+    JSExecute::getInstence()->dialogBOOL = false;
+}
+
+void BM_GridWithNestedInputs(benchmark::State& state) {
+    useScreen();
+    const int columns = int(state.range(0));
+    const int rows = int(state.range(1));
+    BenchViewController controller;
+    controller.resize(375, 667);
+    controller.show();
+    const PageArray page = decode(gridStream(columns, rows));
+    for (auto _ : state) {
+        controller.notice(page);
+        state.PauseTiming();
+        if (controller.allInputs().size() != columns * rows) {
+            state.SkipWithError("the grid was not built whole");
+            break;
+        }
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_DialogOverPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridWithNestedInputs)->Args({20, 10})->Unit(benchmark::kMillisecond);
+
+// Widgets need an application, made before the benchmarks; without a display they run offscreen.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+class QWidget;
+
+// The page transition of a swipe: a picture of the page as it is slides out while the page slides
+// in, from the right or from the left, over 0.7 s.
+namespace PageSlide {
+constexpr int milliseconds = 700;
+void start(QWidget* page, bool fromRight);
+} // namespace PageSlide

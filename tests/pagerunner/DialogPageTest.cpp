@@ -1,0 +1,111 @@
+#include "PageAccessFixture.h"
+
+#include "controls/ScrollView.h"
+#include "controls/Text.h"
+#include "pagerunner/DialogViewController.h"
+#include "script/JSExecute.h"
+
+#include <QApplication>
+
+namespace {
+
+class DialogPage : public PageAccessTest {
+protected:
+    static std::shared_ptr<XMLEntity> dialogHeader(int width, int height) {
+        auto e = header(1, 2);
+        e->width = width;
+        e->height = height;
+        return e;
+    }
+
+    // The main page with a typed input, then a dialog page over it.
+    DialogViewController* openDialog() {
+        arrive({header(), text(QStringLiteral("Main page")), input(QStringLiteral("qty"))});
+        inputAt(0)->setText(QStringLiteral("typed"));
+        arrive({dialogHeader(10, 6), text(QStringLiteral("Sure?")), button(QStringLiteral("Back"), 31)});
+        QCoreApplication::processEvents();
+        return controller->findChild<DialogViewController*>();
+    }
+
+    bool dialogGone() {
+        return waitUntil([this] { return !controller->findChild<DialogViewController*>(); });
+    }
+
+    static QString firstText(const ViewController& page) {
+        const auto& texts = page.controls().allTexts;
+        return texts.isEmpty() || !texts.first() ? QString() : texts.first()->text();
+    }
+};
+
+TEST_F(DialogPage, TheBoxIsCentredOnThePageGridAndCutToTheScreen) {
+    globe()->bitmap = 16;
+    globe()->clospan_height = 30;
+    const struct {
+        int width;
+        int height;
+        QRectF box;
+    } cases[] = {
+        {20, 5, {27.5, 258.5, 320, 150}}, {20, 0, {27.5, 318.5, 320, 30}}, {0, 0, {179.5, 318.5, 16, 30}},
+        {40, 5, {0, 258.5, 375, 150}},    {10, 30, {107.5, 20, 160, 627}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DialogViewController::boxFrame(c.width, c.height), c.box.toRect())
+            << c.width << "x" << c.height;
+}
+
+TEST_F(DialogPage, ADialogPageShowsInItsBoxOverThePage) {
+    DialogViewController* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(JSExecute::getInstence()->dialogBOOL);
+    EXPECT_EQ(globe()->viewController.get(), dialog);
+    EXPECT_EQ(dialog->contentView()->geometry(), DialogViewController::boxFrame(10, 6));
+    EXPECT_EQ(firstText(*dialog), "Sure?");
+    EXPECT_EQ(firstText(*controller), "Main page");
+    EXPECT_EQ(globe()->contentView.get(), controller->contentView());
+}
+
+TEST_F(DialogPage, CloseButtonShowsThePageUnderneathAsItWas) {
+    DialogViewController* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    dialog->controls().allButtons.first()->click();
+    ASSERT_TRUE(dialogGone());
+    EXPECT_FALSE(JSExecute::getInstence()->dialogBOOL);
+    EXPECT_EQ(globe()->viewController.get(), controller);
+    EXPECT_EQ(inputAt(0)->text(), "typed");
+    // The main controller observes page arrivals again.
+    arrive({header(), text(QStringLiteral("Next"))});
+    EXPECT_EQ(firstText(*controller), "Next");
+}
+
+TEST_F(DialogPage, AnOtherPageClosesTheDialogAndCarriesTheConnectionStateBack) {
+    ASSERT_TRUE(openDialog());
+    globe()->isOnLine = false;
+    globe()->isSendingBatchData = true;
+    globe()->isCacheRequest = true;
+    arrive({header(), text(QStringLiteral("Answer"))});
+    ASSERT_TRUE(dialogGone());
+    ASSERT_TRUE(waitUntil([this] { return firstText(*controller) == "Answer"; }));
+    EXPECT_FALSE(JSExecute::getInstence()->dialogBOOL);
+    EXPECT_FALSE(globe()->isOnLine);
+    EXPECT_TRUE(globe()->isSendingBatchData);
+    EXPECT_FALSE(globe()->isCacheRequest);
+}
+
+TEST_F(DialogPage, DialogPagesAndMessageAnswersStayInTheDialog) {
+    DialogViewController* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    arrive({dialogHeader(8, 4), text(QStringLiteral("Second"))});
+    EXPECT_EQ(dialog->controls().allTexts.size(), 1);
+    EXPECT_EQ(firstText(*dialog), "Second");
+    EXPECT_EQ(dialog->contentView()->contentView()->findChildren<Text*>().size(), 1);
+    EXPECT_EQ(dialog->contentView()->geometry(), DialogViewController::boxFrame(8, 4));
+
+    globe()->hasMessage = true;
+    arrive({header(), text(QStringLiteral("Message"))});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller->findChild<DialogViewController*>(), dialog);
+    EXPECT_TRUE(JSExecute::getInstence()->dialogBOOL);
+    EXPECT_EQ(firstText(*controller), "Main page");
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#include "PageAccessFixture.h"
+
+#include "controls/TarvoMap.h"
+#include "pagerunner/OutsideApplication.h"
+#include "platform/MapPanelView.h"
+#include "platform/ReverseGeocoder.h"
+#include "platform/UrlOpener.h"
+
+#include <QApplication>
+
+namespace {
+
+class RecordingOpener : public UrlOpener {
+public:
+    explicit RecordingOpener(QList<QUrl>* opened) : opened_(opened) {}
+    bool open(const QUrl& url) override {
+        opened_->append(url);
+        return true;
+    }
+
+private:
+    QList<QUrl>* opened_;
+};
+
+// Answers only when the test says so, or fails.
+class HeldGeocoder : public ReverseGeocoder {
+public:
+    HeldGeocoder(bool finds, QList<Answer>* waiting) : finds_(finds), waiting_(waiting) {}
+    void reverseGeocodeLocation(double, double, QObject*, Answer answer) override {
+        if (finds_)
+            waiting_->append(std::move(answer));
+        else
+            answer(std::nullopt);
+    }
+
+private:
+    bool finds_;
+    QList<Answer>* waiting_;
+};
+
+class OutsideApplications : public PageAccessTest {
+protected:
+    void SetUp() override {
+        PageAccessTest::SetUp();
+        opened.clear();
+        UrlOpener::setInstance(std::make_unique<RecordingOpener>(&opened));
+    }
+    void TearDown() override {
+        UrlOpener::setInstance(nullptr);
+        ReverseGeocoder::setInstance(nullptr);
+        PageAccessTest::TearDown();
+    }
+
+    void press(const QString& url) {
+        arrive({header(), button(QStringLiteral("Go"), 35, url)});
+        buttonAt(0)->click();
+    }
+
+    static std::shared_ptr<ButtonEntity> at(const QString& url) {
+        return button(QStringLiteral("M"), 1, url);
+    }
+
+    QList<QUrl> opened;
+};
+
+TEST_F(OutsideApplications, EachKeywordOpensItsSchemeWithTheArgumentEscaped) {
+    const struct {
+        const char* url;
+        const char* opened; // nothing opens for null
+    } cases[] = {
+        {"maps:Tokyo Station", "maps://?q=Tokyo%20Station"},
+        {"Maps:x", "maps://?q=x"},
+        {"GEO:Kyoto Tower", "geo:0,0?q=Kyoto%20Tower"},
+        {"MAILTO:a.b@example.com", "mailto:a.b@example.com"},
+        {"MAILTO:a@b?attach=x", "mailto:a@b"},
+        {"mailto:a b&c@d", "mailto:a%20b%26c@d"},
+        {"MAPFANPLUS:lat=35.1,lon=139.2", "mapfanplus:/?lat=35.1&lon=139.2"},
+        {"MAPFANPLUS:name=A&B,q=x y", "mapfanplus:/?name=A%26B&q=x%20y"},
+        {"BAIDUMAP:\xE5\x8C\x97\xE4\xBA\xAC", "baidumap://map/direction?destination=%E5%8C%97%E4%BA%AC"},
+        {"HTTPS://example.com/a?b=1", "https://example.com/a?b=1"},
+        {"maps:Tokyo:Station", "maps://?q=Tokyo"},
+        {"HTTPS:no-host", nullptr},
+        {"MAPS:", nullptr},
+        {"MAPS", nullptr},
+        {"FTP:host", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        press(QString::fromUtf8(c.url));
+        if (!c.opened) {
+            EXPECT_TRUE(opened.isEmpty()) << c.url;
+            continue;
+        }
+        ASSERT_EQ(opened.size(), 1) << c.url;
+        EXPECT_EQ(opened.first().toString(QUrl::FullyEncoded), QString::fromLatin1(c.opened)) << c.url;
+    }
+}
+
+TEST_F(OutsideApplications, TheMapOpensOnceThePlaceIsFound) {
+    QList<ReverseGeocoder::Answer> waiting;
+    ReverseGeocoder::setInstance(std::make_unique<HeldGeocoder>(true, &waiting));
+    controller->openMap(at(QStringLiteral("35.68:139.76")));
+    controller->openMap(at(QStringLiteral("1:2")));
+    ASSERT_EQ(waiting.size(), 1);
+    EXPECT_TRUE(globe()->isMapOpened);
+    waiting.first()(ReverseGeocoder::Placemark{QStringLiteral("Tokyo"), QStringLiteral("Marunouchi")});
+    TarvoMap* map = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (!map)
+            map = top->findChild<TarvoMap*>();
+    ASSERT_TRUE(map);
+    ASSERT_TRUE(map->packageMapView);
+    EXPECT_DOUBLE_EQ(map->packageMapView->latitude(), 35.68);
+    EXPECT_DOUBLE_EQ(map->packageMapView->longitude(), 139.76);
+    EXPECT_EQ(map->packageMapView->marker().title, "Tokyo");
+    EXPECT_EQ(map->packageMapView->marker().snippet, "Marunouchi");
+    map->back();
+    EXPECT_FALSE(globe()->isMapOpened);
+}
+
+TEST_F(OutsideApplications, AFailedLookUpOrABadPositionLeavesTheMapClosed) {
+    ReverseGeocoder::setInstance(std::make_unique<HeldGeocoder>(false, nullptr));
+    controller->openMap(at(QStringLiteral("35.68:139.76")));
+    EXPECT_FALSE(globe()->isMapOpened);
+    for (const char* url : {"", "35.68"}) {
+        controller->openMap(at(QString::fromLatin1(url)));
+        EXPECT_FALSE(globe()->isMapOpened) << url;
+    }
+    controller->openMap(nullptr);
+    EXPECT_FALSE(globe()->isMapOpened);
+}
+
+TEST_F(OutsideApplications, TheSystemGeocoderNamesThePlaceByItsCoordinates) {
+    std::optional<ReverseGeocoder::Placemark> found;
+    ReverseGeocoder::instance().reverseGeocodeLocation(35.5, -0.25, qApp,
+                                                       [&](const auto& place) { found = place; });
+    ASSERT_TRUE(waitUntil([&] { return found.has_value(); }));
+    EXPECT_EQ(found->name, "35.50000, -0.25000");
+    EXPECT_TRUE(found->street.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "PageAccessFixture.h"
+
+#include "controls/AlertPanel.h"
+#include "controls/HPopup.h"
+#include "controls/PopUpView.h"
+#include "pagelink/TCPSocketClient.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+class PopupsAndParkedPresses : public PageAccessTest {
+protected:
+    void SetUp() override {
+        PageAccessTest::SetUp();
+        client()->currentRequestUrl.clear();
+        client()->allSubXmlEntitys.clear();
+    }
+
+    static TCPSocketClient* client() { return TCPSocketClient::getInstall(); }
+
+    // An input taking any text.
+    static std::shared_ptr<InputEntity> field(const QString& param, int row = 3) {
+        auto e = input(param);
+        e->format = 7;
+        e->point_y = row;
+        return e;
+    }
+
+    static std::shared_ptr<SubXmlEntity> subPage(const QString& name) {
+        auto sub = std::make_shared<SubXmlEntity>();
+        sub->name = name;
+        sub->dialog = 2;
+        sub->bitmap = 1;
+        sub->width = 16;
+        sub->height = 8;
+        auto copied = field(QStringLiteral("qty"));
+        auto batch = field(QStringLiteral("batch"), 5);
+        sub->allSubEntity = {copied, batch};
+        return sub;
+    }
+
+    // A page with the inputs qty and ref and a button asking for the URL.
+    void pageWithButton(const QString& url, int kind = 1) {
+        arrive({header(), field(QStringLiteral("qty")), field(QStringLiteral("ref"), 6),
+                button(QStringLiteral("Open"), kind, url), subPage(QStringLiteral("SUB"))});
+        inputAt(0)->setText(QStringLiteral("5"));
+        inputAt(1)->setText(QStringLiteral("R1"));
+    }
+
+    static QString inputText(QWidget* input) {
+        auto* field = qobject_cast<Input*>(input);
+        return field ? field->text() : QString();
+    }
+};
+
+TEST_F(PopupsAndParkedPresses, AButtonNamingASubPageOpensItFilledFromThePage) {
+    pageWithButton(QStringLiteral("SUB?qty&ref:batch"));
+    buttonAt(0)->click();
+    EXPECT_TRUE(client()->currentRequestUrl.isEmpty());
+    EXPECT_TRUE(globe()->isShowPopup);
+    ASSERT_TRUE(controller->mPopup);
+    EXPECT_TRUE(qobject_cast<PopUpView*>(controller->mPopup.data()));
+    EXPECT_EQ(globe()->popupDict.get(), (QVariantMap{{"qty", "5"}, {"batch", "R1"}}));
+    // The pop-up's inputs join the page: four inputs, the pop-up's own filled.
+    const QList<QWidget*> inputs = controller->allInputs();
+    ASSERT_EQ(inputs.size(), 4);
+    EXPECT_EQ(inputText(inputs[2]), "5");
+    EXPECT_EQ(inputText(inputs[3]), "R1");
+    EXPECT_TRUE(inputs[3]->parentWidget() && controller->mPopup->isAncestorOf(inputs[3]));
+}
+
+TEST_F(PopupsAndParkedPresses, TheNextCommitSendsThePopupsControls) {
+    pageWithButton(QStringLiteral("SUB"));
+    buttonAt(0)->click();
+    ASSERT_EQ(controller->allInputs().size(), 4);
+    qobject_cast<Input*>(controller->allInputs()[3])->setText(QStringLiteral("B7"));
+    EXPECT_TRUE(controller->setCommitParam(QStringLiteral("next?")).contains(QStringLiteral("&batch=B7")));
+}
+
+TEST_F(PopupsAndParkedPresses, AnUnknownSubPageIsRequested) {
+    pageWithButton(QStringLiteral("OTHER?qty"), 1);
+    buttonAt(0)->click();
+    EXPECT_FALSE(globe()->isShowPopup);
+    EXPECT_TRUE(client()->currentRequestUrl.startsWith(QStringLiteral("OTHER?qty&")))
+        << client()->currentRequestUrl.toStdString();
+}
+
+TEST_F(PopupsAndParkedPresses, TheLastParkedButtonIsPressedOnceSendingEnds) {
+    arrive({header(), button(QStringLiteral("A"), 1, QStringLiteral("A1")),
+            button(QStringLiteral("B"), 1, QStringLiteral("B1"))});
+    globe()->isSendingBatchData = true;
+    buttonAt(0)->click();
+    buttonAt(1)->click();
+    buttonAt(0)->click();
+    buttonAt(1)->click();
+    EXPECT_EQ(controller->findChildren<AlertPanel*>().size(), 1);
+    EXPECT_TRUE(controller->isDelayBarMsgShowed);
+    QTest::qWait(700);
+    EXPECT_TRUE(client()->currentRequestUrl.isEmpty());
+    globe()->isSendingBatchData = false;
+    ASSERT_TRUE(waitUntil([] { return !client()->currentRequestUrl.isEmpty(); }));
+    EXPECT_TRUE(client()->currentRequestUrl.startsWith(QStringLiteral("B1?")));
+    EXPECT_FALSE(controller->isDelayBarMsgShowed);
+    ASSERT_TRUE(
+        waitUntil([this] { return !controller->delayDialog || !controller->delayDialog->isVisible(); }));
+}
+
+TEST_F(PopupsAndParkedPresses, AParkedInputEndWinsOverALaterButton) {
+    arrive({header(), button(QStringLiteral("A"), 1, QStringLiteral("A1")),
+            button(QStringLiteral("Two"), 1, QStringLiteral("2"))});
+    globe()->isSendingBatchData = true;
+    buttonAt(1)->click();
+    buttonAt(0)->click();
+    EXPECT_EQ(controller->jumpPageSender, buttonAt(0));
+    globe()->isSendingBatchData = false;
+    ASSERT_TRUE(waitUntil([this] { return !controller->isDelayBarMsgShowed; }));
+    QTest::qWait(100);
+    EXPECT_TRUE(client()->currentRequestUrl.isEmpty());
+}
+
+TEST_F(PopupsAndParkedPresses, ANewPageDropsTheParkedPressButTheNoticeGoes) {
+    arrive({header(), button(QStringLiteral("A"), 1, QStringLiteral("A1"))});
+    globe()->isSendingBatchData = true;
+    buttonAt(0)->click();
+    arrive({header(), button(QStringLiteral("C"), 1, QStringLiteral("C1"))});
+    controller->setJumpPageSender(buttonAt(0));
+    globe()->isSendingBatchData = false;
+    ASSERT_TRUE(waitUntil([this] { return !controller->isDelayBarMsgShowed; }));
+    QTest::qWait(100);
+    EXPECT_TRUE(client()->currentRequestUrl.isEmpty());
+}
+
+} // namespace
