@@ -22,3 +22,7 @@ void GPSModel::startSendGpsTimer() {
 void GPSModel::stopGPS() {
     qCInfo(lcDevices) << "GPS service not available to stop";
 }
+
+void GPSModel::sendGPSDataFromFileUtilFileEmpty() {
+    qCInfo(lcDevices) << "GPS service not available to send the stored positions";
+}

@@ -11,6 +11,8 @@ public:
     void startUpdateGpsTimer();
     void startSendGpsTimer();
     void stopGPS();
+    // Sends the records of Documents/GPS/gps.data one by one until the file is empty. Any thread.
+    void sendGPSDataFromFileUtilFileEmpty();
 
 private:
     GPSModel() = default;
