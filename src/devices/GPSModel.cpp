@@ -33,3 +33,7 @@ QTimer* GPSModel::updateTimer() const {
     qCDebug(lcDevices) << "GPS update timer" << (timer ? "runs" : "absent");
     return timer;
 }
+
+void GPSModel::sendGPSDataFromFileUtilFileEmpty() {
+    qCInfo(lcDevices) << "GPS service not available to send the stored positions";
+}

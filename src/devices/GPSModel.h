@@ -13,6 +13,8 @@ public:
     void startUpdateGpsTimer();
     void startSendGpsTimer();
     void stopGPS();
+    // Sends the records of Documents/GPS/gps.data one by one until the file is empty. Any thread.
+    void sendGPSDataFromFileUtilFileEmpty();
 
     // Leaving the settings: one position sent at once, and the running update timer (or nothing).
     void sendGps();

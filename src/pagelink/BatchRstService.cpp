@@ -5,10 +5,11 @@
 #include "core/Logging.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
-#include "pagelink/BatchRstModel.h"
+#include "pagelink/BatchRecords.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/TCPSocketClient.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,14 +17,22 @@
 namespace {
 const QString batchFileName = QStringLiteral("batch.rst");
 const QString batchFolder = QStringLiteral("Batchs");
-constexpr int lengthOffset = BatchRstModel::rstCache;
-constexpr int countOffset = lengthOffset + BatchRstModel::rstLength;
 
 // Creates the batch folder chain and an empty owner-only batch file when they are missing.
 bool ensureBatchFile(const QString& path) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     return QFileInfo::exists(path) || FileWriter::writePrivately(path, QByteArray());
+}
+
+// A file that holds no record is kept for a look, out of the way of the next records.
+void moveAside(const QString& path) {
+    const QString aside = path + QStringLiteral(".bad-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    if (QFile::rename(path, aside))
+        qCWarning(lcPageLink) << "the batch file holds no record; moved aside as" << aside;
+    else
+        qCWarning(lcPageLink) << "the batch file holds no record and cannot be moved aside";
 }
 } // namespace
 
@@ -32,16 +41,46 @@ BatchRstService* BatchRstService::getInstall() {
     return &service;
 }
 
+std::optional<QString> BatchRstService::batchFilePath() const {
+    return RWFile::pathOf(batchFileName, batchFolder);
+}
+
+bool BatchRstService::isEmpty() const {
+    return RWFile::fileIsEmptyAtPath(batchFileName, batchFolder);
+}
+
+std::optional<BatchRecords> BatchRstService::loadLocked(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return std::nullopt;
+    std::optional<BatchRecords> records = BatchRecords::parse(file.readAll());
+    file.close();
+    if (!records) {
+        moveAside(path);
+        return std::nullopt;
+    }
+    if (!records->countAgrees())
+        qCWarning(lcPageLink) << "the batch file's header counts" << records->headerCount
+                              << "records; it holds" << records->records.size();
+    return records;
+}
+
+bool BatchRstService::writeLocked(const QString& path, const BatchRecords& records) {
+    if (FileWriter::writePrivately(path, records.bytes()))
+        return true;
+    qCWarning(lcPageLink) << "the batch file could not be written; it stays as it was";
+    return false;
+}
+
 bool BatchRstService::saveCacheRstToFile(const QByteArray& request) {
     if (request.isEmpty())
         return false;
-    const auto path = RWFile::pathOf(batchFileName, batchFolder);
+    const auto path = batchFilePath();
     if (!path || !ensureBatchFile(*path)) {
         qCWarning(lcPageLink) << "the batch file cannot be created; the request is not stored";
         return false;
     }
-    Globe* globe = Globe::getInstall();
-    if (globe->isOnLine && RWFile::fileIsEmptyAtPath(batchFileName, batchFolder)) {
+    if (Globe::getInstall()->isOnLine && isEmpty()) {
         RequestFlow::batchRecordHandedIn();
         TCPSocketClient::getInstall()->sendDataToServer(QString::fromUtf8(request));
         return true;
@@ -51,36 +90,58 @@ bool BatchRstService::saveCacheRstToFile(const QByteArray& request) {
 }
 
 bool BatchRstService::writeDataToFileWith(const QByteArray& request, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
-        qCWarning(lcPageLink) << "the batch file cannot be opened:" << file.errorString();
+    std::lock_guard guard(lock_);
+    const BatchRecords stored = loadLocked(path).value_or(BatchRecords());
+    if (stored.records.size() >= BatchRecords::maxRecords) {
+        qCWarning(lcPageLink) << "the batch file is full; the request is not stored";
         return false;
     }
-    const QByteArray header = file.read(BatchRstModel::headerSize);
-    const bool empty = file.size() == 0;
-    BatchRstModel model;
-    model.cache = Globe::getInstall()->currentXmlCache.get().toUtf8();
-    const quint32 length = (empty ? 0 : data2Int(header, lengthOffset, 4)) + quint32(request.size());
-    const quint32 count = (empty ? 0 : data2Int(header, countOffset, 2)) + 1;
-    model.len = BatchRstModel::littleEndian(length, BatchRstModel::rstLength);
-    model.dataIndex = BatchRstModel::littleEndian(count, BatchRstModel::rstDataIndex);
-    QByteArray tail = empty ? QByteArray() : QByteArrayLiteral("\r\n");
-    tail += request + "&_bi=" + Tools::getFormatDateStr(QStringLiteral("yyyyMMddHHmmss")).toUtf8();
-    const qint64 end = file.size();
-    const bool written = file.seek(0) && file.write(model.getBatchRstData()) == BatchRstModel::headerSize &&
-                         file.seek(std::max<qint64>(end, BatchRstModel::headerSize)) &&
-                         file.write(tail) == tail.size() && file.flush();
-    if (!written)
-        qCWarning(lcPageLink) << "the batch record could not be written:" << file.errorString();
-    return written;
+    const QString now = Tools::getFormatDateStr(QStringLiteral("yyyyMMddHHmmss"));
+    return writeLocked(path, stored.appended(request, Globe::getInstall()->currentXmlCache.get(), now));
+}
+
+std::optional<QByteArray> BatchRstService::getBatchDataFromRstFile() {
+    const auto path = batchFilePath();
+    std::optional<BatchRecords> stored;
+    if (path) {
+        std::lock_guard guard(lock_);
+        stored = loadLocked(*path);
+    }
+    if (!stored) {
+        RequestFlow::batchFileFoundEmpty();
+        return std::nullopt;
+    }
+    RequestFlow::batchRecordRead(stored->records.size() == 1);
+    return stored->records.first();
+}
+
+void BatchRstService::updateBatchRstFile() {
+    const auto path = batchFilePath();
+    std::unique_lock guard(lock_);
+    const std::optional<BatchRecords> stored = path ? loadLocked(*path) : std::nullopt;
+    if (!stored) {
+        guard.unlock();
+        RequestFlow::batchFileFoundEmpty();
+        return;
+    }
+    const BatchRecords rest = stored->withoutFirst();
+    const bool last = rest.records.isEmpty();
+    const bool removed = last ? QFile::remove(*path) : writeLocked(*path, rest);
+    guard.unlock();
+    if (!removed) {
+        qCWarning(lcPageLink) << "the answered batch record could not be removed; it goes again";
+        return;
+    }
+    RequestFlow::batchRecordRemoved(last);
 }
 
 int BatchRstService::getbatchDataCount() {
-    const auto path = RWFile::pathOf(batchFileName, batchFolder);
-    QFile file(path.value_or(QString()));
-    const int count = path && file.open(QIODevice::ReadOnly)
-                          ? int(data2Int(file.read(BatchRstModel::headerSize), countOffset, 2))
-                          : 0;
+    const auto path = batchFilePath();
+    int count = 0;
+    if (path) {
+        std::lock_guard guard(lock_);
+        count = int(loadLocked(*path).value_or(BatchRecords()).records.size());
+    }
     Globe::getInstall()->batchDataCount = count;
     return count;
 }

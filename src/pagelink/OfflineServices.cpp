@@ -2,9 +2,10 @@
 
 #include "core/Logging.h"
 #include "pagelink/BatchRstService.h"
+#include "pagelink/NetWorkChecking.h"
 
 OfflineServices::OfflineServices()
-    : networkCheck([] { qCInfo(lcPageLink) << "network check not available"; }),
+    : networkCheck([] { NetWorkChecking::getInstall()->checkNetWork1(); }),
       saveToBatchFile([](const QByteArray& request) {
           return BatchRstService::getInstall()->saveCacheRstToFile(request);
       }),

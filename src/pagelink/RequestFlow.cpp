@@ -275,4 +275,102 @@ void dialogClosed(const Globe& dialog, Globe& main) {
         (main.*flag).store((dialog.*flag).load());
 }
 
+bool requestOutstanding() {
+    const Globe& g = globe();
+    return (g.isCommit && !g.isApplicationBackground) || !g.delayRequestUrl.get().isEmpty();
+}
+
+void serverAnswered() {
+    globe().isOnLine = true;
+}
+
+void networkLost() {
+    globe().isOnLine = false;
+    globe().isChickingNetWork = true;
+}
+
+void networkBack() {
+    globe().isOnLine = true;
+}
+
+void batchModeEndedByCheck() {
+    leaveBatchMode();
+    if (globe().isApplicationBackground)
+        globe().isCommit = false;
+}
+
+void networkCheckEnded() {
+    globe().isChickingNetWork = false;
+}
+
+void batchSendingStarted() {
+    Globe& g = globe();
+    g.isSendingBatchData = true;
+    g.isSendBatchSuccess = true;
+    g.isSendBatch = true;
+    g.isBatchingException = false;
+    g.sendBatchDataIndex = 0;
+}
+
+void batchThreadStarted(QThread* thread) {
+    Globe& g = globe();
+    g.isSendBatchSuccess = true;
+    if (!g.isSendBatch)
+        g.sendBatchDataIndex = 0;
+    g.batchThread = QPointer<QThread>(thread);
+    g.isBatchThreadStarted = true;
+}
+
+void batchLoopSending() {
+    globe().isSendingBatchData = true;
+    globe().isSendBatchSuccess = false;
+}
+
+void batchRecordTaken() {
+    globe().isSendBatchSuccess = false;
+}
+
+void batchRecordRead(bool last) {
+    globe().isLastBatchData = last;
+}
+
+void batchFileFoundEmpty() {
+    Globe& g = globe();
+    QThread* thread = g.batchThread.get().data();
+    if (!thread)
+        return;
+    g.isSendingBatchData = false;
+    g.isSendBatchSuccess = false;
+    g.isBatchThreadStarted = false;
+    thread->requestInterruption();
+}
+
+void batchRecordRemoved(bool last) {
+    if (last) {
+        globe().isLastBatchData = true;
+        batchFileFoundEmpty();
+    } else {
+        globe().isSendBatchSuccess = true;
+    }
+}
+
+void batchRecordHandedOut() {
+    globe().isSendBatch = true;
+}
+
+void batchRecordDeferred() {
+    globe().isSendBatchSuccess = true;
+}
+
+void batchRecordAnswered() {
+    ++globe().sendBatchDataIndex;
+}
+
+void batchRecordRefused() {
+    Globe& g = globe();
+    if (g.sendBatchDataIndex >= 2)
+        --g.sendBatchDataIndex;
+    g.isSendBatchSuccess = false;
+}
+
 } // namespace RequestFlow

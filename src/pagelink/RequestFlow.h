@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class QThread;
 struct Globe;
 
 // What a request handed in by the page is for.
@@ -128,5 +129,38 @@ void restartFromSettings();
 // A dialog page closed: the connection and batch sending state its Globe learnt goes back to the
 // main one, since the network check and the batch sender write whichever instance answers.
 void dialogClosed(const Globe& dialog, Globe& main);
+
+// Batch sending and the network check. These also run on the sending and the check thread; each
+// writes Globe's atomics only.
+
+// A request is in flight or parked: no stored record may be handed to the link now.
+bool requestOutstanding();
+// An answer came whole from the server.
+void serverAnswered();
+// The network check's probe failed, or succeeded.
+void networkLost();
+void networkBack();
+// The server is back with nothing outstanding: batch mode ends.
+void batchModeEndedByCheck();
+void networkCheckEnded();
+// The network check starts sending what was stored.
+void batchSendingStarted();
+// The sending thread starts, registered in Globe.batchThread.
+void batchThreadStarted(QThread* thread);
+// The sending loop sends the next record.
+void batchLoopSending();
+// The first record is read for sending; it is the last one, or not.
+void batchRecordTaken();
+void batchRecordRead(bool last);
+// The batch file holds no record: a registered sending thread is cancelled.
+void batchFileFoundEmpty();
+// The answered record left the file; it was the last one, or not.
+void batchRecordRemoved(bool last);
+// A record is handed to the link, or waits: another request is in flight.
+void batchRecordHandedOut();
+void batchRecordDeferred();
+// The answer to a record: without a message it counts, with one the record stays first.
+void batchRecordAnswered();
+void batchRecordRefused();
 
 } // namespace RequestFlow

@@ -234,6 +234,7 @@ void TCPSocketClient::answerComplete(char lastByte) {
             hooks.readFailed(outcome);
         return;
     }
+    RequestFlow::serverAnswered();
     if (hooks.readComplete)
         hooks.readComplete();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/Globe.h"
+#include "core/OwnedThread.h"
 #include "core/ProcessInstance.h"
 #include "pagelink/AesRoutines.h"
 #include "pagelink/FrameAssembler.h"
-#include "pagelink/NetworkCheckThread.h"
 #include "pagelink/OfflineServices.h"
 #include "pagelink/PageStreamDecoder.h"
 #include "pagelink/TCPPacketModel.h"
@@ -176,7 +176,9 @@ public:
     PageStreamDecoder pageDecoder;
     std::unique_ptr<ServerConnection> socket;
     OfflineServices offlineServices;
-    NetworkCheckThread networkCheck;
+    OwnedThread networkCheck;
+    // The batch sending loop.
+    OwnedThread batchSending;
 
 private:
     friend class ProcessInstance<TCPSocketClient>;
@@ -195,6 +197,11 @@ private:
     void pageArrived(const QByteArray& answer);
     void markImagesOfFiles(const PageArray& page);
     void settleGpsReport();
+    void settleBatchRecord();
+    // The open batch sending screen shows the failure of the record just answered.
+    static void batchMessage();
+    // Stored GPS records go out once the last batch record was answered.
+    void startGpsFileDataThreadInBackGroud();
     void sendParkedRequest();
     friend class SocketErrorHandler;
     // Hides the "Loading" overlay; drops it as well when asked to.

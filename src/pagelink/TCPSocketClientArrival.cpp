@@ -3,10 +3,13 @@
 
 #include "core/Globe.h"
 #include "core/Logging.h"
+#include "core/MainThread.h"
 #include "core/NotificationCenter.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "devices/GPSModel.h"
+#include "pagelink/BatchRstService.h"
+#include "pagelink/BatchSendScreen.h"
 #include "pagelink/File.h"
 #include "pagelink/FileEntity.h"
 #include "pagelink/ImageEntity.h"
@@ -101,6 +104,7 @@ void TCPSocketClient::pageArrived(const QByteArray& answer) {
     }
     markImagesOfFiles(page);
     settleGpsReport();
+    settleBatchRecord();
     if (isFileUpload)
         dismissProgressAlert();
     if (globe->isSendBatch && !globe->isSendGPS)
@@ -134,6 +138,33 @@ void TCPSocketClient::settleGpsReport() {
         GPSModel::getInstall()->gpsDataOperation();
 }
 
+// An answer without a message takes its record out of the file, in the same step that handles the
+// answer; one with a message leaves it first in the file for the retry.
+void TCPSocketClient::settleBatchRecord() {
+    Globe* globe = Globe::getInstall();
+    if (!globe->isSendBatch)
+        return;
+    if (globe->hasMessage) {
+        RequestFlow::batchRecordRefused();
+        runOnMain([] { batchMessage(); });
+        return;
+    }
+    RequestFlow::batchRecordAnswered();
+    BatchRstService* service = BatchRstService::getInstall();
+    service->updateBatchRstFile();
+    if (globe->isAutoSendNextBatch) {
+        if (!globe->isBatchThreadStarted && globe->isSendBatch && !service->isEmpty())
+            service->startSendBatchData();
+    } else if (QWidget* sendNext = globe->sendNextButton.get()) {
+        sendNext->setEnabled(true);
+    }
+}
+
+void TCPSocketClient::batchMessage() {
+    if (auto* screen = dynamic_cast<BatchSendScreen*>(Globe::getInstall()->batchController.get().data()))
+        screen->alertViewInBatchController();
+}
+
 void TCPSocketClient::sendEntitysToController(const PageArray& page) {
     Globe* globe = Globe::getInstall();
     if (!globe->isSendGPS && !globe->isSendBatch && !globe->isBatching) {
@@ -142,8 +173,15 @@ void TCPSocketClient::sendEntitysToController(const PageArray& page) {
         return;
     }
     RequestFlow::backgroundAnswerArrived(globe->isLastBatchData);
+    if (globe->isLastBatchData && !globe->isShowCacheDialog)
+        startGpsFileDataThreadInBackGroud();
     sendParkedRequest();
     removeLoadingOverlay(true);
+}
+
+void TCPSocketClient::startGpsFileDataThreadInBackGroud() {
+    if (!RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS")))
+        GPSModel::getInstall()->sendGPSDataFromFileUtilFileEmpty();
 }
 
 void TCPSocketClient::sendParkedRequest() {

@@ -1,43 +1,20 @@
+#include "BatchFileFixture.h"
+
 #include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/RWFile.h"
+#include "pagelink/BatchRecords.h"
 #include "pagelink/BatchRstService.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The batch file as the sending side reads it: 64-byte header, then CR LF separated records.
-struct BatchFile {
-    QByteArray pageName;
-    quint32 totalLength = 0;
-    quint16 count = 0;
-    QByteArray reserved;
-    QList<QByteArray> records;
-
-    static BatchFile read(const QString& path) {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        const QByteArray bytes = file.readAll();
-        BatchFile batch;
-        if (bytes.size() < 64)
-            return batch;
-        const auto byteAt = [&](int i) { return quint32(quint8(bytes[i])); };
-        batch.pageName = bytes.left(30);
-        batch.totalLength = byteAt(30) | byteAt(31) << 8 | byteAt(32) << 16 | byteAt(33) << 24;
-        batch.count = quint16(byteAt(34) | byteAt(35) << 8);
-        batch.reserved = bytes.mid(36, 28);
-        batch.records = bytes.mid(64).split('\n');
-        for (QByteArray& record : batch.records)
-            if (record.endsWith('\r'))
-                record.chop(1);
-        return batch;
-    }
-};
+using BatchFile = BatchFileFixture;
 
 QByteArray padded(const QByteArray& name) {
     return name + QByteArray(30 - name.size(), '\0');
@@ -60,9 +37,7 @@ protected:
 // Each record ends in "&_bi=" and the 14-digit time of storing.
 void expectRecord(const QByteArray& record, const QByteArray& request) {
     EXPECT_TRUE(record.startsWith(request + "&_bi=")) << record.toStdString();
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("&_bi=\\d{14}$")).match(QString::fromUtf8(record)).hasMatch())
-        << record.toStdString();
+    EXPECT_TRUE(BatchFile::isStoredRecord(record)) << record.toStdString();
 }
 
 } // namespace
@@ -117,4 +92,145 @@ TEST(BatchRstService, Data2IntReadsLittleEndianWithinTheData) {
     EXPECT_EQ(BatchRstService::data2Int(data, 0, 2), 0x0201u);
     EXPECT_EQ(BatchRstService::data2Int(data, 1, 4), 0x05040302u);
     EXPECT_EQ(BatchRstService::data2Int(data, 3, 4), 0u);
+}
+
+namespace {
+
+// A batch file written as a server-side tool would have left it, and the service's view of it.
+class BatchFileRecords : public BatchFileStore {
+protected:
+    void SetUp() override {
+        BatchFileStore::SetUp();
+        QDir().mkpath(QFileInfo(batchFile()).absolutePath());
+    }
+    void writeBatchFile(const QByteArray& bytes) {
+        QFile file(batchFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static BatchFile stored(const QList<QByteArray>& records) {
+        BatchFile file;
+        file.pageName = "receiving";
+        file.count = quint16(records.size());
+        file.records = records;
+        for (const QByteArray& record : records)
+            file.totalLength += quint32(record.size());
+        return file;
+    }
+    QStringList setAside() const {
+        return QFileInfo(batchFile()).dir().entryList({QStringLiteral("batch.rst.bad-*")}, QDir::Files);
+    }
+};
+
+const QByteArray r1 = "save?_ui=T1&qty=1&_bi=20260101120000";
+const QByteArray r2 = "save?_ui=T1&qty=2&_bi=20260101120100";
+const QByteArray r3 = "save?_ui=T1&qty=3&_bi=20260101120200";
+
+} // namespace
+
+TEST_F(BatchFileRecords, RemovingTheFirstOfThreeKeepsTheRestAndTheHeaderFields) {
+    BatchFile file = stored({r1, r2, r3});
+    file.reserved = QByteArray(28, '\x07');
+    writeBatchFile(file.bytes());
+
+    EXPECT_EQ(service->getBatchDataFromRstFile(), std::optional(r1));
+    EXPECT_FALSE(globe->isLastBatchData);
+    globe->isSendBatchSuccess = false;
+    service->updateBatchRstFile();
+
+    const BatchFile after = BatchFile::read(batchFile());
+    EXPECT_EQ(after.records, (QList<QByteArray>{r2, r3}));
+    EXPECT_EQ(after.count, 2);
+    EXPECT_EQ(after.totalLength, quint32(r2.size() + 2 + r3.size()));
+    EXPECT_EQ(after.pageName, padded("receiving"));
+    EXPECT_EQ(after.reserved, QByteArray(28, '\x07'));
+    EXPECT_TRUE(globe->isSendBatchSuccess);
+    EXPECT_EQ(QFile::permissions(batchFile()) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+}
+
+TEST_F(BatchFileRecords, TheAnsweredLastRecordTakesTheFileAway) {
+    writeBatchFile(stored({r1}).bytes());
+    EXPECT_EQ(service->getBatchDataFromRstFile(), std::optional(r1));
+    EXPECT_TRUE(globe->isLastBatchData);
+    service->updateBatchRstFile();
+    EXPECT_FALSE(QFile::exists(batchFile()));
+    EXPECT_EQ(service->getBatchDataFromRstFile(), std::nullopt);
+    EXPECT_EQ(service->getbatchDataCount(), 0);
+}
+
+// The records are what the file holds between its separators, whatever the header says.
+TEST_F(BatchFileRecords, DamagedFilesGiveTheirRecordsOrCountAsEmpty) {
+    BatchFile overCounted = stored({r1, r2});
+    overCounted.count = 9;
+    BatchFile underCounted = stored({r1, r2, r3});
+    underCounted.count = 1;
+    const QByteArray latin1 = "save?name=M\xFCller&_bi=20260101120000";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QList<QByteArray> records;
+    } cases[] = {
+        {"header shorter than 64 bytes", QByteArray(40, 'x'), {}},
+        {"header and nothing after it", stored({}).bytes(), {}},
+        {"a file of zeros", QByteArray(4096, '\0'), {}},
+        {"separators only", stored({}).bytes() + "\r\n\r\n", {}},
+        {"count above the records", overCounted.bytes(), {r1, r2}},
+        {"count below the records", underCounted.bytes(), {r1, r2, r3}},
+        {"record that is not UTF-8", stored({latin1, r2}).bytes(), {latin1, r2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(batchFile());
+        for (const QString& aside : setAside())
+            QFile::remove(QFileInfo(batchFile()).dir().filePath(aside));
+        writeBatchFile(c.bytes);
+        EXPECT_EQ(service->getbatchDataCount(), c.records.size());
+        EXPECT_EQ(service->getBatchDataFromRstFile(),
+                  c.records.isEmpty() ? std::nullopt : std::optional(c.records.first()));
+        EXPECT_EQ(setAside().size(), c.records.isEmpty() ? 1 : 0);
+        EXPECT_EQ(service->isEmpty(), c.records.isEmpty());
+        // Every record goes once its answer comes; the last one takes the file with it.
+        for (qsizetype left = c.records.size(); left > 0; --left) {
+            service->updateBatchRstFile();
+            EXPECT_EQ(BatchFile::read(batchFile()).count, left - 1);
+        }
+        EXPECT_FALSE(QFile::exists(batchFile()));
+    }
+}
+
+TEST_F(BatchFileRecords, ABatchPathWithoutItsFolderYetHoldsNothing) {
+    globe->batchPath = QStringLiteral("line9");
+    EXPECT_EQ(service->getBatchDataFromRstFile(), std::nullopt);
+    service->updateBatchRstFile();
+    EXPECT_EQ(service->getbatchDataCount(), 0);
+    EXPECT_TRUE(service->saveCacheRstToFile("r"));
+    EXPECT_EQ(service->getbatchDataCount(), 1);
+}
+
+// The count of the header is 16 bits: the file takes no record it could not count.
+TEST_F(BatchFileRecords, AFullFileRefusesTheNextRecordAndStaysAsItWas) {
+    QList<QByteArray> records;
+    for (int i = 0; i < 0xFFFF; ++i)
+        records.append("r" + QByteArray::number(i) + "&_bi=20260101120000");
+    const QByteArray full = stored(records).bytes();
+    writeBatchFile(full);
+    EXPECT_FALSE(service->saveCacheRstToFile("one more"));
+    QFile file(batchFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), full);
+}
+
+TEST(BatchRecords, AppendingAndRemovingKeepTheLengthRule) {
+    const auto none = BatchRecords();
+    const BatchRecords one = none.appended("abc", QStringLiteral("p"), QStringLiteral("20260101120000"));
+    EXPECT_EQ(one.totalLength, 3u);
+    const BatchRecords two = one.appended("de", QStringLiteral("q"), QStringLiteral("20260101120001"));
+    EXPECT_EQ(two.totalLength, 5u);
+    EXPECT_EQ(two.records, (QList<QByteArray>{"abc&_bi=20260101120000", "de&_bi=20260101120001"}));
+    const BatchRecords rest = two.withoutFirst();
+    EXPECT_EQ(rest.totalLength, quint32(QByteArray("de&_bi=20260101120001").size()));
+    const BatchFile written = BatchFile::parse(two.bytes());
+    EXPECT_EQ(written.pageName, padded("q"));
+    EXPECT_EQ(written.count, 2);
+    EXPECT_EQ(written.records, two.records);
 }

@@ -12,10 +12,21 @@ PageServerProcess::~PageServerProcess() {
 }
 
 bool PageServerProcess::start(const QString& pagesFolder, const QStringList& options) {
+    pagesFolder_ = pagesFolder;
+    options_ = options;
     logPath_ = pagesFolder + QStringLiteral("/requests.log");
+    return launch(0);
+}
+
+bool PageServerProcess::restart() {
+    return port_ != 0 && launch(port_);
+}
+
+bool PageServerProcess::launch(int port) {
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start(QStringLiteral(TARVO_PAGESERVER),
-                   QStringList{"--port", "0", "--pages", pagesFolder, "--log", logPath_} + options);
+                   QStringList{"--port", QString::number(port), "--pages", pagesFolder_, "--log", logPath_} +
+                       options_);
     if (!process_.waitForStarted(5000))
         return false;
     static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));

@@ -16,13 +16,19 @@ public:
     // Starts the server on the fixture folder with extra options; false when it did not report its
     // port within a few seconds.
     bool start(const QString& pagesFolder, const QStringList& options = {});
+    // Starts it again after stop(), on the port it had, with the same folder and options.
+    bool restart();
     void stop();
     int port() const { return port_; }
     // One object per request the server received, in order.
     QList<QJsonObject> requests() const;
 
 private:
+    bool launch(int port);
+
     QProcess process_;
+    QString pagesFolder_;
+    QStringList options_;
     QString logPath_;
     int port_ = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -9,7 +10,8 @@
 // <folder>/list.htm (only the last path component counts, so no request reaches outside the
 // folder); the start request (empty address) is served from <folder>/index. A name without a file
 // falls back to the built-in sample pages. A fixture <name>.raw holds a whole answer as it goes on
-// the wire: frames and all, sent as it stands, to play a server that breaks the protocol.
+// the wire: frames and all, sent as it stands, to play a server that breaks the protocol. Numbered
+// fixtures <name>.1, <name>.2, ... answer the requests for <name> in turn; the last one repeats.
 class PageSource {
 public:
     struct Fixture {
@@ -22,5 +24,9 @@ public:
     static QString nameOf(const QString& request);
 
 private:
+    std::optional<QByteArray> nextNumbered(const QString& path) const;
+
     QString folder_;
+    // How many requests each numbered fixture has answered.
+    mutable QHash<QString, int> turns_;
 };

@@ -3,9 +3,11 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QThread>
 
 namespace {
 
@@ -17,6 +19,17 @@ QByteArray seedAesKey() {
     const auto match = QRegularExpression(QStringLiteral("<key>aes_key</key>\\s*<string>([^<]*)</string>"))
                            .match(QString::fromUtf8(seed.readAll()));
     return match.captured(1).toUtf8();
+}
+
+// A server started again on its port may find it held for a moment by the one before.
+bool listenWhenFree(PageServer& server, quint16 port) {
+    const QDeadlineTimer deadline(port == 0 ? 0 : 5000);
+    while (!server.listen(port)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 } // namespace
@@ -65,7 +78,7 @@ int main(int argc, char* argv[]) {
     options.uploadsFolder = parser.value(uploads);
 
     PageServer server(options);
-    if (!server.listen(quint16(parser.value(port).toUInt()))) {
+    if (!listenWhenFree(server, quint16(parser.value(port).toUInt()))) {
         QTextStream(stderr) << "pageserver: cannot listen on port " << parser.value(port) << "\n";
         return 1;
     }

@@ -1,0 +1,10 @@
+#pragma once
+
+// What the batch sending screen shows of the records going out: the number of the record sent,
+// and the failure of a record whose answer carried a message.
+class BatchSendScreen {
+public:
+    virtual ~BatchSendScreen() = default;
+    virtual void updateSendDataViewController(int recordNumber) = 0;
+    virtual void alertViewInBatchController() = 0;
+};

@@ -1,0 +1,206 @@
+#include "BatchFileFixture.h"
+#include "PageStreamBuilder.h"
+#include "ServedTerminal.h"
+
+#include "controls/Button.h"
+#include "controls/Input.h"
+#include "controls/Message.h"
+#include "controls/Text.h"
+#include "core/DataRoot.h"
+#include "core/Globe.h"
+#include "core/RWFile.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ButtonEntity button(int kind, const QString& title, const QString& url, int row) {
+    ButtonEntity e;
+    e.type = kind;
+    e.value = title;
+    e.url = url;
+    e.point_x = 2;
+    e.point_y = row;
+    e.size = 1;
+    e.width = 10;
+    return e;
+}
+
+// A page with a quantity and a button that commits it to "save".
+QByteArray commitPage(const QString& title) {
+    XMLEntity header;
+    header.bitmap = 1;
+    TextEntity text;
+    text.value = title;
+    text.point_x = 1;
+    text.point_y = 1;
+    text.size = 1;
+    return PageStreamBuilder()
+        .header(header)
+        .add(text)
+        .add(scanPageInput(QStringLiteral("qty"), 3, 1, QString()))
+        .add(button(2, QStringLiteral("Save"), QStringLiteral("save"), 6))
+        .data();
+}
+
+// The server's answer to a stored record: its button of kind 17 sends the next record by itself.
+QByteArray savedPage() {
+    XMLEntity header;
+    header.bitmap = 1;
+    TextEntity text;
+    text.value = QStringLiteral("Saved");
+    return PageStreamBuilder().header(header).add(text).add(button(17, QStringLiteral("Next"), {}, 6)).data();
+}
+
+QByteArray messagePage() {
+    XMLEntity header;
+    header.bitmap = 1;
+    return PageStreamBuilder().header(header).message("Stock locked").data();
+}
+
+// The terminal with automatic batch mode, a stored offline page and the network check every
+// second, against a page server that goes away and comes back on its port.
+class BatchSendingLoop : public ServedTerminal {
+protected:
+    void SetUp() override {
+        RWFile* config = RWFile::getInstance();
+        config->copyFile();
+        config->writePropertiesToFile(QStringLiteral("network_check"), QStringLiteral("1"));
+        config->writePropertiesToFile(QStringLiteral("check_network_time"), QStringLiteral("1"));
+        config->writePropertiesToFile(QStringLiteral("autoBatch"), QStringLiteral("1"));
+        const QString batchs = DataRoot::documentsFolder(QStringLiteral("Batchs"));
+        QDir().mkpath(batchs);
+        QFile stored(batchs + QStringLiteral("/batchmenu.zqk"));
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+        stored.write(commitPage(QStringLiteral("Offline")));
+        stored.close();
+        write(QStringLiteral("index"), commitPage(QStringLiteral("Online")));
+    }
+
+    // The server goes, a commit fails into the stored page, three commits on it are stored a
+    // second apart, and the server comes back on its port.
+    void storeThreeWhileTheServerIsGone() {
+        startTerminal();
+        ASSERT_TRUE(shows(QStringLiteral("Online")));
+        server.stop();
+        commit(QStringLiteral("0"));
+        ASSERT_TRUE(shows(QStringLiteral("Offline")));
+        for (int record = 1; record <= 3; ++record) {
+            if (record > 1)
+                QThread::msleep(1100);
+            commit(QString::number(record));
+            ASSERT_TRUE(waitUntil([&] { return storedRecords().size() == record; })) << record;
+        }
+        EXPECT_TRUE(server.requests().isEmpty() || server.requests().size() == 1);
+        ASSERT_TRUE(server.restart());
+    }
+
+    void commit(const QString& quantity) {
+        ASSERT_TRUE(waitUntil([this] { return controller->controls().allInputs.size() == 1; }));
+        QWidget* input = controller->controls().allInputs.value(0).data();
+        input->setFocus();
+        if (auto* line = qobject_cast<Input*>(input))
+            line->setText(quantity);
+        controller->controls().allButtons.value(0)->click();
+    }
+
+    bool shows(const QString& text) {
+        return waitUntil([&] {
+            const PageControls& page = controller->controls();
+            return !page.allTexts.isEmpty() && page.allTexts.first() && page.allTexts.first()->text() == text;
+        });
+    }
+
+    static QList<QByteArray> storedRecords() {
+        return BatchFileFixture::read(DataRoot::documentsFolder(QStringLiteral("Batchs")) +
+                                      QStringLiteral("/batch.rst"))
+            .records;
+    }
+    static bool batchFileGone() {
+        return !QFile::exists(DataRoot::documentsFolder(QStringLiteral("Batchs")) +
+                              QStringLiteral("/batch.rst"));
+    }
+
+    QList<QJsonObject> saveRequests() const {
+        QList<QJsonObject> saves;
+        for (const QJsonObject& request : server.requests())
+            if (request["page"].toString() == QLatin1String("save"))
+                saves.append(request["keys"].toObject());
+        return saves;
+    }
+
+    static void expectBatchFlagsClear() {
+        Globe* globe = Globe::getInstall();
+        EXPECT_FALSE(globe->isSendBatch);
+        EXPECT_FALSE(globe->isSendingBatchData);
+        EXPECT_FALSE(globe->isBatching);
+        EXPECT_FALSE(globe->isBatchThreadStarted);
+    }
+};
+
+TEST_F(BatchSendingLoop, StoredRecordsGoOutByThemselvesWhenTheServerIsBack) {
+    write(QStringLiteral("save"), savedPage());
+    storeThreeWhileTheServerIsGone();
+    ASSERT_TRUE(waitUntil([&] { return saveRequests().size() == 3 && batchFileGone(); }, 20000))
+        << saveRequests().size();
+    ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isSendBatch; }));
+
+    const QList<QJsonObject> saves = saveRequests();
+    QStringList times;
+    QStringList requestIds;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(saves[i]["qty"].toString(), QString::number(i + 1));
+        const QString bi = saves[i]["_bi"].toString();
+        EXPECT_TRUE(bi.endsWith(i < 2 ? QLatin1String("B") : QLatin1String("LB"))) << bi.toStdString();
+        EXPECT_FALSE(bi.endsWith(QLatin1String("LB")) && i < 2) << bi.toStdString();
+        times.append(bi.left(14));
+        requestIds.append(saves[i]["_ri"].toString());
+    }
+    EXPECT_LT(times[0], times[1]);
+    EXPECT_LT(times[1], times[2]);
+    EXPECT_EQ(QSet<QString>(requestIds.begin(), requestIds.end()).size(), 3);
+    EXPECT_FALSE(requestIds.contains(QString()));
+    EXPECT_TRUE(shows(QStringLiteral("Offline")));
+    expectBatchFlagsClear();
+}
+
+TEST_F(BatchSendingLoop, AMessageAnswerKeepsTheRecordUntilItsRetry) {
+    write(QStringLiteral("save.1"), savedPage());
+    write(QStringLiteral("save.2"), messagePage());
+    write(QStringLiteral("save.3"), savedPage());
+    storeThreeWhileTheServerIsGone();
+    ASSERT_TRUE(waitUntil([&] { return saveRequests().size() == 2; }, 20000));
+
+    Message* alert = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (Message* shown : controller->window()->findChildren<Message*>())
+            if (shown->isVisible())
+                alert = shown;
+        return alert != nullptr;
+    }));
+    const QList<QByteArray> left = storedRecords();
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_TRUE(left[0].contains("qty=2&"));
+    EXPECT_EQ(saveRequests().size(), 2);
+
+    const QString retry = alert->actionTitles().value(1);
+    for (QPushButton* action : alert->findChildren<QPushButton*>())
+        if (action->text() == retry)
+            action->click();
+    ASSERT_TRUE(waitUntil([&] { return saveRequests().size() == 4 && batchFileGone(); }, 20000))
+        << saveRequests().size();
+    const QList<QJsonObject> saves = saveRequests();
+    EXPECT_EQ(saves[2]["qty"].toString(), QStringLiteral("2"));
+    EXPECT_EQ(saves[2]["_bi"], saves[1]["_bi"]);
+    EXPECT_EQ(saves[3]["qty"].toString(), QStringLiteral("3"));
+    EXPECT_TRUE(saves[3]["_bi"].toString().endsWith(QLatin1String("LB")));
+    ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isSendBatch; }));
+    expectBatchFlagsClear();
+}
+
+} // namespace

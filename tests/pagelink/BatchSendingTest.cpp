@@ -1,0 +1,267 @@
+#include "BatchFileFixture.h"
+#include "PageStreamBuilder.h"
+
+#include "core/DataRoot.h"
+#include "core/Globe.h"
+#include "core/NotificationCenter.h"
+#include "pagelink/BatchRecords.h"
+#include "pagelink/BatchRstService.h"
+#include "pagelink/NetWorkChecking.h"
+#include "pagelink/TCPSocketClient.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(BatchRecordText, StoredRecordsGoOutMarkedAndWithoutTheirRequestId) {
+    const std::optional<QString> noCv;
+    const struct {
+        const char* record;
+        bool last;
+        bool screenOpen;
+        std::optional<QString> cv;
+        const char* sent;
+    } cases[] = {
+        {"save?a=1&_bi=20260101120000", false, true, noCv, "save?a=1&_bi=20260101120000"},
+        {"save?a=1&_bi=20260101120000", false, false, noCv, "save?a=1&_bi=20260101120000B"},
+        {"save?a=1&_bi=20260101120000", true, true, noCv, "save?a=1&_bi=20260101120000L"},
+        {"save?a=1&_bi=20260101120000", true, false, noCv, "save?a=1&_bi=20260101120000LB"},
+        {"save?a=1&_ri=42&b=2&_bi=20260101120000", false, true, noCv, "save?a=1&b=2&_bi=20260101120000"},
+        {"save?a=1&_bi=20260101120000&_ri=42", true, false, noCv, "save?a=1&_bi=20260101120000LB"},
+        {"save?a=1&_bi=20260101120000", false, false, QStringLiteral("7"),
+         "save?a=1&_bi=20260101120000B&_cv=7"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BatchRecords::textToSend(QString::fromLatin1(c.record), c.last, c.screenOpen, c.cv),
+                  QString::fromLatin1(c.sent))
+            << c.record;
+}
+
+// The service with a batch file of stored records and the terminal online, ready to send.
+class BatchSending : public testing::Test {
+protected:
+    void SetUp() override {
+        globe->isOnLine = true;
+        globe->isSendBatchSuccess = true;
+        globe->isAutoSendNextBatch = true;
+        globe->hasMessage = false;
+        storeRecords({"save?q=1&_bi=20260101120000", "save?q=2&_bi=20260101120100"});
+    }
+    void storeRecords(const QList<QByteArray>& records) {
+        QDir().mkpath(QFileInfo(batchFile()).absolutePath());
+        BatchFileFixture file;
+        file.count = quint16(records.size());
+        file.records = records;
+        QFile out(batchFile());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.bytes());
+    }
+    static QString batchFile() {
+        return DataRoot::documentsFolder(QStringLiteral("Batchs")) + QStringLiteral("/batch.rst");
+    }
+
+    Globe* globe = Globe::getInstall();
+    BatchRstService* service = BatchRstService::getInstall();
+};
+
+// Each pass of the loop that does not send waits its interval; the sleeper ends the loop.
+TEST_F(BatchSending, EachIdleBranchOfTheLoopWaitsItsInterval) {
+    const struct {
+        const char* name;
+        bool online, success, message, autoSend;
+        std::chrono::milliseconds wait;
+    } cases[] = {
+        {"offline", false, true, false, true, BatchRstService::offlineWait},
+        {"answer awaited", true, false, false, true, BatchRstService::answerWait},
+        {"message on screen", true, true, true, true, BatchRstService::idleWait},
+        {"automatic sending off", true, true, false, false, BatchRstService::idleWait},
+    };
+    for (const auto& c : cases) {
+        globe->isOnLine = c.online;
+        globe->isSendBatchSuccess = c.success;
+        globe->hasMessage = c.message;
+        globe->isAutoSendNextBatch = c.autoSend;
+        QList<std::chrono::milliseconds> waits;
+        service->sendJob([&](std::chrono::milliseconds wait) {
+            waits.append(wait);
+            return waits.size() < 3;
+        });
+        EXPECT_EQ(waits, QList<std::chrono::milliseconds>(3, c.wait)) << c.name;
+    }
+}
+
+TEST_F(BatchSending, TheLoopEndsWhenTheFileIsGone) {
+    QFile::remove(batchFile());
+    int waits = 0;
+    service->sendJob([&](std::chrono::milliseconds) { return ++waits < 100; });
+    EXPECT_EQ(waits, 0);
+}
+
+// The loop sends and then waits for the answer; a request parked in the meantime holds the record
+// back on the main thread, and the loop comes back for it.
+TEST_F(BatchSending, ARecordWaitsForARequestInFlight) {
+    QList<std::chrono::milliseconds> waits;
+    service->sendJob([&](std::chrono::milliseconds wait) {
+        waits.append(wait);
+        return false;
+    });
+    EXPECT_EQ(waits, QList<std::chrono::milliseconds>{BatchRstService::answerWait});
+    EXPECT_TRUE(globe->isSendingBatchData);
+    EXPECT_FALSE(globe->isSendBatchSuccess);
+    EXPECT_FALSE(globe->isLastBatchData);
+
+    globe->delayRequestUrl = QStringLiteral("next?_ui=T1");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(globe->isSendBatch);
+    EXPECT_TRUE(globe->isSendBatchSuccess);
+    EXPECT_EQ(BatchFileFixture::read(batchFile()).records.size(), 2);
+}
+
+TEST_F(BatchSending, TheCheckProbesAtItsIntervalUntilTheServerAnswers) {
+    QFile::remove(batchFile()); // nothing for the started job to send
+    globe->checkNetWorkTime = 3;
+    globe->isOnLine = false;
+    globe->isBatching = true;
+    globe->isChickingNetWork = true;
+    const struct {
+        const char* name;
+        bool message;
+        QList<bool> probes;
+        int waits;
+        bool checkEnds;
+    } cases[] = {
+        {"server back at the third probe", false, {false, false, true}, 2, true},
+        {"server back with a message on screen", true, {false, true, true, true}, 4, false},
+    };
+    for (const auto& c : cases) {
+        globe->hasMessage = c.message;
+        QList<bool> probes = c.probes;
+        QList<std::chrono::milliseconds> waits;
+        NetWorkChecking::getInstall()->checkNetWork1(
+            [&] {
+                EXPECT_FALSE(probes.isEmpty()) << c.name;
+                return probes.isEmpty() ? false : probes.takeFirst();
+            },
+            [&](std::chrono::milliseconds wait) {
+                waits.append(wait);
+                return !probes.isEmpty();
+            });
+        EXPECT_EQ(waits, QList<std::chrono::milliseconds>(c.waits, 3s)) << c.name;
+        EXPECT_TRUE(globe->isOnLine) << c.name;
+        EXPECT_FALSE(globe->isBatching) << c.name;
+        EXPECT_EQ(globe->isChickingNetWork, !c.checkEnds) << c.name;
+    }
+    QCoreApplication::processEvents();
+}
+
+TEST(NetworkProbe, ConnectsToAListeningServerOnly) {
+    Globe* globe = Globe::getInstall();
+    globe->timeout = 1;
+    QTcpServer listening;
+    ASSERT_TRUE(listening.listen(QHostAddress::LocalHost));
+    const quint16 open = listening.serverPort();
+    QTcpServer closing;
+    ASSERT_TRUE(closing.listen(QHostAddress::LocalHost));
+    const quint16 closed = closing.serverPort();
+    closing.close();
+    const struct {
+        QString ip;
+        quint16 port;
+        bool reached;
+    } cases[] = {
+        {QStringLiteral("127.0.0.1"), open, true},
+        {QStringLiteral("127.0.0.1"), closed, false},
+        {QStringLiteral("no-such-host.invalid"), open, false},
+        {QString(), open, false},
+    };
+    for (const auto& c : cases) {
+        globe->ip = c.ip;
+        globe->port = c.port;
+        EXPECT_EQ(NetWorkChecking::getInstall()->checkWithBSDSocket(), c.reached)
+            << c.ip.toStdString() << ":" << c.port;
+    }
+}
+
+// Page arrival settles the record the answer belongs to.
+class BatchAnswer : public BatchSending {
+protected:
+    void SetUp() override {
+        BatchSending::SetUp();
+        globe->serverByteStringVision = 17;
+        globe->isSendBatch = true;
+        globe->isOnLine = false; // the sending thread a test starts only waits
+        NotificationCenter::defaultCenter().addObserver(this, globe->CENTER_SOCKET_COMPLETE,
+                                                        [this](const Notification&) { ++posted; });
+    }
+    void TearDown() override { NotificationCenter::defaultCenter().removeObserver(this); }
+
+    void arrive(const QByteArray& answer) {
+        globe->isCommit = true;
+        client->setDataBytes(answer);
+        client->readComplete();
+    }
+    static QByteArray answerPage(bool autoSend, const QByteArray& message = {}) {
+        PageStreamBuilder builder;
+        builder.header(XMLEntity());
+        if (!message.isEmpty())
+            builder.message(message);
+        ButtonEntity next;
+        next.type = autoSend ? 17 : 1;
+        next.value = QStringLiteral("Next");
+        return builder.add(next).data();
+    }
+
+    TCPSocketClient* client = TCPSocketClient::getInstall();
+    int posted = 0;
+};
+
+TEST_F(BatchAnswer, AnAnswerWithoutAMessageTakesTheRecordOutAndStartsTheThread) {
+    globe->sendBatchDataIndex = 0;
+    arrive(answerPage(true));
+    EXPECT_EQ(BatchFileFixture::read(batchFile()).records, QList<QByteArray>{"save?q=2&_bi=20260101120100"});
+    EXPECT_EQ(globe->sendBatchDataIndex, 1);
+    EXPECT_TRUE(globe->isBatchThreadStarted);
+    EXPECT_TRUE(globe->batchThread.get());
+    EXPECT_EQ(posted, 0);
+    EXPECT_FALSE(globe->isCommit);
+}
+
+TEST_F(BatchAnswer, WithoutAutomaticSendingNoThreadStarts) {
+    arrive(answerPage(false));
+    EXPECT_EQ(BatchFileFixture::read(batchFile()).records.size(), 1);
+    EXPECT_FALSE(globe->isBatchThreadStarted);
+}
+
+TEST_F(BatchAnswer, AnAnswerWithAMessageKeepsTheRecordFirst) {
+    globe->sendBatchDataIndex = 2;
+    globe->isSendBatchSuccess = true;
+    arrive(answerPage(true, "Server busy"));
+    EXPECT_EQ(BatchFileFixture::read(batchFile()).records.size(), 2);
+    EXPECT_EQ(globe->sendBatchDataIndex, 1);
+    EXPECT_FALSE(globe->isSendBatchSuccess);
+    EXPECT_FALSE(globe->isBatchThreadStarted);
+    EXPECT_EQ(posted, 0);
+}
+
+TEST_F(BatchAnswer, TheLastAnswerTakesTheFileAndClearsTheBatchFlags) {
+    storeRecords({"save?q=3&_bi=20260101120200"});
+    service->startSendBatchData();
+    ASSERT_TRUE(service->getBatchDataFromRstFile());
+    arrive(answerPage(true));
+    EXPECT_FALSE(QFile::exists(batchFile()));
+    for (const auto* flag : {&globe->isSendBatch, &globe->isSendingBatchData, &globe->isBatchThreadStarted,
+                             &globe->isSendBatchSuccess})
+        EXPECT_FALSE(*flag);
+    QThread* thread = globe->batchThread.get();
+    ASSERT_TRUE(thread);
+    EXPECT_TRUE(thread->wait(5000));
+}
+
+} // namespace
