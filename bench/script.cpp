@@ -66,5 +66,7 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // A script engine keeps its objects in memory the leak checker does not scan: it goes first.
+    ProcessInstance<JSExecute>::restart();
     return 0;
 }
