@@ -10,6 +10,7 @@
 
 #include <QJSEngine>
 #include <QJSManagedValue>
+#include <QTimer>
 
 const QString JSExecute::terminateMarker = QStringLiteral("TerminateTheJSProcess终止JS进程");
 
@@ -178,6 +179,13 @@ void JSExecute::callsEnded() {
     for (QJSEngine* engine : {jsContext_.get(), subJsContext_.get()})
         if (engine)
             engine->setInterrupted(false);
+    if (!retired_.empty() || !afterCalls_.empty())
+        QTimer::singleShot(0, &lifetime_, [this] { runAfterCalls(); });
+}
+
+void JSExecute::runAfterCalls() {
+    if (depth_ > 0)
+        return;
     retired_.clear();
     std::vector<std::function<void()>> work;
     work.swap(afterCalls_);

@@ -4,6 +4,7 @@
 #include "script/ScriptWatchdog.h"
 
 #include <QJSValue>
+#include <QObject>
 #include <QString>
 #include <QVariantList>
 
@@ -43,7 +44,8 @@ public:
     TarvoJSPage* jsPage() const { return jsPage_.get(); }
     // The engine running a script now, for wrapping objects handed back to it; null between calls.
     QJSEngine* runningEngine() const { return running_; }
-    // Runs the work once no script call is running, at once when none is.
+    // Runs the work at once when no script call is running; otherwise on the run loop's turn after
+    // the calls have ended, so that no value a call handed back outlives its engine.
     void afterCalls(std::function<void()> work);
     bool isCalling() const { return depth_ > 0; }
     // How long one outermost script call may run before it is interrupted.
@@ -65,6 +67,7 @@ private:
     QJSValue call(QJSEngine& engine, const QString& name, const QVariantList& param);
     void report(const QString& text, const QString& name, bool load);
     void callsEnded();
+    void runAfterCalls();
 
     std::unique_ptr<QJSEngine> jsContext_;
     std::unique_ptr<QJSEngine> subJsContext_;
@@ -76,4 +79,6 @@ private:
     std::vector<std::function<void()>> afterCalls_;
     int callTimeLimitMs_ = 30000;
     ScriptWatchdog watchdog_;
+    // Work queued for after the calls is dropped with the holder.
+    QObject lifetime_;
 };

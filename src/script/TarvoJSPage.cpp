@@ -163,11 +163,11 @@ QJSValue TarvoJSPage::getSession(const QJSValue& key) {
 QString TarvoJSPage::getFocus() {
     ViewController* controller = getViewController();
     QWidget* focused = controller ? controller->focusView.data() : nullptr;
-    if (InputControl* input = InputControl::of(focused))
+    if (InputControl* input = InputControl::of(focused); input && input->inputEntity)
         return input->inputEntity->entityID;
-    if (auto* button = qobject_cast<Button*>(focused))
+    if (auto* button = qobject_cast<Button*>(focused); button && button->buttonEntity)
         return button->buttonEntity->entityID;
-    if (auto* combobox = qobject_cast<Combobox*>(focused))
+    if (auto* combobox = qobject_cast<Combobox*>(focused); combobox && combobox->inputEntity)
         return combobox->inputEntity->entityID;
     return QString();
 }

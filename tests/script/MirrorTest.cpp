@@ -63,6 +63,17 @@ TEST_F(Mirror, AClickListenerTakesThePressInsteadOfTheRequest) {
     EXPECT_FALSE(globe()->isCommit) << "no request went out";
 }
 
+TEST_F(Mirror, AListenerThatLoadsAnotherScriptReturnsBeforeItsEngineGoes) {
+    writeScript(QStringLiteral("other.js"), "page.putSession('other', 'loaded');");
+    showPage("function onload() { page.findButtonByKey('K').setOnClickListener('clicked'); "
+             "page.putSession('loaded', 'y'); }"
+             "function clicked(b) { page.setConfig('SCRIPTFILE', 'other.js'); return b; }");
+    controller->buttonClickAction(pageButton());
+    EXPECT_EQ(session(QStringLiteral("other")), QString()) << "not while the listener runs";
+    ASSERT_TRUE(waitUntil([] { return session(QStringLiteral("other")) == QStringLiteral("loaded"); }));
+    EXPECT_TRUE(alerts().isEmpty());
+}
+
 TEST_F(Mirror, InputListenersReceiveTheMirrorAndTheirValues) {
     showPage("var qty;"
              "function onload() {"

@@ -81,7 +81,7 @@ TEST_F(PageObject, TextMessagesShowForTheDurationInWholeSeconds) {
                 if (auto* shown = qobject_cast<UIToast*>(widget);
                     shown && shown->showMessage == QStringLiteral("note %1").arg(tenths))
                     toast = shown;
-            return toast != nullptr;
+            return toast && toast->isVisible();
         }));
         EXPECT_EQ(toast->showTime, seconds);
         toast->disappear();
@@ -122,6 +122,8 @@ TEST_F(PageObject, SetConfigAppliesTheSettingAndLoadsANamedScriptAfterTheCalling
              "  page.putSession('order', page.getSession('order') + ',first ended');"
              "  page.putSession('loaded', 'yes');"
              "}");
+    ASSERT_TRUE(
+        waitUntil([] { return session(QStringLiteral("order")).endsWith(QStringLiteral("next loaded")); }));
     EXPECT_EQ(session(QStringLiteral("order")), QStringLiteral("first,first ended,next loaded"));
 }
 
