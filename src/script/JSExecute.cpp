@@ -66,6 +66,9 @@ private:
     QJSEngine* previous_;
 };
 
+JSExecute::Context::Context(std::unique_ptr<QJSEngine> made)
+    : engine(std::move(made)), kept(engine->globalObject()) {}
+
 JSExecute::JSExecute() = default;
 
 JSExecute::~JSExecute() = default;
@@ -87,11 +90,11 @@ bool JSExecute::loadJSFileConten(const QString& text, bool isDialog) {
     }
     if (!jsPage_)
         jsPage_ = std::make_unique<TarvoJSPage>();
-    std::unique_ptr<QJSEngine>& slot = isDialog ? subJsContext_ : jsContext_;
+    std::unique_ptr<Context>& slot = isDialog ? subJsContext_ : jsContext_;
     if (slot && depth_ > 0)
         retired_.push_back(std::move(slot));
-    slot = std::make_unique<QJSEngine>();
-    QJSEngine& engine = *slot;
+    slot = std::make_unique<Context>(std::make_unique<QJSEngine>());
+    QJSEngine& engine = *slot->engine;
     registerGlobals(engine);
     Running running(*this, engine);
     QStringList thrown;
@@ -151,7 +154,8 @@ void JSExecute::TerminateTheJSProcess() {
 }
 
 QJSEngine* JSExecute::currentEngine() const {
-    return dialogBOOL ? subJsContext_.get() : jsContext_.get();
+    const std::unique_ptr<Context>& context = dialogBOOL ? subJsContext_ : jsContext_;
+    return context ? context->engine.get() : nullptr;
 }
 
 void JSExecute::report(const QString& text, const QString& name, bool load) {
@@ -176,9 +180,9 @@ void JSExecute::afterCalls(std::function<void()> work) {
 
 void JSExecute::callsEnded() {
     watchdog_.disarm();
-    for (QJSEngine* engine : {jsContext_.get(), subJsContext_.get()})
-        if (engine)
-            engine->setInterrupted(false);
+    for (const std::unique_ptr<Context>* context : {&jsContext_, &subJsContext_})
+        if (*context)
+            (*context)->engine->setInterrupted(false);
     if (!retired_.empty() || !afterCalls_.empty())
         QTimer::singleShot(0, &lifetime_, [this] { runAfterCalls(); });
 }

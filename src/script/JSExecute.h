@@ -62,6 +62,13 @@ private:
     JSExecute();
 
     class Running;
+    // An engine and a value of its own that lives as long as it: the engine's value storage then
+    // never empties, and is not handed back to the system and asked for again at every call.
+    struct Context {
+        explicit Context(std::unique_ptr<QJSEngine> made);
+        std::unique_ptr<QJSEngine> engine;
+        QJSValue kept;
+    };
     QJSEngine* currentEngine() const;
     void registerGlobals(QJSEngine& engine);
     QJSValue call(QJSEngine& engine, const QString& name, const QVariantList& param);
@@ -69,10 +76,10 @@ private:
     void callsEnded();
     void runAfterCalls();
 
-    std::unique_ptr<QJSEngine> jsContext_;
-    std::unique_ptr<QJSEngine> subJsContext_;
+    std::unique_ptr<Context> jsContext_;
+    std::unique_ptr<Context> subJsContext_;
     // Engines replaced while a call into them still ran; gone once the calls end.
-    std::vector<std::unique_ptr<QJSEngine>> retired_;
+    std::vector<std::unique_ptr<Context>> retired_;
     std::unique_ptr<TarvoJSPage> jsPage_;
     QJSEngine* running_ = nullptr;
     int depth_ = 0;

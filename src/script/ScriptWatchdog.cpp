@@ -4,6 +4,8 @@
 
 #include <QJSEngine>
 
+#include <algorithm>
+
 ScriptWatchdog::~ScriptWatchdog() {
     {
         std::lock_guard lock(mutex_);
@@ -15,15 +17,13 @@ ScriptWatchdog::~ScriptWatchdog() {
 }
 
 void ScriptWatchdog::arm(QJSEngine* engine, int milliseconds) {
-    {
-        std::lock_guard lock(mutex_);
-        engine_ = engine;
-        deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        fired_ = false;
-        if (!thread_.joinable())
-            thread_ = std::thread([this] { watch(); });
-    }
-    changed_.notify_all();
+    std::lock_guard lock(mutex_);
+    engine_ = engine;
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    fired_ = false;
+    period_ = std::chrono::milliseconds(std::max(1, milliseconds / 4));
+    if (!thread_.joinable())
+        thread_ = std::thread([this] { watch(); });
 }
 
 bool ScriptWatchdog::disarm() {
@@ -40,12 +40,8 @@ bool ScriptWatchdog::fired() const {
 void ScriptWatchdog::watch() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        if (!engine_) {
-            changed_.wait(lock);
-            continue;
-        }
-        if (changed_.wait_until(lock, deadline_) == std::cv_status::timeout && engine_ &&
-            std::chrono::steady_clock::now() >= deadline_) {
+        changed_.wait_for(lock, period_);
+        if (engine_ && std::chrono::steady_clock::now() >= deadline_) {
             qCWarning(lcScript) << "a script call ran out of time; interrupting it";
             engine_->setInterrupted(true);
             fired_ = true;

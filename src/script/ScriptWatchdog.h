@@ -8,7 +8,9 @@
 class QJSEngine;
 
 // Interrupts a script engine whose call runs past its time, so that a script that loops for ever
-// cannot freeze the terminal. Its thread starts with the first call it watches and ends with it.
+// cannot freeze the terminal. Its thread starts with the first call it watches and ends with it;
+// it looks at the watched call a few times per time limit, so that arming and disarming, done for
+// every listener call, never wake it.
 class ScriptWatchdog {
 public:
     ScriptWatchdog() = default;
@@ -30,6 +32,7 @@ private:
     std::condition_variable changed_;
     QJSEngine* engine_ = nullptr;
     std::chrono::steady_clock::time_point deadline_;
+    std::chrono::milliseconds period_{0};
     bool fired_ = false;
     bool stopping_ = false;
     std::thread thread_;
