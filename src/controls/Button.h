@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class JSButton;
 struct ButtonEntity;
 
 // The page button: shows its entity's title on the page grid, paints itself in the configured
@@ -43,7 +44,7 @@ public:
     QString bgcolor;
     QString fgcolor;
     QColor selectColor;
-    QPointer<QObject> jsButton;
+    QPointer<JSButton> jsButton;
     bool isClicked = false;
 
 protected:

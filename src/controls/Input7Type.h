@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class JSInput;
 struct InputEntity;
 
 // The camera input of a page (an input of type 7): a button painted with a grey gradient and a
@@ -23,7 +24,7 @@ public:
     const QPixmap& image() const { return image_; }
 
     std::shared_ptr<InputEntity> inputEntity;
-    QPointer<QObject> jsInput;
+    QPointer<JSInput> jsInput;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class JSInput;
 struct InputEntity;
 
 // The file input of a page (an input of type 8): a text field with the file icon at its right
@@ -30,7 +31,7 @@ public:
     void setHasData(bool hasData) { hasData_ = hasData; }
 
     std::shared_ptr<InputEntity> inputEntity;
-    QPointer<QObject> jsInput;
+    QPointer<JSInput> jsInput;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

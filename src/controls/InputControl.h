@@ -11,6 +11,7 @@
 #include <optional>
 
 class InputEditHooks;
+class JSInput;
 struct InputEntity;
 class QKeyEvent;
 class QWidget;
@@ -79,7 +80,7 @@ public:
     QStringList supportBarcode;
     QStringList scanBarcodeType;
     bool isScanCode = false;
-    QPointer<QObject> jsInput;
+    QPointer<JSInput> jsInput;
 
 protected:
     // The text being edited, its cursor, and a way to put both back.

@@ -13,6 +13,7 @@
 #include "devices/ReaderSettings.h"
 #include "pagelink/SettingEntity.h"
 #include "pagelink/XMLEntity.h"
+#include "script/LoadJSFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -376,7 +377,7 @@ void applyErrMsg(const QString& value) {
 void applyScriptFile(const QString& value) {
     if (value.isEmpty())
         return;
-    if (!SafePath::isPlainName(value)) {
+    if (!LoadJSFile::scriptFileName(value)) {
         qCWarning(lcCore) << "SCRIPTFILE refused:" << value;
         return;
     }

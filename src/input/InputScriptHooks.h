@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <optional>
 
 class QWidget;
+class TarvoJSPage;
 
 // The script listeners that the input side calls: those kept by name on the script mirrors of the
 // page's inputs (jsInput) and buttons (jsButton), each called through its mirror's callback. A
 // control without a mirror, or whose mirror names no listener, has none.
 class InputScriptHooks {
 public:
+    InputScriptHooks() = default;
+    // Hooks whose page script is the page object the controller holds.
+    explicit InputScriptHooks(const QPointer<TarvoJSPage>* page) : page_(page) {}
     virtual ~InputScriptHooks() = default;
 
     // Runs the input's edit-finished listener.
@@ -35,4 +40,7 @@ public:
                                                       const QString& barcodeType);
     // Runs the input's scan listener with the value and the symbology name.
     virtual void scanned(QWidget* input, const QString& value, const QString& barcodeType);
+
+private:
+    const QPointer<TarvoJSPage>* page_ = nullptr;
 };

@@ -29,6 +29,7 @@ class AlertPanel;
 class Button;
 class CommitText;
 class HintPlayer;
+class File;
 class Input8Type;
 class MessageAlertDelegate;
 class FooterView;
@@ -40,6 +41,7 @@ class Select;
 class SettingGestureRecognizer;
 class ScrollView;
 class TCPSocketClient;
+class TarvoJSPage;
 class Text;
 class UIScanImageTapGestureRecognizer;
 struct Component;
@@ -179,7 +181,8 @@ public:
     void resetJSInputScanBool();
     void jsOpenScanCarema() { scanButtonTapped(nullptr); }
     void jsCloseScanCarema() { colseCarema(); }
-    bool jsCaremaISShow() const { return !isCloseCarema; }
+    // Whether the camera reader is open.
+    bool jsCaremaISShow() const;
     static constexpr int scanViewTag = 212121;
     static constexpr int readerViewTag = 101010;
     // The open strip and its reader view; null while closed.
@@ -253,7 +256,7 @@ public:
     void SP1RfidData(const QString& uii) override;
     // Opens the tag finder of the linked reader for the EPC.
     void gotoExpSmpViewController(const QString& epc);
-    // The page's script listeners; the defaults stand for mirrors without listeners.
+    // The page's script listeners; the defaults call the listeners the mirrors name.
     InputScriptHooks* scriptHooks = &defaultScriptHooks_;
     QString delayStr;
     // The next change longer than one unit is a paste.
@@ -371,6 +374,22 @@ private:
     void playNextArrivalHint(const QList<std::shared_ptr<HintEntity>>& hints, int index);
     QPointer<HintPlayer> hintPlayer_;
     QPointer<MessageAlertDelegate> messageDelegate_;
+
+public:
+    // Script-facing page operations (ViewControllerScript.cpp). The page script's file: the last
+    // path component of the name in Documents/Download; empty for a name that has none.
+    static QString getJSFilePath(const QString& name);
+    void jsButtonRequest(Button* button);
+    // A request as the press of a button of the kind would make it; kind 0 is kind 1.
+    void jsRequestURL(const QString& url, int kind);
+    void jsImageRequestUrl(const std::shared_ptr<ImageEntity>& image);
+    // Starts the hint and returns; it does not wait for the hint's end.
+    void jsPlayHint(const std::shared_ptr<HintEntity>& hint);
+    void jsDownloadFile(const QList<std::shared_ptr<File>>& files);
+    void jsChangeRadioButtonCheck(RadioButton* button);
+    void setJsPage(TarvoJSPage* page);
+    // The script page object, once this controller has loaded a page script.
+    QPointer<TarvoJSPage> jsPage;
 
 public:
     // The tag of the select list's page counter among the page's texts.
@@ -514,7 +533,7 @@ private:
     void removeDoneButton();
     void prepareKeyboardFor(QWidget* input, const InputEntity& entity);
     QWidget* nextUsableInput(QWidget* after) const;
-    InputScriptHooks defaultScriptHooks_;
+    InputScriptHooks defaultScriptHooks_{&jsPage};
     QString pageBackground_;
     // Camera reads.
     bool takesCameraRead(const ZbarSymbol& symbol, QWidget* input);

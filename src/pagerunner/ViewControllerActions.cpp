@@ -76,11 +76,8 @@ void ViewController::buttonClickAction(QWidget* widget) {
         return;
     cancelLastControlsTheFocus(button);
     button->setButtonHighlighted();
-    if (button->jsButton && !button->jsButton->property("buttonClickMethod").toString().isEmpty()) {
-        QMetaObject::invokeMethod(button->jsButton, "jsButtonClickCallBack");
-        return;
-    }
-    buttonRequestData(button);
+    if (!scriptHooks->buttonClicked(button))
+        buttonRequestData(button);
 }
 
 void ViewController::buttonRequestData(Button* button) {

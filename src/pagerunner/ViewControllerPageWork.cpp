@@ -42,10 +42,6 @@ void ViewController::splashDelay() {
     qCInfo(lcPageRunner) << "the splash after page downloads is not built yet";
 }
 
-void ViewController::loadJSFileWithFileName(const QString& name) {
-    qCInfo(lcPageRunner) << "page scripts are not run yet; not loaded:" << name;
-}
-
 void ViewController::UF2200RfidChannel() {
     qCInfo(lcPageRunner) << "no TEC reader service yet for the RFID channel"
                          << Globe::getInstall()->UF2200channel.get();

@@ -1,5 +1,206 @@
 #include "script/JSExecute.h"
 
+#include "controls/AlertPanel.h"
+#include "core/Globe.h"
+#include "core/Logging.h"
+#include "core/MainThread.h"
+#include "core/Tools.h"
+#include "script/LoadJSFile.h"
+#include "script/TarvoJSPage.h"
+
+#include <QJSEngine>
+#include <QJSManagedValue>
+#include <QTimer>
+
+const QString JSExecute::terminateMarker = QStringLiteral("TerminateTheJSProcess终止JS进程");
+
+namespace {
+
+// The globals every fresh engine gets, in this order.
+struct ScriptGlobal {
+    const char* name;
+    QJSValue (*make)(QJSEngine& engine, TarvoJSPage* page);
+};
+
+const ScriptGlobal kGlobals[] = {
+    {"page", [](QJSEngine& engine, TarvoJSPage* page) { return engine.newQObject(page); }},
+};
+
+QJSValue toScript(QJSEngine& engine, const QVariant& value) {
+    if (value.metaType().flags().testFlag(QMetaType::PointerToQObject))
+        return engine.newQObject(value.value<QObject*>());
+    return engine.toScriptValue(value);
+}
+
+// A result that another thread may read: no longer tied to the engine.
+QJSValue detached(const QJSValue& value) {
+    if (value.isUndefined())
+        return QJSValue();
+    if (value.isBool())
+        return QJSValue(value.toBool());
+    if (value.isNumber())
+        return QJSValue(value.toNumber());
+    return QJSValue(value.toString());
+}
+
+} // namespace
+
+// Marks a call into an engine: the engine stays alive, and the watchdog watches the outermost call.
+class JSExecute::Running {
+public:
+    Running(JSExecute& holder, QJSEngine& engine) : holder_(holder), previous_(holder.running_) {
+        if (holder_.depth_++ == 0)
+            holder_.watchdog_.arm(&engine, holder_.callTimeLimitMs_);
+        holder_.running_ = &engine;
+    }
+    ~Running() {
+        holder_.running_ = previous_;
+        if (--holder_.depth_ == 0)
+            holder_.callsEnded();
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    JSExecute& holder_;
+    QJSEngine* previous_;
+};
+
+JSExecute::Context::Context(std::unique_ptr<QJSEngine> made)
+    : engine(std::move(made)), kept(engine->globalObject()) {}
+
+JSExecute::JSExecute() = default;
+
+JSExecute::~JSExecute() = default;
+
 JSExecute* JSExecute::getInstence() {
     return ProcessInstance<JSExecute>::get();
+}
+
+bool JSExecute::getJSContextWithFileName(const QString& path) {
+    qCInfo(lcScript) << "loading the script" << path;
+    return loadJSFileConten(LoadJSFile::getInstance()->loadJSFileWithFileName(path).value_or(QString()),
+                            dialogBOOL);
+}
+
+bool JSExecute::loadJSFileConten(const QString& text, bool isDialog) {
+    if (text.isEmpty()) {
+        qCWarning(lcScript) << "the script is empty or unreadable";
+        return false;
+    }
+    if (!jsPage_)
+        jsPage_ = std::make_unique<TarvoJSPage>();
+    std::unique_ptr<Context>& slot = isDialog ? subJsContext_ : jsContext_;
+    if (slot && depth_ > 0)
+        retired_.push_back(std::move(slot));
+    slot = std::make_unique<Context>(std::make_unique<QJSEngine>());
+    QJSEngine& engine = *slot->engine;
+    registerGlobals(engine);
+    Running running(*this, engine);
+    QStringList thrown;
+    const QJSValue result = engine.evaluate(text, QString(), 1, &thrown);
+    if (!thrown.isEmpty() || watchdog_.fired())
+        report(watchdog_.fired() ? QStringLiteral("Error: the script ran too long and was stopped")
+                                 : textOf(result),
+               QString(), true);
+    if (!watchdog_.fired() && !engine.globalObject().property(QStringLiteral("onload")).isUndefined())
+        call(engine, QStringLiteral("onload"), {});
+    return true;
+}
+
+void JSExecute::registerGlobals(QJSEngine& engine) {
+    for (const ScriptGlobal& global : kGlobals)
+        engine.globalObject().setProperty(QString::fromLatin1(global.name),
+                                          global.make(engine, jsPage_.get()));
+}
+
+std::optional<QJSValue> JSExecute::executeJSMethod(const QString& name, const QVariantList& param) {
+    if (!isMainThread()) {
+        std::optional<QJSValue> result;
+        runOnMainAndWait([&] {
+            if (const std::optional<QJSValue> answer = executeJSMethod(name, param))
+                result = detached(*answer);
+        });
+        return result;
+    }
+    QJSEngine* engine = currentEngine();
+    if (!engine)
+        return std::nullopt;
+    return call(*engine, name, param);
+}
+
+QJSValue JSExecute::call(QJSEngine& engine, const QString& name, const QVariantList& param) {
+    Running running(*this, engine);
+    QJSManagedValue function(engine.globalObject().property(name), &engine);
+    if (!function.isFunction()) {
+        report(QStringLiteral("TypeError: %1 is not a function").arg(name), name, false);
+        return QJSValue();
+    }
+    QJSValueList arguments;
+    arguments.reserve(param.size());
+    for (const QVariant& value : param)
+        arguments.append(toScript(engine, value));
+    const QJSValue result = function.call(arguments);
+    if (engine.hasError())
+        report(textOf(engine.catchError()), name, false);
+    else if (watchdog_.fired())
+        report(QStringLiteral("Error: the script ran too long and was stopped"), name, false);
+    return result;
+}
+
+void JSExecute::TerminateTheJSProcess() {
+    if (running_)
+        running_->throwError(terminateMarker);
+}
+
+QJSEngine* JSExecute::currentEngine() const {
+    const std::unique_ptr<Context>& context = dialogBOOL ? subJsContext_ : jsContext_;
+    return context ? context->engine.get() : nullptr;
+}
+
+void JSExecute::report(const QString& text, const QString& name, bool load) {
+    if (load)
+        qCWarning(lcScript) << "script error while loading:" << text;
+    else
+        qCWarning(lcScript) << "script error in" << name << ":" << text;
+    if (text.contains(terminateMarker) || (!load && name == QLatin1String("onScan")))
+        return;
+    const QString title = Tools::getLocalizedString(load ? QStringLiteral("js_file_loadFailed_title")
+                                                         : QStringLiteral("js_method_executeFailed_title"));
+    auto* alert = new AlertPanel(title, load ? text : text + QLatin1Char(',') + name);
+    alert->addAction(Tools::getLocalizedString(QStringLiteral("js_alert_sureButton")), [] {});
+    alert->present(qobject_cast<QWidget*>(Globe::getInstall()->viewController.get().data()));
+}
+
+void JSExecute::afterCalls(std::function<void()> work) {
+    if (depth_ == 0)
+        return work();
+    afterCalls_.push_back(std::move(work));
+}
+
+void JSExecute::callsEnded() {
+    watchdog_.disarm();
+    for (const std::unique_ptr<Context>* context : {&jsContext_, &subJsContext_})
+        if (*context)
+            (*context)->engine->setInterrupted(false);
+    if (!retired_.empty() || !afterCalls_.empty())
+        QTimer::singleShot(0, &lifetime_, [this] { runAfterCalls(); });
+}
+
+void JSExecute::runAfterCalls() {
+    if (depth_ > 0)
+        return;
+    retired_.clear();
+    std::vector<std::function<void()>> work;
+    work.swap(afterCalls_);
+    for (const std::function<void()>& job : work)
+        job();
+}
+
+bool JSExecute::goesOn(const std::optional<QJSValue>& result) {
+    return result && (result->toString() == QLatin1String("undefined") || result->toBool());
+}
+
+QString JSExecute::textOf(const QJSValue& value) {
+    return value.toString();
 }

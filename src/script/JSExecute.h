@@ -1,18 +1,91 @@
 #pragma once
 
 #include "core/ProcessInstance.h"
+#include "script/ScriptWatchdog.h"
+
+#include <QJSValue>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
-// The process-wide script engine holder.
+class QJSEngine;
+class TarvoJSPage;
+
+// The process-wide script engine holder: one engine for the main page's script and one for the
+// dialog page's, each replaced by a fresh one at every load of its kind. All script work runs on
+// the main thread; a call from another thread runs there and waits for its result.
 class JSExecute {
 public:
     static JSExecute* getInstence();
+    ~JSExecute();
+    JSExecute(const JSExecute&) = delete;
+    JSExecute& operator=(const JSExecute&) = delete;
 
     // Set while a dialog page runs; Globe::getInstall() consults it on every call.
     std::atomic<bool> dialogBOOL{false};
 
+    // Reads the script at the path and loads it into a fresh engine of the current kind.
+    bool getJSContextWithFileName(const QString& path);
+    // False only for an empty text; errors of the script itself are reported and loading goes on.
+    bool loadJSFileConten(const QString& text, bool isDialog);
+    // Calls the global function of the current kind's engine with the arguments (a QObject* becomes
+    // its script object). Nothing when no engine of that kind exists yet.
+    std::optional<QJSValue> executeJSMethod(const QString& name, const QVariantList& param = {});
+    // Ends the running script function: the request it made is queued, nothing after it runs.
+    void TerminateTheJSProcess();
+
+    // The one page object, made at the first load.
+    TarvoJSPage* jsPage() const { return jsPage_.get(); }
+    // The engine running a script now, for wrapping objects handed back to it; null between calls.
+    QJSEngine* runningEngine() const { return running_; }
+    // Runs the work at once when no script call is running; otherwise on the run loop's turn after
+    // the calls have ended, so that no value a call handed back outlives its engine.
+    void afterCalls(std::function<void()> work);
+    bool isCalling() const { return depth_ > 0; }
+    // How long one outermost script call may run before it is interrupted.
+    void setCallTimeLimit(int milliseconds) { callTimeLimitMs_ = milliseconds; }
+
+    // The script result rule: undefined or true goes on; anything else, or no result, stops.
+    static bool goesOn(const std::optional<QJSValue>& result);
+    // A script value as text, the way the script sees it: undefined, null, numbers as decimals.
+    static QString textOf(const QJSValue& value);
+    static const QString terminateMarker;
+
 private:
     friend class ProcessInstance<JSExecute>;
-    JSExecute() = default;
+    JSExecute();
+
+    class Running;
+    // An engine and a value of its own that lives as long as it: the engine's value storage then
+    // never empties, and is not handed back to the system and asked for again at every call.
+    struct Context {
+        explicit Context(std::unique_ptr<QJSEngine> made);
+        std::unique_ptr<QJSEngine> engine;
+        QJSValue kept;
+    };
+    QJSEngine* currentEngine() const;
+    void registerGlobals(QJSEngine& engine);
+    QJSValue call(QJSEngine& engine, const QString& name, const QVariantList& param);
+    void report(const QString& text, const QString& name, bool load);
+    void callsEnded();
+    void runAfterCalls();
+
+    std::unique_ptr<Context> jsContext_;
+    std::unique_ptr<Context> subJsContext_;
+    // Engines replaced while a call into them still ran; gone once the calls end.
+    std::vector<std::unique_ptr<Context>> retired_;
+    std::unique_ptr<TarvoJSPage> jsPage_;
+    QJSEngine* running_ = nullptr;
+    int depth_ = 0;
+    std::vector<std::function<void()>> afterCalls_;
+    int callTimeLimitMs_ = 30000;
+    ScriptWatchdog watchdog_;
+    // Work queued for after the calls is dropped with the holder.
+    QObject lifetime_;
 };

@@ -1,6 +1,8 @@
 #include "ProcessReset.h"
 #include "XServer.h"
 
+#include "script/JSExecute.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -41,5 +43,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessReset(dataRoot.path()));
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A script engine keeps its objects in memory the leak checker does not scan: it goes first.
+    ProcessInstance<JSExecute>::restart();
+    return result;
 }

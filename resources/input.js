@@ -1,0 +1,1 @@
+// The script read for an empty script path: it does nothing.

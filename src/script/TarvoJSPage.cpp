@@ -1,0 +1,222 @@
+#include "script/TarvoJSPage.h"
+
+#include "controls/AlertPanel.h"
+#include "controls/Button.h"
+#include "controls/Combobox.h"
+#include "controls/Input7Type.h"
+#include "controls/Input8Type.h"
+#include "controls/InputControl.h"
+#include "controls/UIToast.h"
+#include "core/Globe.h"
+#include "core/Logging.h"
+#include "core/MainThread.h"
+#include "core/Setting.h"
+#include "pagelink/ButtonEntity.h"
+#include "pagelink/HintEntity.h"
+#include "pagelink/InputEntity.h"
+#include "pagelink/SettingEntity.h"
+#include "pagerunner/ViewController.h"
+#include "script/JSButton.h"
+#include "script/JSExecute.h"
+#include "script/JSInput.h"
+
+#include <QJSEngine>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using ButtonField = QString ButtonEntity::*;
+using InputField = QString InputEntity::*;
+
+Button* findButton(ViewController* controller, ButtonField field, const QString& text) {
+    if (controller)
+        for (Button* button : liveControls(controller->controls().allButtons))
+            if (button->buttonEntity && (*button->buttonEntity).*field == text)
+                return button;
+    return nullptr;
+}
+
+std::shared_ptr<InputEntity> entityOfInput(QWidget* control) {
+    if (InputControl* input = InputControl::of(control))
+        return input->inputEntity;
+    if (auto* camera = qobject_cast<Input7Type*>(control))
+        return camera->inputEntity;
+    if (auto* file = qobject_cast<Input8Type*>(control))
+        return file->inputEntity;
+    return nullptr;
+}
+
+// The text inputs first, then the camera inputs, then the file inputs.
+QWidget* findInput(ViewController* controller, InputField field, const QString& text) {
+    if (!controller)
+        return nullptr;
+    const PageControls& page = controller->controls();
+    QList<QWidget*> inputs = liveControls(page.allInputs);
+    inputs += liveControls<QWidget>(page.allInput7Type);
+    inputs += liveControls<QWidget>(page.allInput8Type);
+    for (QWidget* input : inputs) {
+        const std::shared_ptr<InputEntity> entity = entityOfInput(input);
+        if (entity && (*entity).*field == text)
+            return input;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TarvoJSPage::TarvoJSPage() {
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+}
+
+ViewController* TarvoJSPage::getViewController() {
+    return qobject_cast<ViewController*>(Globe::getInstall()->viewController.get().data());
+}
+
+QJSValue TarvoJSPage::toScript(QObject* mirror) {
+    QJSEngine* engine = JSExecute::getInstence()->runningEngine();
+    return mirror && engine ? engine->newQObject(mirror) : QJSValue();
+}
+
+QJSValue TarvoJSPage::findButtonByKey(const QJSValue& key) {
+    return toScript(
+        JSButton::mirrorOf(findButton(getViewController(), &ButtonEntity::keyVal, JSExecute::textOf(key))));
+}
+
+QJSValue TarvoJSPage::findButtonByID(const QJSValue& id) {
+    return toScript(
+        JSButton::mirrorOf(findButton(getViewController(), &ButtonEntity::entityID, JSExecute::textOf(id))));
+}
+
+QJSValue TarvoJSPage::findAllButtons() {
+    ViewController* controller = getViewController();
+    QJSEngine* engine = JSExecute::getInstence()->runningEngine();
+    const QList<Button*> buttons =
+        controller ? liveControls(controller->controls().allButtons) : QList<Button*>();
+    if (buttons.isEmpty() || !engine)
+        return QJSValue();
+    QJSValue array = engine->newArray(buttons.size());
+    for (int i = 0; i < buttons.size(); ++i)
+        array.setProperty(i, toScript(JSButton::mirrorOf(buttons[i])));
+    return array;
+}
+
+QJSValue TarvoJSPage::findInputByID(const QJSValue& id) {
+    return toScript(
+        JSInput::mirrorOf(findInput(getViewController(), &InputEntity::entityID, JSExecute::textOf(id))));
+}
+
+QJSValue TarvoJSPage::findInputByParam(const QJSValue& param) {
+    return toScript(
+        JSInput::mirrorOf(findInput(getViewController(), &InputEntity::param, JSExecute::textOf(param))));
+}
+
+int TarvoJSPage::hint(const QJSValue& method, const QJSValue& time, const QJSValue& delay,
+                      const QJSValue& count) {
+    auto entity = std::make_shared<HintEntity>();
+    entity->method = method.toInt();
+    entity->time = time.toInt();
+    entity->delay = delay.toInt();
+    entity->count = count.toInt();
+    const QPointer<ViewController> controller(getViewController());
+    runOnMain([controller, entity] {
+        if (controller)
+            controller->jsPlayHint(entity);
+    });
+    return 0;
+}
+
+void TarvoJSPage::requestUrl(const QJSValue& url, const QJSValue& code) {
+    runOnMain([url = JSExecute::textOf(url), kind = code.toInt()] {
+        if (ViewController* controller = getViewController())
+            controller->jsRequestURL(url, kind);
+    });
+    JSExecute::getInstence()->TerminateTheJSProcess();
+}
+
+void TarvoJSPage::showDialog(const QJSValue& title, const QJSValue& message) {
+    runOnMain([title = JSExecute::textOf(title), message = JSExecute::textOf(message)] {
+        auto* alert = new AlertPanel(title, message);
+        alert->addAction(QStringLiteral("OK"), [] {});
+        alert->present(getViewController());
+    });
+}
+
+// Tenths of a second, shown in whole seconds; under one second the toast's own 2 seconds.
+void TarvoJSPage::showTextMessage(const QJSValue& message, const QJSValue& duration) {
+    runOnMain([message = JSExecute::textOf(message), seconds = duration.toInt() / 10] {
+        ViewController* controller = getViewController();
+        UIToast::initWithWindow(controller ? controller->window() : nullptr, message, seconds)->show();
+    });
+}
+
+void TarvoJSPage::putSession(const QJSValue& key, const QJSValue& value) {
+    sessionDic.insert(JSExecute::textOf(key), JSExecute::textOf(value));
+}
+
+QJSValue TarvoJSPage::getSession(const QJSValue& key) {
+    const auto found = sessionDic.constFind(JSExecute::textOf(key));
+    return found == sessionDic.constEnd() ? QJSValue() : QJSValue(*found);
+}
+
+QString TarvoJSPage::getFocus() {
+    ViewController* controller = getViewController();
+    QWidget* focused = controller ? controller->focusView.data() : nullptr;
+    if (InputControl* input = InputControl::of(focused); input && input->inputEntity)
+        return input->inputEntity->entityID;
+    if (auto* button = qobject_cast<Button*>(focused); button && button->buttonEntity)
+        return button->buttonEntity->entityID;
+    if (auto* combobox = qobject_cast<Combobox*>(focused); combobox && combobox->inputEntity)
+        return combobox->inputEntity->entityID;
+    return QString();
+}
+
+void TarvoJSPage::setFocus(const QJSValue& id) {
+    Globe::getInstall()->JSSetFocusBool = true;
+    QTimer::singleShot(0, this, &TarvoJSPage::resetJSSetFocusBool);
+    const QString entityID = JSExecute::textOf(id);
+    ViewController* controller = getViewController();
+    QWidget* found = controller ? findInput(controller, &InputEntity::entityID, entityID) : nullptr;
+    if (InputControl* input = InputControl::of(found)) {
+        QPointer<QWidget> editor(&input->editor());
+        runOnMain([editor] {
+            if (editor)
+                editor->setFocus();
+        });
+        return;
+    }
+    runOnMain([entityID] { focusComboboxOrButton(entityID); });
+}
+
+void TarvoJSPage::focusComboboxOrButton(const QString& id) {
+    ViewController* controller = getViewController();
+    if (!controller)
+        return;
+    for (Combobox* combobox : liveControls(controller->controls().allCombobox)) {
+        if (combobox->inputEntity && combobox->inputEntity->entityID == id) {
+            controller->cancelLastControlsTheFocus(combobox);
+            return combobox->setComboboxHighlight();
+        }
+    }
+    if (Button* button = findButton(controller, &ButtonEntity::entityID, id)) {
+        controller->cancelLastControlsTheFocus(button);
+        button->setButtonHighlighted();
+    }
+}
+
+void TarvoJSPage::setConfig(const QJSValue& name, const QJSValue& value) {
+    auto entity = std::make_shared<SettingEntity>();
+    entity->name = JSExecute::textOf(name);
+    entity->value = JSExecute::textOf(value);
+    Setting::UIBefore(*entity, {});
+    Setting job(entity);
+}
+
+bool TarvoJSPage::jsScanValueCallBackMethod(const QString& value) {
+    return JSExecute::goesOn(JSExecute::getInstence()->executeJSMethod(QStringLiteral("onScan"), {value}));
+}
+
+void TarvoJSPage::resetJSSetFocusBool() {
+    Globe::getInstall()->JSSetFocusBool = false;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QJSValue>
+#include <QObject>
+
+class ViewController;
+
+// The script global `page`: one object for the whole run, shared by the main and the dialog
+// engine. It keeps no page state; every operation works on the page controller in charge at the
+// moment of the call. Arguments arrive as script values and are read as the script sees them.
+class TarvoJSPage : public QObject {
+    Q_OBJECT
+public:
+    TarvoJSPage();
+
+    Q_INVOKABLE QJSValue findButtonByKey(const QJSValue& key = QJSValue());
+    Q_INVOKABLE QJSValue findButtonByID(const QJSValue& id = QJSValue());
+    Q_INVOKABLE QJSValue findAllButtons();
+    Q_INVOKABLE QJSValue findInputByID(const QJSValue& id = QJSValue());
+    Q_INVOKABLE QJSValue findInputByParam(const QJSValue& param = QJSValue());
+    Q_INVOKABLE int hint(const QJSValue& method = QJSValue(), const QJSValue& time = QJSValue(),
+                         const QJSValue& delay = QJSValue(), const QJSValue& count = QJSValue());
+    Q_INVOKABLE void requestUrl(const QJSValue& url = QJSValue(), const QJSValue& code = QJSValue());
+    Q_INVOKABLE void showDialog(const QJSValue& title = QJSValue(), const QJSValue& message = QJSValue());
+    Q_INVOKABLE void showTextMessage(const QJSValue& message = QJSValue(),
+                                     const QJSValue& duration = QJSValue());
+    Q_INVOKABLE void putSession(const QJSValue& key = QJSValue(), const QJSValue& value = QJSValue());
+    Q_INVOKABLE QJSValue getSession(const QJSValue& key = QJSValue());
+    Q_INVOKABLE QString getFocus();
+    Q_INVOKABLE void setFocus(const QJSValue& id = QJSValue());
+    Q_INVOKABLE void setConfig(const QJSValue& name = QJSValue(), const QJSValue& value = QJSValue());
+
+    // Not seen by scripts.
+    static ViewController* getViewController();
+    // The page script's "onScan" with the value: true goes on with the ordinary scan handling.
+    bool jsScanValueCallBackMethod(const QString& value);
+    void resetJSSetFocusBool();
+
+    // Kept for the whole run, across pages, dialog pages and script loads.
+    QHash<QString, QString> sessionDic;
+
+private:
+    // The mirror as a value of the engine running the script; undefined for none.
+    static QJSValue toScript(QObject* mirror);
+    static void focusComboboxOrButton(const QString& id);
+};

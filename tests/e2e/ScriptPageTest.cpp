@@ -1,0 +1,131 @@
+#include "PageStreamBuilder.h"
+#include "ServedTerminal.h"
+
+#include "controls/AlertPanel.h"
+#include "controls/Button.h"
+#include "core/DataRoot.h"
+#include "core/Globe.h"
+#include "core/Tools.h"
+#include "pagelink/SettingEntity.h"
+#include "script/JSExecute.h"
+#include "script/TarvoJSPage.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ButtonEntity keyedButton(const QString& url) {
+    ButtonEntity k;
+    k.type = 1;
+    k.value = QStringLiteral("K");
+    k.keyVal = QStringLiteral("K");
+    k.url = url;
+    k.point_x = 2;
+    k.point_y = 8;
+    k.size = 1;
+    k.width = 10;
+    return k;
+}
+
+SettingEntity scriptFile(const QString& name) {
+    SettingEntity setting;
+    setting.name = QStringLiteral("SCRIPTFILE");
+    setting.value = name;
+    return setting;
+}
+
+// A page with the input qty, the button K asking for its own URL, and the script.
+QByteArray scriptPage(const QString& script, const QString& buttonUrl) {
+    XMLEntity header;
+    header.bitmap = 1;
+    return PageStreamBuilder()
+        .header(header)
+        .add(scanPageInput(QStringLiteral("qty"), 3, 2, QString()))
+        .add(keyedButton(buttonUrl))
+        .add(scriptFile(QStringLiteral("scripts/") + script))
+        .data();
+}
+
+class ScriptPage : public ServedTerminal {
+protected:
+    void SetUp() override {
+        write(QStringLiteral("index"), scriptPage(QStringLiteral("flow.js"), QStringLiteral("index-own")));
+        write(QStringLiteral("second"),
+              scriptPage(QStringLiteral("second.js"), QStringLiteral("second-own")));
+        write(QStringLiteral("third"), scriptPage(QStringLiteral("third.js"), QStringLiteral("fourth")));
+        write(QStringLiteral("fourth"), textPage(QStringLiteral("Fourth")));
+        writeScript("flow.js", "function onload() {"
+                               "  page.findInputByParam('qty').value = '12';"
+                               "  page.putSession('next', 'third');"
+                               "  page.findButtonByKey('K').setOnClickListener('pressed');"
+                               "  page.requestUrl('second', 2);"
+                               "  page.requestUrl('never', 1);"
+                               "}");
+        writeScript("second.js",
+                    "function onload() { page.findButtonByKey('K').setOnClickListener('pressed'); }"
+                    "function pressed(button) { page.requestUrl(page.getSession('next'), 1); }");
+        writeScript("third.js", "function onload() { page.putSession('third', 'onload ran'); }"
+                                "undefinedFunction();");
+        startTerminal();
+    }
+
+    static void writeScript(const char* name, const QByteArray& text) {
+        const QString folder = DataRoot::documentsFolder(QStringLiteral("Download"));
+        QDir().mkpath(folder);
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QStringList requestedPages() const {
+        QStringList pages;
+        for (const QJsonObject& request : server.requests())
+            pages.append(request["page"].toString());
+        return pages;
+    }
+
+    bool requested(const QString& page) const {
+        return waitUntil([&] { return requestedPages().contains(page); });
+    }
+
+    // K of the page whose K asks for the URL, once that page stands and no request is running.
+    Button* pageKey(const QString& url) const {
+        Button* key = nullptr;
+        waitUntil([&] {
+            key = controller->controls().allButtons.value(0).data();
+            return key && key->buttonEntity->url == url && !Globe::getInstall()->isCommit;
+        });
+        return key && key->buttonEntity->url == url ? key : nullptr;
+    }
+};
+
+TEST_F(ScriptPage, ScriptsRequestPagesListenToButtonsAndSurviveTheirOwnErrors) {
+    ASSERT_TRUE(requested(QStringLiteral("second")));
+    const QJsonObject second = server.requests().at(requestedPages().indexOf(QStringLiteral("second")));
+    EXPECT_EQ(second["keys"].toObject()["qty"].toString(), QStringLiteral("12"));
+
+    Button* key = pageKey(QStringLiteral("second-own"));
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(waitUntil([&] { return !key->jsButton.isNull(); }));
+    key->click();
+    ASSERT_TRUE(requested(QStringLiteral("third")));
+    EXPECT_FALSE(requestedPages().contains(QStringLiteral("second-own")));
+
+    ASSERT_TRUE(waitUntil([&] { return controller->window()->findChild<AlertPanel*>() != nullptr; }));
+    const AlertPanel* alert = controller->window()->findChild<AlertPanel*>();
+    EXPECT_EQ(alert->title(), Tools::getLocalizedString(QStringLiteral("js_file_loadFailed_title")));
+    EXPECT_TRUE(alert->message().contains(QStringLiteral("undefinedFunction")))
+        << alert->message().toStdString();
+    EXPECT_EQ(JSExecute::getInstence()->jsPage()->sessionDic.value(QStringLiteral("third")),
+              QStringLiteral("onload ran"));
+
+    Button* fourth = pageKey(QStringLiteral("fourth"));
+    ASSERT_TRUE(fourth);
+    fourth->click();
+    ASSERT_TRUE(requested(QStringLiteral("fourth")));
+    EXPECT_FALSE(requestedPages().contains(QStringLiteral("never")));
+}
+
+} // namespace
