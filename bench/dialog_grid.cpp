@@ -1,4 +1,6 @@
 #include "PageStreamBuilder.h"
+#include "PhoneScreen.h"
+#include "WidgetBenchMain.h"
 #include "core/Globe.h"
 #include "pagelink/PageStreamDecoder.h"
 #include "pagerunner/DialogViewController.h"
@@ -14,14 +16,8 @@ namespace {
 constexpr int streamVersion = 17;
 
 void useScreen() {
-    Globe* globe = Globe::getInstall();
-    globe->screenWidth = 375;
-    globe->screenHight = 667;
-    globe->ios7StartPos = 20;
-    globe->bitmaps = QVariantList{18.75, 14.0625, 11.71875, 9.375};
-    globe->fontSizes = QVariantList{22.1, 19.1, 16.65, 14.7};
-    globe->clospan_heights = QVariantList{30, 25, 21, 18};
-    globe->serverByteStringVision = streamVersion;
+    usePhoneScreen();
+    Globe::getInstall()->serverByteStringVision = streamVersion;
 }
 
 PageStreamBuilder pageBuilder(int dialog = 0) {
@@ -189,15 +185,6 @@ void BM_GridWithNestedInputs(benchmark::State& state) {
 BENCHMARK(BM_DialogOverPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridWithNestedInputs)->Args({20, 10})->Unit(benchmark::kMillisecond);
 
-// Widgets need an application, made before the benchmarks; without a display they run offscreen.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "LoopbackPageServer.h"
 #include "PageStreamBuilder.h"
+#include "PhoneScreen.h"
+#include "WidgetBenchMain.h"
 #include "controls/Button.h"
 #include "controls/RichBox.h"
 #include "controls/RichBoxTextView.h"
@@ -25,14 +27,8 @@ constexpr int rowsPerColumn = 200;
 constexpr int cellsPerColumn = 12;
 
 void useScreen() {
-    Globe* globe = Globe::getInstall();
-    globe->screenWidth = 375;
-    globe->screenHight = 667;
-    globe->ios7StartPos = 20;
-    globe->bitmaps = QVariantList{18.75, 14.0625, 11.71875, 9.375};
-    globe->fontSizes = QVariantList{22.1, 19.1, 16.65, 14.7};
-    globe->clospan_heights = QVariantList{30, 25, 21, 18};
-    globe->serverByteStringVision = streamVersion;
+    usePhoneScreen();
+    Globe::getInstall()->serverByteStringVision = streamVersion;
 }
 
 PageStreamBuilder pageBuilder() {
@@ -394,17 +390,6 @@ void BM_MaskedKey(benchmark::State& state) {
 BENCHMARK(BM_SelectReplace)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaskedKey)->Args({10000, 2})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
-// Widgets need an application, made before the benchmarks and gone before the process ends. The
-// display is the caller's choice (QT_QPA_PLATFORM=xcb on an X server measures real painting);
-// without one the benchmarks run offscreen.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

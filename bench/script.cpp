@@ -1,3 +1,4 @@
+#include "WidgetBenchMain.h"
 #include "controls/Button.h"
 #include "pagelink/ButtonEntity.h"
 #include "script/JSButton.h"
@@ -56,17 +57,7 @@ void BM_ListenerCall(benchmark::State& state) {
 BENCHMARK(BM_LoadScript)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ListenerCall)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The engine and the mirror's button need an application; without a display they run offscreen.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     // A script engine keeps its objects in memory the leak checker does not scan: it goes first.
-    ProcessInstance<JSExecute>::restart();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] { ProcessInstance<JSExecute>::restart(); });
 }

@@ -7,7 +7,6 @@
 #include "core/Logging.h"
 #include "core/NotificationCenter.h"
 #include "pagelink/RequestFlow.h"
-#include "pagelink/TCPSocketClient.h"
 #include "pagelink/XMLEntity.h"
 #include "script/JSExecute.h"
 
@@ -43,15 +42,7 @@ void DialogViewController::viewDidLoad() {
     contentView()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     contentView()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RoundedFrame::apply(contentView(), boxRadius);
-    globe->zbarScankeyboardShow = true;
-    globe->viewController = QPointer<QObject>(this);
-    isExistBtn25 = false;
-    isShowScanValue = true;
-    isDelayBarMsgShowed = false;
-    RequestFlow::cacheRunEnded();
-    globe->previousBatchPageParams = QVariantMap();
-    socketClient = TCPSocketClient::getInstall();
-    socketClient->init(globe->ip, globe->port, globe->timeout);
+    takeChargeOfPages();
     globe->isControllByGesture = QSettings().value(QStringLiteral("pinch_setting")).toBool();
     addSwipeGestureRecognizer();
     addNSNotificationCenter();

@@ -442,6 +442,8 @@ public:
     int UF2200Sanning = 0;
 
 protected:
+    // The controller becomes the one the pages, the scans and the server link answer to.
+    void takeChargeOfPages();
     // The dialog page controller shows dialog pages itself instead of handing them over.
     virtual bool handsOverDialogPages() const { return true; }
     // The dialog page controller leaves its scroll view's frame where the dialog put it.

@@ -45,15 +45,7 @@ void ViewController::viewDidLoad() {
     Globe* globe = Globe::getInstall();
     if (globe->UIDirection != 0)
         globe->ios7StartPos = 0;
-    globe->zbarScankeyboardShow = true;
-    globe->viewController = QPointer<QObject>(this);
-    isExistBtn25 = false;
-    isShowScanValue = true;
-    isDelayBarMsgShowed = false;
-    RequestFlow::cacheRunEnded();
-    globe->previousBatchPageParams = QVariantMap();
-    socketClient = TCPSocketClient::getInstall();
-    socketClient->init(globe->ip, globe->port, globe->timeout);
+    takeChargeOfPages();
     createContentView();
     UserActivity::note();
     globe->isControllByGesture = QSettings().value(QStringLiteral("pinch_setting")).toBool();
@@ -66,6 +58,19 @@ void ViewController::viewDidLoad() {
     globe->isJustPageJump = true;
     if (checkSI())
         doWork();
+}
+
+void ViewController::takeChargeOfPages() {
+    Globe* globe = Globe::getInstall();
+    globe->zbarScankeyboardShow = true;
+    globe->viewController = QPointer<QObject>(this);
+    isExistBtn25 = false;
+    isShowScanValue = true;
+    isDelayBarMsgShowed = false;
+    RequestFlow::cacheRunEnded();
+    globe->previousBatchPageParams = QVariantMap();
+    socketClient = TCPSocketClient::getInstall();
+    socketClient->init(globe->ip, globe->port, globe->timeout);
 }
 
 void ViewController::createContentView() {

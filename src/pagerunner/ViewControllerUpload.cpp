@@ -290,6 +290,10 @@ void ViewController::openCalendar(UIScanImageTapGestureRecognizer* tap) {
     auto* calendar = new TarvoCalendar();
     calendar->input = qobject_cast<Input*>(tap->relativeInput());
     calendar->popview->show();
+    // The press on the icon gave its input the focus, or will once the window is active: either way
+    // its keyboard would cover the calendar.
+    if (calendar->input)
+        calendar->input->clearFocus();
     clearPageFocus();
     restoreScrolView();
 }

@@ -17,7 +17,7 @@ extern "C" const char* __lsan_default_suppressions() {
 
 // Undefined behaviour fails the test that runs into it, rather than scrolling by in its output.
 extern "C" const char* __ubsan_default_options() {
-    return "halt_on_error=1:print_stacktrace=1";
+    return "halt_on_error=1:print_stacktrace=1:suppressions=" TARVO_UBSAN_SUPPRESSIONS;
 }
 
 // Every test program runs with no display. With TARVO_TEST_XVFB set it runs on the xcb platform

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QSoundEffect>
 #include <QTimer>
 
 #include <thread>
@@ -142,6 +143,12 @@ TEST_F(Hints, OtherThreadsWaitForTheHintToEnd) {
     EXPECT_FALSE(globe()->isHint);
 }
 
+// A beep still loading when a short test program ends is torn down under Qt's loader thread.
+void waitForTheBeepToLoad() {
+    const QPointer<QSoundEffect> beep = qobject_cast<QSoundEffect*>(Globe::getInstall()->player.get().data());
+    waitUntil([&beep] { return !beep || beep->status() != QSoundEffect::Loading; }, 3000);
+}
+
 // A page that goes while its hint plays: a thread waiting for the end returns, the global hint state
 // clears, and nothing reaches the controller being destroyed (the sanitizers watch for that).
 TEST_F(Hints, APageDeletedDuringItsHintReleasesItsWaiter) {
@@ -156,6 +163,7 @@ TEST_F(Hints, APageDeletedDuringItsHintReleasesItsWaiter) {
     ASSERT_TRUE(waitUntil([&] { return returned.load(); }, 2000));
     caller.join();
     EXPECT_FALSE(globe()->isHint);
+    waitForTheBeepToLoad();
 }
 
 TEST_F(Hints, APageDeletedDuringItsValidationHintIsNotTouched) {
@@ -164,6 +172,7 @@ TEST_F(Hints, APageDeletedDuringItsValidationHintIsNotTouched) {
     ASSERT_TRUE(waitUntil([] { return globe()->isHint.load(); }, 1000));
     delete std::exchange(controller, nullptr);
     EXPECT_FALSE(globe()->isHint);
+    waitForTheBeepToLoad();
 }
 
 TEST_F(Hints, ValidationHintReturnsAtOnceAndPlaysTheDefaultBadHint) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EventWait.h"
+#include "PhoneScreen.h"
 
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
@@ -36,15 +37,8 @@ class PageRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RWFile::getInstance()->copyFile();
-        Globe* g = globe();
-        g->screenWidth = 375;
-        g->screenHight = 667;
-        g->ios7StartPos = 20;
-        g->bitmaps = QVariantList{18.75, 14.0625, 11.71875, 9.375};
-        g->fontSizes = QVariantList{22.1, 19.1, 16.65, 14.7};
-        g->clospan_heights = QVariantList{30, 25, 21, 18};
-        g->act_Array = QVariantList{0, 0, 0, 0};
-        g->isOnLine = true;
+        usePhoneScreen();
+        globe()->isOnLine = true;
         controller = new QuietViewController;
         controller->resize(375, 667);
         controller->loadViewIfNeeded();
