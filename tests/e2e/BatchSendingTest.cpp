@@ -19,18 +19,6 @@
 
 namespace {
 
-ButtonEntity button(int kind, const QString& title, const QString& url, int row) {
-    ButtonEntity e;
-    e.type = kind;
-    e.value = title;
-    e.url = url;
-    e.point_x = 2;
-    e.point_y = row;
-    e.size = 1;
-    e.width = 10;
-    return e;
-}
-
 // A page with a quantity and a button that commits it to "save".
 QByteArray commitPage(const QString& title) {
     XMLEntity header;
@@ -44,7 +32,7 @@ QByteArray commitPage(const QString& title) {
         .header(header)
         .add(text)
         .add(scanPageInput(QStringLiteral("qty"), 3, 1, QString()))
-        .add(button(2, QStringLiteral("Save"), QStringLiteral("save"), 6))
+        .add(pageButton(QStringLiteral("Save"), 2, QStringLiteral("save"), 6))
         .data();
 }
 
@@ -54,7 +42,11 @@ QByteArray savedPage() {
     header.bitmap = 1;
     TextEntity text;
     text.value = QStringLiteral("Saved");
-    return PageStreamBuilder().header(header).add(text).add(button(17, QStringLiteral("Next"), {}, 6)).data();
+    return PageStreamBuilder()
+        .header(header)
+        .add(text)
+        .add(pageButton(QStringLiteral("Next"), 17, {}, 6))
+        .data();
 }
 
 QByteArray messagePage() {

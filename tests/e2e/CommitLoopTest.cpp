@@ -13,18 +13,6 @@
 
 namespace {
 
-ButtonEntity pageButton(const QString& title, int kind, const QString& url, int row) {
-    ButtonEntity e;
-    e.type = kind;
-    e.value = title;
-    e.url = url;
-    e.point_x = 2;
-    e.point_y = row;
-    e.size = 1;
-    e.width = 10;
-    return e;
-}
-
 QByteArray formPage() {
     XMLEntity header;
     header.bitmap = 1;

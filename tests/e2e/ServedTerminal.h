@@ -35,17 +35,22 @@ inline InputEntity scanPageInput(const QString& param, int row, int bar, const Q
     return e;
 }
 
+// A button of the test pages: ten cells wide at the second column of its row.
+inline ButtonEntity pageButton(const QString& title, int kind, const QString& url, int row) {
+    ButtonEntity e;
+    e.type = kind;
+    e.value = title;
+    e.url = url;
+    e.point_x = 2;
+    e.point_y = row;
+    e.size = 1;
+    e.width = 10;
+    return e;
+}
+
 // The submitting button of the scan pages: kind 6, "Send", asking for "received".
 inline ButtonEntity scanPageSendButton() {
-    ButtonEntity submit;
-    submit.type = 6;
-    submit.value = QStringLiteral("Send");
-    submit.url = QStringLiteral("received");
-    submit.point_x = 2;
-    submit.point_y = 12;
-    submit.size = 1;
-    submit.width = 10;
-    return submit;
+    return pageButton(QStringLiteral("Send"), 6, QStringLiteral("received"), 12);
 }
 
 // The terminal as the program starts it, against the page server on loopback serving the fixture

@@ -33,20 +33,8 @@ namespace {
 class PageListsBuild : public PageRunnerTest {
 protected:
     static std::shared_ptr<SelectEntity> select(int options, int perPage, const QString& sDefault = {}) {
-        auto e = std::make_shared<SelectEntity>();
-        e->point_x = 1;
-        e->starty = 3;
-        e->size = 1;
-        e->pagesize = perPage;
+        auto e = selectList(options, perPage);
         e->sDefault = sDefault;
-        for (int i = 1; i <= options; ++i) {
-            auto option = std::make_shared<OptionEntity>();
-            option->value = QStringLiteral("Option %1").arg(i);
-            option->url = QStringLiteral("pick%1").arg(i);
-            option->fgColor = QStringLiteral("#000000");
-            option->bgColor = QStringLiteral("#FFFFFF");
-            e->optionArrays << option;
-        }
         return e;
     }
 

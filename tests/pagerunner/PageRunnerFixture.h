@@ -8,6 +8,8 @@
 #include "core/RWFile.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/InputEntity.h"
+#include "pagelink/OptionEntity.h"
+#include "pagelink/SelectEntity.h"
 #include "pagelink/SubXmlEntity.h"
 #include "pagelink/TextEntity.h"
 #include "pagelink/XMLEntity.h"
@@ -93,6 +95,25 @@ protected:
         entity->size = 1;
         entity->width = 10;
         return entity;
+    }
+
+    // A select list at the third row of numbered options "Option 1" ... asking for "pick1" ..., perPage
+    // rows to a page.
+    static std::shared_ptr<SelectEntity> selectList(int options, int perPage) {
+        auto e = std::make_shared<SelectEntity>();
+        e->point_x = 1;
+        e->starty = 3;
+        e->size = 1;
+        e->pagesize = perPage;
+        for (int i = 1; i <= options; ++i) {
+            auto option = std::make_shared<OptionEntity>();
+            option->value = QStringLiteral("Option %1").arg(i);
+            option->url = QStringLiteral("pick%1").arg(i);
+            option->fgColor = QStringLiteral("#000000");
+            option->bgColor = QStringLiteral("#FFFFFF");
+            e->optionArrays << option;
+        }
+        return e;
     }
 
     static std::shared_ptr<SubXmlEntity> bar(const QString& name, const PageArray& entities) {
