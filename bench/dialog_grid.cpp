@@ -1,8 +1,9 @@
+#include "DecodedPage.h"
 #include "PageStreamBuilder.h"
 #include "PhoneScreen.h"
+#include "QuietViewController.h"
 #include "WidgetBenchMain.h"
 #include "core/Globe.h"
-#include "pagelink/PageStreamDecoder.h"
 #include "pagerunner/DialogViewController.h"
 #include "script/JSExecute.h"
 
@@ -116,19 +117,8 @@ QByteArray gridStream(int columns, int rows) {
 }
 
 PageArray decode(const QByteArray& stream) {
-    PageLayout layout;
-    layout.version = streamVersion;
-    return PageStreamDecoder().decodePage(stream, layout).page;
+    return decodedPage(stream, streamVersion);
 }
-
-class BenchViewController : public ViewController {
-public:
-    void viewDidLoad() override {
-        Globe::getInstall()->viewController = QPointer<QObject>(this);
-        createContentView();
-        registerPageArrival();
-    }
-};
 
 void settle() {
     QCoreApplication::processEvents();
@@ -138,7 +128,7 @@ void settle() {
 // A dialog page arriving over a shown page of 50 controls until its box is built.
 void BM_DialogOverPage(benchmark::State& state) {
     useScreen();
-    BenchViewController controller;
+    QuietViewController controller;
     controller.resize(375, 667);
     controller.show();
     controller.notice(decode(formStream(50)));
@@ -164,7 +154,7 @@ void BM_GridWithNestedInputs(benchmark::State& state) {
     useScreen();
     const int columns = int(state.range(0));
     const int rows = int(state.range(1));
-    BenchViewController controller;
+    QuietViewController controller;
     controller.resize(375, 667);
     controller.show();
     const PageArray page = decode(gridStream(columns, rows));

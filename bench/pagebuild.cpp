@@ -1,3 +1,4 @@
+#include "DecodedPage.h"
 #include "LoopbackPageServer.h"
 #include "PageStreamBuilder.h"
 #include "PhoneScreen.h"
@@ -8,7 +9,6 @@
 #include "controls/ScrollView.h"
 #include "core/Globe.h"
 #include "pagelink/InputEntity.h"
-#include "pagelink/PageStreamDecoder.h"
 #include "pagerunner/ViewController.h"
 
 #include <QApplication>
@@ -119,9 +119,7 @@ const QByteArray& cachedForm(int controls) {
 }
 
 PageArray decode(const QByteArray& stream) {
-    PageLayout layout;
-    layout.version = streamVersion;
-    return PageStreamDecoder().decodePage(stream, layout).page;
+    return decodedPage(stream, streamVersion);
 }
 
 // The page controller without its start request: pages reach it only from here. It notes when its

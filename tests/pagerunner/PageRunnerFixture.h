@@ -2,6 +2,7 @@
 
 #include "EventWait.h"
 #include "PhoneScreen.h"
+#include "QuietViewController.h"
 
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
@@ -22,17 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-// A page controller that starts without sending the start request, so that pages reach it only
-// from the test.
-class QuietViewController : public ViewController {
-public:
-    void viewDidLoad() override {
-        Globe::getInstall()->viewController = QPointer<QObject>(this);
-        createContentView();
-        registerPageArrival();
-    }
-};
 
 // A phone-sized screen with the phone layout tables and a started page controller.
 class PageRunnerTest : public ::testing::Test {
