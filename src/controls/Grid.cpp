@@ -47,6 +47,7 @@ Grid::Grid(std::shared_ptr<GridEntity> entity, QWidget* parent)
     : ScrollView(parent), gridEntity(std::move(entity)) {
     makeSlots();
     fillRegions();
+    makeFields();
     placeOnGrid();
     buildCollectionView();
     showSlots();
@@ -98,32 +99,53 @@ void Grid::Component(const std::shared_ptr<::Component>& slot, const ::Component
 }
 
 void Grid::Component(const std::shared_ptr<::Component>& slot, const QString& text) {
-    delete slot->textField.data();
     const Globe* globe = Globe::getInstall();
-    auto* field = new QLineEdit(text, this);
-    field->hide();
-    field->setFont(GridGeometry::font(globe->fontSize * GridGeometry::sizeScale(gridEntity->size)));
-    field->setFrame(false);
-    if (const std::optional<QColor> colour = Tools::colorWithHexString(slot->fgColor)) {
-        QPalette look = field->palette();
-        look.setColor(QPalette::Text, *colour);
-        field->setPalette(look);
-    }
-    const bool editable = slot->editable == 2;
-    field->setReadOnly(!editable);
-    field->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
-    field->setAttribute(Qt::WA_TransparentForMouseEvents, !editable);
-    alignByCodes(*field);
-    if (gridEntity->position != 0)
-        showPosition(field);
-    field->setGeometry(
-        QRectF(0, 0, slot->cellwidth * globe->bitmap, slot->cellheight * globe->clospan_height).toRect());
-    connect(field, &QLineEdit::returnPressed, this, [this, field] { textFieldShouldReturn(field); });
-    field->installEventFilter(this);
-    slot->textField = field;
+    FieldLook& look = fieldLooks_[slot.get()];
+    look.text = text;
+    look.colour = Tools::colorWithHexString(slot->fgColor);
+    look.editable = slot->editable == 2;
+    look.alignment = gridEntity->position != 0 ? positionAlignment() : alignmentByCodes();
+    look.frame =
+        QRectF(0, 0, slot->cellwidth * globe->bitmap, slot->cellheight * globe->clospan_height).toRect();
 }
 
-void Grid::alignByCodes(QLineEdit& field) const {
+void Grid::makeFields() {
+    const QFont font =
+        GridGeometry::font(Globe::getInstall()->fontSize * GridGeometry::sizeScale(gridEntity->size));
+    for (const auto& row : dataArray) {
+        for (const auto& slot : row) {
+            const auto look = fieldLooks_.find(slot.get());
+            if (look == fieldLooks_.end())
+                continue;
+            auto* field = new QLineEdit(look->second.text, this);
+            field->hide();
+            field->setFont(font);
+            field->setFrame(false);
+            if (look->second.colour) {
+                QPalette palette = field->palette();
+                palette.setColor(QPalette::Text, *look->second.colour);
+                field->setPalette(palette);
+            }
+            const bool editable = look->second.editable;
+            field->setReadOnly(!editable);
+            field->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+            field->setAttribute(Qt::WA_TransparentForMouseEvents, !editable);
+            field->setAlignment(look->second.alignment);
+            field->setGeometry(look->second.frame);
+            connect(field, &QLineEdit::returnPressed, this, [this, field] { textFieldShouldReturn(field); });
+            field->installEventFilter(this);
+            slot->textField = field;
+        }
+    }
+    fieldLooks_.clear();
+}
+
+QString Grid::lookText(const ::Component& slot) const {
+    const auto look = fieldLooks_.find(&slot);
+    return look == fieldLooks_.end() ? QString() : look->second.text;
+}
+
+Qt::Alignment Grid::alignmentByCodes() const {
     Qt::Alignment h = Qt::AlignHCenter;
     Qt::Alignment v = Qt::AlignVCenter;
     if (horizontal == QLatin1String("00"))
@@ -134,13 +156,13 @@ void Grid::alignByCodes(QLineEdit& field) const {
         v = Qt::AlignTop;
     else if (vertical == QLatin1String("11"))
         v = Qt::AlignBottom;
-    field.setAlignment(h | v);
+    return h | v;
 }
 
-void Grid::showPosition(QLineEdit* field) const {
+Qt::Alignment Grid::positionAlignment() const {
     const AlignmentCode code = GridGeometry::alignmentCode(gridEntity->position);
-    field->setAlignment(GridGeometry::horizontal(code.horizontal, Qt::AlignLeft) |
-                        GridGeometry::vertical(code.vertical, Qt::AlignTop));
+    return GridGeometry::horizontal(code.horizontal, Qt::AlignLeft) |
+           GridGeometry::vertical(code.vertical, Qt::AlignTop);
 }
 
 QString Grid::convertBinarySystemFromDecimalSystem(const QString& decimal) {
@@ -150,7 +172,7 @@ QString Grid::convertBinarySystemFromDecimalSystem(const QString& decimal) {
 
 std::shared_ptr<::Component> Grid::tarvoControl(const std::shared_ptr<::Component>& slot,
                                                 const std::shared_ptr<::Component>& nested) {
-    delete slot->textField.data();
+    fieldLooks_.erase(slot.get());
     nested->point_x = 1;
     nested->point_y = 1;
     slot->subGridComponent = nested;
@@ -181,8 +203,8 @@ void Grid::fillRegions() {
                     continue;
                 }
                 const QString value = values[r - region->y1][c - region->x1];
-                if (!value.isEmpty() || slot->textField)
-                    Component(slot, value.isEmpty() ? textOf(*slot) : value);
+                if (!value.isEmpty() || fieldLooks_.count(slot.get()))
+                    Component(slot, value.isEmpty() ? lookText(*slot) : value);
                 slot->subGridComponent.reset();
             }
         }
@@ -234,13 +256,14 @@ void Grid::buildCollectionView() {
     collectionView->setSelectionMode(QAbstractItemView::NoSelection);
     collectionView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     collectionView->setGeometry(QRect(QPoint(0, 0), content_));
-    QString border =
-        QStringLiteral("QTableView { background: white; border: %1px solid").arg(gridEntity->border);
-    if (const std::optional<QColor> colour = Tools::colorWithHexString(gridEntity->bordercolor))
-        border += QLatin1Char(' ') + colour->name();
-    else
-        border += QStringLiteral(" transparent");
-    collectionView->setStyleSheet(border + QStringLiteral("; }"));
+    // The frame draws in the table's window text colour; the cells set their own text colour back.
+    collectionView->setFrameStyle(QFrame::Box | QFrame::Plain);
+    collectionView->setLineWidth(gridEntity->border);
+    QPalette palette = collectionView->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::WindowText,
+                     Tools::colorWithHexString(gridEntity->bordercolor).value_or(QColor(Qt::transparent)));
+    collectionView->setPalette(palette);
 }
 
 // One item per slot, sized by its slot; a text slot's field goes into the item's scroll view.
@@ -254,14 +277,12 @@ void Grid::showSlots() {
             const std::shared_ptr<::Component>& slot = dataArray[r][c];
             if (r == 0)
                 collectionView->setColumnWidth(c, static_cast<int>(slot->cellwidth * globe->bitmap));
-            auto* cell = new GridCell();
+            auto* cell = new GridCell(collectionView->viewport());
             cell->setAttribute(Qt::WA_TransparentForMouseEvents, slot->editable == 1);
             if (const std::optional<QColor> colour = Tools::colorWithHexString(slot->bgColor))
-                cell->scrollView->setStyleSheet(QStringLiteral("background: %1;").arg(colour->name()));
-            if (QWidget* field = slot->textField) {
-                cell->scrollView->setWidget(field);
-                field->show();
-            }
+                cell->setBackground(*colour);
+            if (QWidget* field = slot->textField)
+                cell->setContent(field);
             collectionView->setIndexWidget(model_->index(r, c), cell);
         }
     }

@@ -3,9 +3,13 @@
 #include "controls/GridSlotsModel.h"
 #include "controls/ScrollView.h"
 
+#include <QColor>
 #include <QPointer>
+#include <QRect>
 
 #include <memory>
+#include <optional>
+#include <unordered_map>
 
 class GridCell;
 class QLineEdit;
@@ -26,7 +30,6 @@ public:
     std::shared_ptr<::Component> tarvoControl(const std::shared_ptr<::Component>& slot,
                                               const std::shared_ptr<::Component>& nested);
     static QString convertBinarySystemFromDecimalSystem(const QString& decimal);
-    void showPosition(QLineEdit* field) const;
     bool textFieldShouldReturn(QLineEdit* field);
     void textFieldDidBeginEditing(QLineEdit* field);
     void keyboardWillShow(const Notification& notification);
@@ -61,8 +64,22 @@ private:
     void placeOnGrid();
     void buildCollectionView();
     void showSlots();
-    void alignByCodes(QLineEdit& field) const;
+    void makeFields();
+    Qt::Alignment alignmentByCodes() const;
+    Qt::Alignment positionAlignment() const;
 
+    // How a slot's text field will look, kept while the regions are read: regions re-fill slots or
+    // give them nested entities, so each field is made once, after the last region.
+    struct FieldLook {
+        QString text;
+        std::optional<QColor> colour;
+        bool editable = false;
+        Qt::Alignment alignment;
+        QRect frame;
+    };
+    QString lookText(const ::Component& slot) const;
+
+    std::unordered_map<const ::Component*, FieldLook> fieldLooks_;
     GridSlotsModel* model_ = nullptr;
     QSize content_;
 };

@@ -1,15 +1,28 @@
 #include "controls/GridCell.h"
 
-#include <QScrollArea>
+#include <QApplication>
 
 GridCell::GridCell(QWidget* parent) : QWidget(parent) {
-    scrollView = new QScrollArea(this);
-    scrollView->setFrameShape(QFrame::NoFrame);
-    scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollView->setStyleSheet(QStringLiteral("background: white;"));
+    setAutoFillBackground(true);
+    setBackground(Qt::white);
 }
 
-void GridCell::resizeEvent(QResizeEvent*) {
-    scrollView->setGeometry(rect());
+void GridCell::setContent(QWidget* content) {
+    if (content_ == content)
+        return;
+    delete content_.data();
+    content_ = content;
+    content->setParent(this);
+    content->move(0, 0);
+    content->show();
+}
+
+// A palette rather than a style sheet: a sheet per item makes every widget below it restyle on each
+// reparenting.
+void GridCell::setBackground(const QColor& colour) {
+    QPalette look = palette();
+    look.setColor(QPalette::Window, colour);
+    look.setColor(QPalette::Base, colour);
+    look.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+    setPalette(look);
 }

@@ -12,9 +12,6 @@
 #include "pagelink/InputEntity.h"
 #include "pagelink/TextEntity.h"
 
-#include <QScrollArea>
-#include <QScrollBar>
-
 void ViewController::buildGridCells(Grid* grid) {
     for (int r = 0; r < grid->dataArray.size(); ++r) {
         for (int c = 0; c < grid->dataArray[r].size(); ++c) {
@@ -24,11 +21,9 @@ void ViewController::buildGridCells(Grid* grid) {
                 continue;
             auto* holder = new QWidget;
             holder->resize(cell->size());
-            cell->scrollView->setWidget(holder);
+            cell->setContent(holder);
             cell->setAttribute(Qt::WA_TransparentForMouseEvents, false);
             component(slot->subGridComponent, holder);
-            cell->scrollView->horizontalScrollBar()->setValue(0);
-            cell->scrollView->verticalScrollBar()->setValue(0);
         }
     }
 }

@@ -77,7 +77,7 @@ TEST_F(Grids, PlainGridHasEmptyCentredSlotsAndItsContentSize) {
     EXPECT_EQ(g->collectionView->model()->rowCount(), 3);
     EXPECT_EQ(g->collectionView->model()->columnCount(), 2);
     ASSERT_NE(g->cellAt(1, 1), nullptr);
-    EXPECT_EQ(g->cellAt(1, 1)->scrollView->widget(), field(*g, 1, 1));
+    EXPECT_EQ(g->cellAt(1, 1)->content(), field(*g, 1, 1));
     EXPECT_EQ(g->cellAt(3, 0), nullptr);
     EXPECT_FLOAT_EQ(globe()->highestUI, 120);
 }
@@ -210,7 +210,8 @@ TEST_F(Grids, BorderColourThatIsNoColourGivesNone) {
     e->border = 2;
     e->bordercolor = QStringLiteral("red!");
     Grid* g = build(e);
-    EXPECT_TRUE(g->collectionView->styleSheet().contains(QStringLiteral("transparent")));
+    EXPECT_EQ(g->collectionView->palette().color(QPalette::WindowText), QColor(Qt::transparent));
+    EXPECT_EQ(g->collectionView->lineWidth(), 2);
 }
 
 TEST_F(Grids, KeyboardKeepsTheEditedSlotAboveIt) {
