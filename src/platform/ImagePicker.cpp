@@ -6,12 +6,30 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QListView>
 #include <QStandardPaths>
 #include <QTimer>
 
 namespace {
 
 ImagePicker* installed = nullptr;
+
+// A phone shows the album full screen: the chooser lies over the whole window as a list, so its
+// buttons stay on the narrow screen.
+void fitToScreen(QFileDialog* chooser, QWidget* window) {
+    chooser->setViewMode(QFileDialog::List);
+    if (!window)
+        return;
+    chooser->setWindowFlags(Qt::Widget);
+    chooser->setAutoFillBackground(true);
+    chooser->setGeometry(window->rect());
+}
+
+// The list takes the focus from the file name field, so no keyboard covers the buttons.
+void focusList(QFileDialog* chooser) {
+    if (auto* list = chooser->findChild<QListView*>(QStringLiteral("listView")))
+        list->setFocus();
+}
 
 } // namespace
 
@@ -80,5 +98,7 @@ void SystemImagePicker::present(QWidget* host, SourceType source, Completion don
         *answered = true;
     });
     chooser->setModal(false);
+    fitToScreen(chooser, window);
     chooser->show();
+    focusList(chooser);
 }

@@ -1,0 +1,63 @@
+#include "EventWait.h"
+#include "platform/ImagePicker.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The album chooser over a phone-sized window.
+class AlbumChooserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(375, 667);
+        window.show();
+        picker.present(&window, ImagePicker::SourceType::PhotoLibrary,
+                       [this](const std::optional<ImagePickerInfo>& answer) { answers.append(answer); });
+        chooser = window.findChild<QFileDialog*>();
+    }
+
+    QPushButton* button(QDialogButtonBox::StandardButton which) const {
+        auto* box = chooser->findChild<QDialogButtonBox*>();
+        return box ? box->button(which) : nullptr;
+    }
+    bool onScreen(QWidget* widget) const {
+        return window.rect().contains(QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()));
+    }
+
+    QWidget window;
+    SystemImagePicker picker;
+    QFileDialog* chooser = nullptr;
+    QList<std::optional<ImagePickerInfo>> answers;
+};
+
+TEST_F(AlbumChooserTest, FillsTheNarrowScreenWithItsButtonsOnIt) {
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->geometry(), window.rect());
+    for (auto which : {QDialogButtonBox::Open, QDialogButtonBox::Cancel}) {
+        QPushButton* shown = button(which);
+        ASSERT_NE(shown, nullptr) << which;
+        EXPECT_TRUE(onScreen(shown)) << which;
+    }
+    // A focused name field would bring up the keyboard over the buttons.
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+}
+
+TEST_F(AlbumChooserTest, CancelAnswersNothingOnce) {
+    ASSERT_NE(chooser, nullptr);
+    QPushButton* cancel = button(QDialogButtonBox::Cancel);
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_FALSE(answers[0].has_value());
+    EXPECT_TRUE(waitUntil([&] { return window.findChild<QFileDialog*>() == nullptr; }));
+    EXPECT_EQ(answers.size(), 1);
+}
+
+} // namespace
