@@ -1,5 +1,6 @@
 #include "settings/SettingTableCell.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -70,6 +71,20 @@ SettingTableCell* SettingTableCell::checkCell(const QString& text, bool checked)
     return cell;
 }
 
+SettingTableCell* SettingTableCell::switchCell(const QString& text, bool on) {
+    auto* cell = new SettingTableCell;
+    cell->label_ = taggedLabel(cell, switchLabelTag);
+    cell->label_->setText(text);
+    cell->switch_ = new QCheckBox(cell);
+    cell->switch_->setProperty("tag", switchTag);
+    cell->switch_->setChecked(on);
+    cell->switch_->setStyleSheet(QStringLiteral(
+        "QCheckBox::indicator { width: 51px; height: 31px; border-radius: 15px; background: #e5e5ea; }"
+        "QCheckBox::indicator:checked { background: #4cd964; }"));
+    cell->layoutCell();
+    return cell;
+}
+
 void SettingTableCell::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
@@ -88,6 +103,11 @@ void SettingTableCell::layoutCell() {
     if (image_) {
         image_->setGeometry(x, (h - imageSide) / 2, imageSide, imageSide);
         x += imageSide + 15;
+    }
+    if (switch_) {
+        label_->setGeometry(x, 0, std::max(width() - x - 81, 0), h);
+        switch_->setGeometry(width() - 66, (h - 31) / 2, 51, 31);
+        return;
     }
     if (field_) {
         const int labelWidth = label_->sizeHint().width();
