@@ -5,7 +5,7 @@
 #include "core/Globe.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
-#include "settings/CommFieldCell.h"
+#include "settings/CommSettingFields.h"
 #include "settings/CommSettingRules.h"
 #include "settings/GroupedTable.h"
 #include "settings/SettingTableCell.h"
@@ -55,11 +55,7 @@ void SettingCommController::viewDidAppear() {
 }
 
 void SettingCommController::viewWillDisappear(bool /*animated*/) {
-    Globe* globe = Globe::getInstall();
-    globe->isGotoContentView = false;
-    globe->isSettingKeyBoard = false;
-    if (QWidget* done = globe->mDoneButton.get())
-        done->show();
+    CommSettingFields::releaseKeyboard();
     if (rowIndex == 1)
         writeCodePage();
     else if (rowIndex == 0)
@@ -88,14 +84,9 @@ void SettingCommController::writeFields() {
                 fields.insert(fieldTags[section][row], cell->textField()->text());
                 edits.append(cell->textField());
             }
-    Globe* globe = Globe::getInstall();
-    const Rules::InUse inUse{
-        globe->ip.get(),        globe->port, globe->gi, globe->timeout, globe->fileuploadtimeout,
-        globe->checkNetWorkTime};
-    for (const Rules::Write& write : Rules::leaveWrites(fields, inUse, Rules::AddressWrite::whenChanged)) {
-        RWFile::getInstance()->writePropertiesToFile(write.key, write.text);
-        globe->isGotoContentView = true;
-    }
+    if (CommSettingFields::store(
+            Rules::leaveWrites(fields, CommSettingFields::inUse(), Rules::AddressWrite::whenChanged)))
+        Globe::getInstall()->isGotoContentView = true;
     for (QLineEdit* edit : edits)
         edit->clearFocus();
 }
@@ -129,7 +120,7 @@ QWidget* SettingCommController::cellForRow(GroupedTable* /*table*/, int section,
         cell->valueLabel()->setText(stored(QStringLiteral("content_code")));
         return cell;
     }
-    SettingTableCell* cell = CommFieldCell::make(fieldTags[section][row]);
+    SettingTableCell* cell = CommSettingFields::makeCell(fieldTags[section][row]);
     cell->textField()->installEventFilter(this);
     return cell;
 }

@@ -6,7 +6,7 @@
 #include "core/Logging.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
-#include "settings/CommFieldCell.h"
+#include "settings/CommSettingFields.h"
 #include "settings/CommSettingRules.h"
 #include "settings/GroupedTable.h"
 #include "settings/SettingTableCell.h"
@@ -62,20 +62,12 @@ void SettingCommViewController::viewWillAppear(bool animated) {
 }
 
 void SettingCommViewController::viewWillDisappear(bool animated) {
-    Globe* globe = Globe::getInstall();
-    globe->isGotoContentView = false;
-    globe->isSettingKeyBoard = false;
-    if (QWidget* done = globe->mDoneButton.get())
-        done->show();
+    CommSettingFields::releaseKeyboard();
     QMap<int, QString> fields;
     for (int tag : allTags)
         if (QLineEdit* present = field(tag))
             fields.insert(tag, present->text());
-    const Rules::InUse inUse{
-        globe->ip.get(),        globe->port, globe->gi, globe->timeout, globe->fileuploadtimeout,
-        globe->checkNetWorkTime};
-    for (const Rules::Write& write : Rules::leaveWrites(fields, inUse))
-        RWFile::getInstance()->writePropertiesToFile(write.key, write.text);
+    CommSettingFields::store(Rules::leaveWrites(fields, CommSettingFields::inUse()));
     settingTable()->endEditing();
     SettingScreen::viewWillDisappear(animated);
 }
@@ -147,7 +139,7 @@ QWidget* SettingCommViewController::cellForRow(GroupedTable* /*table*/, int sect
 }
 
 QWidget* SettingCommViewController::fieldCell(int tag) {
-    SettingTableCell* cell = CommFieldCell::make(tag);
+    SettingTableCell* cell = CommSettingFields::makeCell(tag);
     cell->textField()->installEventFilter(this);
     return cell;
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "settings/CommSettingRules.h"
+
+class SettingTableCell;
+
+// What the communication settings forms share: a field row (the field's label, its stored value, its
+// tag and its keyboard: numbers and punctuation for the address, the number pad for the others), the
+// values in use, and the writing of the fields to config.plist.
+class CommSettingFields {
+public:
+    CommSettingFields() = delete;
+
+    static SettingTableCell* makeCell(int tag);
+    static CommSettingRules::InUse inUse();
+    // Leaving: the page takes the keyboard back, with its Done button when it had one.
+    static void releaseKeyboard();
+    // Answers whether anything was written.
+    static bool store(const QList<CommSettingRules::Write>& writes);
+};
