@@ -8,9 +8,11 @@
 
 #include <QLineEdit>
 
-SettingTableCell* CommSettingFields::makeCell(int tag) {
+SettingTableCell* CommSettingFields::makeCell(int tag, const QString& text) {
     const QString value =
-        RWFile::getInstance()->readSiglePropertiesFromFile(CommSettingRules::keyOf(tag)).toString();
+        text.isNull()
+            ? RWFile::getInstance()->readSiglePropertiesFromFile(CommSettingRules::keyOf(tag)).toString()
+            : text;
     SettingTableCell* cell =
         SettingTableCell::editCell(Tools::getLocalizedString(CommSettingRules::labelKeyOf(tag)), value);
     QLineEdit* field = cell->textField();

@@ -11,7 +11,8 @@ class CommSettingFields {
 public:
     CommSettingFields() = delete;
 
-    static SettingTableCell* makeCell(int tag);
+    // The field shows `text`, or its stored value when `text` is null.
+    static SettingTableCell* makeCell(int tag, const QString& text = QString());
     static CommSettingRules::InUse inUse();
     // Leaving: the page takes the keyboard back, with its Done button when it had one.
     static void releaseKeyboard();

@@ -11,7 +11,7 @@
 #include "settings/GroupedTable.h"
 #include "settings/SettingTableCell.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
@@ -91,6 +91,10 @@ void SettingCommViewController::openNetWorkService(bool on) {
     section2cnt = on ? 2 : 1;
     RWFile::getInstance()->writePropertiesToFile(QStringLiteral("network_check"),
                                                  on ? QStringLiteral("1") : QStringLiteral("0"));
+    // The rows are made again; what was typed and not yet stored stays in them.
+    for (int tag : allTags)
+        if (QLineEdit* present = field(tag))
+            typedTexts_.insert(tag, present->text());
     settingTable()->reloadData();
 }
 
@@ -139,7 +143,7 @@ QWidget* SettingCommViewController::cellForRow(GroupedTable* /*table*/, int sect
 }
 
 QWidget* SettingCommViewController::fieldCell(int tag) {
-    SettingTableCell* cell = CommSettingFields::makeCell(tag);
+    SettingTableCell* cell = CommSettingFields::makeCell(tag, typedTexts_.value(tag));
     cell->textField()->installEventFilter(this);
     return cell;
 }
@@ -150,7 +154,7 @@ QWidget* SettingCommViewController::switchCell() {
                                      Globe::getInstall()->isOpenCheckNetWork);
     // The table reloads from the switch's own signal; it goes on after the signal.
     connect(
-        cell->switchControl(), &QCheckBox::toggled, this, [this](bool on) { openNetWorkService(on); },
+        cell->switchControl(), &QAbstractButton::toggled, this, [this](bool on) { openNetWorkService(on); },
         Qt::QueuedConnection);
     return cell;
 }

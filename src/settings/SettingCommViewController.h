@@ -3,6 +3,8 @@
 #include "settings/SettingKeyboardScroll.h"
 #include "settings/SettingScreen.h"
 
+#include <QMap>
+
 class QLineEdit;
 
 // The communication settings: server address, port, group, the two time-outs and the network
@@ -57,4 +59,6 @@ private:
     void showError(const QString& key);
 
     bool quietEnd_ = false;
+    // The field texts shown before the table was made again, by tag.
+    QMap<int, QString> typedTexts_;
 };

@@ -1,6 +1,6 @@
 #include "settings/SettingTableCell.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -8,6 +8,31 @@
 namespace {
 
 constexpr int imageSide = 29;
+constexpr int switchWidth = 51;
+constexpr int switchHeight = 31;
+
+// An on/off switch: a green track with the knob on the right when on, grey with it on the left.
+class SwitchButton : public QAbstractButton {
+public:
+    explicit SwitchButton(QWidget* parent) : QAbstractButton(parent) {
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isChecked() ? QColor(0x4c, 0xd9, 0x64) : QColor(0xe5, 0xe5, 0xea));
+        const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+        const qreal knob = track.height() - 4;
+        const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
+    }
+};
 
 QLabel* taggedLabel(QWidget* parent, int tag) {
     auto* label = new QLabel(parent);
@@ -75,12 +100,9 @@ SettingTableCell* SettingTableCell::switchCell(const QString& text, bool on) {
     auto* cell = new SettingTableCell;
     cell->label_ = taggedLabel(cell, switchLabelTag);
     cell->label_->setText(text);
-    cell->switch_ = new QCheckBox(cell);
+    cell->switch_ = new SwitchButton(cell);
     cell->switch_->setProperty("tag", switchTag);
     cell->switch_->setChecked(on);
-    cell->switch_->setStyleSheet(QStringLiteral(
-        "QCheckBox::indicator { width: 51px; height: 31px; border-radius: 15px; background: #e5e5ea; }"
-        "QCheckBox::indicator:checked { background: #4cd964; }"));
     cell->layoutCell();
     return cell;
 }
@@ -105,8 +127,8 @@ void SettingTableCell::layoutCell() {
         x += imageSide + 15;
     }
     if (switch_) {
-        label_->setGeometry(x, 0, std::max(width() - x - 81, 0), h);
-        switch_->setGeometry(width() - 66, (h - 31) / 2, 51, 31);
+        label_->setGeometry(x, 0, std::max(width() - x - switchWidth - 30, 0), h);
+        switch_->setGeometry(width() - switchWidth - 15, (h - switchHeight) / 2, switchWidth, switchHeight);
         return;
     }
     if (field_) {

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QCheckBox;
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 
@@ -34,7 +34,7 @@ public:
     static constexpr int switchLabelTag = 21001;
     static constexpr int switchTag = 21002;
     static SettingTableCell* switchCell(const QString& text, bool on);
-    QCheckBox* switchControl() const { return switch_; }
+    QAbstractButton* switchControl() const { return switch_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,6 +49,6 @@ private:
     QLabel* value_ = nullptr;
     QLabel* disclosure_ = nullptr;
     QLineEdit* field_ = nullptr;
-    QCheckBox* switch_ = nullptr;
+    QAbstractButton* switch_ = nullptr;
     bool checked_ = false;
 };

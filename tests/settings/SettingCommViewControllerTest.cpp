@@ -9,8 +9,8 @@
 #include "settings/SettingCommViewController.h"
 #include "settings/SettingTableCell.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -72,7 +72,7 @@ protected:
         return config()->readSiglePropertiesFromFile(QString::fromLatin1(key)).toString();
     }
     QLineEdit* field(int tag) const { return screen->field(tag); }
-    QCheckBox* networkSwitch() const {
+    QAbstractButton* networkSwitch() const {
         auto* cell = qobject_cast<SettingTableCell*>(screen->settingTable()->cellForRow(2, 0));
         return cell ? cell->switchControl() : nullptr;
     }
@@ -135,6 +135,7 @@ TEST_F(CommSettings, TheTableShowsTheStoredTextsWithTheirTagsAndKeyboards) {
 }
 
 TEST_F(CommSettings, TheNetworkSwitchWritesAtOnceAndShowsTheIntervalRow) {
+    type(Rules::groupTag, QStringLiteral("12ab"));
     networkSwitch()->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(stored("network_check"), "1");
@@ -143,12 +144,19 @@ TEST_F(CommSettings, TheNetworkSwitchWritesAtOnceAndShowsTheIntervalRow) {
     EXPECT_EQ(field(Rules::intervalTag)->text(), "60");
     EXPECT_TRUE(field(Rules::intervalTag)->inputMethodHints() & Qt::ImhDigitsOnly);
     EXPECT_TRUE(networkSwitch()->isChecked());
+    // Typed texts outlive the rows made again.
+    EXPECT_EQ(field(Rules::groupTag)->text(), "12ab");
+    EXPECT_EQ(stored("htgroup"), "1");
+    type(Rules::intervalTag, QStringLiteral("45"));
 
     networkSwitch()->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(stored("network_check"), "0");
     EXPECT_FALSE(globe()->isOpenCheckNetWork);
     EXPECT_FALSE(field(Rules::intervalTag));
+    networkSwitch()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field(Rules::intervalTag)->text(), "45");
 }
 
 TEST_F(CommSettings, AFieldsEndOfEditingCorrectsOrReportsAndKeepsTheText) {
