@@ -82,6 +82,8 @@ TEST_F(CommForms, TheTableFormOwnsTheKeyboardWhileItShows) {
     shown.userInfo.insert(KeyboardNotifications::keyboardHeightKey, 216);
     controller->keyboardWillShow(&shown);
     EXPECT_FALSE(globe()->mDoneButton.get());
+    controller->keyboardDidedShow(shown);
+    EXPECT_FALSE(globe()->mDoneButton.get());
     EXPECT_FALSE(controller->hasDoneButton);
 }
 
