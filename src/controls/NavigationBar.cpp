@@ -18,6 +18,8 @@ NavigationBar::NavigationBar(QWidget* parent)
     left_->setFlat(true);
     left_->setStyleSheet(QStringLiteral("QPushButton { color: #007aff; border: none; font-size: 17px; }"));
     left_->setCursor(Qt::PointingHandCursor);
+    // A bar button leaves the field being edited as it is; the screen decides what back does with it.
+    left_->setFocusPolicy(Qt::NoFocus);
     connect(left_, &QPushButton::clicked, this, [this] {
         // The action may pop the screen and with it this bar's item; run a copy.
         if (const std::function<void()> action = leftAction_)

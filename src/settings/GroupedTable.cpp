@@ -51,6 +51,13 @@ int GroupedTable::footerTextHeight(const QString& text, int width) {
     return bounds.height();
 }
 
+QLabel* GroupedTable::greyHeader(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("color: grey; font-family: Helvetica; font-size: 14px;"));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    return label;
+}
+
 QLabel* GroupedTable::headerLabel(const QString& text, QWidget* parent) const {
     auto* label = new QLabel(text, parent);
     label->setStyleSheet(QStringLiteral("color: #6d6d72; font-size: 14px;"));

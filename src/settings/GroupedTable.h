@@ -28,6 +28,8 @@ public:
 
     // The first widget in `root` (itself included) whose "tag" property is `tag`.
     static QWidget* viewWithTag(QWidget* root, int tag);
+    // A section header of the settings screens: grey Helvetica text at the header's bottom.
+    static QLabel* greyHeader(const QString& text, QWidget* parent);
     // The height of a footer text in the table's footer font, laid out in `width` minus 40.
     static int footerTextHeight(const QString& text, int width);
 

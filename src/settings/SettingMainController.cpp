@@ -10,6 +10,7 @@
 #include "settings/ConfigQRCode.h"
 #include "settings/GroupedTable.h"
 #include "settings/MutiOptionController.h"
+#include "settings/SettingCommViewController.h"
 #include "settings/SettingTableCell.h"
 
 #include <QLabel>
@@ -142,10 +143,7 @@ QString SettingMainController::titleForHeader(int section) const {
 QWidget* SettingMainController::viewForHeader(GroupedTable* table, int section) {
     if (section != 1)
         return nullptr;
-    auto* label = new QLabel(QStringLiteral("   ") + titleForHeader(section), table);
-    label->setStyleSheet(QStringLiteral("color: grey; font-family: Helvetica; font-size: 14px;"));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    return label;
+    return GroupedTable::greyHeader(QStringLiteral("   ") + titleForHeader(section), table);
 }
 
 QString SettingMainController::titleForFooter(int section) const {
@@ -165,6 +163,9 @@ void SettingMainController::didSelectRow(int section, int row) {
         return openCodePageList();
     case qrSetting:
         return configQRScan();
+    case communication:
+        globe->isGotoContentView = true;
+        return openCommunication();
     default:
         return screenNotBuilt(row);
     }
@@ -178,8 +179,23 @@ void SettingMainController::openCodePageList() {
     auto* list = new MutiOptionController;
     list->setDataArray(codePageNames());
     list->setValueLabel(mCodeValueLabel);
-    if (BaseNavigationController* navigation = navigationController())
-        navigation->pushViewController(list, true);
+    push(list);
+}
+
+void SettingMainController::openCommunication() {
+    auto* screen = new SettingCommViewController;
+    screen->setRowIndex(0);
+    push(screen);
+}
+
+void SettingMainController::push(QWidget* screen) {
+    BaseNavigationController* navigation = navigationController();
+    if (!navigation) {
+        qCWarning(lcSettings) << "no navigation stack to show" << screen->objectName();
+        delete screen;
+        return;
+    }
+    navigation->pushViewController(screen, true);
 }
 
 ZbarReaderView* SettingMainController::qrReader() const {

@@ -54,6 +54,8 @@ protected:
 
 private:
     void openCodePageList();
+    void openCommunication();
+    void push(QWidget* screen);
     void refuse(const QString& code);
     // The rows whose screens come with their own work.
     static void screenNotBuilt(int row);

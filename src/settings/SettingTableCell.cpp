@@ -1,5 +1,6 @@
 #include "settings/SettingTableCell.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -7,6 +8,31 @@
 namespace {
 
 constexpr int imageSide = 29;
+constexpr int switchWidth = 51;
+constexpr int switchHeight = 31;
+
+// An on/off switch: a green track with the knob on the right when on, grey with it on the left.
+class SwitchButton : public QAbstractButton {
+public:
+    explicit SwitchButton(QWidget* parent) : QAbstractButton(parent) {
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isChecked() ? QColor(0x4c, 0xd9, 0x64) : QColor(0xe5, 0xe5, 0xea));
+        const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+        const qreal knob = track.height() - 4;
+        const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
+    }
+};
 
 QLabel* taggedLabel(QWidget* parent, int tag) {
     auto* label = new QLabel(parent);
@@ -70,6 +96,17 @@ SettingTableCell* SettingTableCell::checkCell(const QString& text, bool checked)
     return cell;
 }
 
+SettingTableCell* SettingTableCell::switchCell(const QString& text, bool on) {
+    auto* cell = new SettingTableCell;
+    cell->label_ = taggedLabel(cell, switchLabelTag);
+    cell->label_->setText(text);
+    cell->switch_ = new SwitchButton(cell);
+    cell->switch_->setProperty("tag", switchTag);
+    cell->switch_->setChecked(on);
+    cell->layoutCell();
+    return cell;
+}
+
 void SettingTableCell::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
@@ -88,6 +125,11 @@ void SettingTableCell::layoutCell() {
     if (image_) {
         image_->setGeometry(x, (h - imageSide) / 2, imageSide, imageSide);
         x += imageSide + 15;
+    }
+    if (switch_) {
+        label_->setGeometry(x, 0, std::max(width() - x - switchWidth - 30, 0), h);
+        switch_->setGeometry(width() - switchWidth - 15, (h - switchHeight) / 2, switchWidth, switchHeight);
+        return;
     }
     if (field_) {
         const int labelWidth = label_->sizeHint().width();

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 
@@ -29,6 +30,12 @@ public:
     QLabel* valueLabel() const { return value_; }
     QLineEdit* textField() const { return field_; }
 
+    // A label and an on/off switch ("GPSTableCell").
+    static constexpr int switchLabelTag = 21001;
+    static constexpr int switchTag = 21002;
+    static SettingTableCell* switchCell(const QString& text, bool on);
+    QAbstractButton* switchControl() const { return switch_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -42,5 +49,6 @@ private:
     QLabel* value_ = nullptr;
     QLabel* disclosure_ = nullptr;
     QLineEdit* field_ = nullptr;
+    QAbstractButton* switch_ = nullptr;
     bool checked_ = false;
 };

@@ -7,11 +7,15 @@
 #include "core/Globe.h"
 #include "core/Tools.h"
 #include "platform/CameraFrameSource.h"
+#include "settings/CommSettingRules.h"
 #include "settings/GroupedTable.h"
+#include "settings/SettingCommViewController.h"
 #include "settings/SettingMainController.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -131,6 +135,76 @@ TEST_F(SettingsRoads, AConfigurationQRCodeMovesTheTerminalToAnotherServer) {
     EXPECT_EQ(keys["_gi"].toString(), "7");
     EXPECT_EQ(keys["_cp"].toString(), "65001");
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+// The communication settings screen, opened from the page's settings button.
+class CommSettingsRoads : public SettingsRoads {
+protected:
+    SettingCommViewController* comm() const {
+        return qobject_cast<SettingCommViewController*>(delegate.navi()->topViewController());
+    }
+    void openCommunication() {
+        write(QStringLiteral("index"), buttonPage(97));
+        startTerminal();
+        ASSERT_TRUE(waitUntil([&] { return controller->findChildren<Button*>().size() == 1; }));
+        controller->findChildren<Button*>().first()->click();
+        ASSERT_TRUE(waitUntil([&] { return settings() != nullptr; }));
+        settings()->settingTable()->selectRow(0, SettingMainController::communication);
+        ASSERT_TRUE(waitUntil([&] { return comm() != nullptr; }));
+    }
+    void type(int tag, const QString& text) const {
+        QLineEdit* field = comm()->field(tag);
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+    // Back to the page; the setting-changed alert's button restarts the link.
+    void backToThePageAndRestart() {
+        back();
+        ASSERT_TRUE(waitUntil([&] { return settings() != nullptr; }));
+        back();
+        ASSERT_TRUE(waitUntil([] { return shownAlert() != nullptr; }));
+        EXPECT_EQ(shownAlert()->title(),
+                  Tools::getLocalizedString(QStringLiteral("setting_changed_alert_title")));
+        ASSERT_TRUE(
+            press(shownAlert(), Tools::getLocalizedString(QStringLiteral("setting_changed_alert_btn"))));
+    }
+};
+
+TEST_F(CommSettingsRoads, ATypedPortMovesTheTerminalToAnotherServer) {
+    QTemporaryDir otherPages;
+    QFile otherIndex(otherPages.filePath(QStringLiteral("index")));
+    ASSERT_TRUE(otherIndex.open(QIODevice::WriteOnly));
+    otherIndex.write(textPage(QStringLiteral("server B")));
+    otherIndex.close();
+    PageServerProcess other;
+    ASSERT_TRUE(other.start(otherPages.path()));
+    openCommunication();
+    type(CommSettingRules::portTag, QString::number(other.port()));
+    backToThePageAndRestart();
+    ASSERT_TRUE(waitUntil([&] { return other.requests().size() == 1; }, 10000));
+    const QJsonObject request = other.requests().first();
+    EXPECT_EQ(request["flags"].toInt() & 1, 0);
+    EXPECT_EQ(request["keys"].toObject()["_ri"].toString(), "1");
+    EXPECT_EQ(stored("TarvoServer_port"), QString::number(other.port()));
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(CommSettingsRoads, AHostWithoutADotStaysAndATypedGroupIsReadTheCWay) {
+    openCommunication();
+    type(CommSettingRules::ipTag, QStringLiteral("localhost"));
+    back();
+    ASSERT_TRUE(waitUntil([] { return shownAlert() != nullptr; }));
+    EXPECT_EQ(shownAlert()->title(), Tools::getLocalizedString(QStringLiteral("ip_input_error")));
+    EXPECT_TRUE(comm());
+    ASSERT_TRUE(press(shownAlert(), QStringLiteral("OK")));
+
+    type(CommSettingRules::ipTag, QStringLiteral("127.0.0.1"));
+    type(CommSettingRules::groupTag, QStringLiteral("12ab"));
+    const qsizetype before = server.requests().size();
+    backToThePageAndRestart();
+    EXPECT_EQ(stored("htgroup"), "12ab");
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 1; }, 10000));
+    EXPECT_EQ(server.requests().last()["keys"].toObject()["_gi"].toString(), "12");
 }
 
 } // namespace
