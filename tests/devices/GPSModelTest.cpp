@@ -6,7 +6,9 @@
 #include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/RWFile.h"
+#include "core/Setting.h"
 #include "devices/GPSModel.h"
+#include "pagelink/SettingEntity.h"
 
 #include <QCompass>
 #include <QDir>
@@ -252,6 +254,26 @@ TEST_F(GPSModelTest, ANewUpdateIntervalFromAScriptSwitchesSendingOff) {
     EXPECT_FALSE(globe->isStartedSendGPS);
 }
 
+TEST_F(GPSModelTest, TheSendTimeSettingStartsAndStopsTheService) {
+    const auto runJob = [](const QString& value) {
+        auto entity = std::make_shared<SettingEntity>();
+        entity->name = QStringLiteral("GPS_SENDTIME");
+        entity->value = value;
+        Setting setting(entity);
+    };
+    RWFile::getInstance()->copyFile();
+    runJob(QStringLiteral("20:10"));
+    ASSERT_TRUE(globe->gpsSendTimer.get());
+    EXPECT_EQ(globe->gpsSendTimer.get()->interval(), 20 * 1000);
+    ASSERT_TRUE(model->updateTimer());
+    EXPECT_EQ(model->updateTimer()->interval(), 10 * 1000);
+    EXPECT_TRUE(source->running);
+    EXPECT_TRUE(globe->isAutoSentGps);
+    runJob(QStringLiteral("0:10"));
+    EXPECT_FALSE(globe->isAutoSentGps);
+    EXPECT_FALSE(globe->gpsSendTimer.get());
+}
+
 // The send tick and the answers, against a server on loopback.
 class GPSSendingTest : public GPSModelTest {
 protected:
@@ -336,6 +358,20 @@ TEST_F(GPSSendingTest, StoredRecordsLeaveTheFileOnlyAfterAPage) {
     globe->isGPSEffict = true;
     ASSERT_TRUE(waitUntil([&] { return gpsData().empty() && !globe->isGpsThreadStarted; }, 5000))
         << gpsData();
+}
+
+// A page request being built holds the stored record back; the answer to a later report must not
+// take that record out of the file.
+TEST_F(GPSSendingTest, ARecordThatDidNotGoOutIsNotTakenByALaterAnswer) {
+    const std::string stored = "A\r\n";
+    writeGpsData(QString::fromStdString(stored));
+    serve(answerPage());
+    globe->isSendCommenRequest = true;
+    model->sendGPSDataFromFileUtilFileEmpty();
+    EXPECT_FALSE(globe->isSendGPS);
+    globe->isGPSEffict = true;
+    model->gpsDataOperation();
+    EXPECT_EQ(gpsData(), stored);
 }
 
 TEST_F(GPSSendingTest, GoingOfflineEndsTheSenderAndKeepsTheRecords) {
