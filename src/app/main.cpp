@@ -1,4 +1,5 @@
 #include "core/AppDelegate.h"
+#include "devices/GPSModel.h"
 #include "platform/CameraFrameSource.h"
 #include "platform/ReaderConsole.h"
 
@@ -34,6 +35,8 @@ int main(int argc, char* argv[]) {
 
     if (const auto folder = CameraFrameSource::pictureFolderArgument(QApplication::arguments()))
         CameraFrameSource::usePictureFolder(*folder);
+    if (const auto log = GPSPositionFeed::nmeaLogArgument(QApplication::arguments()))
+        GPSModel::getInstall()->usePositionSource(GPSPositionFeed::nmeaLog(*log));
 
     std::unique_ptr<ReaderConsole> console;
     if (QApplication::arguments().contains(QStringLiteral("--reader-console"))) {

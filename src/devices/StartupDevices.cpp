@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "devices/DensoSP1ToolService.h"
+#include "devices/GPSModel.h"
 
 namespace StartupDevices {
 
@@ -30,7 +31,7 @@ void clearTecDeviceInfo() {
 }
 
 void startSendGpsTimer() {
-    qCInfo(lcDevices) << "GPS service not available";
+    GPSModel::getInstall()->startSendGpsTimer();
 }
 
 } // namespace StartupDevices

@@ -72,7 +72,11 @@ void PageStreamGlobe::apply(const CarriedFlags& carried) {
 // download bookkeeping learns that the request failed.
 void PageStreamGlobe::messageBegins() {
     Globe* globe = Globe::getInstall();
+    const bool gpsReport = globe->isSendGPS;
     RequestFlow::messageArrived(globe->gpsSendTimer.get());
+    // A timed GPS report is no longer marked as in flight now; its record is kept all the same.
+    if (gpsReport && !globe->isSendGPS)
+        GPSModel::getInstall()->gpsDataOperation();
     NotificationCenter::defaultCenter().post(QStringLiteral("enable_ui"));
     if (QThread* thread = globe->gpsFileThread.get(); thread && !thread->isFinished()) {
         thread->requestInterruption();

@@ -373,4 +373,8 @@ void batchRecordRefused() {
     g.isSendBatchSuccess = false;
 }
 
+void gpsSenderStarted() {
+    globe().isGPSEffict = true;
+}
+
 } // namespace RequestFlow

@@ -163,4 +163,7 @@ void batchRecordDeferred();
 void batchRecordAnswered();
 void batchRecordRefused();
 
+// The sending of stored GPS records starts: the first record may go.
+void gpsSenderStarted();
+
 } // namespace RequestFlow

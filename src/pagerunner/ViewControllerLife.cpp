@@ -256,6 +256,5 @@ void ViewController::reachabilityChanged(bool reachable) {
 }
 
 void ViewController::startGpsFileDataThreadInBackGroud() {
-    if (!RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS")))
-        qCInfo(lcPageRunner) << "stored GPS records wait for the GPS sender";
+    GPSModel::getInstall()->sendGPSDataFromFileUtilFileEmpty();
 }

@@ -2,6 +2,8 @@
 
 #include "BarcodePictures.h"
 
+#include "core/DataRoot.h"
+#include "core/RWFile.h"
 #include "devices/GPSModel.h"
 #include "platform/ProgressOverlay.h"
 #include "settings/GroupedTable.h"
@@ -11,6 +13,7 @@
 #include "settings/SettingTableCell.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -247,46 +250,59 @@ struct GpsCase {
     const char* name;
     bool byUrl, updateStarted, updateChanged, updateTimer;
     bool autoSend, sendStarted, sendChanged, sendTimer;
-    int startsUpdate, startsSend, sendsNow, stops;
+    bool updateRenewed, updatesRun, sendRenewed, sendsNow;
 };
+
+// The GPS service as the case has it: its timers where the case has them, the flags as given.
+void prepareGps(const GpsCase& c) {
+    ProcessInstance<GPSModel>::restart();
+    GPSModel* gps = GPSModel::getInstall();
+    gps->usePositionSource([] { return std::unique_ptr<QGeoPositionInfoSource>(); });
+    Globe* g = Globe::getInstall();
+    g->isStartedUpdateGPS = false;
+    g->isStartedSendGPS = false;
+    if (c.updateTimer)
+        gps->startUpdateGpsTimer();
+    if (c.sendTimer)
+        gps->startSendGpsTimer();
+    g->isNeedSendGpsByUrl = c.byUrl;
+    g->isStartedUpdateGPS = c.updateStarted;
+    g->isGpsUpdateTimeChanged = c.updateChanged;
+    g->isAutoSentGps = c.autoSend;
+    g->isStartedSendGPS = c.sendStarted;
+    g->isGpsSendTimeChanged = c.sendChanged;
+    g->isOnLine = false; // a position sent now is stored
+    QFile::remove(DataRoot::documentsFolder(QStringLiteral("GPS")) + QStringLiteral("/gps.data"));
+}
 
 TEST(GpsOnLeaving, TimersRestartAsTheirIntervalsChanged) {
     const GpsCase cases[] = {
-        {"update not started", true, false, false, false, false, false, false, false, 1, 0, 0, 0},
-        {"update interval changed", true, true, true, true, false, false, false, false, 1, 0, 0, 0},
-        {"update unchanged", true, true, false, true, false, false, false, false, 0, 0, 0, 1},
-        {"send not started", false, false, false, false, true, false, false, false, 0, 1, 1, 0},
-        {"send interval changed", false, false, false, false, true, true, true, true, 0, 1, 0, 0},
-        {"send changed without timer", false, false, false, false, true, true, true, false, 0, 0, 0, 0},
-        {"sending off, no update timer", false, false, false, false, false, false, false, false, 0, 0, 0, 0},
+        {"update not started", true, false, false, false, true, true, false, false, true, true, false, false},
+        {"update interval changed", true, true, true, true, true, true, false, false, true, true, false,
+         false},
+        {"update unchanged, sending off", true, true, false, true, false, false, false, false, false, false,
+         false, false},
+        {"send not started", false, false, false, false, true, false, false, false, true, true, true, true},
+        {"send interval changed", false, true, false, true, true, true, true, true, false, true, true, false},
+        {"send changed without timer", false, false, false, false, true, true, true, false, false, false,
+         false, false},
+        {"sending off, no update timer", false, false, false, false, false, false, false, false, false, false,
+         false, false},
     };
     for (const GpsCase& c : cases) {
+        prepareGps(c);
         Globe* g = Globe::getInstall();
-        QTimer update, send;
-        g->isNeedSendGpsByUrl = c.byUrl;
-        g->isStartedUpdateGPS = c.updateStarted;
-        g->isGpsUpdateTimeChanged = c.updateChanged;
-        g->gpsUpdateTimer = QPointer<QTimer>(c.updateTimer ? &update : nullptr);
-        g->isAutoSentGps = c.autoSend;
-        g->isStartedSendGPS = c.sendStarted;
-        g->isGpsSendTimeChanged = c.sendChanged;
-        g->gpsSendTimer = QPointer<QTimer>(c.sendTimer ? &send : nullptr);
-        update.start(100000);
-        send.start(100000);
-        LogCapture log("tarvo.devices");
+        const QTimer* updateBefore = g->gpsUpdateTimer.get();
+        const QTimer* sendBefore = g->gpsSendTimer.get();
         SettingLeaving::restartGpsTimers();
         waitUntil([] { return false; }, 150);
-        EXPECT_EQ(log.count("to take positions"), c.startsUpdate) << c.name;
-        EXPECT_EQ(log.count("to send positions"), c.startsSend) << c.name;
-        EXPECT_EQ(log.count("send a position now"), c.sendsNow) << c.name;
-        EXPECT_EQ(log.count("to stop"), c.stops) << c.name;
-        if (c.updateChanged && c.updateTimer && c.updateStarted) {
-            EXPECT_FALSE(update.isActive()) << c.name;
-            EXPECT_FALSE(g->gpsUpdateTimer.get()) << c.name;
-        }
-        if (c.sendChanged && c.sendTimer && c.sendStarted) {
-            EXPECT_FALSE(send.isActive()) << c.name;
-        }
+        const QTimer* update = g->gpsUpdateTimer.get();
+        const QTimer* send = g->gpsSendTimer.get();
+        EXPECT_EQ(update && update != updateBefore && update->isActive(), c.updateRenewed) << c.name;
+        EXPECT_EQ(GPSModel::getInstall()->updateTimer() && g->isStartedUpdateGPS, c.updatesRun) << c.name;
+        EXPECT_EQ(send && send != sendBefore && send->isActive(), c.sendRenewed) << c.name;
+        EXPECT_EQ(!RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS")), c.sendsNow)
+            << c.name;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/Globe.h"
 #include "core/MessageFile.h"
 #include "core/RWFile.h"
+#include "devices/GPSModel.h"
 #include "pagelink/DBHelper.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/TCPSocketClient.h"
@@ -52,6 +53,7 @@ void ProcessReset::restartInstances() {
     ProcessInstance<MessageFile>::restart();
     ProcessInstance<RWFile>::restart();
     ProcessInstance<JSExecute>::restart();
+    ProcessInstance<GPSModel>::restart();
     Globe::restart();
     QSettings().clear();
 }

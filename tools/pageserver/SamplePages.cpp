@@ -206,6 +206,13 @@ QByteArray photoPage() {
     return finish(builder, QStringLiteral("Photos"), SamplePages::headerColour);
 }
 
+// The answer to a GPS report; the terminal does not show it.
+QByteArray gpsAnswerPage() {
+    PageStreamBuilder builder;
+    begin(builder).add(label(QStringLiteral("GPS received"), 2, 4));
+    return finish(builder, QStringLiteral("GPS"), SamplePages::doneHeaderColour);
+}
+
 } // namespace
 
 std::optional<QByteArray> SamplePages::page(const QString& name) {
@@ -221,5 +228,7 @@ std::optional<QByteArray> SamplePages::page(const QString& name) {
         return scanPage();
     if (name == QLatin1String("photo"))
         return photoPage();
+    if (name == QLatin1String("gps.do"))
+        return gpsAnswerPage();
     return std::nullopt;
 }

@@ -1,0 +1,60 @@
+#include "devices/GPSStoredSender.h"
+
+#include "core/Globe.h"
+#include "core/Logging.h"
+#include "core/RWFile.h"
+#include "pagelink/RequestFlow.h"
+
+namespace {
+
+bool gpsFileEmpty() {
+    return RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS"));
+}
+
+} // namespace
+
+GPSStoredSender::GPSStoredSender(std::function<void()> sendOne) : sendOne_(std::move(sendOne)) {
+    timer_.setInterval(stepMilliseconds);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
+}
+
+void GPSStoredSender::start() {
+    Globe* globe = Globe::getInstall();
+    if (timer_.isActive() || globe->isGpsThreadStarted || !globe->isAutoSentGps)
+        return;
+    globe->isGpsThreadStarted = true;
+    RequestFlow::gpsSenderStarted();
+    fileWasEmpty_ = gpsFileEmpty();
+    const QVariant status =
+        RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("GPS_SendServiceStatus"));
+    if (status.toString() != QLatin1String("1")) {
+        qCInfo(lcDevices) << "GPS sending is off in the configuration; stored records stay";
+        end();
+        return;
+    }
+    timer_.start();
+    step();
+}
+
+bool GPSStoredSender::isRunning() const {
+    return timer_.isActive();
+}
+
+void GPSStoredSender::step() {
+    const Globe* globe = Globe::getInstall();
+    if (fileWasEmpty_ || !globe->isAutoSentGps || !globe->isOnLine) {
+        end();
+        return;
+    }
+    if (globe->hasMessage || globe->isShowCacheDialog || globe->isCommit)
+        return;
+    fileWasEmpty_ = gpsFileEmpty();
+    sendOne_();
+}
+
+void GPSStoredSender::end() {
+    timer_.stop();
+    Globe* globe = Globe::getInstall();
+    globe->isSendingGpsInBackgroud = false;
+    globe->isGpsThreadStarted = false;
+}

@@ -1,0 +1,155 @@
+#include "NmeaLog.h"
+#include "PageStreamBuilder.h"
+#include "ServedTerminal.h"
+
+#include "controls/Text.h"
+#include "core/DataRoot.h"
+#include "core/Globe.h"
+#include "devices/GPSModel.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two records stored by an earlier run, in the order they were made.
+const QString storedFirst =
+    QStringLiteral("20260101080000:001.0000000000000,20260101080000:002.0000000000000,001.00,002.00,100");
+const QString storedSecond =
+    QStringLiteral("20260101080100:003.0000000000000,20260101080100:004.0000000000000,003.00,004.00,100");
+
+const QRegularExpression stampedLatitude(QStringLiteral("^\\d{14}:035\\.5000000000000$"));
+
+QString gpsDataPath() {
+    return DataRoot::documentsFolder(QStringLiteral("GPS")) + QStringLiteral("/gps.data");
+}
+
+QString gpsData() {
+    QFile file(gpsDataPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The five GPS fields of a logged request, joined as the record they came from.
+QString recordOf(const QJsonObject& request) {
+    const QJsonObject keys = request.value("keys").toObject();
+    QStringList fields;
+    for (const char* key : {"_la", "_lo", "_sp", "_co", "_ac"})
+        fields << keys.value(key).toString();
+    return fields.join(QLatin1Char(','));
+}
+
+// The terminal with GPS sending on, positions replayed from a recorded log standing at 35.5 N,
+// 139.25 E, moving at 2.5 m/s on course 90; "gps.do" answers GPS reports.
+class GpsSending : public ServedTerminal {
+protected:
+    void startWithGps(const QString& sendTime, const QByteArray& gpsAnswer) {
+        write(QStringLiteral("index"), textPage(QStringLiteral("Start")));
+        write(QStringLiteral("gps.do"), gpsAnswer);
+        const QString log = pages.filePath(QStringLiteral("drive.nmea"));
+        const NmeaFix fix{QDateTime::currentDateTimeUtc(), 35.5, 139.25, 4.860, 90.0};
+        ASSERT_TRUE(NmeaLog::write(log, NmeaLog::standingFixes(fix, 120)));
+        GPSModel::getInstall()->usePositionSource(GPSPositionFeed::nmeaLog(log));
+        RWFile* config = RWFile::getInstance();
+        config->copyFile();
+        config->writePropertiesToFile(QStringLiteral("GPS_SendServiceStatus"), QStringLiteral("1"));
+        config->writePropertiesToFile(QStringLiteral("GPS_RequestUrl"), QStringLiteral("gps.do"));
+        config->writePropertiesToFile(QStringLiteral("GPS_InterTime"), QStringLiteral("1"));
+        config->writePropertiesToFile(QStringLiteral("GPS_SendTime"), sendTime);
+        config->writePropertiesToFile(QStringLiteral("gps_accuracy_curent"), QStringLiteral("100"));
+        startTerminal();
+        ASSERT_TRUE(shows(QStringLiteral("Start")));
+        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->gpsFmtData.get().isEmpty(); }));
+    }
+
+    bool shows(const QString& text) {
+        return waitUntil([&] {
+            const auto texts = controller->controls().allTexts;
+            return !texts.isEmpty() && texts.first() && texts.first()->text() == text;
+        });
+    }
+
+    QList<QJsonObject> gpsReports() const {
+        QList<QJsonObject> reports;
+        for (const QJsonObject& entry : server.requests())
+            if (entry.value("page").toString() == QLatin1String("gps.do"))
+                reports << entry;
+        return reports;
+    }
+
+    static void storeRecords(const QStringList& records) {
+        QDir().mkpath(QFileInfo(gpsDataPath()).path());
+        QFile file(gpsDataPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const QString& record : records)
+            file.write(record.toUtf8() + "\r\n");
+    }
+
+    static bool idle() {
+        const Globe* globe = Globe::getInstall();
+        return !globe->isCommit && !globe->isSendGPS && !globe->isGpsThreadStarted;
+    }
+};
+
+TEST_F(GpsSending, StartUpSendsThePositionWithTheTerminalKeys) {
+    startWithGps(QStringLiteral("1:1"), textPage(QStringLiteral("GPS taken")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto reports = gpsReports();
+            return !reports.isEmpty() &&
+                   stampedLatitude.match(reports.last().value("keys").toObject().value("_la").toString())
+                       .hasMatch();
+        },
+        15000));
+    const QJsonObject keys = gpsReports().last().value("keys").toObject();
+    for (const char* key : {"_si", "_ui", "_gi", "_cp"})
+        EXPECT_TRUE(keys.contains(key)) << key;
+    const QString stamp = keys.value("_la").toString().left(14);
+    EXPECT_EQ(keys.value("_lo").toString(), stamp + QStringLiteral(":139.2500000000000"));
+    EXPECT_EQ(keys.value("_sp").toString(), "009.00");
+    EXPECT_EQ(keys.value("_co").toString(), "090.00");
+    EXPECT_EQ(keys.value("_ac").toString(), "100");
+    EXPECT_TRUE(shows(QStringLiteral("Start"))) << "the answer to a GPS report is not shown";
+}
+
+TEST_F(GpsSending, OneSendTickSendsTheStoredRecordsInFileOrder) {
+    startWithGps(QStringLiteral("3600:3600"), textPage(QStringLiteral("GPS taken")));
+    ASSERT_TRUE(waitUntil(idle));
+    const qsizetype before = gpsReports().size();
+    storeRecords({storedFirst, storedSecond});
+    GPSModel::getInstall()->sendGps();
+    ASSERT_TRUE(waitUntil([&] { return gpsReports().size() >= before + 3 && idle(); }, 15000));
+    const QList<QJsonObject> sent = gpsReports().mid(before);
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(recordOf(sent[0]), storedFirst);
+    EXPECT_EQ(recordOf(sent[1]), storedSecond);
+    EXPECT_TRUE(stampedLatitude.match(sent[2].value("keys").toObject().value("_la").toString()).hasMatch());
+    EXPECT_TRUE(gpsData().isEmpty()) << gpsData().toStdString();
+}
+
+TEST_F(GpsSending, ADirectSendAnsweredWithAMessageKeepsItsRecord) {
+    XMLEntity header;
+    header.bitmap = 1;
+    startWithGps(QStringLiteral("3600:3600"),
+                 PageStreamBuilder().header(header).message("GPS refused").data());
+    ASSERT_TRUE(waitUntil(idle));
+    const qsizetype before = gpsReports().size();
+    GPSModel::getInstall()->sendGps();
+    ASSERT_TRUE(waitUntil([&] { return gpsReports().size() > before && idle() && !gpsData().isEmpty(); }));
+    EXPECT_EQ(gpsData(), recordOf(gpsReports().last()) + QStringLiteral("\r\n"));
+    EXPECT_TRUE(shows(QStringLiteral("Start")));
+}
+
+TEST_F(GpsSending, ADirectSendToAStoppedServerKeepsItsRecord) {
+    startWithGps(QStringLiteral("3600:3600"), textPage(QStringLiteral("GPS taken")));
+    ASSERT_TRUE(waitUntil(idle));
+    server.stop();
+    GPSModel::getInstall()->sendGps();
+    const QString sent = Globe::getInstall()->gpsFmtData;
+    ASSERT_TRUE(waitUntil([&] { return idle() && !gpsData().isEmpty(); }));
+    EXPECT_EQ(gpsData(), sent + QStringLiteral("\r\n"));
+    EXPECT_TRUE(stampedLatitude.match(sent.section(QLatin1Char(','), 0, 0)).hasMatch()) << sent.toStdString();
+}
+
+} // namespace
