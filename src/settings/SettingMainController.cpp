@@ -8,9 +8,11 @@
 #include "pagelink/RequestFlow.h"
 #include "platform/CameraFrameSource.h"
 #include "settings/ConfigQRCode.h"
+#include "settings/GPSSettingViewController.h"
 #include "settings/GroupedTable.h"
 #include "settings/MutiOptionController.h"
 #include "settings/SettingTableCell.h"
+#include "settings/SettingUISIViewController.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +167,12 @@ void SettingMainController::didSelectRow(int section, int row) {
         return openCodePageList();
     case qrSetting:
         return configQRScan();
+    case gps:
+        globe->isGotoContentView = true;
+        return push(new GPSSettingViewController);
+    case identifiers:
+        globe->isGotoContentView = true;
+        return push(new SettingUISIViewController);
     default:
         return screenNotBuilt(row);
     }
@@ -174,12 +182,18 @@ void SettingMainController::screenNotBuilt(int row) {
     qCInfo(lcSettings) << "the settings screen of row" << row << "is not built yet";
 }
 
+void SettingMainController::push(QWidget* screen) {
+    if (BaseNavigationController* navigation = navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        delete screen;
+}
+
 void SettingMainController::openCodePageList() {
     auto* list = new MutiOptionController;
     list->setDataArray(codePageNames());
     list->setValueLabel(mCodeValueLabel);
-    if (BaseNavigationController* navigation = navigationController())
-        navigation->pushViewController(list, true);
+    push(list);
 }
 
 ZbarReaderView* SettingMainController::qrReader() const {

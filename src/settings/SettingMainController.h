@@ -54,6 +54,7 @@ protected:
 
 private:
     void openCodePageList();
+    void push(QWidget* screen);
     void refuse(const QString& code);
     // The rows whose screens come with their own work.
     static void screenNotBuilt(int row);

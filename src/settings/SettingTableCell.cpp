@@ -1,5 +1,7 @@
 #include "settings/SettingTableCell.h"
 
+#include "settings/SettingSwitch.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -7,6 +9,7 @@
 namespace {
 
 constexpr int imageSide = 29;
+constexpr int rightMargin = 15;
 
 QLabel* taggedLabel(QWidget* parent, int tag) {
     auto* label = new QLabel(parent);
@@ -70,6 +73,29 @@ SettingTableCell* SettingTableCell::checkCell(const QString& text, bool checked)
     return cell;
 }
 
+SettingTableCell* SettingTableCell::switchCell(const QString& text, bool on) {
+    auto* cell = new SettingTableCell;
+    cell->label_ = taggedLabel(cell, switchLabelTag);
+    cell->label_->setText(text);
+    cell->switch_ = new SettingSwitch(cell);
+    cell->switch_->setProperty("tag", switchTag);
+    cell->switch_->setChecked(on);
+    cell->layoutCell();
+    return cell;
+}
+
+SettingTableCell* SettingTableCell::uiEditCell(const QString& text, const QString& value, bool withSwitch) {
+    SettingTableCell* cell = editCell(text, value);
+    cell->label_->setProperty("tag", uiLabelTag);
+    cell->field_->setProperty("tag", uiFieldTag);
+    if (withSwitch) {
+        cell->switch_ = new SettingSwitch(cell);
+        cell->switch_->setProperty("tag", uiSwitchTag);
+    }
+    cell->layoutCell();
+    return cell;
+}
+
 void SettingTableCell::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
@@ -89,6 +115,14 @@ void SettingTableCell::layoutCell() {
         image_->setGeometry(x, (h - imageSide) / 2, imageSide, imageSide);
         x += imageSide + 15;
     }
+    if (switch_) {
+        const int right = layoutSwitch();
+        const int labelWidth = field_ ? label_->sizeHint().width() : std::max(right - x, 0);
+        label_->setGeometry(x, 0, labelWidth, h);
+        if (field_)
+            field_->setGeometry(x + labelWidth + 8, 0, std::max(right - x - labelWidth - 8, 0), h);
+        return;
+    }
     if (field_) {
         const int labelWidth = label_->sizeHint().width();
         label_->setGeometry(x, 0, labelWidth, h);
@@ -104,4 +138,11 @@ void SettingTableCell::layoutCell() {
     } else {
         label_->setGeometry(x, 0, std::max(right - x, 0), h);
     }
+}
+
+int SettingTableCell::layoutSwitch() {
+    const int x = width() - rightMargin - SettingSwitch::switchWidth;
+    switch_->setGeometry(x, (height() - SettingSwitch::switchHeight) / 2, SettingSwitch::switchWidth,
+                         SettingSwitch::switchHeight);
+    return x - 8;
 }

@@ -109,10 +109,10 @@ TEST_F(MainSettings, TheCodePageChosenAgainWritesNothing) {
 
 TEST_F(MainSettings, RowsOfScreensStillToComeStayOnTheMainScreen) {
     LogCapture log("tarvo.settings");
-    for (int row : {0, 2, 3, 4})
+    for (int row : {0, 4})
         screen->settingTable()->selectRow(0, row);
     EXPECT_EQ(top(), screen);
-    EXPECT_EQ(log.count(QStringLiteral("not built yet")), 4);
+    EXPECT_EQ(log.count(QStringLiteral("not built yet")), 2);
     EXPECT_FALSE(globe()->isGotoContentView);
 }
 
