@@ -8,6 +8,8 @@
 #include "settings/SettingGestureRecognizer.h"
 #include "settings/SettingMainController.h"
 
+#include <QTest>
+
 // The page controller at the root of a shown navigation stack, as the application has it.
 class SettingsTest : public PageAccessTest {
 protected:
@@ -16,6 +18,11 @@ protected:
         navigation = new BaseNavigationController(controller);
         navigation->resize(375, 667);
         navigation->show();
+        // As the application has it: toasts go on the main window, and typing on the active one.
+        // On xcb without a window manager nothing activates the window by itself.
+        globe()->window = QPointer<QWidget>(navigation);
+        navigation->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(navigation));
         QCoreApplication::processEvents();
     }
     void TearDown() override {
