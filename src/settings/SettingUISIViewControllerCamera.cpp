@@ -35,6 +35,11 @@ void SettingUISIViewController::scanButtonTapped() {
     const int height = globe->screenHight / 4;
     auto* panel = new QWidget(this);
     panel->setGeometry(0, panelTop, globe->screenWidth, height);
+    // The camera's ground until the first frame, and beside a picture of another shape.
+    QPalette ground = panel->palette();
+    ground.setColor(QPalette::Window, Qt::black);
+    panel->setPalette(ground);
+    panel->setAutoFillBackground(true);
     globe->zbarHight = float(height);
     QPushButton* cancel = ReaderPanelButtons::add(panel, QStringLiteral("Cancel"), cancelX);
     connect(cancel, &QPushButton::clicked, this, &SettingUISIViewController::colseCarema);
