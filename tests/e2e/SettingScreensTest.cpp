@@ -98,16 +98,20 @@ TEST_F(SettingScreens, AScannedAndSavedUIGoesIntoTheNextRequests) {
     EXPECT_EQ(KeychainItemStore(QStringLiteral("TarvoBrowserForIphoneUUID")).valueData().value_or(QString()),
               QStringLiteral("TERM-0042"));
     // The next page is the same page again, with its button to press once more.
+    QPointer<Button> pressed;
     for (const bool withPrefix : {false, true}) {
         globe->isUIHasPrefix = withPrefix;
         globe->uiPrefixValue = withPrefix ? QStringLiteral("PX-") : QString();
         const qsizetype before = server.requests().size();
-        ASSERT_TRUE(waitUntil([&] { return pageButtonTitled(QStringLiteral("Next")) != nullptr; }));
-        pageButtonTitled(QStringLiteral("Next"))->click();
+        ASSERT_TRUE(waitUntil([&] {
+            Button* next = pageButtonTitled(QStringLiteral("Next"));
+            return next && next != pressed && !globe->isCommit;
+        }));
+        pressed = pageButtonTitled(QStringLiteral("Next"));
+        pressed->click();
         ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }, 10000));
         const QJsonObject keys = server.requests().last()["keys"].toObject();
         EXPECT_EQ(keys["_ui"].toString(), withPrefix ? "PX-TERM-0042" : "TERM-0042");
-        QCoreApplication::processEvents();
     }
 }
 
