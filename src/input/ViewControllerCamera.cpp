@@ -6,6 +6,7 @@
 #include "controls/Input.h"
 #include "controls/InputControl.h"
 #include "controls/PopUpView.h"
+#include "controls/ReaderPanelButtons.h"
 #include "controls/RichBox.h"
 #include "controls/ScrollView.h"
 #include "controls/UIScanImageTapGestureRecognizer.h"
@@ -19,10 +20,6 @@ namespace {
 
 // The strip asks the camera for the format nearest a quarter-window picture.
 const QSize readerFrameSize(640, 480);
-constexpr int buttonWidth = 60;
-constexpr int buttonHeight = 25;
-constexpr int buttonBottom = 44;
-constexpr int buttonFontSize = 12;
 
 QWidget* childWithTag(QWidget* parent, int tag) {
     if (!parent)
@@ -31,17 +28,6 @@ QWidget* childWithTag(QWidget* parent, int tag) {
         if (child->property("tag").toInt() == tag)
             return child;
     return nullptr;
-}
-
-QPushButton* stripButton(QWidget* strip, const QString& title, int x) {
-    auto* button = new QPushButton(title, strip);
-    button->setGeometry(x, strip->height() - buttonBottom, buttonWidth, buttonHeight);
-    button->setFlat(true);
-    QFont font = button->font();
-    font.setPixelSize(buttonFontSize);
-    button->setFont(font);
-    button->setStyleSheet(QStringLiteral("background: transparent;"));
-    return button;
 }
 
 } // namespace
@@ -86,7 +72,7 @@ void ViewController::scanButtonTapped(QObject* sender) {
     auto* strip = new QWidget(holder);
     strip->setGeometry(0, top, globe->screenWidth, globe->screenHight / 4);
     globe->zbarHight = float(globe->screenHight / 4);
-    QPushButton* cancel = stripButton(strip, QStringLiteral("Cancel"), 0);
+    QPushButton* cancel = ReaderPanelButtons::add(strip, QStringLiteral("Cancel"), 0);
     connect(cancel, &QPushButton::clicked, this, &ViewController::colseCarema);
     addTorchButton(strip);
 
@@ -114,14 +100,9 @@ void ViewController::scanButtonTapped(QObject* sender) {
 }
 
 void ViewController::addTorchButton(QWidget* strip) {
-    QPushButton* torch = stripButton(strip, QStringLiteral("ON"), strip->width() - buttonWidth);
-    // Each tap swaps the button's action between switching the torch on and off.
-    connect(torch, &QPushButton::clicked, this, [this, torch] {
-        if (torch->text() == QLatin1String("ON"))
-            openLight(torch);
-        else
-            closeLight(torch);
-    });
+    ReaderPanelButtons::addTorch(
+        strip, strip->width() - ReaderPanelButtons::width, [this](QPushButton* torch) { openLight(torch); },
+        [this](QPushButton* torch) { closeLight(torch); });
 }
 
 void ViewController::openLight(QPushButton* button) {

@@ -10,13 +10,16 @@ MutiOptionController::MutiOptionController(QWidget* parent)
     setObjectName(QStringLiteral("MutiOptionController"));
 }
 
+MutiOptionController::MutiOptionController(const QString& titleKey, int backPosition, QWidget* parent)
+    : SettingScreen(titleKey, parent), backPosition_(backPosition) {}
+
 void MutiOptionController::viewWillDisappear(bool animated) {
     Globe::getInstall()->isGotoContentView = false;
     SettingScreen::viewWillDisappear(animated);
 }
 
 void MutiOptionController::backAction() {
-    popToPosition(1);
+    popToPosition(backPosition_);
 }
 
 int MutiOptionController::numberOfRows(int section) const {
@@ -34,5 +37,5 @@ void MutiOptionController::didSelectRow(int /*section*/, int row) {
         return;
     if (valueLabel)
         valueLabel->setText(dataArray.at(row));
-    popToPosition(1);
+    popToPosition(backPosition_);
 }

@@ -28,4 +28,11 @@ public:
     QStringList dataArray;
     // Not this screen's: the label whose text is the current choice.
     QPointer<QLabel> valueLabel;
+
+protected:
+    // A list under its own title that goes back to `backPosition` of the navigation stack.
+    MutiOptionController(const QString& titleKey, int backPosition, QWidget* parent);
+
+private:
+    int backPosition_ = 1;
 };

@@ -9,6 +9,7 @@
 #include "settings/CommSettingFields.h"
 #include "settings/CommSettingRules.h"
 #include "settings/GroupedTable.h"
+#include "settings/SettingSwitch.h"
 #include "settings/SettingTableCell.h"
 
 #include <QAbstractButton>
@@ -154,7 +155,7 @@ QWidget* SettingCommViewController::switchCell() {
                                      Globe::getInstall()->isOpenCheckNetWork);
     // The table reloads from the switch's own signal; it goes on after the signal.
     connect(
-        cell->switchControl(), &QAbstractButton::toggled, this, [this](bool on) { openNetWorkService(on); },
+        cell->switchView(), &QAbstractButton::toggled, this, [this](bool on) { openNetWorkService(on); },
         Qt::QueuedConnection);
     return cell;
 }

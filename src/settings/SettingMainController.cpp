@@ -8,10 +8,12 @@
 #include "pagelink/RequestFlow.h"
 #include "platform/CameraFrameSource.h"
 #include "settings/ConfigQRCode.h"
+#include "settings/GPSSettingViewController.h"
 #include "settings/GroupedTable.h"
 #include "settings/MutiOptionController.h"
 #include "settings/SettingCommViewController.h"
 #include "settings/SettingTableCell.h"
+#include "settings/SettingUISIViewController.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +168,12 @@ void SettingMainController::didSelectRow(int section, int row) {
     case communication:
         globe->isGotoContentView = true;
         return openCommunication();
+    case gps:
+        globe->isGotoContentView = true;
+        return push(new GPSSettingViewController);
+    case identifiers:
+        globe->isGotoContentView = true;
+        return push(new SettingUISIViewController);
     default:
         return screenNotBuilt(row);
     }
@@ -173,6 +181,16 @@ void SettingMainController::didSelectRow(int section, int row) {
 
 void SettingMainController::screenNotBuilt(int row) {
     qCInfo(lcSettings) << "the settings screen of row" << row << "is not built yet";
+}
+
+void SettingMainController::push(QWidget* screen) {
+    BaseNavigationController* navigation = navigationController();
+    if (!navigation) {
+        qCWarning(lcSettings) << "no navigation stack to show" << screen->objectName();
+        delete screen;
+        return;
+    }
+    navigation->pushViewController(screen, true);
 }
 
 void SettingMainController::openCodePageList() {
@@ -186,16 +204,6 @@ void SettingMainController::openCommunication() {
     auto* screen = new SettingCommViewController;
     screen->setRowIndex(0);
     push(screen);
-}
-
-void SettingMainController::push(QWidget* screen) {
-    BaseNavigationController* navigation = navigationController();
-    if (!navigation) {
-        qCWarning(lcSettings) << "no navigation stack to show" << screen->objectName();
-        delete screen;
-        return;
-    }
-    navigation->pushViewController(screen, true);
 }
 
 ZbarReaderView* SettingMainController::qrReader() const {

@@ -1,6 +1,7 @@
 #include "settings/SettingTableCell.h"
 
-#include <QAbstractButton>
+#include "settings/SettingSwitch.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -8,31 +9,7 @@
 namespace {
 
 constexpr int imageSide = 29;
-constexpr int switchWidth = 51;
-constexpr int switchHeight = 31;
-
-// An on/off switch: a green track with the knob on the right when on, grey with it on the left.
-class SwitchButton : public QAbstractButton {
-public:
-    explicit SwitchButton(QWidget* parent) : QAbstractButton(parent) {
-        setCheckable(true);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* /*event*/) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(isChecked() ? QColor(0x4c, 0xd9, 0x64) : QColor(0xe5, 0xe5, 0xea));
-        const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-        const qreal knob = track.height() - 4;
-        const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
-    }
-};
+constexpr int rightMargin = 15;
 
 QLabel* taggedLabel(QWidget* parent, int tag) {
     auto* label = new QLabel(parent);
@@ -100,9 +77,21 @@ SettingTableCell* SettingTableCell::switchCell(const QString& text, bool on) {
     auto* cell = new SettingTableCell;
     cell->label_ = taggedLabel(cell, switchLabelTag);
     cell->label_->setText(text);
-    cell->switch_ = new SwitchButton(cell);
+    cell->switch_ = new SettingSwitch(cell);
     cell->switch_->setProperty("tag", switchTag);
     cell->switch_->setChecked(on);
+    cell->layoutCell();
+    return cell;
+}
+
+SettingTableCell* SettingTableCell::uiEditCell(const QString& text, const QString& value, bool withSwitch) {
+    SettingTableCell* cell = editCell(text, value);
+    cell->label_->setProperty("tag", uiLabelTag);
+    cell->field_->setProperty("tag", uiFieldTag);
+    if (withSwitch) {
+        cell->switch_ = new SettingSwitch(cell);
+        cell->switch_->setProperty("tag", uiSwitchTag);
+    }
     cell->layoutCell();
     return cell;
 }
@@ -127,8 +116,11 @@ void SettingTableCell::layoutCell() {
         x += imageSide + 15;
     }
     if (switch_) {
-        label_->setGeometry(x, 0, std::max(width() - x - switchWidth - 30, 0), h);
-        switch_->setGeometry(width() - switchWidth - 15, (h - switchHeight) / 2, switchWidth, switchHeight);
+        const int right = layoutSwitch();
+        const int labelWidth = field_ ? label_->sizeHint().width() : std::max(right - x, 0);
+        label_->setGeometry(x, 0, labelWidth, h);
+        if (field_)
+            field_->setGeometry(x + labelWidth + 8, 0, std::max(right - x - labelWidth - 8, 0), h);
         return;
     }
     if (field_) {
@@ -146,4 +138,11 @@ void SettingTableCell::layoutCell() {
     } else {
         label_->setGeometry(x, 0, std::max(right - x, 0), h);
     }
+}
+
+int SettingTableCell::layoutSwitch() {
+    const int x = width() - rightMargin - SettingSwitch::switchWidth;
+    switch_->setGeometry(x, (height() - SettingSwitch::switchHeight) / 2, SettingSwitch::switchWidth,
+                         SettingSwitch::switchHeight);
+    return x - 8;
 }

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-class QAbstractButton;
 class QLabel;
 class QLineEdit;
+class SettingSwitch;
 
 // The cells of the settings tables, built in code from their layouts: a row with an image, a label,
 // a right-aligned value and a disclosure indicator ("CodeSettingTableCell"), and a row with a label
@@ -25,16 +25,21 @@ public:
     static SettingTableCell* checkCell(const QString& text, bool checked);
     bool isChecked() const { return checked_; }
 
+    // The switch rows ("GPSTableCell"): a label and a switch.
+    static constexpr int switchLabelTag = 21001;
+    static constexpr int switchTag = 21002;
+    static SettingTableCell* switchCell(const QString& text, bool on);
+    // The identifier rows ("UIEditCell"): a label, a text field and, when asked for, a switch.
+    static constexpr int uiLabelTag = 2001;
+    static constexpr int uiFieldTag = 2002;
+    static constexpr int uiSwitchTag = 2003;
+    static SettingTableCell* uiEditCell(const QString& text, const QString& value, bool withSwitch);
+    SettingSwitch* switchView() const { return switch_; }
+
     QLabel* imageView() const { return image_; }
     QLabel* textLabel() const { return label_; }
     QLabel* valueLabel() const { return value_; }
     QLineEdit* textField() const { return field_; }
-
-    // A label and an on/off switch ("GPSTableCell").
-    static constexpr int switchLabelTag = 21001;
-    static constexpr int switchTag = 21002;
-    static SettingTableCell* switchCell(const QString& text, bool on);
-    QAbstractButton* switchControl() const { return switch_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,12 +48,14 @@ protected:
 private:
     explicit SettingTableCell(QWidget* parent = nullptr);
     void layoutCell();
+    // Lays the switch at the right edge; answers the right edge left for the other parts.
+    int layoutSwitch();
 
     QLabel* image_ = nullptr;
     QLabel* label_ = nullptr;
     QLabel* value_ = nullptr;
     QLabel* disclosure_ = nullptr;
     QLineEdit* field_ = nullptr;
-    QAbstractButton* switch_ = nullptr;
     bool checked_ = false;
+    SettingSwitch* switch_ = nullptr;
 };

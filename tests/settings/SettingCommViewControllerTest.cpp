@@ -7,6 +7,7 @@
 #include "settings/CommSettingRules.h"
 #include "settings/GroupedTable.h"
 #include "settings/SettingCommViewController.h"
+#include "settings/SettingSwitch.h"
 #include "settings/SettingTableCell.h"
 
 #include <QAbstractButton>
@@ -74,7 +75,7 @@ protected:
     QLineEdit* field(int tag) const { return screen->field(tag); }
     QAbstractButton* networkSwitch() const {
         auto* cell = qobject_cast<SettingTableCell*>(screen->settingTable()->cellForRow(2, 0));
-        return cell ? cell->switchControl() : nullptr;
+        return cell ? cell->switchView() : nullptr;
     }
     void type(int tag, const QString& value) const { field(tag)->setText(value); }
     // Ends a field's editing as losing the focus does.

@@ -112,10 +112,9 @@ TEST_F(MainSettings, TheCodePageChosenAgainWritesNothing) {
 
 TEST_F(MainSettings, RowsOfScreensStillToComeStayOnTheMainScreen) {
     LogCapture log("tarvo.settings");
-    for (int row : {2, 3, 4})
-        screen->settingTable()->selectRow(0, row);
+    screen->settingTable()->selectRow(0, 4);
     EXPECT_EQ(top(), screen);
-    EXPECT_EQ(log.count(QStringLiteral("not built yet")), 3);
+    EXPECT_EQ(log.count(QStringLiteral("not built yet")), 1);
     EXPECT_FALSE(globe()->isGotoContentView);
 }
 

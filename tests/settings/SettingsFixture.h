@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LogCapture.h"
 #include "pagerunner/PageAccessFixture.h"
 
 #include "controls/BaseNavigationController.h"
@@ -7,7 +8,7 @@
 #include "settings/SettingGestureRecognizer.h"
 #include "settings/SettingMainController.h"
 
-#include <QLoggingCategory>
+#include <QTest>
 
 // The page controller at the root of a shown navigation stack, as the application has it.
 class SettingsTest : public PageAccessTest {
@@ -17,6 +18,11 @@ protected:
         navigation = new BaseNavigationController(controller);
         navigation->resize(375, 667);
         navigation->show();
+        // As the application has it: toasts go on the main window, and typing on the active one.
+        // On xcb without a window manager nothing activates the window by itself.
+        globe()->window = QPointer<QWidget>(navigation);
+        navigation->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(navigation));
         QCoreApplication::processEvents();
     }
     void TearDown() override {
@@ -35,32 +41,4 @@ protected:
     }
 
     BaseNavigationController* navigation = nullptr;
-};
-
-// The log lines of one category while it lives.
-class LogCapture {
-public:
-    explicit LogCapture(const char* category) {
-        category_ = category;
-        lines().clear();
-        previous_ = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() { qInstallMessageHandler(previous_); }
-
-    static QStringList& lines() {
-        static QStringList captured;
-        return captured;
-    }
-    int count(const QString& part) const {
-        return int(std::count_if(lines().begin(), lines().end(),
-                                 [&](const QString& line) { return line.contains(part); }));
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message) {
-        if (context.category && QLatin1String(context.category) == QLatin1String(category_))
-            lines().append(message);
-    }
-    static inline const char* category_ = nullptr;
-    QtMessageHandler previous_ = nullptr;
 };

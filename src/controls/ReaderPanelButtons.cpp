@@ -1,0 +1,31 @@
+#include "controls/ReaderPanelButtons.h"
+
+#include <QPushButton>
+
+namespace ReaderPanelButtons {
+
+QPushButton* add(QWidget* panel, const QString& title, int x) {
+    auto* button = new QPushButton(title, panel);
+    button->setGeometry(x, panel->height() - fromBottom, width, height);
+    button->setFlat(true);
+    QFont font = button->font();
+    font.setPixelSize(fontSize);
+    button->setFont(font);
+    button->setStyleSheet(QStringLiteral("background: transparent;"));
+    return button;
+}
+
+QPushButton* addTorch(QWidget* panel, int x, std::function<void(QPushButton*)> switchOn,
+                      std::function<void(QPushButton*)> switchOff) {
+    QPushButton* torch = add(panel, QStringLiteral("ON"), x);
+    QObject::connect(torch, &QPushButton::clicked, panel,
+                     [torch, on = std::move(switchOn), off = std::move(switchOff)] {
+                         if (torch->text() == QLatin1String("ON"))
+                             on(torch);
+                         else
+                             off(torch);
+                     });
+    return torch;
+}
+
+} // namespace ReaderPanelButtons

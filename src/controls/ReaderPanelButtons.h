@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QPushButton;
+class QWidget;
+
+// The buttons of the camera reader panels (the page's strip and the identifiers screen's panel):
+// small clear system buttons 44 points above the panel's bottom.
+namespace ReaderPanelButtons {
+
+constexpr int width = 60;
+constexpr int height = 25;
+constexpr int fromBottom = 44;
+constexpr int fontSize = 12;
+
+QPushButton* add(QWidget* panel, const QString& title, int x);
+// The torch button, titled "ON": a tap while it reads "ON" calls switchOn and a tap while it reads
+// "OFF" calls switchOff, each given the button to retitle.
+QPushButton* addTorch(QWidget* panel, int x, std::function<void(QPushButton*)> switchOn,
+                      std::function<void(QPushButton*)> switchOff);
+
+} // namespace ReaderPanelButtons

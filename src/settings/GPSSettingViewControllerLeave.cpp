@@ -1,0 +1,73 @@
+// GPSSettingViewController: what leaving the screen stores.
+#include "settings/GPSSettingViewController.h"
+
+#include "core/Globe.h"
+#include "core/RWFile.h"
+#include "settings/GPSInterval.h"
+#include "settings/SettingSwitch.h"
+
+#include <QLineEdit>
+
+namespace {
+
+void write(const char* key, const QString& value) {
+    RWFile::getInstance()->writePropertiesToFile(QString::fromLatin1(key), value);
+}
+
+QString onOff(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+void GPSSettingViewController::viewWillDisappear(bool animated) {
+    storeSwitches();
+    storeIntervals();
+    Globe::getInstall()->isGotoContentView = false;
+    SettingScreen::viewWillDisappear(animated);
+}
+
+void GPSSettingViewController::storeSwitches() {
+    Globe* globe = Globe::getInstall();
+    auto* send = qobject_cast<SettingSwitch*>(viewWithTag(sendSwitchTag));
+    const bool sending = send ? send->isChecked() : gpsBool;
+    write("GPS_SendServiceStatus", onOff(sending));
+    globe->isAutoSentGps = sending;
+    if (QLineEdit* url = field(urlTag); sending && url) {
+        write("GPS_RequestUrl", url->text());
+        globe->gpsRequestUrl = url->text();
+    }
+    auto* submit = qobject_cast<SettingSwitch*>(viewWithTag(submitSwitchTag));
+    const bool inRequests = submit && submit->isChecked();
+    write("GPS_AppendInUrlStatus", onOff(inRequests));
+    globe->isNeedSendGpsByUrl = inRequests;
+}
+
+// The send interval is stored also when the update field is empty; it then goes with the update
+// interval in use.
+void GPSSettingViewController::storeIntervals() {
+    Globe* globe = Globe::getInstall();
+    if (QLineEdit* update = field(updateTimeTag)) {
+        const GPSInterval interval = GPSInterval::read(update->text(), globe->updateGPSTime);
+        if (interval.kind != GPSInterval::empty) {
+            if (interval.changed)
+                globe->isGpsUpdateTimeChanged = true;
+            globe->updateGPSTime = interval.seconds;
+            update->setText(interval.text);
+        }
+        if (interval.kind == GPSInterval::digits)
+            write("GPS_InterTime", interval.text);
+    }
+    QLineEdit* send = field(sendTimeTag);
+    if (!globe->isAutoSentGps || !send)
+        return;
+    const GPSInterval interval = GPSInterval::read(send->text(), globe->sendGPSTime);
+    if (interval.kind == GPSInterval::empty)
+        return;
+    if (interval.changed)
+        globe->isGpsSendTimeChanged = true;
+    globe->sendGPSTime = interval.seconds;
+    send->setText(interval.text);
+    write("GPS_SendTime",
+          QStringLiteral("%1:%2").arg(globe->sendGPSTime.load()).arg(globe->updateGPSTime.load()));
+}
