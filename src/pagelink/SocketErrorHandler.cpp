@@ -15,8 +15,6 @@
 #include "platform/AsyncSocket.h"
 #include "platform/ProgressOverlay.h"
 
-#include <QDir>
-#include <QFile>
 
 #include <cerrno>
 

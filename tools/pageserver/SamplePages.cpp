@@ -227,12 +227,12 @@ QByteArray offlinePage() {
     return finish(builder, QStringLiteral("Offline pages"), SamplePages::headerColour);
 }
 
-// The offline start page; online its button asks for "order", offline it opens the stored order.zqk.
+// The offline start page; its button opens the stored order form, order.zqk.
 QByteArray batchMenuPage() {
     PageStreamBuilder builder;
     begin(builder, QStringLiteral("BATCHMENU"))
         .add(label(QStringLiteral("Offline menu"), 2, 4))
-        .add(button(QStringLiteral("Order form"), QStringLiteral("order;file://order"), jumpButton,
+        .add(button(QStringLiteral("Order form"), QStringLiteral("file://order"), jumpButton,
                     SamplePages::orderButton, SamplePages::backColour));
     return finish(builder, QStringLiteral("Batch menu"), SamplePages::headerColour);
 }
