@@ -15,7 +15,6 @@
 #include "platform/AsyncSocket.h"
 #include "platform/ProgressOverlay.h"
 
-
 #include <cerrno>
 
 namespace {
