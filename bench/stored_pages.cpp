@@ -52,8 +52,8 @@ void BM_StoredPagesListOpens(benchmark::State& state) {
     BatchRstService* service = BatchRstService::getInstall();
     for (auto _ : state) {
         CacheTableView table(QRect(0, 0, 375, 667), CacheTableView::Style::grouped);
-        table.setArrays(service->allZqkFilesCache(service->searchAllZqkFile(Globe::getInstall()->batchPath)));
         table.show();
+        table.setArrays(service->allZqkFilesCache(service->searchAllZqkFile(Globe::getInstall()->batchPath)));
         QCoreApplication::processEvents();
         if (table.arrays().size() != pages)
             state.SkipWithError("the list does not hold every stored page");

@@ -230,8 +230,9 @@ bool BatchRstService::showCacheList() {
     ControlBlock::releaseChildren(page->contentView());
     auto* table =
         new CacheTableView(QRect(QPoint(), screen), CacheTableView::Style::grouped, page->contentView());
-    table->setArrays(rows);
+    // Shown first, so that the rows are laid out once, at the table's own width.
     table->show();
+    table->setArrays(rows);
     page->setGeometry(QRect(QPoint(), screen));
     page->setContentSize(screen);
     return true;
