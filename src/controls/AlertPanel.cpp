@@ -82,6 +82,7 @@ void AlertPanel::setMessage(const QString& message) {
 }
 
 void AlertPanel::recentre() {
+    layoutSubviews();
     box_->adjustSize();
     box_->move((width() - box_->width()) / 2, (height() - box_->height()) / 2);
 }

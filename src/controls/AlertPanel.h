@@ -30,6 +30,9 @@ public:
     QStringList actionTitles() const;
 
 protected:
+    // Runs before each layout of the box, for alerts with looks of their own.
+    virtual void layoutSubviews() {}
+    QWidget* box() const { return box_; }
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

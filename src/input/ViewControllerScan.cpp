@@ -10,10 +10,12 @@
 #include "core/MainThread.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
+#include "pagelink/BatchRstService.h"
+#include "pagelink/DelayDialog.h"
 #include "pagelink/HintEntity.h"
 #include "pagelink/InputEntity.h"
+#include "pagelink/SocketErrorHandler.h"
 #include "pagelink/TCPSocketClient.h"
-#include "pagerunner/OfflinePageService.h"
 
 #include <QTimer>
 
@@ -100,8 +102,8 @@ void ViewController::parkScan(const QString& text) {
 void ViewController::addNoticeInMainThrad() {
     if (isDelayBarMsgShowed)
         return;
-    auto* notice = new AlertPanel(Tools::getLocalizedString(QStringLiteral("warn_title")),
-                                  Tools::getLocalizedString(QStringLiteral("batch_backgroud_notice")));
+    auto* notice = new DelayDialog(Tools::getLocalizedString(QStringLiteral("warn_title")),
+                                   Tools::getLocalizedString(QStringLiteral("batch_backgroud_notice")));
     notice->present(window());
     delayDialog = notice;
     isDelayBarMsgShowed = true;
@@ -207,7 +209,9 @@ void ViewController::cacheJob(const QString& flag) {
     if (commit.startsWith(RequestFlow::illegalRequest))
         return;
     RequestFlow::setBatchMode(false);
-    if (!OfflinePageService::showCachedPage(globe->currentBatchPageName))
+    BatchRstService* service = BatchRstService::getInstall();
+    const std::optional<QByteArray> page = service->readCachePage(globe->currentBatchPageName);
+    if (!page || !service->showCachePage(*page))
         qCWarning(lcInput) << "the batch page to show again is missing:" << globe->currentBatchPageName.get();
-    OfflinePageService::saveCacheRstToFile(commit.toUtf8());
+    SocketErrorHandler::saveToBatchFile()(commit.toUtf8());
 }

@@ -2,10 +2,14 @@
 
 #include "core/OwnedThread.h"
 
+#include "pagelink/BatchOptionEntity.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <mutex>
@@ -48,6 +52,39 @@ public:
     // The batch sending screen to update (a BatchSendScreen), or none.
     QObject* batchSendDataViewController() const { return screen_.data(); }
     void setBatchSendDataViewController(QObject* screen) { screen_ = screen; }
+
+    // Stored pages (BatchRstServiceCache.cpp): whole page answers kept as ".zqk" files in the batch
+    // folder and its sub-folders. Folders are walked depth first, entries in name order; a folder
+    // that cannot be listed counts as empty. Main thread only.
+    // Documents/Batchs/<batch path>; none when the batch path is refused.
+    static std::optional<QString> storedPagesFolder();
+    // Stores the answer of the cache request Globe.cacheRequestUrl; false when nothing was written.
+    bool cachePage(const QByteArray& page);
+    bool cacheFileNotCreatDirectory(const QString& address, const QString& folder, const QByteArray& page);
+    // The page a "file://" address names; none when it is missing, empty or refused.
+    std::optional<QByteArray> readCachePage(const QString& url);
+    std::optional<QByteArray> readCachePageFromBatchPath(const QString& url, const QString& folder);
+    // Searches the batch folder for the batch menu in any case of letters; sets Globe.batchMenuPath.
+    bool isExistBatchMenuFile();
+    bool batchMenuInfile(const QString& folder);
+    std::optional<QByteArray> readBatchMenu(const QString& path);
+    // Whether any file under the batch folder ends in ".zqk".
+    bool isExistZqkFileInBatchDir();
+    bool filesListInPath(const QString& folder);
+    bool isExistFileInBatchPath(const QString& name);
+    // Every file under Documents/Batchs/<sub-folder> but a batch menu lying directly in it.
+    QStringList searchAllZqkFile(const QString& subFolder);
+    void searchEchoZqkFiles(const QString& folder, QStringList& list);
+    // One row per file that is not the batch file.
+    QList<BatchOptionEntity> allZqkFilesCache(const QStringList& paths);
+    // The result alert: 1 "cache_page_success", 2 "cache_page_fail", 3 "batch_page_not_find",
+    // 4 "not_exist_batch_file"; other kinds show nothing.
+    void showCacheDialog(int kind);
+    // Shows stored page bytes as the server's answer, out of batch mode for the time of the call;
+    // false, with nothing shown, when not even the page header decodes.
+    bool showCachePage(const QByteArray& page);
+    // Shows the list of stored pages in the page's content view; false when there are none.
+    bool showCacheList();
 
     static constexpr std::chrono::milliseconds offlineWait{800};
     static constexpr std::chrono::milliseconds answerWait{1000};

@@ -1,6 +1,5 @@
 #include "pagelink/OfflineServices.h"
 
-#include "core/Logging.h"
 #include "pagelink/BatchRstService.h"
 #include "pagelink/NetWorkChecking.h"
 
@@ -8,5 +7,4 @@ OfflineServices::OfflineServices()
     : networkCheck([] { NetWorkChecking::getInstall()->checkNetWork1(); }),
       saveToBatchFile([](const QByteArray& request) {
           return BatchRstService::getInstall()->saveCacheRstToFile(request);
-      }),
-      showCacheList([] { qCInfo(lcPageLink) << "cache list not available"; }) {}
+      }) {}

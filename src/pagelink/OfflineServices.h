@@ -4,13 +4,12 @@
 
 #include <functional>
 
-// What the offline services plug into the server link: the network check loop, storing a failed
-// request in the batch file, and the list of cached pages. Each client holds its own, so that what
+// What the offline services plug into the server link: the network check loop and storing a failed
+// request in the batch file. Each client holds its own, so that what
 // one plugs in goes with it.
 struct OfflineServices {
     OfflineServices();
 
     std::function<void()> networkCheck;
     std::function<bool(const QByteArray& request)> saveToBatchFile;
-    std::function<void()> showCacheList;
 };

@@ -377,4 +377,56 @@ void gpsSenderStarted() {
     globe().isGPSEffict = true;
 }
 
+void cachePageStored(bool runComplete) {
+    Globe& g = globe();
+    g.isCommit = false;
+    if (!runComplete)
+        return;
+    g.isCacheComplete = true;
+    g.isCacheRequest = false;
+    g.allCacheUrls = QStringList();
+    g.isSendCommenRequest = false;
+}
+
+void cacheRunFailed(bool shown) {
+    Globe& g = globe();
+    g.isCommit = false;
+    if (!shown)
+        return;
+    g.isSendCommenRequest = false;
+    g.isCacheRequest = false;
+    g.isCacheComplete = false;
+}
+
+void batchScreenSending() {
+    Globe& g = globe();
+    g.sendBatchDataIndex = 1;
+    g.isSendingBatchData = true;
+}
+
+// The page the screen leaves for is the stored one, not the answer to a last record.
+void batchScreenGaveUp() {
+    globe().isBatching = false;
+    globe().isSendBatch = false;
+    globe().isLastBatchData = false;
+}
+
+void batchDialogFinished() {
+    Globe& g = globe();
+    g.isCacheDialog = false;
+    g.isShowCacheDialog = false;
+    g.isSendingBatchData = false;
+    g.isLastBatchData = false;
+    g.isSendBatch = false;
+    g.hasMessage = false;
+    g.sendBatchDataIndex = 0;
+    if (QThread* thread = g.batchThread.get().data())
+        thread->requestInterruption();
+}
+
+void lastBatchRecordSettled() {
+    if (!globe().isInBatchSendController)
+        globe().isLastBatchData = false;
+}
+
 } // namespace RequestFlow

@@ -166,4 +166,21 @@ void batchRecordRefused();
 // The sending of stored GPS records starts: the first record may go.
 void gpsSenderStarted();
 
+// Cache runs and the batch sending screen.
+
+// A page of the cache run was stored: the next address goes, or the run is complete.
+void cachePageStored(bool runComplete);
+// The cache run ended before its last page: the request ends; the run's flags reset when the
+// operator was shown the run (its overlay).
+void cacheRunFailed(bool shown);
+// The batch sending screen sends the first record.
+void batchScreenSending();
+// The batch sending screen gives up sending: the terminal works with its stored pages, not the
+// answer to a record.
+void batchScreenGaveUp();
+// The background dialog found the batch file empty after the last record.
+void batchDialogFinished();
+// The answer to the last record was handled with the batch sending screen closed.
+void lastBatchRecordSettled();
+
 } // namespace RequestFlow

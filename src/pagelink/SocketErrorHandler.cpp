@@ -1,23 +1,19 @@
 #include "pagelink/SocketErrorHandler.h"
 
-#include "core/DataRoot.h"
 #include "core/ErrorDialog.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/MessageFile.h"
 #include "core/NotificationCenter.h"
-#include "core/SafePath.h"
 #include "core/Tools.h"
 #include "devices/GPSModel.h"
 #include "pagelink/BatchRstService.h"
 #include "pagelink/PageStreamGlobe.h"
 #include "pagelink/RequestFlow.h"
+#include "pagelink/StoredPageNames.h"
 #include "pagelink/TCPSocketClient.h"
 #include "platform/AsyncSocket.h"
 #include "platform/ProgressOverlay.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <cerrno>
 
@@ -53,11 +49,6 @@ int reportedPosixCode(int code) {
     }
 }
 
-QString batchFolder() {
-    return DataRoot::documentsFolder(QStringLiteral("Batchs")) + QLatin1Char('/') +
-           Globe::getInstall()->batchPath.get();
-}
-
 void removePageOverlays() {
     QWidget* content = Globe::getInstall()->contentView.get().data();
     QWidget* holder = content ? content->parentWidget() : nullptr;
@@ -79,10 +70,6 @@ std::function<void()>& SocketErrorHandler::networkCheck() {
 
 std::function<bool(const QByteArray&)>& SocketErrorHandler::saveToBatchFile() {
     return TCPSocketClient::getInstall()->offlineServices.saveToBatchFile;
-}
-
-std::function<void()>& SocketErrorHandler::showCacheList() {
-    return TCPSocketClient::getInstall()->offlineServices.showCacheList;
 }
 
 QString SocketErrorHandler::errorCodeOf(const SocketError& error) {
@@ -110,14 +97,10 @@ QString SocketErrorHandler::titleFor(const QString& errorCode) {
     return stored.isEmpty() ? Tools::getLocalizedString(QString::fromLatin1(fallback)) : stored;
 }
 
-bool SocketErrorHandler::hasCachedPages() {
-    return !QDir(batchFolder())
-                .entryList({QStringLiteral("*.zqk"), QStringLiteral("*.ZQK")}, QDir::Files)
-                .isEmpty();
-}
-
 int SocketErrorHandler::dialogKind() {
-    return hasCachedPages() && Globe::getInstall()->isShowBatchBT ? 3 : 1;
+    return BatchRstService::getInstall()->isExistZqkFileInBatchDir() && Globe::getInstall()->isShowBatchBT
+               ? 3
+               : 1;
 }
 
 AlertCaller SocketErrorHandler::dialogCaller() {
@@ -126,26 +109,14 @@ AlertCaller SocketErrorHandler::dialogCaller() {
                                                                 : AlertCaller::serverLink;
 }
 
-QString SocketErrorHandler::storedPageFile(const QString& pageName) {
-    QString name = pageName;
-    const QStringList parts = name.split(QStringLiteral("://"));
-    if (parts.size() == 2)
-        name = parts[1];
-    if (!name.toUpper().endsWith(QStringLiteral(".ZQK")))
-        name += QStringLiteral(".zqk");
-    return SafePath::fileIn(batchFolder(), name).value_or(QString());
-}
-
-bool SocketErrorHandler::showStoredPage(TCPSocketClient& client, const QString& path) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcPageLink) << "cannot read the stored page" << path;
+bool SocketErrorHandler::showOfflinePage(const QString& name) {
+    const std::optional<QString> file = StoredPageNames::offlinePageOf(name);
+    BatchRstService* service = BatchRstService::getInstall();
+    if (!file || !service->isExistFileInBatchPath(*file))
         return false;
-    }
-    const PageArray page = PageStreamGlobe::decodePage(client.pageDecoder, file.readAll()).page;
-    RequestFlow::storedPageShown();
-    NotificationCenter::defaultCenter().post(Globe::getInstall()->CENTER_SOCKET_COMPLETE.get(), page);
-    return true;
+    const std::optional<QByteArray> page =
+        service->readBatchMenu(*BatchRstService::storedPagesFolder() + QLatin1Char('/') + *file);
+    return page && service->showCachePage(*page);
 }
 
 void SocketErrorHandler::didDisconnect(const SocketError& error) {
@@ -212,14 +183,13 @@ void SocketErrorHandler::startNetworkCheck() {
 
 bool SocketErrorHandler::goOfflineByItself() {
     Globe* globe = Globe::getInstall();
-    if (!hasCachedPages())
+    if (!BatchRstService::getInstall()->isExistZqkFileInBatchDir())
         return false;
     TCPSocketClient::removeLoadingOverlay(true);
     if (globe->autoBath.get().toInt() != 1 || globe->isSendingBatchData)
         return false;
     const QString named = globe->batchFileOccurException.get();
-    const QString path = storedPageFile(named.isEmpty() ? QStringLiteral("file://batchmenu") : named);
-    if (path.isEmpty() || !QFile::exists(path) || !showStoredPage(client_, path))
+    if (!showOfflinePage(named.isEmpty() ? QStringLiteral("file://batchmenu") : named))
         client_.batchJob();
     RequestFlow::ended();
     return true;

@@ -28,17 +28,12 @@ public:
     // 3 (settings, retry, batch) with cached pages and the batch button on, else 1.
     static int dialogKind();
     static AlertCaller dialogCaller();
-    // Whether the batch folder holds cached pages.
-    static bool hasCachedPages();
-    // Documents/Batchs/<batch path>/<name> of a stored page name; empty when the name is refused.
-    static QString storedPageFile(const QString& pageName);
-    // Decodes a stored page and hands it to the page controller in charge; false when unreadable.
-    static bool showStoredPage(TCPSocketClient& client, const QString& path);
+    // Shows the stored page of an offline page name; false when it is missing or does not decode.
+    static bool showOfflinePage(const QString& name);
 
     // What the offline services plug into the client (OfflineServices).
     static std::function<void()>& networkCheck();
     static std::function<bool(const QByteArray& request)>& saveToBatchFile();
-    static std::function<void()>& showCacheList();
     // Starts the network check on the client's check thread, unless it is switched off or already
     // runs. Main thread only.
     static void startNetworkCheck();

@@ -203,6 +203,8 @@ private:
     // Stored GPS records go out once the last batch record was answered.
     void startGpsFileDataThreadInBackGroud();
     void sendParkedRequest();
+    // Ends a cache run with its result alert (1 stored, 2 failed) when its overlay shows.
+    void endCacheRun(int result);
     friend class SocketErrorHandler;
     // Hides the "Loading" overlay; drops it as well when asked to.
     static void removeLoadingOverlay(bool drop);

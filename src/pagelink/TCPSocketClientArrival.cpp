@@ -15,6 +15,7 @@
 #include "pagelink/ImageEntity.h"
 #include "pagelink/PageStreamGlobe.h"
 #include "pagelink/RequestFlow.h"
+#include "pagelink/SendBatchDataInViewControllerAlertViewDelegate.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/SocketErrorHandler.h"
 #include "platform/AsyncSocket.h"
@@ -88,7 +89,11 @@ void TCPSocketClient::pageArrived(const QByteArray& answer) {
     globe->isAutoSendNextBatch = false;
     sendEntityArrrays.clear();
     if (globe->isCacheRequest) {
-        PageStreamGlobe::apply(pageDecoder.decodeHeader(answer, PageStreamGlobe::layout()).carried);
+        const DecodedPage header = pageDecoder.decodeHeader(answer, PageStreamGlobe::layout());
+        // An answer without a header has no cache name, whatever the last page had.
+        if (header.page.isEmpty())
+            globe->currentXmlCache = QString();
+        PageStreamGlobe::apply(header.carried);
         cacheFileToLocal();
         return;
     }
@@ -155,9 +160,12 @@ void TCPSocketClient::settleBatchRecord() {
     if (globe->isAutoSendNextBatch) {
         if (!globe->isBatchThreadStarted && globe->isSendBatch && !service->isEmpty())
             service->startSendBatchData();
-    } else if (QWidget* sendNext = globe->sendNextButton.get()) {
-        sendNext->setEnabled(true);
+        return;
     }
+    if (QWidget* sendNext = globe->sendNextButton.get())
+        sendNext->setEnabled(true);
+    if (SendBatchDataInViewControllerAlertViewDelegate::showSubmitNumberDialogs(requestID))
+        isCacheDialog = true;
 }
 
 void TCPSocketClient::batchMessage() {
@@ -175,6 +183,7 @@ void TCPSocketClient::sendEntitysToController(const PageArray& page) {
     RequestFlow::backgroundAnswerArrived(globe->isLastBatchData);
     if (globe->isLastBatchData && !globe->isShowCacheDialog)
         startGpsFileDataThreadInBackGroud();
+    RequestFlow::lastBatchRecordSettled();
     sendParkedRequest();
     removeLoadingOverlay(true);
 }
@@ -189,12 +198,36 @@ void TCPSocketClient::sendParkedRequest() {
         sendDataToServer(*parked);
 }
 
+// Each stored page lets the page runner fetch the next address; the run ends with the last page or
+// with the first answer that cannot be stored.
 void TCPSocketClient::cacheFileToLocal() {
-    // Storing cached pages comes with the offline batch service; until then a cache request ends here.
     Globe* globe = Globe::getInstall();
-    qCWarning(lcPageLink) << "cached pages cannot be stored yet; dropped the page"
-                          << globe->currentXmlCache.get();
-    RequestFlow::ended();
+    const QByteArray page = allCompleteDatas.left(totalLength);
     allCompleteDatas.clear();
     totalLength = 0;
+    QStringList urls = globe->allCacheUrls;
+    if (urls.isEmpty())
+        return endCacheRun(1);
+    if (globe->hasMessage || globe->currentXmlCache.get().isEmpty() ||
+        !BatchRstService::getInstall()->cachePage(page))
+        return endCacheRun(2);
+    urls.removeFirst();
+    globe->allCacheUrls = urls;
+    RequestFlow::cachePageStored(false);
+    NotificationCenter::defaultCenter().post(globe->CURRENT_CACHE_COMPLETE);
+    if (urls.isEmpty())
+        endCacheRun(1);
+}
+
+void TCPSocketClient::endCacheRun(int result) {
+    const QWidget* overlay = Globe::getInstall()->mProgress.get().data();
+    const bool shown = overlay && overlay->isVisible();
+    if (result == 1)
+        RequestFlow::cachePageStored(true);
+    else
+        RequestFlow::cacheRunFailed(shown);
+    if (!shown)
+        return;
+    removeLoadingOverlay(true);
+    BatchRstService::getInstall()->showCacheDialog(result);
 }

@@ -4,11 +4,10 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/NotificationCenter.h"
+#include "pagelink/BatchRstService.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/SocketErrorHandler.h"
 #include "platform/ProgressOverlay.h"
-
-#include <QFile>
 
 void TCPSocketClient::showLoadingOverlay() {
     Globe* globe = Globe::getInstall();
@@ -51,19 +50,15 @@ void TCPSocketClient::messageCloseJob(const QString& url) {
 
 void TCPSocketClient::batchJob() {
     Globe* globe = Globe::getInstall();
+    BatchRstService* service = BatchRstService::getInstall();
     const QString named = globe->batchFileOccurException.get();
-    const QString occurred = named.isEmpty() ? QString() : SocketErrorHandler::storedPageFile(named);
-    const QString menu = SocketErrorHandler::storedPageFile(globe->batchMenuPath.get());
-    if (!occurred.isEmpty() && QFile::exists(occurred) &&
-        SocketErrorHandler::showStoredPage(*this, occurred)) {
+    const auto showMenu = [service, globe] {
+        const std::optional<QByteArray> menu = service->readBatchMenu(globe->batchMenuPath.get());
+        return menu && service->showCachePage(*menu);
+    };
+    if ((!named.isEmpty() && SocketErrorHandler::showOfflinePage(named)) ||
+        (service->isExistBatchMenuFile() && showMenu()) || service->showCacheList())
         RequestFlow::ended();
-    } else if (!globe->batchMenuPath.get().isEmpty() && QFile::exists(menu) &&
-               SocketErrorHandler::showStoredPage(*this, menu)) {
-        RequestFlow::ended();
-    } else if (SocketErrorHandler::hasCachedPages()) {
-        SocketErrorHandler::showCacheList()();
-        RequestFlow::ended();
-    }
 }
 
 void TCPSocketClient::checkNetWorkMode(const std::function<void()>& check) {

@@ -488,6 +488,9 @@ private:
     // An observer that runs the operation on the main thread while this controller lives.
     std::function<void(const Notification&)> onMainThread(void (ViewController::*operation)());
     void showHeldBackPage();
+    // Stored batch records wait at the start: the batch sending screen comes first
+    // (ViewControllerBatch.cpp).
+    void openBatchSendScreen();
     void showSettingChangedAlert();
     void startGpsFileDataThreadInBackGroud();
     void startReachabilityMonitor();

@@ -18,13 +18,13 @@
 #include "core/MainThread.h"
 #include "core/Tools.h"
 #include "core/UserActivity.h"
+#include "pagelink/BatchRstService.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/ImageEntity.h"
 #include "pagelink/InputEntity.h"
 #include "pagelink/OptionEntity.h"
 #include "pagelink/TCPSocketClient.h"
 #include "pagerunner/ButtonUrlChoice.h"
-#include "pagerunner/OfflinePageService.h"
 #include "platform/ProgressOverlay.h"
 #include "script/JSExecute.h"
 
@@ -209,12 +209,17 @@ void ViewController::sendRequest(Button* button, const QString& request) {
 
 void ViewController::openBatchMenu(const ButtonEntity& entity) {
     Globe* globe = Globe::getInstall();
+    BatchRstService* service = BatchRstService::getInstall();
     RequestFlow::setBatchMode(!globe->isOnLine);
-    if (!OfflinePageService::isExistBatchMenuFile() && entity.url.isEmpty())
-        return OfflinePageService::showCacheList();
+    if (!service->isExistBatchMenuFile() && entity.url.isEmpty()) {
+        if (!service->showCacheList())
+            service->showCacheDialog(4);
+        return;
+    }
     RequestFlow::setBatchMode(false);
-    if (!OfflinePageService::showCachedPage(globe->batchMenuPath.get()))
-        OfflinePageService::showCacheDialog(3);
+    const std::optional<QByteArray> menu = service->readBatchMenu(globe->batchMenuPath.get());
+    if (!menu || !service->showCachePage(*menu))
+        service->showCacheDialog(3);
 }
 
 void ViewController::toCacheMutiPages() {

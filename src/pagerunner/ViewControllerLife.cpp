@@ -114,11 +114,8 @@ bool ViewController::checkSI() {
 
 void ViewController::doWork() {
     RWFile::getInstance()->writePropertiesToFile(QStringLiteral("isSIFirstRun"), QStringLiteral("1"));
-    if (!RWFile::fileIsEmptyAtPath(QStringLiteral("batch.rst"), QStringLiteral("Batchs"))) {
-        qCWarning(lcPageRunner)
-            << "stored batch records wait; the batch sending screen comes with offline mode";
-        return;
-    }
+    if (!RWFile::fileIsEmptyAtPath(QStringLiteral("batch.rst"), QStringLiteral("Batchs")))
+        return openBatchSendScreen();
     send();
     if (Globe::getInstall()->isAutoSentGps)
         startGpsFileDataThreadInBackGroud();

@@ -8,11 +8,11 @@
 #include "controls/SelectRowsModel.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
+#include "pagelink/BatchRstService.h"
 #include "pagelink/OptionEntity.h"
 #include "pagelink/OptionValueEntity.h"
 #include "pagelink/SelectEntity.h"
 #include "pagelink/TCPSocketClient.h"
-#include "pagerunner/OfflinePageService.h"
 #include "pagerunner/SelectPaging.h"
 
 #include <QFontMetricsF>
@@ -181,9 +181,11 @@ void ViewController::tableViewDidSelectRow(int row) {
 void ViewController::entButtonEventListener() {
     const QString url = Globe::getInstall()->selectUrl;
     if (url.startsWith(RequestFlow::cachedPagePrefix)) {
-        if (!OfflinePageService::showCachedPage(url)) {
+        BatchRstService* service = BatchRstService::getInstall();
+        const std::optional<QByteArray> page = service->readCachePage(url);
+        if (!page || !service->showCachePage(*page)) {
             dropLoadingOverlay();
-            OfflinePageService::showCacheDialog(3);
+            service->showCacheDialog(3);
         }
         return;
     }

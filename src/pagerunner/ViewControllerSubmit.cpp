@@ -5,8 +5,9 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/Tools.h"
+#include "pagelink/BatchRstService.h"
+#include "pagelink/SocketErrorHandler.h"
 #include "pagelink/TCPSocketClient.h"
-#include "pagerunner/OfflinePageService.h"
 #include "platform/ProgressOverlay.h"
 
 namespace {
@@ -71,23 +72,25 @@ void ViewController::showSubmitOverlay(SubmitOrigin origin) {
 // A button's cached page first stores the commit its press chose for offline use.
 void ViewController::openCachedPage(const QString& name, bool storeCommitUrlInBatch) {
     Globe* globe = Globe::getInstall();
-    if (storeCommitUrlInBatch && !globe->isOnLine && !globe->commitUrlInBatch.get().isEmpty()) {
+    BatchRstService* service = BatchRstService::getInstall();
+    const std::optional<QByteArray> page = service->readCachePage(name);
+    if (page && storeCommitUrlInBatch && !globe->isOnLine && !globe->commitUrlInBatch.get().isEmpty()) {
         const QString stored =
             setCommitParam(TCPSocketClient::getInstall()->setURL(globe->commitUrlInBatch.get()));
         if (!stored.startsWith(RequestFlow::illegalRequest))
-            OfflinePageService::saveCacheRstToFile(stored.toUtf8());
+            SocketErrorHandler::saveToBatchFile()(stored.toUtf8());
     }
-    RequestFlow::cachedPageOpening();
-    globe->currentBatchPageName = name;
-    if (!OfflinePageService::showCachedPage(name)) {
+    if (page)
+        globe->currentBatchPageName = name;
+    if (!page || !service->showCachePage(*page)) {
         dropLoadingOverlay();
-        OfflinePageService::showCacheDialog(3);
+        return service->showCacheDialog(3);
     }
     RequestFlow::setBatchMode(true);
 }
 
 void ViewController::storeBatchRecord(const QString& request) {
-    const bool stored = OfflinePageService::saveCacheRstToFile(request.toUtf8());
+    const bool stored = SocketErrorHandler::saveToBatchFile()(request.toUtf8());
     Tools::showTextToast(stored ? QStringLiteral("Save Succeed") : QStringLiteral("Save Fail"));
     if (auto* overlay = qobject_cast<ProgressOverlay*>(Globe::getInstall()->mProgress.get().data()))
         overlay->hideAfterDelay(true, savedNoticeMs);

@@ -152,8 +152,9 @@ TEST_F(PageLoopTest, EmptyPagesFolderServesTheSamplePages) {
         params.append(input->param);
     EXPECT_EQ(params, QStringList({"name", "qty", "grade", "grade"}));
     const auto buttons = all<ButtonEntity>(start);
-    ASSERT_EQ(buttons.size(), 1);
+    ASSERT_EQ(buttons.size(), 2);
     EXPECT_EQ(buttons[0]->type, 2);
+    EXPECT_EQ(buttons[1]->url, QStringLiteral("offline"));
     EXPECT_TRUE(textOf(request(buttons[0]->url + QStringLiteral("?name=Ann"))).startsWith("Thank you"));
     EXPECT_EQ(server.requests().back()["keys"].toObject()["name"].toString(), "Ann");
 }

@@ -9,6 +9,7 @@
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "pagelink/SocketErrorHandler.h"
+#include "pagelink/StoredPageNames.h"
 #include "pagelink/TCPSocketClient.h"
 #include "platform/AsyncSocket.h"
 
@@ -153,12 +154,12 @@ TEST_F(SocketErrors, CachedPagesWithTheBatchButtonAskWithKindThree) {
     EXPECT_EQ(SocketErrorHandler::dialogKind(), 1);
 }
 
-TEST_F(SocketErrors, StoredPageNamesStayInTheBatchFolder) {
-    globe.batchPath = u"store1"_qs;
-    const QString folder = DataRoot::documentsFolder(u"Batchs"_qs) + u"/store1/"_qs;
-    EXPECT_EQ(SocketErrorHandler::storedPageFile(u"file://menu"_qs), folder + u"menu.zqk"_qs);
-    EXPECT_EQ(SocketErrorHandler::storedPageFile(u"Menu.ZQK"_qs), folder + u"Menu.ZQK"_qs);
-    EXPECT_TRUE(SocketErrorHandler::storedPageFile(u"file://../../config"_qs).isEmpty());
+TEST_F(SocketErrors, OfflinePageNamesStayInTheBatchFolder) {
+    EXPECT_EQ(StoredPageNames::offlinePageOf(u"file://menu"_qs), u"menu.zqk"_qs);
+    EXPECT_EQ(StoredPageNames::offlinePageOf(u"Menu.ZQK"_qs), u"Menu.ZQK"_qs);
+    EXPECT_EQ(StoredPageNames::offlinePageOf(u"file://shop/order"_qs), u"shop/order.zqk"_qs);
+    EXPECT_FALSE(StoredPageNames::offlinePageOf(u"file://../../config"_qs));
+    EXPECT_FALSE(StoredPageNames::offlinePageOf(u"file:///etc/passwd"_qs));
 }
 
 TEST_F(SocketErrors, BatchButtonStoresTheRequestUnlessAPlainJump) {

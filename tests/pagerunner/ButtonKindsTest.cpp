@@ -9,11 +9,13 @@
 #include "controls/ScrollView.h"
 #include "controls/Text.h"
 #include "core/Tools.h"
+#include "pagelink/BatchRstService.h"
 #include "pagelink/SocketErrorHandler.h"
 #include "pagelink/TCPSocketClient.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QUrl>
 
@@ -199,7 +201,9 @@ protected:
         head.bitmap = 1;
         TextEntity text;
         text.value = title;
-        QFile file(SocketErrorHandler::storedPageFile(name));
+        const QString folder = BatchRstService::storedPagesFolder().value_or(QString());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".zqk"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(builder.header(head).add(text).data());
     }

@@ -85,8 +85,10 @@ ButtonEntity button(const QString& title, const QString& url, int type, SamplePa
     return e;
 }
 
-PageStreamBuilder& begin(PageStreamBuilder& builder) {
+// A page with a cache name is one the terminal can store for offline use.
+PageStreamBuilder& begin(PageStreamBuilder& builder, const QString& cache = QString()) {
     XMLEntity header;
+    header.cache = cache;
     header.bitmap = 1;
     header.bgColor = QLatin1String(SamplePages::pageColour);
     header.fgColor = QLatin1String(ink);
@@ -115,7 +117,9 @@ QByteArray indexPage() {
         .add(grade(QStringLiteral("A:Grade A"), SamplePages::gradeChoice.row, true))
         .add(grade(QStringLiteral("B:Grade B"), SamplePages::gradeChoice.row + 2, false))
         .add(button(QStringLiteral("OK"), QStringLiteral("next"), commitButton, SamplePages::okButton,
-                    SamplePages::okColour));
+                    SamplePages::okColour))
+        .add(button(QStringLiteral("Offline pages"), QStringLiteral("offline"), jumpButton,
+                    SamplePages::offlineButton, SamplePages::backColour));
     return finish(builder, QStringLiteral("Goods receipt"), SamplePages::headerColour);
 }
 
@@ -213,9 +217,64 @@ QByteArray gpsAnswerPage() {
     return finish(builder, QStringLiteral("GPS"), SamplePages::doneHeaderColour);
 }
 
+constexpr int cachePagesButton = 18;
+
+// Stores "batchmenu" and "order" on the terminal for use while the server is gone.
+QByteArray offlinePage() {
+    PageStreamBuilder builder;
+    begin(builder)
+        .add(label(QStringLiteral("Store the order pages,"), 2, 4))
+        .add(label(QStringLiteral("then work offline."), 2, 6))
+        .add(button(QStringLiteral("Store pages"), QStringLiteral("batchmenu;order"), cachePagesButton,
+                    SamplePages::storePagesButton, SamplePages::okColour))
+        .add(button(QStringLiteral("Order form"), QStringLiteral("order"), jumpButton,
+                    SamplePages::orderButton, SamplePages::backColour))
+        .add(button(QStringLiteral("Back"), QStringLiteral("index"), jumpButton, {2, 24, 17},
+                    SamplePages::backColour));
+    return finish(builder, QStringLiteral("Offline pages"), SamplePages::headerColour);
+}
+
+// The offline start page; its button opens the stored order form, order.zqk.
+QByteArray batchMenuPage() {
+    PageStreamBuilder builder;
+    begin(builder, QStringLiteral("BATCHMENU"))
+        .add(label(QStringLiteral("Offline menu"), 2, 4))
+        .add(button(QStringLiteral("Order form"), QStringLiteral("file://order"), jumpButton,
+                    SamplePages::orderButton, SamplePages::backColour));
+    return finish(builder, QStringLiteral("Batch menu"), SamplePages::headerColour);
+}
+
+// Online its commit asks for "saved"; offline it is stored as a batch record and the form shows again.
+QByteArray orderPage() {
+    PageStreamBuilder builder;
+    begin(builder, QStringLiteral("ORDER"))
+        .add(label(QStringLiteral("Quantity"), 2, SamplePages::quantityInput.row - 2))
+        .add(input(QStringLiteral("qty"), SamplePages::quantityInput, textInput, digitsFormat))
+        .add(button(QStringLiteral("Save"), QStringLiteral("saved;file://order"), commitButton,
+                    SamplePages::okButton, SamplePages::okColour));
+    return finish(builder, QStringLiteral("Order"), SamplePages::headerColour);
+}
+
+QByteArray savedPage() {
+    PageStreamBuilder builder;
+    begin(builder)
+        .add(label(QStringLiteral("Order saved."), 2, 4))
+        .add(button(QStringLiteral("Next order"), QStringLiteral("order"), jumpButton,
+                    SamplePages::backButton, SamplePages::backColour));
+    return finish(builder, QStringLiteral("Saved"), SamplePages::doneHeaderColour);
+}
+
 } // namespace
 
 std::optional<QByteArray> SamplePages::page(const QString& name) {
+    if (name == QLatin1String("offline"))
+        return offlinePage();
+    if (name == QLatin1String("batchmenu"))
+        return batchMenuPage();
+    if (name == QLatin1String("order"))
+        return orderPage();
+    if (name == QLatin1String("saved"))
+        return savedPage();
     if (std::optional<QByteArray> more = MorePages::page(name))
         return more;
     if (name == QLatin1String("index"))

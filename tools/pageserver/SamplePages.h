@@ -12,7 +12,9 @@
 // keyboard, "receipt", which prints to the page server's printer, "scan", which reads codes with
 // the camera, "more", a menu of a dialog page ("dialog"), a page with a sub-page pop-up
 // ("subpages"), a select list ("select"), a grid of inputs ("grid"), swipe-keyed buttons ("swipe")
-// and "photo", which uploads a camera photo and a chosen picture with a calendar date. The places are page
+// and "photo", which uploads a camera photo and a chosen picture with a calendar date; "offline"
+// stores "batchmenu" (the offline start page) and "order" (a form whose commit is stored offline)
+// on the terminal, and "saved" answers that commit. The places are page
 // grid places of the page body on a grid of layout 1: a column from 1 and a half row from 1, as the page
 // stream counts them; tests find the controls by them.
 class SamplePages {
@@ -37,6 +39,11 @@ public:
     static constexpr Place noteInput{2, 9, 12};    // of "photo": a chosen picture
     static constexpr Place dayInput{2, 14, 8};     // of "photo": the calendar
     static constexpr int printerPort = 9101;       // where "receipt" prints
+
+    static constexpr Place offlineButton{2, 24, 17};   // of "index", asks for "offline"
+    static constexpr Place storePagesButton{2, 9, 17}; // of "offline": caches "batchmenu" and "order"
+    static constexpr Place orderButton{2, 14, 17};     // of "offline" and "batchmenu"
+
     static constexpr const char* pageColour = "#ECEFF1";
     static constexpr const char* headerColour = "#1565C0";     // of "index"
     static constexpr const char* doneHeaderColour = "#2E7D32"; // of "next"

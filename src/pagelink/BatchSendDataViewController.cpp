@@ -1,0 +1,265 @@
+#include "pagelink/BatchSendDataViewController.h"
+
+#include "controls/BaseNavigationController.h"
+#include "controls/ComboboxTableView.h"
+#include "controls/GridGeometry.h"
+#include "core/Globe.h"
+#include "core/NotificationCenter.h"
+#include "core/RWFile.h"
+#include "core/Tools.h"
+#include "pagelink/BatchRstService.h"
+#include "pagelink/MessageEntity.h"
+#include "pagelink/RequestFlow.h"
+#include "pagelink/SendBatchDataInViewControllerAlertViewDelegate.h"
+#include "pagelink/TCPSocketClient.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int statusFontSize = 20;
+
+QString text(const char* key) {
+    return Tools::getLocalizedString(QString::fromLatin1(key));
+}
+
+void remove(QWidget* view) {
+    if (view) {
+        view->hide();
+        view->deleteLater();
+    }
+}
+
+} // namespace
+
+BatchSendDataViewController::BatchSendDataViewController(QWidget* parent) : BaseViewController(parent) {
+    setObjectName(QStringLiteral("BatchSendDataViewController"));
+    noticeLabel = label(noticeTag, {20, 120, 335, 80});
+    totalCountLabel = label(totalCountTag, {20, 210, 335, 30});
+    startSendDataButton = button(startTag, {60, 280, 255, 44});
+    batchButton = button(batchTag, {60, 340, 255, 44});
+    statusLabel = label(statusTag, {20, 120, 335, 40});
+    commiuncationLabel = label(progressTag, {20, 170, 335, 60});
+    sendNextButton = button(sendNextTag, {60, 280, 255, 44});
+    endButton = button(endTag, {60, 340, 255, 44});
+}
+
+BatchSendDataViewController::~BatchSendDataViewController() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+QLabel* BatchSendDataViewController::label(int tag, const QRect& frame) {
+    auto* view = new QLabel(this);
+    view->setProperty("tag", tag);
+    view->setGeometry(frame);
+    view->setAlignment(Qt::AlignCenter);
+    view->setWordWrap(true);
+    view->setStyleSheet(QStringLiteral("color: white;"));
+    return view;
+}
+
+QPushButton* BatchSendDataViewController::button(int tag, const QRect& frame) {
+    auto* view = new QPushButton(this);
+    view->setProperty("tag", tag);
+    view->setGeometry(frame);
+    view->setStyleSheet(QStringLiteral("QPushButton { background: white; color: black; border-radius: 6px; }"
+                                       "QPushButton:disabled { color: #a0a0a0; }"));
+    return view;
+}
+
+void BatchSendDataViewController::viewDidLoad() {
+    Globe* globe = Globe::getInstall();
+    setStyleSheet(QStringLiteral("BatchSendDataViewController { background: #202020; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    QPointer<BatchSendDataViewController> self(this);
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("tarvo_batch_msg_batch"),
+                                                    [self](const Notification&) {
+                                                        if (self)
+                                                            self->batchJob();
+                                                    });
+    clickSendCount = 0;
+    globe->isInBatchSendController = true;
+    globe->batchController = QPointer<QObject>(this);
+    dataCount = BatchRstService::getInstall()->getbatchDataCount();
+    for (QWidget* view : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        view->hide();
+    noticeLabel->setText(text("batch_send_notice"));
+    totalCountLabel->setText(text("batch_exist_number").arg(dataCount));
+    startSendDataButton->setText(text("batch_send"));
+    batchButton->setText(QStringLiteral("Batch"));
+    connect(startSendDataButton, &QPushButton::clicked, this,
+            &BatchSendDataViewController::startSendBatchDataJob);
+    connect(batchButton, &QPushButton::clicked, this, &BatchSendDataViewController::batchJob);
+    connect(sendNextButton, &QPushButton::clicked, this, &BatchSendDataViewController::sendNext);
+    for (QWidget* view : {static_cast<QWidget*>(noticeLabel), static_cast<QWidget*>(totalCountLabel),
+                          static_cast<QWidget*>(startSendDataButton), static_cast<QWidget*>(batchButton)})
+        view->show();
+}
+
+void BatchSendDataViewController::viewWillAppear(bool /*animated*/) {
+    currentCount = 0;
+    if (BaseNavigationController* navigation = ComboboxTableView::navigationControllerOf(this))
+        navigation->setNavigationBarHidden(true);
+}
+
+void BatchSendDataViewController::viewWillDisappear(bool /*animated*/) {
+    clickSendCount = 0;
+}
+
+int BatchSendDataViewController::supportedInterfaceOrientations() const {
+    return InterfaceOrientationMask::portrait;
+}
+
+// The screen keeps its portrait layout when the window turns wide.
+void BatchSendDataViewController::screenRotation(float /*width*/, float /*height*/, int /*direction*/) {}
+
+void BatchSendDataViewController::startSendBatchDataJob() {
+    if (startSendDataButton)
+        startSendDataButton->setEnabled(false);
+    if (clickSendCount++ > 0)
+        return;
+    for (QWidget* view : {static_cast<QWidget*>(batchButton), static_cast<QWidget*>(noticeLabel),
+                          static_cast<QWidget*>(totalCountLabel), static_cast<QWidget*>(startSendDataButton)})
+        remove(view);
+    setStatus(text("batch_submitting"));
+    showRecordNumber(1);
+    afterDelay(startDelayMs, &BatchSendDataViewController::toSendJob);
+}
+
+void BatchSendDataViewController::toSendJob() {
+    RequestFlow::batchScreenSending();
+    BatchRstService::getInstall()->sendBatchData();
+}
+
+void BatchSendDataViewController::updateSendDataViewController(int recordNumber) {
+    QPointer<BatchSendDataViewController> self(this);
+    QTimer::singleShot(0, this, [self, recordNumber] {
+        if (self)
+            self->updateNowSendLabel(QString::number(recordNumber));
+    });
+}
+
+void BatchSendDataViewController::updateNowSendLabel(const QString& number) {
+    currentCount = number.toInt();
+    showRecordNumber(Globe::getInstall()->sendBatchDataIndex);
+    afterDelay(progressPauseMs, &BatchSendDataViewController::progressPaused);
+}
+
+void BatchSendDataViewController::progressPaused() {
+    Globe* globe = Globe::getInstall();
+    // The record handed over, not the count now: its answer may have come during the pause.
+    if (currentCount == dataCount)
+        afterDelay(endDelayMs, &BatchSendDataViewController::willReturnNomalView);
+    globe->sendNextButton = QPointer<QWidget>(sendNextButton.data());
+    offerSendNext();
+}
+
+// The send-next button takes touches once the record in flight is answered.
+void BatchSendDataViewController::offerSendNext() {
+    if (!sendNextButton)
+        return;
+    if (Globe::getInstall()->isAutoSendNextBatch) {
+        remove(sendNextButton);
+        return;
+    }
+    sendNextButton->setText(text("batch_send_next"));
+    sendNextButton->setEnabled(!RequestFlow::requestOutstanding());
+    sendNextButton->show();
+}
+
+void BatchSendDataViewController::sendNext() {
+    if (sendNextButton)
+        sendNextButton->setEnabled(false);
+    BatchRstService* service = BatchRstService::getInstall();
+    service->sendBatchData();
+    if (service->isEmpty() && !RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS")))
+        SendBatchDataInViewControllerAlertViewDelegate::startGpsFileDataThreadInBackGroud();
+}
+
+void BatchSendDataViewController::willReturnNomalView() {
+    if (!endButton)
+        return;
+    endButton->setText(QStringLiteral("OK"));
+    disconnect(endButton, &QPushButton::clicked, this, nullptr);
+    connect(endButton, &QPushButton::clicked, this, &BatchSendDataViewController::returnNomalView);
+    endButton->show();
+    remove(sendNextButton);
+}
+
+void BatchSendDataViewController::returnNomalView() {
+    if (sendNextButton)
+        sendNextButton->hide();
+    endButton->hide();
+    leaveForPageController();
+}
+
+void BatchSendDataViewController::alertViewInBatchController() {
+    QString code;
+    for (const auto& component : Globe::getInstall()->sendEntityArrrays.get()) {
+        if (const auto message = std::dynamic_pointer_cast<MessageEntity>(component)) {
+            code = message->value;
+            break;
+        }
+    }
+    setStatus(code);
+    commiuncationLabel->setText(text("batch_send_fail"));
+    commiuncationLabel->show();
+    if (sendNextButton)
+        sendNextButton->hide();
+    endButton->setText(text("cant_retry"));
+    disconnect(endButton, &QPushButton::clicked, this, nullptr);
+    connect(endButton, &QPushButton::clicked, this, &BatchSendDataViewController::retrySendBatchData);
+    endButton->show();
+}
+
+void BatchSendDataViewController::retrySendBatchData() {
+    Globe::getInstall()->isFirstRequest = false;
+    endButton->hide();
+    setStatus(text("batch_submitting"));
+    showRecordNumber(1);
+    TCPSocketClient::getInstall()->sendDataToServer();
+    offerSendNext();
+}
+
+void BatchSendDataViewController::batchJob() {
+    RequestFlow::batchScreenGaveUp();
+    Globe* globe = Globe::getInstall();
+    BatchRstService* service = BatchRstService::getInstall();
+    if (service->isExistBatchMenuFile()) {
+        const std::optional<QByteArray> menu = service->readBatchMenu(globe->batchMenuPath);
+        if (menu && service->showCachePage(*menu)) {
+            leaveForPageController();
+            RequestFlow::setBatchMode(true);
+            return;
+        }
+    }
+    if (service->showCacheList())
+        leaveForPageController();
+}
+
+// The screen is closed: records that follow go out in the background.
+void BatchSendDataViewController::leaveForPageController() {
+    Globe::getInstall()->isInBatchSendController = false;
+    if (BaseNavigationController* navigation = ComboboxTableView::navigationControllerOf(this))
+        navigation->popToViewController(0, true);
+}
+
+void BatchSendDataViewController::showRecordNumber(int number) {
+    commiuncationLabel->setText(text("batch_submit_number").arg(number).arg(dataCount));
+    commiuncationLabel->show();
+}
+
+void BatchSendDataViewController::setStatus(const QString& status) {
+    QFont font(QStringLiteral("Helvetica"));
+    font.setBold(true);
+    font.setPointSizeF(GridGeometry::font(statusFontSize).pointSizeF());
+    statusLabel->setFont(font);
+    statusLabel->setText(status);
+    statusLabel->show();
+}
+
+void BatchSendDataViewController::afterDelay(int ms, void (BatchSendDataViewController::*step)()) {
+    QTimer::singleShot(ms, this, step);
+}

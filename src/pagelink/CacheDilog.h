@@ -1,0 +1,14 @@
+#pragma once
+
+#include "controls/AlertPanel.h"
+
+// The small alert of caching results and of the records sent in the background: 200 high, 18 pt
+// texts 20 points lower, one 130 by 44 button centred near the bottom.
+class CacheDilog : public AlertPanel {
+    Q_OBJECT
+public:
+    using AlertPanel::AlertPanel;
+
+protected:
+    void layoutSubviews() override;
+};

@@ -1,0 +1,65 @@
+#include "pagelink/SendBatchDataInViewControllerAlertViewDelegate.h"
+
+#include "core/Globe.h"
+#include "core/NotificationCenter.h"
+#include "core/RWFile.h"
+#include "core/Tools.h"
+#include "devices/GPSModel.h"
+#include "pagelink/BatchRstService.h"
+#include "pagelink/CacheDilog.h"
+#include "pagelink/RequestFlow.h"
+
+namespace {
+
+const QString ok = QStringLiteral("OK");
+
+void showSubmitNumberDialog(const QString& button) {
+    Globe* globe = Globe::getInstall();
+    globe->isCacheDialog = true;
+    globe->isShowCacheDialog = true;
+    const QString message = Tools::getLocalizedString(QStringLiteral("batch_submit_number"))
+                                .arg(globe->sendBatchDataIndex.load())
+                                .arg(globe->batchDataCount.load());
+    auto* dialog = new CacheDilog(Tools::getLocalizedString(QStringLiteral("batch_submitting")), message);
+    dialog->setObjectName(QStringLiteral("submitNumberDialog"));
+    dialog->addAction(button, [button] {
+        SendBatchDataInViewControllerAlertViewDelegate().alertViewClickedButtonAtIndex(button);
+    });
+    dialog->present(globe->window.get());
+    if (globe->isOpenZbarScan) {
+        globe->isOpenZbarScanFirst = false;
+        globe->isOpenZbarScan = false;
+        NotificationCenter::defaultCenter().post(QStringLiteral("CLOSE_ZBAR"));
+    }
+}
+
+} // namespace
+
+bool SendBatchDataInViewControllerAlertViewDelegate::showSubmitNumberDialogs(int requestID) {
+    const Globe* globe = Globe::getInstall();
+    if (requestID == 1 || globe->isInBatchSendController)
+        return false;
+    const bool last = globe->isLastBatchData;
+    if (last)
+        showSubmitNumberDialog(ok);
+    const bool more = !BatchRstService::getInstall()->isEmpty();
+    if (more)
+        showSubmitNumberDialog(Tools::getLocalizedString(QStringLiteral("batch_send_next")));
+    return last || more;
+}
+
+void SendBatchDataInViewControllerAlertViewDelegate::alertViewClickedButtonAtIndex(
+    const QString& title) const {
+    if (title == ok)
+        return;
+    BatchRstService* service = BatchRstService::getInstall();
+    if (!service->isEmpty())
+        return service->sendBatchData();
+    RequestFlow::batchDialogFinished();
+    if (!RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS")))
+        startGpsFileDataThreadInBackGroud();
+}
+
+void SendBatchDataInViewControllerAlertViewDelegate::startGpsFileDataThreadInBackGroud() {
+    GPSModel::getInstall()->sendGPSDataFromFileUtilFileEmpty();
+}

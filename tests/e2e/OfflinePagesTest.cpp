@@ -1,0 +1,258 @@
+#include "BatchFileFixture.h"
+#include "PageStreamBuilder.h"
+#include "ServedTerminal.h"
+
+#include "controls/AlertPanel.h"
+#include "controls/BaseNavigationController.h"
+#include "controls/Button.h"
+#include "controls/Text.h"
+#include "core/DataRoot.h"
+#include "core/Globe.h"
+#include "core/RWFile.h"
+#include "core/Tools.h"
+#include "pagelink/BatchSendDataViewController.h"
+#include "pagelink/CacheTableView.h"
+#include "settings/GroupedTable.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Screen = BatchSendDataViewController;
+
+QByteArray namedPage(const QString& cache, const QString& title, const QList<ButtonEntity>& buttons = {}) {
+    XMLEntity header;
+    header.bitmap = 1;
+    header.cache = cache;
+    TextEntity text;
+    text.value = title;
+    text.point_x = 1;
+    text.point_y = 1;
+    text.size = 1;
+    PageStreamBuilder builder;
+    builder.header(header).add(text);
+    for (const ButtonEntity& button : buttons)
+        builder.add(button);
+    return builder.data();
+}
+
+QByteArray messagePage() {
+    XMLEntity header;
+    header.bitmap = 1;
+    return PageStreamBuilder().header(header).message("Stock locked").data();
+}
+
+QString batchs() {
+    return DataRoot::documentsFolder(QStringLiteral("Batchs"));
+}
+
+QByteArray stored(const QString& name) {
+    QFile file(batchs() + QLatin1Char('/') + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class OfflinePages : public ServedTerminal {
+protected:
+    bool shows(const QString& text) {
+        return waitUntil([&] {
+            const PageControls& page = controller->controls();
+            return !page.allTexts.isEmpty() && page.allTexts.first() && page.allTexts.first()->text() == text;
+        });
+    }
+
+    void press(const QString& title) {
+        ASSERT_TRUE(waitUntil([&] { return button(title) != nullptr; })) << title.toStdString();
+        button(title)->click();
+    }
+
+    Button* button(const QString& title) const {
+        for (const auto& shown : controller->controls().allButtons)
+            if (shown && shown->buttonEntity && shown->buttonEntity->value == title)
+                return shown.data();
+        return nullptr;
+    }
+
+    AlertPanel* alertSaying(const QString& key) const {
+        for (AlertPanel* alert : controller->window()->findChildren<AlertPanel*>())
+            if (alert->isVisible() && alert->message() == Tools::getLocalizedString(key))
+                return alert;
+        return nullptr;
+    }
+
+    void snapshot(const QString& name) {
+        QCoreApplication::processEvents();
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../artifacts");
+        QDir().mkpath(folder);
+        controller->window()->grab().save(folder + QLatin1Char('/') + name);
+    }
+};
+
+TEST_F(OfflinePages, CachedPagesServeTheTerminalOnceTheServerIsGone) {
+    const ButtonEntity cache =
+        pageButton(QStringLiteral("Cache"), 18, QStringLiteral("menu/batchmenu.asp;shop.asp;;order.asp"), 4);
+    const ButtonEntity next = pageButton(QStringLiteral("Next"), 1, QStringLiteral("next"), 6);
+    const QByteArray menu =
+        namedPage(QStringLiteral("MENU"), QStringLiteral("Offline menu"),
+                  {pageButton(QStringLiteral("Shop"), 2, QStringLiteral("P01;file://shop"), 4)});
+    const QByteArray shop = namedPage(QStringLiteral("SHOP"), QStringLiteral("Shop"),
+                                      {pageButton(QStringLiteral("Menu"), 95, QString(), 4)});
+    const QByteArray order = namedPage(QStringLiteral("ORDER"), QStringLiteral("Order"));
+    write(QStringLiteral("index"), namedPage(QString(), QStringLiteral("Online"), {cache, next}));
+    write(QStringLiteral("batchmenu.asp"), menu);
+    write(QStringLiteral("shop.asp"), shop);
+    write(QStringLiteral("order.asp"), order);
+    startTerminal({QStringLiteral("--compress")});
+    RWFile::getInstance()->writePropertiesToFile(QStringLiteral("autoBatch"), QStringLiteral("1"));
+    Globe::getInstall()->autoBath = QStringLiteral("1");
+    ASSERT_TRUE(shows(QStringLiteral("Online")));
+
+    press(QStringLiteral("Cache"));
+    ASSERT_TRUE(waitUntil([&] { return alertSaying(QStringLiteral("cache_page_success")) != nullptr; }));
+    snapshot(QStringLiteral("e2e-cache-run-done.png"));
+    EXPECT_EQ(stored(QStringLiteral("batchmenu.zqk")), menu);
+    EXPECT_EQ(stored(QStringLiteral("shop.zqk")), shop);
+    EXPECT_EQ(stored(QStringLiteral("order.zqk")), order);
+    alertSaying(QStringLiteral("cache_page_success"))->findChild<QPushButton*>()->click();
+
+    server.stop();
+    press(QStringLiteral("Next"));
+    ASSERT_TRUE(shows(QStringLiteral("Offline menu")));
+    press(QStringLiteral("Shop"));
+    ASSERT_TRUE(shows(QStringLiteral("Shop")));
+    const QList<QByteArray> records = BatchFileFixture::read(batchs() + QStringLiteral("/batch.rst")).records;
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_TRUE(records[0].startsWith("P01?")) << records[0].toStdString();
+    press(QStringLiteral("Menu"));
+    EXPECT_TRUE(shows(QStringLiteral("Offline menu")));
+}
+
+TEST_F(OfflinePages, WithoutAMenuTheListOfStoredPagesOpensThem) {
+    write(QStringLiteral("index"), namedPage(QString(), QStringLiteral("Online"),
+                                             {pageButton(QStringLiteral("Stored"), 95, QString(), 4)}));
+    QDir().mkpath(batchs());
+    QFile shop(batchs() + QStringLiteral("/shop.zqk"));
+    ASSERT_TRUE(shop.open(QIODevice::WriteOnly));
+    shop.write(namedPage(QStringLiteral("SHOP"), QStringLiteral("Shop")));
+    shop.close();
+    startTerminal();
+    ASSERT_TRUE(shows(QStringLiteral("Online")));
+    press(QStringLiteral("Stored"));
+    CacheTableView* list = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (list = controller->findChild<CacheTableView*>()) != nullptr; }));
+    snapshot(QStringLiteral("e2e-stored-pages-list.png"));
+    auto* row = qobject_cast<QLabel*>(GroupedTable::viewWithTag(list, CacheTableView::cacheLabelTag));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(), QStringLiteral("SHOP"));
+    list->selectRow(0, 0);
+    EXPECT_TRUE(shows(QStringLiteral("Shop")));
+    EXPECT_EQ(Globe::getInstall()->currentBatchPageName.get(), QStringLiteral("file://shop.zqk"));
+}
+
+// The terminal starts with three stored records; the server answers each "save" with a numbered page.
+class BatchScreen : public OfflinePages {
+protected:
+    void SetUp() override {
+        write(QStringLiteral("index"), namedPage(QString(), QStringLiteral("Start")));
+        BatchFileFixture batch;
+        batch.records = {"save?qty=1&_bi=20261214070001", "save?qty=2&_bi=20261214070002",
+                         "save?qty=3&_bi=20261214070003"};
+        batch.count = 3;
+        QDir().mkpath(batchs());
+        QFile file(batchs() + QStringLiteral("/batch.rst"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(batch.bytes());
+    }
+
+    Screen* screen() const { return qobject_cast<Screen*>(delegate.navi()->currentWidget()); }
+    QWidget* view(int tag) const {
+        Screen* shown = screen();
+        return shown ? GroupedTable::viewWithTag(shown, tag) : nullptr;
+    }
+    QString textOf(int tag) const {
+        if (auto* label = qobject_cast<QLabel*>(view(tag)))
+            return label->text();
+        auto* button = qobject_cast<QPushButton*>(view(tag));
+        return button ? button->text() : QString();
+    }
+    bool offered(int tag) const {
+        auto* button = qobject_cast<QPushButton*>(view(tag));
+        return button && button->isVisible() && button->isEnabled();
+    }
+    // Taps the screen's button once it takes touches.
+    void tap(int tag) {
+        ASSERT_TRUE(waitUntil([&] { return offered(tag); }, 5000)) << tag;
+        qobject_cast<QPushButton*>(view(tag))->click();
+    }
+    QList<QJsonObject> saves() const {
+        QList<QJsonObject> sent;
+        for (const QJsonObject& request : server.requests())
+            if (request["page"].toString() == QLatin1String("save"))
+                sent.append(request["keys"].toObject());
+        return sent;
+    }
+    static QString number(int record) {
+        return Tools::getLocalizedString(QStringLiteral("batch_submit_number")).arg(record).arg(3);
+    }
+};
+
+TEST_F(BatchScreen, StoredRecordsGoOneByOneOnRequestAndTheLastAnswerIsShown) {
+    for (int i = 1; i <= 3; ++i)
+        write(QStringLiteral("save.%1").arg(i), namedPage(QString(), QStringLiteral("Saved %1").arg(i)));
+    startTerminal();
+    ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }));
+    EXPECT_EQ(textOf(Screen::totalCountTag),
+              Tools::getLocalizedString(QStringLiteral("batch_exist_number")).arg(3));
+    snapshot(QStringLiteral("e2e-batch-screen-waiting.png"));
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    tap(Screen::startTag);
+    for (int record = 1; record <= 3; ++record) {
+        ASSERT_TRUE(waitUntil([&] { return saves().size() == record; }, 5000)) << record;
+        EXPECT_EQ(saves().last()["qty"].toString(), QString::number(record));
+        EXPECT_TRUE(waitUntil([&] { return textOf(Screen::progressTag) == number(record); }));
+        if (record < 3)
+            tap(Screen::sendNextTag);
+    }
+    snapshot(QStringLiteral("e2e-batch-screen-sending.png"));
+    EXPECT_TRUE(saves().last()["_bi"].toString().endsWith(QLatin1String("L")));
+    tap(Screen::endTag);
+    EXPECT_EQ(textOf(Screen::endTag), QString());
+    EXPECT_TRUE(shows(QStringLiteral("Saved 3")));
+    EXPECT_FALSE(QFile::exists(batchs() + QStringLiteral("/batch.rst")));
+    EXPECT_FALSE(Globe::getInstall()->isLastBatchData);
+}
+
+TEST_F(BatchScreen, ARecordAnsweredWithAMessageFailsUntilItsRetry) {
+    write(QStringLiteral("save.1"), messagePage());
+    for (int i = 2; i <= 4; ++i)
+        write(QStringLiteral("save.%1").arg(i), namedPage(QString(), QStringLiteral("Saved %1").arg(i)));
+    startTerminal();
+    ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }));
+    tap(Screen::startTag);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return textOf(Screen::progressTag) ==
+                   Tools::getLocalizedString(QStringLiteral("batch_send_fail"));
+        },
+        5000));
+    EXPECT_EQ(textOf(Screen::endTag), Tools::getLocalizedString(QStringLiteral("cant_retry")));
+    EXPECT_TRUE(qobject_cast<QLabel*>(view(Screen::statusTag))->font().bold());
+    snapshot(QStringLiteral("e2e-batch-screen-failed.png"));
+    tap(Screen::endTag);
+    ASSERT_TRUE(waitUntil([&] { return saves().size() == 2; }, 5000));
+    EXPECT_EQ(saves()[1]["qty"].toString(), QStringLiteral("1"));
+    EXPECT_EQ(saves()[1]["_bi"], saves()[0]["_bi"]);
+    tap(Screen::sendNextTag);
+    ASSERT_TRUE(waitUntil([&] { return saves().size() == 3; }, 5000));
+    EXPECT_EQ(saves()[2]["qty"].toString(), QStringLiteral("2"));
+    tap(Screen::sendNextTag);
+    ASSERT_TRUE(waitUntil([&] { return saves().size() == 4; }, 5000));
+    tap(Screen::endTag);
+    EXPECT_TRUE(shows(QStringLiteral("Saved 4")));
+}
+
+} // namespace

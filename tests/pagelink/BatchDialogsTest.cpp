@@ -1,0 +1,122 @@
+#include "BatchFileFixture.h"
+#include "PageStreamBuilder.h"
+
+#include "controls/AlertPanel.h"
+#include "core/DataRoot.h"
+#include "core/Globe.h"
+#include "core/NotificationCenter.h"
+#include "core/Tools.h"
+#include "pagelink/TCPSocketClient.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<AlertPanel*> dialogs() {
+    QList<AlertPanel*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* alert = qobject_cast<AlertPanel*>(widget); alert && alert->isVisible())
+            shown.append(alert);
+    return shown;
+}
+
+// A stored record answered while the batch sending screen is closed and automatic sending is off.
+class BackgroundBatchDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        globe->serverByteStringVision = 17;
+        globe->isSendBatch = true;
+        globe->batchDataCount = 3;
+        globe->sendBatchDataIndex = 1;
+        client->requestID = 2;
+        NotificationCenter::defaultCenter().addObserver(this, u"CLOSE_ZBAR"_qs,
+                                                        [this](const Notification&) { ++cameraClosed; });
+    }
+    void TearDown() override { NotificationCenter::defaultCenter().removeObserver(this); }
+
+    static void storeRecords(int count) {
+        BatchFileFixture batch;
+        for (int i = 1; i <= count; ++i)
+            batch.records.append("save?qty=" + QByteArray::number(i) + "&_bi=2026121407000" +
+                                 QByteArray::number(i));
+        batch.count = quint16(count);
+        const QString folder = DataRoot::documentsFolder(u"Batchs"_qs);
+        QDir().mkpath(folder);
+        QFile file(folder + u"/batch.rst"_qs);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(batch.bytes());
+    }
+
+    void answer() {
+        XMLEntity header;
+        header.bitmap = 1;
+        TextEntity text;
+        text.value = u"Saved"_qs;
+        client->setDataBytes(PageStreamBuilder().header(header).add(text).data());
+        client->readComplete();
+    }
+
+    static QString recordText(int number) {
+        return Tools::getLocalizedString(u"batch_submit_number"_qs).arg(number).arg(3);
+    }
+
+    Globe* globe = Globe::getInstall();
+    TCPSocketClient* client = TCPSocketClient::getInstall();
+    int cameraClosed = 0;
+};
+
+TEST_F(BackgroundBatchDialogs, EachAnsweredRecordAsksForTheNextAndClosesTheCamera) {
+    storeRecords(2);
+    globe->isOpenZbarScan = true;
+    answer();
+    const QList<AlertPanel*> shown = dialogs();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->title(), Tools::getLocalizedString(u"batch_submitting"_qs));
+    EXPECT_EQ(shown[0]->message(), recordText(2));
+    EXPECT_EQ(shown[0]->actionTitles(), QStringList{Tools::getLocalizedString(u"batch_send_next"_qs)});
+    EXPECT_TRUE(globe->isShowCacheDialog);
+    EXPECT_FALSE(globe->isOpenZbarScan);
+    EXPECT_EQ(cameraClosed, 1);
+}
+
+TEST_F(BackgroundBatchDialogs, TheLastRecordEndsWithOKAndLeavesNoLastRecordBehind) {
+    storeRecords(1);
+    globe->isLastBatchData = true;
+    answer();
+    const QList<AlertPanel*> shown = dialogs();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->actionTitles(), QStringList{u"OK"_qs});
+    shown[0]->findChild<QPushButton*>()->click();
+    EXPECT_FALSE(globe->isLastBatchData);
+    EXPECT_FALSE(globe->isSendBatch);
+}
+
+TEST_F(BackgroundBatchDialogs, SendNextOnAnEmptyFileResetsTheBatchFlags) {
+    storeRecords(2);
+    answer();
+    ASSERT_EQ(dialogs().size(), 1);
+    QFile::remove(DataRoot::documentsFolder(u"Batchs"_qs) + u"/batch.rst"_qs);
+    dialogs()[0]->findChild<QPushButton*>()->click();
+    EXPECT_FALSE(globe->isShowCacheDialog);
+    EXPECT_FALSE(globe->isSendBatch);
+    EXPECT_FALSE(globe->isSendingBatchData);
+    EXPECT_EQ(globe->sendBatchDataIndex, 0);
+}
+
+TEST_F(BackgroundBatchDialogs, NoDialogForTheFirstRequestOrWithTheScreenOpen) {
+    for (const bool screenOpen : {false, true}) {
+        storeRecords(2);
+        globe->isSendBatch = true;
+        globe->isInBatchSendController = screenOpen;
+        client->requestID = screenOpen ? 2 : 1;
+        answer();
+        EXPECT_TRUE(dialogs().isEmpty()) << screenOpen;
+    }
+}
+
+} // namespace
