@@ -112,7 +112,8 @@ TEST_F(InputSideTest, AMissingCachedPageLeavesNoOverlayAndKeepsThePage) {
     controller->inputEditDone(field(2));
     const QWidget* overlay = globe()->mProgress.get();
     EXPECT_TRUE(!overlay || overlay->isHidden());
-    EXPECT_TRUE(globe()->isBatching);
+    // Nothing was opened, so the page does not enter batch mode.
+    EXPECT_FALSE(globe()->isBatching);
     EXPECT_EQ(controller->allInputs().size(), 3);
 }
 
