@@ -8,6 +8,7 @@
 #include "core/FileWriter.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
+#include "core/NotificationCenter.h"
 #include "core/SafePath.h"
 #include "core/Tools.h"
 #include "pagelink/CacheDilog.h"
@@ -212,6 +213,14 @@ bool BatchRstService::showCachePage(const QByteArray& page) {
     RequestFlow::cachedPageOpening();
     RequestFlow::storedPageShown();
     TCPSocketClient* client = TCPSocketClient::getInstall();
+    if (globe->isSendGPS || globe->isSendBatch) {
+        // A GPS report or a batch record waits for its answer: page arrival would take the stored
+        // page for that answer and drop it, or settle the report or record with it.
+        const PageArray shown = PageStreamGlobe::decodePage(client->pageDecoder, page).page;
+        NotificationCenter::defaultCenter().post(globe->CENTER_SOCKET_COMPLETE, std::any(shown));
+        RequestFlow::setBatchMode(batching);
+        return true;
+    }
     client->setDataBytes(page);
     client->setTotalLength(page.size());
     client->readComplete();

@@ -147,6 +147,8 @@ TEST_F(SubmitPath, EveryOriginTakesTheSameRoute) {
                         EXPECT_TRUE(parked.isEmpty());
                         EXPECT_TRUE(stored.isEmpty());
                         EXPECT_TRUE(globe()->isBatching) << "a cached page leaves the page in batch mode";
+                        EXPECT_EQ(globe()->isSendGPS, c.gpsReportInFlight)
+                            << "a GPS report in flight still waits for its own answer";
                         break;
                     }
                     settle();
