@@ -64,6 +64,7 @@ void ViewController::showSubmitOverlay(SubmitOrigin origin) {
         showProgress(QStringLiteral("Loading"));
         break;
     case SubmitOrigin::Scan:
+    case SubmitOrigin::Splash:
         break;
     }
 }
