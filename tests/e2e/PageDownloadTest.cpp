@@ -75,7 +75,7 @@ void header(PageStreamBuilder& builder) {
 }
 
 QByteArray png(const QColor& colour) {
-    QImage image(40, 40, QImage::Format_RGB32);
+    QImage image(400, 400, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -167,8 +167,9 @@ TEST_F(PageDownloads, FilesComeOneAtATimeThenTheSplashAndTheScriptListenerMoveOn
             alertDuringDownload = alertDuringDownload || (alert && alert->title() == downloading);
             if (HImage* image = imageNamed(QStringLiteral("pic.png"));
                 image && pictureShownAt < 0 && image->isVisible() && !image->size().isEmpty()) {
-                pictureShownAt = clock.elapsed();
                 shown = image->grab().toImage().pixelColor(image->width() / 2, image->height() / 2);
+                if (shown == pictureColour)
+                    pictureShownAt = clock.elapsed();
             }
             if (twoAskedAt < 0 && fieldOf(server.requests(), "page").contains(QStringLiteral("two")))
                 twoAskedAt = clock.elapsed();

@@ -84,7 +84,11 @@ TEST_F(SplashPages, ComingBackRestartsTheSplashOnceWithTheButtonsLocked) {
 TEST_F(SplashPages, ASubPagePopupNeitherRestartsNorDropsTheSplash) {
     auto detail = std::make_shared<SubXmlEntity>();
     detail->name = QStringLiteral("DETAIL");
-    detail->allSubEntity = {detail, text(QStringLiteral("Inside"))};
+    detail->dialog = 2;
+    detail->bitmap = 1;
+    detail->width = 16;
+    detail->height = 8;
+    detail->allSubEntity = {text(QStringLiteral("Inside"))};
     arrive({header(), text(QStringLiteral("Splash")), splash(15), detail});
     const QPointer<QTimer> started = controller->splashTimer;
     ASSERT_TRUE(started);

@@ -31,7 +31,7 @@ TEST_F(ScriptTest, FileMirrorsReadAndWriteTheEntityAndRefuseNamesOutsideTheFolde
                 "  first.push(byName.name);"
                 "  byName.scr = 'get?f=2';"
                 "  byName.name = 'e.txt';"
-                "  byName.setOnFinishedListener('done');"
+                "  page.findFileByName('e.txt').setOnFinishedListener('done');"
                 "  page.putSession('loaded', first.join());"
                 "}");
     const auto wanted =
