@@ -53,7 +53,7 @@ QByteArray downloadPage() {
     splash.url = QStringLiteral("downloaded");
     PageStreamBuilder builder;
     return begin(builder)
-        .add(label(QStringLiteral("Downloading a picture and a script..."), 2))
+        .add(label(QStringLiteral("Downloading files..."), 2))
         .add(picture)
         .add(download(QStringLiteral("sample.png")))
         .add(download(QStringLiteral("sample.js")))
@@ -76,8 +76,8 @@ QByteArray downloadedPage() {
     back.height = 2;
     PageStreamBuilder builder;
     return begin(builder)
-        .add(label(QStringLiteral("The splash moved on; the downloaded"), 2))
-        .add(label(QStringLiteral("script greets you below."), 4))
+        .add(label(QStringLiteral("The splash moved on."), 2))
+        .add(label(QStringLiteral("Its script says hello."), 4))
         .add(back)
         .add(script)
         .data();
