@@ -230,4 +230,5 @@ private:
     void nextDownloadAfterPause();
     // The progress alert shows the file being downloaded, opened if it is not up.
     void showDownloadProgress();
+    void showDownloadSaved();
 };

@@ -49,10 +49,7 @@ TCPSocketClient::TCPSocketClient() {
     };
     hooks.downloadFramesComplete = [this] {
         updateProgress(1.0);
-        if (progressAlert) {
-            progressAlert->setTitle(Tools::getLocalizedString(QStringLiteral("file_download_success")));
-            progressAlert->setMessage(Tools::getLocalizedString(QStringLiteral("file_download_save")));
-        }
+        showDownloadSaved();
     };
     hooks.downloadAnswerComplete = [this](char lastByte) {
         if (lastByte == '\x03') {

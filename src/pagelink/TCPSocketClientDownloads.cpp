@@ -71,11 +71,15 @@ void TCPSocketClient::runDownloadListeners() {
         mirror->VrJSFileDownloadFinishedCallBack();
 }
 
+void TCPSocketClient::showDownloadSaved() {
+    if (!progressAlert)
+        return;
+    progressAlert->setTitle(localized("file_download_success"));
+    progressAlert->setMessage(localized("file_download_save"));
+}
+
 void TCPSocketClient::nextDownloadAfterPause() {
-    if (progressAlert) {
-        progressAlert->setTitle(localized("file_download_success"));
-        progressAlert->setMessage(localized("file_download_save"));
-    }
+    showDownloadSaved();
     downloadSize = 0;
     progressLable.clear();
     const std::weak_ptr<DownloadList> list = allDownLoadFile;

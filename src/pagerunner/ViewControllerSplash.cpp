@@ -48,6 +48,7 @@ void ViewController::splashDelay() {
     if (!hasSplash || hasFileDownload || splashFired_ || splashRunning())
         return;
     disableAllUi();
+    qCInfo(lcPageRunner) << "the splash counts down" << splashTime / kTenthsPerSecond << "seconds again";
     delayedSplashTimer_ = startSplashCountdown();
 }
 
