@@ -6,6 +6,7 @@
 #include "core/SafePath.h"
 #include "core/Tools.h"
 #include "pagelink/FileEntity.h"
+#include "script/JSFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -27,6 +28,17 @@ template <typename T> void put(QByteArray& bytes, int at, T value) {
 
 File::File(std::shared_ptr<FileEntity> entity) : fileEntity(std::move(entity)) {
     fileEntity->fileComponent = fileEntity->fileName;
+}
+
+File::~File() {
+    delete jsFile.data();
+}
+
+// A mirror's own listener may have looked the file up again, so the one before goes only after it.
+void File::setJsFile(JSFile* mirror) {
+    if (jsFile && jsFile != mirror)
+        jsFile->deleteLater();
+    jsFile = mirror;
 }
 
 bool File::isFileNeedToDownload(const FileEntity& entity) {

@@ -4,10 +4,12 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
 
+class JSFile;
 struct FileEntity;
 
 // The file element of one FILE entity of a page: what the page's download, upload and script
@@ -15,6 +17,9 @@ struct FileEntity;
 class File : public DeCode264Delegate {
 public:
     explicit File(std::shared_ptr<FileEntity> entity);
+    ~File() override;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
 
     static bool isFileNeedToDownload(const FileEntity& entity);
     // Decodes the picture and writes it into Documents/Download under the name: a BMP file for
@@ -26,5 +31,9 @@ public:
     static QByteArray bitmapData(const QImage& picture);
     void h264DeCodeError(const QString& error) override;
 
+    // Takes the newest script mirror over; the one before goes.
+    void setJsFile(JSFile* mirror);
+
     std::shared_ptr<FileEntity> fileEntity;
+    QPointer<JSFile> jsFile;
 };

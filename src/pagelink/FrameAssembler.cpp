@@ -140,5 +140,5 @@ FrameAssembler::Answer FrameAssembler::assemble(aes_context& ctx, const QByteArr
         }
         payload = std::move(inflated.data);
     }
-    return {Outcome::Assembled, std::move(payload)};
+    return {Outcome::Assembled, std::move(payload), (flags & kEncrypted) && !(flags & kCompressed)};
 }

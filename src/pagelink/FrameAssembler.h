@@ -17,6 +17,8 @@ public:
     struct Answer {
         Outcome outcome = Outcome::FrameCountMismatch;
         QByteArray payload;
+        // Decrypted and not inflated: the cipher's zero fill of the last block is still on it.
+        bool blockFilled = false;
     };
 
     static constexpr int headerSize = 13;

@@ -253,6 +253,7 @@ FrameAssembler::Outcome TCPSocketClient::dealwithAllReceiveCompletePartPackages(
         aes = kEncryptedFlags;
         Globe::getInstall()->isFirstRequest = false;
         allCompleteDatas = answer.payload;
+        answerBlockFilled = answer.blockFilled;
         totalLength = allCompleteDatas.size();
         dataBytes = allCompleteDatas.constData();
     }

@@ -170,7 +170,6 @@ public:
     double totalTime = 0;
     int sendIndex = 0;
     PageArray sendEntityArrrays;
-    QList<std::shared_ptr<File>> allDownLoadFile;
     // The sub-pages of the pages shown since the last request was sent; pop-ups look theirs up here.
     QList<std::shared_ptr<SubXmlEntity>> allSubXmlEntitys;
     PageStreamDecoder pageDecoder;
@@ -210,4 +209,28 @@ private:
     static void removeLoadingOverlay(bool drop);
 
     std::recursive_mutex sendLock_;
+
+    // Page file downloads (TCPSocketClientDownloads.cpp).
+public:
+    using DownloadList = QList<std::shared_ptr<File>>;
+    // The page's list of files still to download: the page controller's own list, not a copy.
+    void setAllDownLoadFile(std::shared_ptr<DownloadList> files) { allDownLoadFile = std::move(files); }
+    // The object (a DownloadChainWaiter) told once when the current chain of downloads has ended.
+    void setJsUtils(QObject* utils) { jsUtils = utils; }
+    // The chain's end, however it ends: the progress alert goes, the page and a waiting script
+    // utility object are told, and a splash page may count down.
+    void endDownloadChain();
+    std::shared_ptr<DownloadList> allDownLoadFile = std::make_shared<DownloadList>();
+    QPointer<QObject> jsUtils;
+    // The answer was decrypted but not inflated, so it ends in the cipher's zero fill.
+    bool answerBlockFilled = false;
+
+private:
+    void storeDownload(const QByteArray& answer);
+    void runDownloadListeners();
+    // The next file is asked for after a short pause, unless the page has been replaced by then.
+    void nextDownloadAfterPause();
+    // The progress alert shows the file being downloaded, opened if it is not up.
+    void showDownloadProgress();
+    void showDownloadSaved();
 };

@@ -11,6 +11,7 @@
 #include "pagelink/BatchRstService.h"
 #include "pagelink/BatchSendScreen.h"
 #include "pagelink/File.h"
+#include "pagelink/FileAnswer.h"
 #include "pagelink/FileEntity.h"
 #include "pagelink/ImageEntity.h"
 #include "pagelink/PageStreamGlobe.h"
@@ -19,22 +20,6 @@
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/SocketErrorHandler.h"
 #include "platform/AsyncSocket.h"
-
-namespace {
-
-constexpr qsizetype kShortFile = 257;
-
-// Short answers come padded with zero bytes; an answer of zeros only stays as it came.
-QByteArray withoutZeroPadding(const QByteArray& answer) {
-    if (answer.size() >= kShortFile)
-        return answer;
-    qsizetype end = answer.size();
-    while (end > 0 && answer[end - 1] == '\0')
-        --end;
-    return end == 0 ? answer : answer.left(end);
-}
-
-} // namespace
 
 void TCPSocketClient::setDataBytes(const QByteArray& bytes) {
     allCompleteDatas = bytes;
@@ -50,36 +35,9 @@ void TCPSocketClient::readComplete() {
     SendReceiveTime::getInstance()->sendTimeAndReceiveTimeWriteFile();
     const QByteArray answer = allCompleteDatas.left(totalLength);
     if (Globe::getInstall()->isPreviousDownloadFileRequest && isFileDream())
-        fileArrived(withoutZeroPadding(answer));
+        fileArrived(FileAnswer::withoutPadding(answer, answerBlockFilled));
     else
         pageArrived(answer);
-}
-
-void TCPSocketClient::fileArrived(const QByteArray& answer) {
-    Globe* globe = Globe::getInstall();
-    const QString name = globe->downloadFileName;
-    const int pictureType = (hooks.currentDownloadEncode ? hooks.currentDownloadEncode() : 0) >> 4 & 0x0F;
-    const std::shared_ptr<File> file = globe->currentDownloadFile.get();
-    if (pictureType != 0 && file)
-        file->fileDeDode264fileName(file->fileEntity->fileName, answer, pictureType);
-    else if (!RWFile::getInstance()->saveFileToDocumentDir(answer, name))
-        qCWarning(lcPageLink) << "cannot store the downloaded file" << name;
-    globe->isCurrentFileDownloadComplete = true;
-    // The images that waited for this file; names match whatever their case.
-    QStringList waiting = globe->allRelativeImageAndFile;
-    waiting.removeIf([&](const QString& image) { return image.compare(name, Qt::CaseInsensitive) == 0; });
-    globe->allRelativeImageAndFile = waiting;
-    RequestFlow::ended();
-    allCompleteDatas.clear();
-    totalLength = 0;
-    if (!allDownLoadFile.isEmpty()) {
-        downloadSize = 0;
-        progressLable.clear();
-        NotificationCenter::defaultCenter().post(globe->CURRENT_FILE_DOWNLOAD_COMPLETE);
-        return;
-    }
-    if (globe->hasSplash)
-        NotificationCenter::defaultCenter().post(globe->ALL_FILE_DOWNLOADED_SPLASH);
 }
 
 void TCPSocketClient::pageArrived(const QByteArray& answer) {

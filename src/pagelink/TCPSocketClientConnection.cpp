@@ -47,6 +47,10 @@ TCPSocketClient::TCPSocketClient() {
         const std::shared_ptr<File> file = Globe::getInstall()->currentDownloadFile.get();
         return file && file->fileEntity ? file->fileEntity->encode : 0;
     };
+    hooks.downloadFramesComplete = [this] {
+        updateProgress(1.0);
+        showDownloadSaved();
+    };
     hooks.downloadAnswerComplete = [this](char lastByte) {
         if (lastByte == '\x03') {
             currentDownloadFileSize = 0;
@@ -202,10 +206,16 @@ void TCPSocketClient::noteDownloadChunk(const QByteArray& chunk) {
         } else if (quint8(chunk[7]) == 1) {
             currentDownloadFileSize = qint64(downloadTotalPackage) * (frameWord(chunk, 11) - 14);
         }
+        showDownloadProgress();
+        if (downloadTotalPackage == 1)
+            updateProgress(1.0);
     }
     downloadSize += chunk.size();
-    if (downloadTotalPackage != 1)
+    if (downloadTotalPackage != 1) {
         progressLable = TransferProgress::downloadLabel(downloadSize, currentDownloadFileSize);
+        updateProgress(currentDownloadFileSize > 0 ? double(downloadSize) / double(currentDownloadFileSize)
+                                                   : 0.0);
+    }
 }
 
 void TCPSocketClient::socketDidDisconnect(const SocketError& error) {

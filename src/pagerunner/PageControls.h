@@ -46,7 +46,8 @@ struct PageControls {
     QList<std::shared_ptr<ImageEntity>> allImageEntitys;
     QList<std::shared_ptr<File>> allFiles;
     // Files still to download, head first; the server link is handed the same list.
-    QList<std::shared_ptr<File>> allDownLoadFile;
+    std::shared_ptr<QList<std::shared_ptr<File>>> allDownLoadFile =
+        std::make_shared<QList<std::shared_ptr<File>>>();
     // Upload slots by their key.
     QHash<QString, std::shared_ptr<File>> allUnDownloadFile;
     // The page's print element: the last PRINT entity of the page.

@@ -9,6 +9,7 @@
 #include "input/PageInputControls.h"
 #include "input/PageScrollFit.h"
 #include "input/ScanSink.h"
+#include "pagelink/DownloadSink.h"
 #include "pagelink/EnCode264.h"
 #include "pagelink/RequestFlow.h"
 #include "pagerunner/PageControllerControls.h"
@@ -85,7 +86,8 @@ class ViewController : public BaseViewController,
                        public PrintResultSink,
                        public DensoSP1ToolServiceDelegate,
                        public ZbarReaderViewDelegate,
-                       public EnCode264Delegate {
+                       public EnCode264Delegate,
+                       public DownloadSink {
     Q_OBJECT
 public:
     explicit ViewController(QWidget* parent = nullptr);
@@ -325,7 +327,7 @@ private:
     void sendRequest(Button* button, const QString& request);
 
     // Where a page's request comes from: the one submit path differs only in these.
-    enum class SubmitOrigin { Button, LastInput, Scan };
+    enum class SubmitOrigin { Button, LastInput, Scan, Splash };
     struct PageSubmission {
         QString request;
         RequestPurpose purpose = RequestPurpose::Page;
@@ -593,4 +595,25 @@ private:
     void buildGridCells(Grid* grid);
     ParkedAction parkedAction_ = ParkedAction::None;
     quint64 parkedOnPage_ = 0;
+
+    // Page file downloads and splash pages (ViewControllerDownloads.cpp, ViewControllerSplash.cpp).
+public:
+    void fileStored(const QString& name) override;
+    void downloadsEnded() override;
+    // The splash time has run out: the splash URL is requested, or its cached page shown.
+    void splashDoingURL();
+
+private:
+    void requestDownload(const std::shared_ptr<File>& file);
+    // Asks again once the request in flight, which is not a download, has ended.
+    void downloadWhenIdle();
+    QTimer* startSplashCountdown();
+    bool splashRunning() const;
+    void stopSplashTimers();
+    void resetSplash();
+    void sendSplashRequest(const QString& url);
+    void openSplashCachedPage(const QString& url);
+    // The splash timer started by splashDelay, which a button press does not stop.
+    QPointer<QTimer> delayedSplashTimer_;
+    bool splashFired_ = false;
 };

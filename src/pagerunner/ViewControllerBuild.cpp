@@ -222,15 +222,11 @@ void ViewController::removeBars() {
 }
 
 void ViewController::releaseAllGlobeParam() {
-    splashurl.clear();
-    if (splashTimer) {
-        splashTimer->stop();
-        splashTimer->deleteLater();
-    }
-    splashTimer.clear();
+    resetSplash();
     deleteCachedUploadPictures();
     controls_ = PageControls();
     socketClient->setAllFileUpload(controls_.allFileUpload);
+    socketClient->setAllDownLoadFile(controls_.allDownLoadFile);
     selectPageValue.clear();
 }
 
@@ -272,9 +268,12 @@ void ViewController::addFooterView() {
 
 bool ViewController::buildViewsArray(const PageArray& entities, ScrollView* container) {
     Globe* globe = Globe::getInstall();
-    for (Globe::Flag* flag : {&globe->isClickFunc1Bt, &globe->hasSplash, &globe->isComitDeviceName,
-                              &globe->isComitDeviceSystem, &globe->isGetCodeType, &globe->isComitInputParam})
+    for (Globe::Flag* flag : {&globe->isClickFunc1Bt, &globe->isComitDeviceName, &globe->isComitDeviceSystem,
+                              &globe->isGetCodeType, &globe->isComitInputParam})
         *flag = false;
+    // A sub-page pop-up belongs to the page on screen, splash included.
+    if (!qobject_cast<HPopup*>(container))
+        globe->hasSplash = false;
     dropLoadingOverlay();
     if (QWidget* top = window(); top && top != this)
         if (auto* overlay = top->findChild<ProgressOverlay*>())

@@ -221,7 +221,7 @@ void ViewController::buildFile(const std::shared_ptr<FileEntity>& entity) {
     const bool download =
         entity->type == downloadFile || (entity->type == qrPicture && namesDownload(*entity));
     if (download && Tools::isFileNeedToDownload(*entity))
-        controls_.allDownLoadFile.append(file);
+        controls_.allDownLoadFile->append(file);
     if (entity->type == qrPicture && !namesDownload(*entity) &&
         !Tools::creatQRcode(entity->fileSrc, entity->fileName))
         showToast(Tools::getLocalizedString(QStringLiteral("creat_QRCode_failed")), 2);

@@ -1,4 +1,4 @@
-// ViewController: the work a built page starts (script, print, downloads, splash after downloads),
+// ViewController: the work a built page starts (script, print),
 // and the operations other parts of the terminal call on the page by name.
 #include "pagerunner/ViewController.h"
 
@@ -30,16 +30,6 @@ void ViewController::printComplete(int result, const QString& url) {
     dropWidget(progress);
     qCInfo(lcPageRunner) << "print result" << result;
     socketClient->sendDataToServer(socketClient->setURL(Print::resultUrl(url, result)));
-}
-
-void ViewController::doFileDownload() {
-    if (!controls_.allDownLoadFile.isEmpty())
-        qCInfo(lcPageRunner) << "page file downloads are not built yet;" << controls_.allDownLoadFile.size()
-                             << "files wait";
-}
-
-void ViewController::splashDelay() {
-    qCInfo(lcPageRunner) << "the splash after page downloads is not built yet";
 }
 
 void ViewController::UF2200RfidChannel() {

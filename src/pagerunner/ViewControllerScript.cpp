@@ -90,9 +90,7 @@ void ViewController::jsPlayHint(const std::shared_ptr<HintEntity>& hint) {
 }
 
 void ViewController::jsDownloadFile(const QList<std::shared_ptr<File>>& files) {
-    controls_.allDownLoadFile += files;
-    if (socketClient)
-        socketClient->allDownLoadFile = controls_.allDownLoadFile;
+    *controls_.allDownLoadFile += files;
     doFileDownload();
 }
 

@@ -65,6 +65,7 @@ void ViewController::showSubmitOverlay(SubmitOrigin origin) {
         showProgress(QStringLiteral("Loading"));
         break;
     case SubmitOrigin::Scan:
+    case SubmitOrigin::Splash:
         break;
     }
 }

@@ -117,14 +117,14 @@ void ViewController::buildTail(const PageArray& entities, ScrollView* container,
         mFooterView->setFootViewBg();
     if (mHeaderView)
         mHeaderView->setHeaderViewBg();
-    if (hasSplash && !hasFileDownload)
+    if (mainBuild && hasSplash && !hasFileDownload && controls_.allDownLoadFile->isEmpty())
         startSplashTimer();
     showDrawnQRPictures();
 }
 
 // With files to download, a splash counts from the end of the downloads.
 void ViewController::noteDownloads() {
-    if (controls_.allDownLoadFile.isEmpty())
+    if (controls_.allDownLoadFile->isEmpty())
         return;
     hasFileDownload = true;
     if (!hasSplash)
@@ -172,21 +172,6 @@ void ViewController::paintBackground(ScrollView* container, bool mainBuild) {
     }
 }
 
-void ViewController::startSplashTimer() {
-    if (splashTimer) {
-        splashTimer->stop();
-        splashTimer->deleteLater();
-    }
-    auto* timer = new QTimer(this);
-    timer->setSingleShot(true);
-    timer->setInterval(splashTime / 10 * 1000);
-    connect(timer, &QTimer::timeout, this,
-            [] { qCInfo(lcPageRunner) << "splash jumps come with splash pages"; });
-    splashTimer = timer;
-    Globe::getInstall()->splashTimer = QPointer<QTimer>(timer);
-    timer->start();
-}
-
 // Once per page arrival, after its last build pass: the page script and print, then the downloads.
 void ViewController::runPageStartTail() {
     QPointer<ViewController> self(this);
@@ -194,7 +179,7 @@ void ViewController::runPageStartTail() {
         if (!self || self->pageArrival_ != arrival)
             return;
         self->doJSSettingmethod();
-        self->socketClient->allDownLoadFile = self->controls_.allDownLoadFile;
+        self->socketClient->setAllDownLoadFile(self->controls_.allDownLoadFile);
         self->doFileDownload();
     });
 }

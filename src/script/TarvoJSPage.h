@@ -40,6 +40,10 @@ public:
     // Kept for the whole run, across pages, dialog pages and script loads.
     QHash<QString, QString> sessionDic;
 
+    // The page's file elements (TarvoJSPageFiles.cpp): every lookup makes a new mirror.
+    Q_INVOKABLE QJSValue findFileByID(const QJSValue& id = QJSValue());
+    Q_INVOKABLE QJSValue findFileByName(const QJSValue& name = QJSValue());
+
 private:
     // The mirror as a value of the engine running the script; undefined for none.
     static QJSValue toScript(QObject* mirror);

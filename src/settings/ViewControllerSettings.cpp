@@ -27,8 +27,7 @@ void push(ViewController* controller, QWidget* screen) {
 void ViewController::holdSplashForScreen() {
     if (!hasSplash || hasFileDownload)
         return;
-    if (splashTimer)
-        splashTimer->stop();
+    stopSplashTimers();
     const QString downloaded = Globe::getInstall()->ALL_FILE_DOWNLOADED_SPLASH;
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.removeObserver(this, downloaded);

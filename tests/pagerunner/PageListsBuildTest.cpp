@@ -257,9 +257,9 @@ TEST_F(PageListsBuild, FileEntitiesAreSortedByKind) {
 
     const PageControls& c = controller->controls();
     EXPECT_EQ(c.allFiles.size(), 6);
-    ASSERT_EQ(c.allDownLoadFile.size(), 2);
-    EXPECT_EQ(c.allDownLoadFile[0]->fileEntity, always);
-    EXPECT_EQ(c.allDownLoadFile[1]->fileEntity, marked);
+    ASSERT_EQ(c.allDownLoadFile->size(), 2);
+    EXPECT_EQ(c.allDownLoadFile->at(0)->fileEntity, always);
+    EXPECT_EQ(c.allDownLoadFile->at(1)->fileEntity, marked);
     EXPECT_EQ(c.allUnDownloadFile.keys(), QStringList{QStringLiteral("$cam")});
     EXPECT_EQ(always->fileComponent, "data.csv");
     EXPECT_TRUE(controller->hasFileDownload);

@@ -152,6 +152,8 @@ TEST_F(SettingsEntry, TwoFingersAndHintsAreIgnoredAndEveryStrokeIsActivity) {
 }
 
 TEST_F(SettingsEntry, TheGestureStopsTheSplashAndResumesItOnce) {
+    controller->hasSplash = true;
+    controller->splashTime = 600;
     QTimer splash;
     splash.start(60000);
     globe()->splashTimer = QPointer<QTimer>(&splash);

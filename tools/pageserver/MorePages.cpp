@@ -80,7 +80,9 @@ QByteArray menuPage() {
         .add(button(QStringLiteral("Grid"), QStringLiteral("grid"), jumpButton, MorePages::gridButton))
         .add(button(QStringLiteral("Swipes"), QStringLiteral("swipe"), jumpButton, MorePages::swipeButton))
         .add(button(QStringLiteral("Photos"), QStringLiteral("photo"), jumpButton, MorePages::photoButton))
-        .add(button(QStringLiteral("Back"), QStringLiteral("index"), jumpButton, {2, 34, 17}, grey))
+        .add(button(QStringLiteral("Downloads and splash"), QStringLiteral("download"), jumpButton,
+                    MorePages::downloadButton))
+        .add(button(QStringLiteral("Back"), QStringLiteral("index"), jumpButton, {2, 39, 17}, grey))
         .data();
 }
 

@@ -40,5 +40,8 @@ public:
     static constexpr Place gridPlace{1, 4, 18}; // 3 x 3 cells of 6 columns by 2 rows
     static constexpr Place gridSend{2, 20, 17};
 
+    // Asks for the sample page "download".
+    static constexpr Place downloadButton{2, 34, 17};
+
     static std::optional<QByteArray> page(const QString& name);
 };

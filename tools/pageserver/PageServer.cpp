@@ -119,12 +119,22 @@ void PageServer::answer(QTcpSocket* socket, const ServerMessage& request) {
         requestBytes.chop(1);
     const QByteArray encoding = encodingOf(requestBytes);
     const QString text = decodeIn(encoding, requestBytes);
-    logRequest(text, keysOf(requestBytes, encoding), request.flags, request.requestId);
+    logRequest(text, keysOf(requestBytes, encoding), request);
     if (upload)
         keepUploads(*upload, encoding);
     if (options_.noAnswer)
         return;
+    if (options_.answerDelayMs <= 0) {
+        sendAnswer(socket, text, request.flags, request.requestId, request.kind);
+        return;
+    }
+    QTimer::singleShot(options_.answerDelayMs, socket,
+                       [this, socket, text, flags = request.flags, id = request.requestId,
+                        kind = request.kind] { sendAnswer(socket, text, flags, id, kind); });
+}
 
+void PageServer::sendAnswer(QTcpSocket* socket, const QString& text, int requestFlags, int requestId,
+                            int kind) {
     const PageSource::Fixture fixture = pages_.answerFor(text).value_or(PageSource::Fixture());
     if (fixture.asItStands) {
         writeInChunks(socket, fixture.bytes);
@@ -136,11 +146,11 @@ void PageServer::answer(QTcpSocket* socket, const ServerMessage& request) {
         payload = ServerCrypto::compress(payload);
         flags |= compressedFlag;
     }
-    if (request.flags & encryptedFlag) {
+    if (requestFlags & encryptedFlag) {
         payload = ServerCrypto::encrypt(payload, options_.aesKey).value_or(QByteArray());
         flags |= encryptedFlag;
     }
-    QByteArray bytes = buildAnswer(payload, flags, maxSliceSize, request.requestId, request.kind);
+    QByteArray bytes = buildAnswer(payload, flags, maxSliceSize, requestId, kind);
     if (options_.closeMidAnswer)
         bytes.truncate(bytes.size() / 2);
     writeInChunks(socket, bytes);
@@ -170,12 +180,10 @@ void PageServer::writeInChunks(QTcpSocket* socket, const QByteArray& bytes) {
     pace->start(options_.chunkPauseMs);
 }
 
-void PageServer::logRequest(const QString& text, const QJsonObject& keys, int flags, int requestId) {
-    const QJsonObject entry{{"page", PageSource::nameOf(text)},
-                            {"flags", flags},
-                            {"requestId", requestId},
-                            {"request", text},
-                            {"keys", keys}};
+void PageServer::logRequest(const QString& text, const QJsonObject& keys, const ServerMessage& request) {
+    const QJsonObject entry{
+        {"page", PageSource::nameOf(text)}, {"flags", request.flags}, {"kind", request.kind},
+        {"requestId", request.requestId},   {"request", text},        {"keys", keys}};
     writeLog(entry);
 }
 

@@ -17,6 +17,7 @@ struct PageServerOptions {
     bool noAnswer = false;       // read and log each request, then stay silent
     bool closeMidAnswer = false; // send the first half of each answer, then close
     QString uploadsFolder;       // where the files of upload requests are kept
+    int answerDelayMs = 0;       // how long each answer waits after its request was read
 };
 
 // Serves one request per connection: reassembles the request frames, decrypts them when flagged,
@@ -34,8 +35,9 @@ public:
 private:
     void accept();
     void answer(QTcpSocket* socket, const struct ServerMessage& request);
+    void sendAnswer(QTcpSocket* socket, const QString& text, int flags, int requestId, int kind);
     void writeInChunks(QTcpSocket* socket, const QByteArray& bytes);
-    void logRequest(const QString& text, const QJsonObject& keys, int flags, int requestId);
+    void logRequest(const QString& text, const QJsonObject& keys, const struct ServerMessage& request);
     void keepUploads(const struct UploadRequest& upload, const QByteArray& encoding);
 
     PageServerOptions options_;

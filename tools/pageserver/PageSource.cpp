@@ -1,5 +1,6 @@
 #include "PageSource.h"
 
+#include "DownloadPages.h"
 #include "SamplePages.h"
 
 #include <QFile>
@@ -26,6 +27,8 @@ std::optional<PageSource::Fixture> PageSource::answerFor(const QString& request)
         return Fixture{file.readAll(), false};
     if (std::optional<QByteArray> sample = SamplePages::page(name))
         return Fixture{*sample, false};
+    if (std::optional<QByteArray> download = DownloadPages::answer(name))
+        return Fixture{*download, false};
     return std::nullopt;
 }
 

@@ -62,8 +62,9 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption printerSilent("printer-silent", "The printer never answers.");
     const QCommandLineOption uploads("uploads", "Keep the files of upload requests in this folder.",
                                      "folder");
+    const QCommandLineOption delay("delay", "Milliseconds each answer waits after its request.", "ms", "0");
     parser.addOptions({port, pages, key, compress, chunk, pause, log, noAnswer, closeMidAnswer, printer,
-                       printerReply, printerSilent, uploads});
+                       printerReply, printerSilent, uploads, delay});
     parser.process(app);
 
     PageServerOptions options;
@@ -76,6 +77,7 @@ int main(int argc, char* argv[]) {
     options.noAnswer = parser.isSet(noAnswer);
     options.closeMidAnswer = parser.isSet(closeMidAnswer);
     options.uploadsFolder = parser.value(uploads);
+    options.answerDelayMs = qMax(0, parser.value(delay).toInt());
 
     PageServer server(options);
     if (!listenWhenFree(server, quint16(parser.value(port).toUInt()))) {

@@ -1,0 +1,7 @@
+#include "pagelink/DownloadSink.h"
+
+#include "core/Globe.h"
+
+DownloadSink* DownloadSink::inCharge() {
+    return controllerInCharge<DownloadSink>();
+}
