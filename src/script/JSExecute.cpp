@@ -5,6 +5,8 @@
 #include "core/Logging.h"
 #include "core/MainThread.h"
 #include "core/Tools.h"
+#include "script/JSOption.h"
+#include "script/JSText.h"
 #include "script/LoadJSFile.h"
 #include "script/TarvoJSPage.h"
 
@@ -24,6 +26,8 @@ struct ScriptGlobal {
 
 const ScriptGlobal kGlobals[] = {
     {"page", [](QJSEngine& engine, TarvoJSPage* page) { return engine.newQObject(page); }},
+    {"Option", [](QJSEngine& engine, TarvoJSPage*) { return engine.newQMetaObject<JSOption>(); }},
+    {"Text", [](QJSEngine& engine, TarvoJSPage*) { return engine.newQMetaObject<JSText>(); }},
 };
 
 QJSValue toScript(QJSEngine& engine, const QVariant& value) {
@@ -151,6 +155,21 @@ QJSValue JSExecute::call(QJSEngine& engine, const QString& name, const QVariantL
 void JSExecute::TerminateTheJSProcess() {
     if (running_)
         running_->throwError(terminateMarker);
+}
+
+JSExecute::Context* JSExecute::contextOf(const QJSEngine* engine) const {
+    for (const std::unique_ptr<Context>* context : {&jsContext_, &subJsContext_})
+        if (*context && (*context)->engine.get() == engine)
+            return context->get();
+    for (const std::unique_ptr<Context>& context : retired_)
+        if (context->engine.get() == engine)
+            return context.get();
+    return nullptr;
+}
+
+QObject* JSExecute::mirrorOwner() const {
+    Context* context = contextOf(running_ ? running_ : currentEngine());
+    return context ? &context->mirrors : nullptr;
 }
 
 QJSEngine* JSExecute::currentEngine() const {
