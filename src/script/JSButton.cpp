@@ -12,7 +12,7 @@
 
 #include <QJSEngine>
 
-JSButton::JSButton(Button* control, QObject* owner) : QObject(owner), button(control) {
+JSButton::JSButton(Button* control) : QObject(control), button(control) {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 }
 
@@ -20,7 +20,7 @@ JSButton* JSButton::mirrorOf(Button* button) {
     if (!button)
         return nullptr;
     if (!button->jsButton)
-        button->jsButton = new JSButton(button, ScriptMirrors::owner(button));
+        button->jsButton = new JSButton(button);
     return button->jsButton;
 }
 

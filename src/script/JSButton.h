@@ -36,7 +36,7 @@ public:
     QString buttonClickMethod;
 
 private:
-    JSButton(Button* button, QObject* owner);
+    explicit JSButton(Button* button);
     QJSValue value() const;
     void setValue(const QJSValue& text);
     QJSValue visible() const;

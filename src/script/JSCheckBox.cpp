@@ -14,14 +14,15 @@ JSCheckBox::JSCheckBox(const QList<CheckBox*>& group, QObject* owner) : JSEntity
 JSCheckBox* JSCheckBox::bindTo(const QList<CheckBox*>& group) {
     if (group.isEmpty())
         return nullptr;
-    auto* mirror = new JSCheckBox(group, ScriptMirrors::owner(group.first()));
+    auto* mirror = new JSCheckBox(group, group.first());
     for (CheckBox* box : group)
         box->jsCheckbox = mirror;
     return mirror;
 }
 
 void JSCheckBox::setOptions(const QJSValue& list) {
-    group_.write(list, [](OptionButton& box, const JSOption& option) { box.setSelected(option.isChecked()); });
+    group_.write(list,
+                 [](OptionButton& box, const JSOption& option) { box.setSelected(option.isChecked()); });
 }
 
 QJSValue JSCheckBox::getOptionByKey(const QJSValue& key) {
@@ -36,6 +37,6 @@ void JSCheckBox::jsCheckedChangeCallBackMethod(CheckBox* box, bool checked) {
     if (checkedChangeMethod.isEmpty() || !box)
         return;
     auto* option = new JSOption(*box->option(), box, this);
-    JSExecute::getInstence()->executeJSMethod(checkedChangeMethod, {ScriptMirrors::argument(this),
-                                                                    ScriptMirrors::argument(option), checked});
+    JSExecute::getInstence()->executeJSMethod(
+        checkedChangeMethod, {ScriptMirrors::argument(this), ScriptMirrors::argument(option), checked});
 }

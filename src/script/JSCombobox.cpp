@@ -32,7 +32,7 @@ JSCombobox::JSCombobox(Combobox* combobox, QObject* owner)
 JSCombobox* JSCombobox::bindTo(Combobox* combobox) {
     if (!combobox)
         return nullptr;
-    auto* mirror = new JSCombobox(combobox, ScriptMirrors::owner(combobox));
+    auto* mirror = new JSCombobox(combobox, combobox);
     combobox->jsComboBox = mirror;
     return mirror;
 }
@@ -166,8 +166,8 @@ void JSCombobox::jsItemSelectedCallBackMethod(Combobox* combobox) {
     if (itemSelectMethodName.isEmpty() || !selected)
         return;
     auto* option = new JSOption(*selected, combobox, this);
-    JSExecute::getInstence()->executeJSMethod(itemSelectMethodName, {ScriptMirrors::argument(this),
-                                                                     ScriptMirrors::argument(option)});
+    JSExecute::getInstence()->executeJSMethod(
+        itemSelectMethodName, {ScriptMirrors::argument(this), ScriptMirrors::argument(option)});
 }
 
 void JSCombobox::JSComboboxClickCallBack() {

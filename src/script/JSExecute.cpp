@@ -157,21 +157,6 @@ void JSExecute::TerminateTheJSProcess() {
         running_->throwError(terminateMarker);
 }
 
-JSExecute::Context* JSExecute::contextOf(const QJSEngine* engine) const {
-    for (const std::unique_ptr<Context>* context : {&jsContext_, &subJsContext_})
-        if (*context && (*context)->engine.get() == engine)
-            return context->get();
-    for (const std::unique_ptr<Context>& context : retired_)
-        if (context->engine.get() == engine)
-            return context.get();
-    return nullptr;
-}
-
-QObject* JSExecute::mirrorOwner() const {
-    Context* context = contextOf(running_ ? running_ : currentEngine());
-    return context ? &context->mirrors : nullptr;
-}
-
 QJSEngine* JSExecute::currentEngine() const {
     const std::unique_ptr<Context>& context = dialogBOOL ? subJsContext_ : jsContext_;
     return context ? context->engine.get() : nullptr;

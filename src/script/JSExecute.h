@@ -44,9 +44,6 @@ public:
     TarvoJSPage* jsPage() const { return jsPage_.get(); }
     // The engine running a script now, for wrapping objects handed back to it; null between calls.
     QJSEngine* runningEngine() const { return running_; }
-    // What owns the mirrors made now: the running engine's, else the current kind's; null without
-    // an engine. Mirrors go with the engine whose scripts could hold them.
-    QObject* mirrorOwner() const;
     // Runs the work at once when no script call is running; otherwise on the run loop's turn after
     // the calls have ended, so that no value a call handed back outlives its engine.
     void afterCalls(std::function<void()> work);
@@ -71,9 +68,7 @@ private:
         explicit Context(std::unique_ptr<QJSEngine> made);
         std::unique_ptr<QJSEngine> engine;
         QJSValue kept;
-        QObject mirrors;
     };
-    Context* contextOf(const QJSEngine* engine) const;
     QJSEngine* currentEngine() const;
     void registerGlobals(QJSEngine& engine);
     QJSValue call(QJSEngine& engine, const QString& name, const QVariantList& param);

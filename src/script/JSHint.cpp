@@ -4,11 +4,7 @@
 #include "pagerunner/ViewController.h"
 #include "script/TarvoJSPage.h"
 
-#include <QJSEngine>
-
-JSHint::JSHint(std::shared_ptr<HintEntity> entity, QObject* owner) : QObject(owner), hintEntity(entity) {
-    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
-}
+JSHint::JSHint(std::shared_ptr<HintEntity> entity) : hintEntity(entity) {}
 
 void JSHint::play() {
     ViewController* controller = TarvoJSPage::getViewController();

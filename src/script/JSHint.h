@@ -10,7 +10,7 @@ struct HintEntity;
 class JSHint : public QObject {
     Q_OBJECT
 public:
-    JSHint(std::shared_ptr<HintEntity> entity, QObject* owner);
+    explicit JSHint(std::shared_ptr<HintEntity> entity);
 
     // The page controller in charge plays the hint at once, on the calling thread.
     Q_INVOKABLE void play();

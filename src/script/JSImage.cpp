@@ -14,9 +14,14 @@ JSImage::JSImage(QObject* owner) : QObject(owner) {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 }
 
-JSImage* JSImage::bindTo(const std::shared_ptr<ImageEntity>& entity, QObject* fallbackOwner) {
-    auto* mirror = new JSImage(ScriptMirrors::owner(fallbackOwner));
+JSImage* JSImage::bindTo(const std::shared_ptr<ImageEntity>& entity, QObject* owner) {
+    auto* mirror = new JSImage(owner);
     mirror->imageEntity = entity;
+    // An image whose view is made takes the new mirror in place of the one before.
+    if (entity->jsImage && entity->jsImage->image) {
+        mirror->image = entity->jsImage->image;
+        mirror->image->jsImage = mirror;
+    }
     entity->jsImage = mirror;
     return mirror;
 }

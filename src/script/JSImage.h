@@ -22,8 +22,8 @@ class JSImage : public QObject {
     Q_PROPERTY(int endY MEMBER endY)
     Q_PROPERTY(int mode MEMBER mode)
 public:
-    // A new mirror, kept by the entity.
-    static JSImage* bindTo(const std::shared_ptr<ImageEntity>& entity, QObject* fallbackOwner);
+    // A new mirror, kept by the entity and owned by owner.
+    static JSImage* bindTo(const std::shared_ptr<ImageEntity>& entity, QObject* owner);
 
     // After the script call, the image shows the Download file of that name, when it has a view.
     Q_INVOKABLE void changeImage(const QJSValue& name = QJSValue());

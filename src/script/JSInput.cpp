@@ -31,7 +31,7 @@ QVariant mirrorArgument(JSInput* mirror) {
 
 } // namespace
 
-JSInput::JSInput(QWidget* bound, QObject* owner) : QObject(owner), control(bound) {
+JSInput::JSInput(QWidget* bound) : QObject(bound), control(bound) {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 }
 
@@ -40,7 +40,7 @@ JSInput* JSInput::mirrorOf(QWidget* control) {
     if (!slot)
         return nullptr;
     if (!*slot)
-        *slot = new JSInput(control, ScriptMirrors::owner(control));
+        *slot = new JSInput(control);
     return *slot;
 }
 
@@ -166,9 +166,8 @@ void JSInput::setFocus(const QJSValue& focused) {
     auto* line = qobject_cast<Input*>(control.data());
     if (!line)
         return;
-    ScriptMirrors::later(line, [line, wanted = focused.toBool()] {
-        wanted ? line->setFocus() : line->clearFocus();
-    });
+    ScriptMirrors::later(
+        line, [line, wanted = focused.toBool()] { wanted ? line->setFocus() : line->clearFocus(); });
 }
 
 void JSInput::requestFocus() {

@@ -68,7 +68,7 @@ public:
     int autoBadHint = 0;
 
 private:
-    JSInput(QWidget* control, QObject* owner);
+    explicit JSInput(QWidget* control);
     QJSValue scriptValue() const;
     void setScriptValue(const QJSValue& text);
     QJSValue disable() const;

@@ -8,20 +8,19 @@
 #include <QJSEngine>
 #include <QPointer>
 
-JSPrint::JSPrint(QObject* owner) : QObject(owner) {
+JSPrint::JSPrint() {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 }
 
-JSPrint* JSPrint::bindTo(const std::shared_ptr<Print>& print, QObject* fallbackOwner) {
-    auto* mirror = new JSPrint(ScriptMirrors::owner(fallbackOwner));
+// The print element keeps its newest mirror; the one before is dropped once no call runs.
+JSPrint* JSPrint::bindTo(const std::shared_ptr<Print>& print) {
+    const std::shared_ptr<JSPrint> mirror(new JSPrint(), [](JSPrint* gone) { gone->deleteLater(); });
     mirror->printElement = print;
-    print->jsPrnt = [mirror = QPointer<JSPrint>(mirror)](int code) {
-        if (!mirror)
-            return;
+    print->jsPrnt = [mirror](int code) {
         mirror->returnCode = code;
         mirror->jsPrintCallBack();
     };
-    return mirror;
+    return mirror.get();
 }
 
 void JSPrint::print(const QJSValue& listener) {

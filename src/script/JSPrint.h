@@ -17,7 +17,7 @@ class JSPrint : public QObject {
     Q_PROPERTY(int type MEMBER type)
 public:
     // A new mirror, bound both ways.
-    static JSPrint* bindTo(const std::shared_ptr<Print>& print, QObject* fallbackOwner);
+    static JSPrint* bindTo(const std::shared_ptr<Print>& print);
 
     // Prints with `type` after the script call; the printer's answer goes to the listener.
     Q_INVOKABLE void print(const QJSValue& listener = QJSValue());
@@ -35,7 +35,7 @@ public:
     int returnCode = 0;
 
 private:
-    explicit JSPrint(QObject* owner);
+    JSPrint();
     QJSValue target() const;
     void setTarget(const QJSValue& text);
     QJSValue url() const;

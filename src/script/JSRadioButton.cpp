@@ -15,7 +15,7 @@ JSRadioButton::JSRadioButton(const QList<RadioButton*>& group, QObject* owner)
 JSRadioButton* JSRadioButton::bindTo(const QList<RadioButton*>& group) {
     if (group.isEmpty())
         return nullptr;
-    auto* mirror = new JSRadioButton(group, ScriptMirrors::owner(group.first()));
+    auto* mirror = new JSRadioButton(group, group.first());
     for (RadioButton* button : group)
         button->jsRadioButton = mirror;
     return mirror;
@@ -41,6 +41,6 @@ void JSRadioButton::jsCheckedChangeCallBackMethod(RadioButton* button) {
     if (jsCheckedChangeMethod.isEmpty() || !button)
         return;
     auto* option = new JSOption(*button->option(), button, this);
-    JSExecute::getInstence()->executeJSMethod(jsCheckedChangeMethod, {ScriptMirrors::argument(this),
-                                                                      ScriptMirrors::argument(option)});
+    JSExecute::getInstence()->executeJSMethod(
+        jsCheckedChangeMethod, {ScriptMirrors::argument(this), ScriptMirrors::argument(option)});
 }

@@ -14,7 +14,7 @@ JSText* JSText::bindTo(Text* label) {
     if (!label)
         return nullptr;
     auto* mirror = new JSText();
-    mirror->setParent(ScriptMirrors::owner(label));
+    mirror->setParent(label);
     QJSEngine::setObjectOwnership(mirror, QJSEngine::CppOwnership);
     mirror->textUI = label;
     label->jsText = mirror;

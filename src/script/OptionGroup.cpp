@@ -27,8 +27,8 @@ QJSValue OptionGroup::find(const QString& key) const {
 
 void OptionGroup::write(const QJSValue& list,
                         const std::function<void(OptionButton&, const JSOption&)>& apply) {
-    const int count = std::min(list.property(QStringLiteral("length")).toInt(),
-                               static_cast<int>(buttons_.size()));
+    const int count =
+        std::min(list.property(QStringLiteral("length")).toInt(), static_cast<int>(buttons_.size()));
     for (int i = 0; i < count; ++i) {
         JSOption* element = JSOption::of(list.property(i));
         OptionButton* button = buttons_[i];

@@ -8,11 +8,6 @@
 
 namespace ScriptMirrors {
 
-QObject* owner(QObject* fallback) {
-    QObject* engineOwned = JSExecute::getInstence()->mirrorOwner();
-    return engineOwned ? engineOwned : fallback;
-}
-
 QJSValue toScript(QObject* object) {
     QJSEngine* engine = JSExecute::getInstence()->runningEngine();
     return object && engine ? engine->newQObject(object) : QJSValue();

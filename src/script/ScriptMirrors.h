@@ -10,10 +10,6 @@
 // changes wait until the script call that asked for them has returned.
 namespace ScriptMirrors {
 
-// The owner for a mirror made now: the script engine that will hold it, so that the mirror
-// outlives its control (acting on nothing then) and goes with the engine. The fallback when no
-// engine runs.
-QObject* owner(QObject* fallback);
 // The object as a value of the engine running the script; undefined for none.
 QJSValue toScript(QObject* object);
 // An object made for the running script alone: the engine frees it once no script holds it.

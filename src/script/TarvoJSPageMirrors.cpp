@@ -3,6 +3,7 @@
 
 #include "controls/CheckBox.h"
 #include "controls/Combobox.h"
+#include "controls/HImage.h"
 #include "controls/RadioButton.h"
 #include "controls/Text.h"
 #include "devices/Print.h"
@@ -36,7 +37,8 @@ Control* findFirst(const QList<QPointer<Control>>& controls, EntityOf entityOf, 
 }
 
 // Every control of the list whose group parameter is the text, in page order.
-template <typename Control> QList<Control*> findGroup(const QList<QPointer<Control>>& controls, const QString& param) {
+template <typename Control>
+QList<Control*> findGroup(const QList<QPointer<Control>>& controls, const QString& param) {
     QList<Control*> group;
     for (Control* control : liveControls(controls))
         if (control->entity()->param == param)
@@ -51,6 +53,16 @@ std::shared_ptr<Entity> findEntity(const QList<std::shared_ptr<Entity>>& entitie
         if (entity && (*entity).*field == text)
             return entity;
     return nullptr;
+}
+
+// The view of the image, else its placeholder, keeps its mirror.
+QObject* imageOwner(const PageControls& page, const std::shared_ptr<ImageEntity>& entity) {
+    if (entity->jsImage && entity->jsImage->image)
+        return entity->jsImage->image;
+    for (HImage* image : liveControls(page.allImages))
+        if (image->imageEntity == entity)
+            return image;
+    return TarvoJSPage::getViewController();
 }
 
 const PageControls* pageControls() {
@@ -77,8 +89,8 @@ QJSValue TarvoJSPage::findRadioButtonByParam(const QJSValue& param) {
 QJSValue TarvoJSPage::findComboboxByParam(const QJSValue& param) {
     const PageControls* page = pageControls();
     const auto byParam = [](Combobox* box) { return box->inputEntity->param; };
-    return page ? ScriptMirrors::toScript(JSCombobox::bindTo(
-                      findFirst(page->allCombobox, byParam, JSExecute::textOf(param))))
+    return page ? ScriptMirrors::toScript(
+                      JSCombobox::bindTo(findFirst(page->allCombobox, byParam, JSExecute::textOf(param))))
                 : QJSValue();
 }
 
@@ -110,8 +122,7 @@ QJSValue TarvoJSPage::findHintByName(const QJSValue& name) {
     const PageControls* page = pageControls();
     const std::shared_ptr<HintEntity> hint =
         page ? findEntity(page->allHints, &HintEntity::name, JSExecute::textOf(name)) : nullptr;
-    return hint ? ScriptMirrors::toScript(new JSHint(hint, ScriptMirrors::owner(getViewController())))
-                : QJSValue();
+    return hint ? ScriptMirrors::handOver(new JSHint(hint)) : QJSValue();
 }
 
 QJSValue TarvoJSPage::findPrintByID(const QJSValue& id) {
@@ -121,7 +132,7 @@ QJSValue TarvoJSPage::findPrintByID(const QJSValue& id) {
     const QString wanted = JSExecute::textOf(id);
     for (const std::shared_ptr<Print>& print : page->allPrint)
         if (print && print->printEntity->entityID == wanted)
-            return ScriptMirrors::toScript(JSPrint::bindTo(print, getViewController()));
+            return ScriptMirrors::toScript(JSPrint::bindTo(print));
     return QJSValue();
 }
 
@@ -133,7 +144,7 @@ QJSValue TarvoJSPage::findAllImage() {
         return QJSValue();
     QJSValue array = engine->newArray(page->allImageEntitys.size());
     for (int i = 0; i < page->allImageEntitys.size(); ++i)
-        array.setProperty(i, ScriptMirrors::toScript(
-                                 JSImage::bindTo(page->allImageEntitys[i], getViewController())));
+        array.setProperty(i, ScriptMirrors::toScript(JSImage::bindTo(
+                                 page->allImageEntitys[i], imageOwner(*page, page->allImageEntitys[i]))));
     return array;
 }

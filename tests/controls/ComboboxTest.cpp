@@ -36,7 +36,8 @@ public:
     }
 
     QStringList calls() const {
-        const QString text = JSExecute::getInstence()->executeJSMethod(QStringLiteral("recorded"))->toString();
+        const QString text =
+            JSExecute::getInstence()->executeJSMethod(QStringLiteral("recorded"))->toString();
         return text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
     }
     void clear() { JSExecute::getInstence()->executeJSMethod(QStringLiteral("forget")); }
@@ -354,4 +355,3 @@ TEST_F(Comboboxes, CancelHighlightTellsTheFocusListenerFalse) {
 }
 
 } // namespace
-
