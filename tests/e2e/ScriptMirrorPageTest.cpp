@@ -11,6 +11,7 @@
 #include "core/Globe.h"
 #include "pagelink/SettingEntity.h"
 #include "pagelink/TextEntity.h"
+#include "script/JSCombobox.h"
 #include "script/JSExecute.h"
 
 #include <QDir>
