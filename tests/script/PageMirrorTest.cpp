@@ -174,7 +174,7 @@ TEST_F(PageMirror, InputSettersChangeTheInputAfterTheCall) {
     showPage("");
     EXPECT_EQ(answer("return page.getFocus();"), QString());
     run("page.findInputByParam('qty').requestFocus();");
-    ASSERT_TRUE(field(0)->hasFocus());
+    ASSERT_TRUE(waitUntil([&] { return field(0)->hasFocus(); }));
     EXPECT_EQ(answer("return page.findInputByParam('qty').focus + '|' + page.getFocus();"),
               QStringLiteral("true|q"));
     run("page.findInputByParam('qty').visible = false;");
