@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+class JSCheckBox;
+
 // The check box of a page (an input of type 5); its title starts with one space.
 class CheckBox : public OptionButton {
     Q_OBJECT
@@ -20,5 +22,5 @@ public:
     static void jsChangedValue(const QString& text, CheckBox* box);
     static void jsChangedDisable(bool flag, CheckBox* box);
 
-    QPointer<QObject> jsCheckbox;
+    QPointer<JSCheckBox> jsCheckbox;
 };

@@ -15,6 +15,7 @@
 #include "input/PageInputControls.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/InputEntity.h"
+#include "script/JSCombobox.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -65,6 +66,7 @@ Combobox::Combobox(std::shared_ptr<InputEntity> entity, QObject* viewController,
 }
 
 std::shared_ptr<Option> Combobox::formatOptions() {
+    options.clear();
     orderOptions.clear();
     std::shared_ptr<Option> first;
     for (const QString& raw : inputEntity->strText.split(QLatin1Char(';'))) {
@@ -190,32 +192,28 @@ void Combobox::openLongList() {
     navigation->pushViewController(list, false);
 }
 
-bool Combobox::mirrorListens(const char* listenerProperty) const {
-    return jsComboBox && !jsComboBox->property(listenerProperty).toString().isEmpty();
-}
-
 void Combobox::jsItemSelected() {
-    if (mirrorListens("itemSelectMethodName"))
-        QMetaObject::invokeMethod(jsComboBox, "jsItemSelectedCallBackMethod", Q_ARG(QObject*, this));
+    if (jsComboBox)
+        jsComboBox->jsItemSelectedCallBackMethod(this);
 }
 
 void Combobox::jsClickCallBack() {
     if (jsComboBox)
-        QMetaObject::invokeMethod(jsComboBox, "JSComboboxClickCallBack");
+        jsComboBox->JSComboboxClickCallBack();
 }
 
 void Combobox::setComboboxHighlight() {
     selected_ = true;
     update();
-    if (mirrorListens("comboboxFocusChangeListener"))
-        QMetaObject::invokeMethod(jsComboBox, "JSComboboxFocusChangeListener", Q_ARG(bool, true));
+    if (jsComboBox)
+        jsComboBox->JSComboboxFocusChangeListener(true);
 }
 
 void Combobox::setCancelComboboxHighlight() {
     selected_ = false;
     update();
-    if (mirrorListens("comboboxFocusChangeListener"))
-        QMetaObject::invokeMethod(jsComboBox, "JSComboboxFocusChangeListener", Q_ARG(bool, false));
+    if (jsComboBox)
+        jsComboBox->JSComboboxFocusChangeListener(false);
 }
 
 // A button with an empty keyVal serves every combobox and ends the walk; one listing this param

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class JSCombobox;
 struct InputEntity;
 
 // The drop-down choice control: looks like a button showing the selected option's text with an
@@ -54,8 +55,8 @@ public:
     QList<std::shared_ptr<Option>> orderOptions;
     QColor selectBgColor;
     QColor selectFgColor;
-    // The script mirror; its listener names and callbacks are reached by name.
-    QPointer<QObject> jsComboBox;
+    // The script mirror made last; it calls the listeners it has.
+    QPointer<JSCombobox> jsComboBox;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -71,8 +72,6 @@ private:
     void gradientColor(QPainter& painter, const QRectF& rect) const;
     void paintTitle(QPainter& painter) const;
     bool showsFocusLook() const { return isDown() || selected_; }
-    // Whether the mirror has a listener under that property name; false without a mirror.
-    bool mirrorListens(const char* listenerProperty) const;
     void openShortList();
     void openLongList();
 

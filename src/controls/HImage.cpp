@@ -8,6 +8,7 @@
 #include "core/Tools.h"
 #include "pagelink/ImageEntity.h"
 #include "platform/PhotoBrowser.h"
+#include "script/JSImage.h"
 
 #include <QFileInfo>
 #include <QLinearGradient>
@@ -38,7 +39,7 @@ HImage::HImage(std::shared_ptr<ImageEntity> entity, QWidget* parent) : HImage(pa
     GridGeometry::raiseExtents(frame);
     if (imageEntity->jsImage) {
         jsImage = imageEntity->jsImage;
-        QMetaObject::invokeMethod(jsImage, "setImage", Q_ARG(QObject*, this));
+        jsImage->setImage(this);
     }
     connect(&pressTimer_, &QTimer::timeout, this, [this] {
         longPressed_ = true;

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class JSImage;
 class PhotoBrowser;
 class QNetworkAccessManager;
 struct ImageEntity;
@@ -37,7 +38,7 @@ public:
 
     std::shared_ptr<ImageEntity> imageEntity;
     QString imagePath;
-    QPointer<QObject> jsImage;
+    QPointer<JSImage> jsImage;
     QPointer<PhotoBrowser> photoBrower;
     QPixmap tmpImage;
 

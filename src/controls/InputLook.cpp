@@ -67,6 +67,9 @@ void InputLook::applyTo(QWidget& widget) const {
 
 void InputLook::paintDisabledLater(QWidget& widget, InputLook& look) {
     QTimer::singleShot(DisabledPaintDelayMs, &widget, [&widget, &look] {
+        // Enabled again meanwhile: its own colours stand.
+        if (widget.isEnabled())
+            return;
         look.background = darkGrey;
         look.text = Qt::white;
         look.applyTo(widget);

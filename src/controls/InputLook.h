@@ -31,7 +31,7 @@ struct InputLook {
     void paintBorder(QPainter& painter, const QRect& bounds) const;
     // The text colour on the widget's palette and the glow as its graphics effect.
     void applyTo(QWidget& widget) const;
-    // Dark grey with white text on the widget 0.1 s from now, whatever happens meanwhile; the look
-    // belongs to the widget, so the change is dropped when the widget goes first.
+    // Dark grey with white text on the widget 0.1 s from now, unless it is enabled again by then;
+    // the look belongs to the widget, so the change is dropped when the widget goes first.
     static void paintDisabledLater(QWidget& widget, InputLook& look);
 };

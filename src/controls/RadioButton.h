@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPointer>
 
+class JSRadioButton;
+
 // The radio button of a page (an input of type 4). All radio buttons of a page whose entities
 // have the same `param` form a group, of which at most one is selected.
 class RadioButton : public OptionButton {
@@ -25,5 +27,5 @@ public:
     static void jsChangedRadioButtonValue(const QString& text, RadioButton* button);
     static void jsChangedRadioButtonDisable(bool flag, RadioButton* button);
 
-    QPointer<QObject> jsRadioButton;
+    QPointer<JSRadioButton> jsRadioButton;
 };

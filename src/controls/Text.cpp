@@ -117,6 +117,16 @@ void Text::paintBackground(const QPixmap& picture) {
     background_ = picture.isNull() ? QBrush(Qt::transparent) : QBrush(picture);
 }
 
+void Text::setTextColor(const QColor& color) {
+    textColor_ = color;
+    update();
+}
+
+void Text::setBackgroundColor(const QColor& color) {
+    background_ = color;
+    update();
+}
+
 void Text::showPosition() {
     const AlignmentCode code = GridGeometry::alignmentCode(textEntity->position);
     typeArray = {QString::number(code.horizontal), QString::number(code.vertical)};

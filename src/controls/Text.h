@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class JSText;
 struct TextEntity;
 
 // The page's static text, placed on the page grid. A name beginning with "=" shows a value of the
@@ -26,10 +27,13 @@ public:
     bool isBelt() const { return belt_; }
     QColor textColor() const { return textColor_; }
     QColor backgroundColor() const { return background_.color(); }
+    // A script's colours, in place of the entity's.
+    void setTextColor(const QColor& color);
+    void setBackgroundColor(const QColor& color);
 
     std::shared_ptr<TextEntity> textEntity;
     QStringList typeArray;
-    QPointer<QObject> jsText;
+    QPointer<JSText> jsText;
     bool isShow = false;
 
 protected:

@@ -2,7 +2,9 @@
 
 #include "pagelink/Component.h"
 
-#include <QObject>
+#include <QPointer>
+
+class JSImage;
 
 struct ImageEntity : Component {
     int x1 = 0;
@@ -16,5 +18,6 @@ struct ImageEntity : Component {
     // Set when the image waits for a file of the same name that is still to be downloaded.
     bool isRelativeToFile = false;
     QString entityID;
-    QPointer<QObject> jsImage;
+    // The script mirror made last; the image view adopts it.
+    QPointer<JSImage> jsImage;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/InputEditHooks.h"
+#include "controls/PageRadioButtons.h"
 #include "devices/DensoSP1ToolService.h"
 #include "devices/Print.h"
 #include "input/InputFeedback.h"
@@ -87,7 +88,8 @@ class ViewController : public BaseViewController,
                        public DensoSP1ToolServiceDelegate,
                        public ZbarReaderViewDelegate,
                        public EnCode264Delegate,
-                       public DownloadSink {
+                       public DownloadSink,
+                       public PageRadioButtons {
     Q_OBJECT
 public:
     explicit ViewController(QWidget* parent = nullptr);
@@ -388,7 +390,7 @@ public:
     // Starts the hint and returns; it does not wait for the hint's end.
     void jsPlayHint(const std::shared_ptr<HintEntity>& hint);
     void jsDownloadFile(const QList<std::shared_ptr<File>>& files);
-    void jsChangeRadioButtonCheck(RadioButton* button);
+    void jsChangeRadioButtonCheck(RadioButton* button) override;
     void setJsPage(TarvoJSPage* page);
     // The script page object, once this controller has loaded a page script.
     QPointer<TarvoJSPage> jsPage;

@@ -27,6 +27,7 @@
 #include "pagerunner/ButtonUrlChoice.h"
 #include "platform/ProgressOverlay.h"
 #include "script/JSExecute.h"
+#include "script/JSImage.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -332,8 +333,8 @@ void ViewController::clickImage(UIScanImageTapGestureRecognizer* tap) {
     auto* image = qobject_cast<HImage*>(tap->relativeInput());
     if (!image)
         return;
-    if (image->jsImage && !image->jsImage->property("callJSMethodName").toString().isEmpty()) {
-        QMetaObject::invokeMethod(image->jsImage, "jsImageClickCallBack");
+    if (image->jsImage && !image->jsImage->callJSMethodName.isEmpty()) {
+        image->jsImage->jsImageClickCallBack();
         return;
     }
     imageRequestUrlWithImageEtity(image->imageEntity);

@@ -18,6 +18,8 @@
 #include "pagelink/MessageEntity.h"
 #include "pagerunner/CheckBoxCounts.h"
 #include "pagerunner/CommitText.h"
+#include "script/JSCheckBox.h"
+#include "script/JSRadioButton.h"
 
 namespace {
 
@@ -185,10 +187,8 @@ bool ViewController::validateCheckBox() {
 
 void ViewController::clickRadioButton(RadioButton* button) {
     radioButtonClickChangeCheckState(button);
-    if (button->jsRadioButton &&
-        !button->jsRadioButton->property("jsCheckedChangeMethod").toString().isEmpty())
-        QMetaObject::invokeMethod(button->jsRadioButton, "jsCheckedChangeCallBackMethod",
-                                  Q_ARG(QObject*, button));
+    if (button->jsRadioButton)
+        button->jsRadioButton->jsCheckedChangeCallBackMethod(button);
 }
 
 void ViewController::radioButtonClickChangeCheckState(RadioButton* button) {
@@ -197,7 +197,6 @@ void ViewController::radioButtonClickChangeCheckState(RadioButton* button) {
 
 void ViewController::clickCheckBox(CheckBox* box) {
     box->flip();
-    if (box->jsCheckbox && !box->jsCheckbox->property("checkedChangeMethod").toString().isEmpty())
-        QMetaObject::invokeMethod(box->jsCheckbox, "jsCheckedChangeCallBackMethod", Q_ARG(QObject*, box),
-                                  Q_ARG(bool, box->isSelected()));
+    if (box->jsCheckbox)
+        box->jsCheckbox->jsCheckedChangeCallBackMethod(box, box->isSelected());
 }

@@ -5,6 +5,8 @@
 #include "core/Logging.h"
 #include "core/MainThread.h"
 #include "core/Tools.h"
+#include "script/JSOption.h"
+#include "script/JSText.h"
 #include "script/LoadJSFile.h"
 #include "script/TarvoJSPage.h"
 
@@ -24,6 +26,8 @@ struct ScriptGlobal {
 
 const ScriptGlobal kGlobals[] = {
     {"page", [](QJSEngine& engine, TarvoJSPage* page) { return engine.newQObject(page); }},
+    {"Option", [](QJSEngine& engine, TarvoJSPage*) { return engine.newQMetaObject<JSOption>(); }},
+    {"Text", [](QJSEngine& engine, TarvoJSPage*) { return engine.newQMetaObject<JSText>(); }},
 };
 
 QJSValue toScript(QJSEngine& engine, const QVariant& value) {

@@ -7,6 +7,8 @@
 #include "core/Globe.h"
 #include "pagelink/InputEntity.h"
 #include "script/JSExecute.h"
+#include "script/MirrorSteps.h"
+#include "script/ScriptMirrors.h"
 
 #include <QJSEngine>
 
@@ -47,6 +49,16 @@ JSInput* JSInput::of(QWidget* control) {
     return slot ? slot->data() : nullptr;
 }
 
+std::shared_ptr<InputEntity> JSInput::entityOf(QWidget* control) {
+    if (InputControl* input = InputControl::of(control))
+        return input->inputEntity;
+    if (auto* camera = qobject_cast<Input7Type*>(control))
+        return camera->inputEntity;
+    if (auto* file = qobject_cast<Input8Type*>(control))
+        return file->inputEntity;
+    return nullptr;
+}
+
 QString JSInput::value() const {
     if (auto* line = qobject_cast<Input*>(control.data()))
         return line->text();
@@ -79,6 +91,88 @@ QJSValue JSInput::scriptValue() const {
 
 void JSInput::setScriptValue(const QJSValue& text) {
     setValue(JSExecute::textOf(text));
+}
+
+QJSValue JSInput::disable() const {
+    const std::shared_ptr<InputEntity> entity = entityOf(control);
+    return entity && entity->disable != 0;
+}
+
+void JSInput::setDisable(const QJSValue& disabled) {
+    const std::shared_ptr<InputEntity> entity = entityOf(control);
+    const int wanted = disabled.toBool() ? 1 : 0;
+    if (!entity || entity->disable == wanted)
+        return;
+    entity->disable = wanted;
+    ScriptMirrors::later(control, [target = control.data(), wanted] {
+        if (InputControl* input = InputControl::of(target))
+            wanted ? input->disableUse() : input->normalUse();
+        else if (auto* file = qobject_cast<Input8Type*>(target))
+            wanted ? file->disableUse() : file->normalUse();
+        else
+            target->setEnabled(wanted == 0);
+        target->update();
+    });
+}
+
+QJSValue JSInput::visible() const {
+    const std::shared_ptr<InputEntity> entity = entityOf(control);
+    return !entity || entity->visible == 0;
+}
+
+// Hiding a text input that is being edited ends its editing first, so the keyboard goes with it.
+void JSInput::setVisible(const QJSValue& shown) {
+    const std::shared_ptr<InputEntity> entity = entityOf(control);
+    if (!entity)
+        return;
+    MirrorSteps::writeVisible(entity->visible, control, shown.toBool(), [target = control.data()] {
+        if (InputControl* input = InputControl::of(target))
+            input->editor().clearFocus();
+    });
+}
+
+QJSValue JSInput::fgcolor() const {
+    InputControl* input = InputControl::of(control);
+    return input ? MirrorColour::read(input->inputEntity->fgColor) : QJSValue();
+}
+
+void JSInput::setFgcolor(const QJSValue& number) {
+    InputControl* input = InputControl::of(control);
+    if (!input)
+        return;
+    fgcolor_.write(number, input->inputEntity->fgColor, control,
+                   [input](const QColor&) { input->setTheDefaultForegroundColor(); });
+}
+
+QJSValue JSInput::bgcolor() const {
+    InputControl* input = InputControl::of(control);
+    return input ? MirrorColour::read(input->inputEntity->bgColor) : QJSValue();
+}
+
+void JSInput::setBgcolor(const QJSValue& number) {
+    InputControl* input = InputControl::of(control);
+    if (!input)
+        return;
+    bgcolor_.write(number, input->inputEntity->bgColor, control,
+                   [input](const QColor&) { input->setTheDefaultBackgroundColor(); });
+}
+
+QJSValue JSInput::focus() const {
+    auto* line = qobject_cast<Input*>(control.data());
+    return line && line->hasFocus();
+}
+
+void JSInput::setFocus(const QJSValue& focused) {
+    auto* line = qobject_cast<Input*>(control.data());
+    if (!line)
+        return;
+    ScriptMirrors::later(
+        line, [line, wanted = focused.toBool()] { wanted ? line->setFocus() : line->clearFocus(); });
+}
+
+void JSInput::requestFocus() {
+    if (InputControl* input = InputControl::of(control))
+        ScriptMirrors::later(control, [input] { input->editor().setFocus(); });
 }
 
 void JSInput::setAttrValidateEnable(const QJSValue& enable) {

@@ -19,6 +19,7 @@
 #include "script/JSButton.h"
 #include "script/JSExecute.h"
 #include "script/JSInput.h"
+#include "script/ScriptMirrors.h"
 
 #include <QJSEngine>
 #include <QTimer>
@@ -38,16 +39,6 @@ Button* findButton(ViewController* controller, ButtonField field, const QString&
     return nullptr;
 }
 
-std::shared_ptr<InputEntity> entityOfInput(QWidget* control) {
-    if (InputControl* input = InputControl::of(control))
-        return input->inputEntity;
-    if (auto* camera = qobject_cast<Input7Type*>(control))
-        return camera->inputEntity;
-    if (auto* file = qobject_cast<Input8Type*>(control))
-        return file->inputEntity;
-    return nullptr;
-}
-
 // The text inputs first, then the camera inputs, then the file inputs.
 QWidget* findInput(ViewController* controller, InputField field, const QString& text) {
     if (!controller)
@@ -57,7 +48,7 @@ QWidget* findInput(ViewController* controller, InputField field, const QString& 
     inputs += liveControls<QWidget>(page.allInput7Type);
     inputs += liveControls<QWidget>(page.allInput8Type);
     for (QWidget* input : inputs) {
-        const std::shared_ptr<InputEntity> entity = entityOfInput(input);
+        const std::shared_ptr<InputEntity> entity = JSInput::entityOf(input);
         if (entity && (*entity).*field == text)
             return input;
     }
@@ -74,18 +65,13 @@ ViewController* TarvoJSPage::getViewController() {
     return qobject_cast<ViewController*>(Globe::getInstall()->viewController.get().data());
 }
 
-QJSValue TarvoJSPage::toScript(QObject* mirror) {
-    QJSEngine* engine = JSExecute::getInstence()->runningEngine();
-    return mirror && engine ? engine->newQObject(mirror) : QJSValue();
-}
-
 QJSValue TarvoJSPage::findButtonByKey(const QJSValue& key) {
-    return toScript(
+    return ScriptMirrors::toScript(
         JSButton::mirrorOf(findButton(getViewController(), &ButtonEntity::keyVal, JSExecute::textOf(key))));
 }
 
 QJSValue TarvoJSPage::findButtonByID(const QJSValue& id) {
-    return toScript(
+    return ScriptMirrors::toScript(
         JSButton::mirrorOf(findButton(getViewController(), &ButtonEntity::entityID, JSExecute::textOf(id))));
 }
 
@@ -98,17 +84,17 @@ QJSValue TarvoJSPage::findAllButtons() {
         return QJSValue();
     QJSValue array = engine->newArray(buttons.size());
     for (int i = 0; i < buttons.size(); ++i)
-        array.setProperty(i, toScript(JSButton::mirrorOf(buttons[i])));
+        array.setProperty(i, ScriptMirrors::toScript(JSButton::mirrorOf(buttons[i])));
     return array;
 }
 
 QJSValue TarvoJSPage::findInputByID(const QJSValue& id) {
-    return toScript(
+    return ScriptMirrors::toScript(
         JSInput::mirrorOf(findInput(getViewController(), &InputEntity::entityID, JSExecute::textOf(id))));
 }
 
 QJSValue TarvoJSPage::findInputByParam(const QJSValue& param) {
-    return toScript(
+    return ScriptMirrors::toScript(
         JSInput::mirrorOf(findInput(getViewController(), &InputEntity::param, JSExecute::textOf(param))));
 }
 

@@ -19,8 +19,17 @@ public:
     Q_INVOKABLE QJSValue findAllButtons();
     Q_INVOKABLE QJSValue findInputByID(const QJSValue& id = QJSValue());
     Q_INVOKABLE QJSValue findInputByParam(const QJSValue& param = QJSValue());
+    Q_INVOKABLE QJSValue findCheckboxByParam(const QJSValue& param = QJSValue());
+    Q_INVOKABLE QJSValue findComboboxByParam(const QJSValue& param = QJSValue());
+    Q_INVOKABLE QJSValue findComboboxByID(const QJSValue& id = QJSValue());
+    Q_INVOKABLE QJSValue findRadioButtonByParam(const QJSValue& param = QJSValue());
+    Q_INVOKABLE QJSValue findHintByName(const QJSValue& name = QJSValue());
     Q_INVOKABLE int hint(const QJSValue& method = QJSValue(), const QJSValue& time = QJSValue(),
                          const QJSValue& delay = QJSValue(), const QJSValue& count = QJSValue());
+    Q_INVOKABLE QJSValue findAllImage();
+    Q_INVOKABLE QJSValue findTextByID(const QJSValue& id = QJSValue());
+    Q_INVOKABLE QJSValue findTextByName(const QJSValue& name = QJSValue());
+    Q_INVOKABLE QJSValue findPrintByID(const QJSValue& id = QJSValue());
     Q_INVOKABLE void requestUrl(const QJSValue& url = QJSValue(), const QJSValue& code = QJSValue());
     Q_INVOKABLE void showDialog(const QJSValue& title = QJSValue(), const QJSValue& message = QJSValue());
     Q_INVOKABLE void showTextMessage(const QJSValue& message = QJSValue(),
@@ -45,7 +54,5 @@ public:
     Q_INVOKABLE QJSValue findFileByName(const QJSValue& name = QJSValue());
 
 private:
-    // The mirror as a value of the engine running the script; undefined for none.
-    static QJSValue toScript(QObject* mirror);
     static void focusComboboxOrButton(const QString& id);
 };

@@ -10,26 +10,37 @@
 #include "controls/PopUpView.h"
 #include "input/PageInputControls.h"
 #include "pagelink/InputEntity.h"
+#include "script/JSCombobox.h"
+#include "script/JSExecute.h"
 
 #include <QImage>
 
 namespace {
 
-// Stands for the script mirror: records the listener calls the combobox makes.
-class MirrorProbe : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(QString itemSelectMethodName MEMBER itemSelectMethodName)
-    Q_PROPERTY(QString comboboxFocusChangeListener MEMBER comboboxFocusChangeListener)
+// The script mirror of a combobox whose listeners record the calls the combobox makes.
+class MirrorProbe {
 public:
-    Q_INVOKABLE void jsItemSelectedCallBackMethod(QObject*) { calls << QStringLiteral("item"); }
-    Q_INVOKABLE void JSComboboxClickCallBack() { calls << QStringLiteral("click"); }
-    Q_INVOKABLE void JSComboboxFocusChangeListener(bool focus) {
-        calls << QStringLiteral("focus %1").arg(focus);
+    explicit MirrorProbe(Combobox* box) {
+        JSExecute::getInstence()->loadJSFileConten(
+            QStringLiteral("var calls = [];"
+                           "function onItem(m, o) { calls.push('item'); }"
+                           "function onClick(m) { calls.push('click'); }"
+                           "function onFocus(m, f) { calls.push('focus ' + (f ? 1 : 0)); }"
+                           "function recorded() { return calls.join(','); }"
+                           "function forget() { calls = []; }"),
+            false);
+        JSCombobox* mirror = JSCombobox::bindTo(box);
+        mirror->itemSelectMethodName = QStringLiteral("onItem");
+        mirror->comboboxClickMethod = QStringLiteral("onClick");
+        mirror->comboboxFocusChangeListener = QStringLiteral("onFocus");
     }
 
-    QString itemSelectMethodName = QStringLiteral("onItem");
-    QString comboboxFocusChangeListener = QStringLiteral("onFocus");
-    QStringList calls;
+    QStringList calls() const {
+        const QString text =
+            JSExecute::getInstence()->executeJSMethod(QStringLiteral("recorded"))->toString();
+        return text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
+    }
+    void clear() { JSExecute::getInstence()->executeJSMethod(QStringLiteral("forget")); }
 };
 
 // Stands for the page controller in charge: its buttons and what it is asked to do.
@@ -227,9 +238,8 @@ TEST_F(Comboboxes, ElevenOptionsPushTheLongListOnTheNavigationStack) {
 
 TEST_F(Comboboxes, RowTapCallsBothListenersRadioTapOnlyTheClick) {
     window.show();
-    MirrorProbe mirror;
     Combobox* box = combobox(entity(QStringLiteral("1:A;2:B")));
-    box->jsComboBox = &mirror;
+    MirrorProbe mirror(box);
 
     box->click();
     auto* list = window.findChild<ComboboxSimple1*>();
@@ -239,18 +249,18 @@ TEST_F(Comboboxes, RowTapCallsBothListenersRadioTapOnlyTheClick) {
     EXPECT_EQ(box->text(), QStringLiteral("B"));
     EXPECT_TRUE(box->options.value(QStringLiteral("2"))->selected);
     EXPECT_FALSE(box->options.value(QStringLiteral("1"))->selected);
-    EXPECT_EQ(mirror.calls, (QStringList{"focus 1", "item", "click"}));
+    EXPECT_EQ(mirror.calls(), (QStringList{"focus 1", "item", "click"}));
     EXPECT_FALSE(globe()->isShowPopup);
     EXPECT_TRUE(waitUntil([&] { return popup.isNull(); }, 3000));
 
-    mirror.calls.clear();
+    mirror.clear();
     box->setCancelComboboxHighlight();
     box->click();
     list = window.findChild<ComboboxSimple1*>();
     ASSERT_NE(list, nullptr);
     emit list->table()->radioChosen(0);
     EXPECT_EQ(box->text(), QStringLiteral("A"));
-    EXPECT_EQ(mirror.calls, (QStringList{"focus 0", "focus 1", "click"}));
+    EXPECT_EQ(mirror.calls(), (QStringList{"focus 0", "focus 1", "click"}));
 }
 
 TEST_F(Comboboxes, BackgroundTapClosesWithoutAChoice) {
@@ -265,11 +275,10 @@ TEST_F(Comboboxes, BackgroundTapClosesWithoutAChoice) {
 }
 
 TEST_F(Comboboxes, LongListRowTapSelectsPopsAndPressesTheLinkedButton) {
-    MirrorProbe mirror;
     auto* root = new QWidget();
     BaseNavigationController navigation(root);
     Combobox box(entity(numbered(12)), root, root);
-    box.jsComboBox = &mirror;
+    MirrorProbe mirror(&box);
     Button* linked = typeTwentyOne(QStringLiteral("c"));
     box.click();
     auto* list = qobject_cast<ComboboxTableView*>(navigation.topViewController());
@@ -278,7 +287,7 @@ TEST_F(Comboboxes, LongListRowTapSelectsPopsAndPressesTheLinkedButton) {
     EXPECT_EQ(box.text(), QStringLiteral("item 12"));
     EXPECT_EQ(navigation.topViewController(), root);
     EXPECT_EQ(page.pressed, QList<QWidget*>{linked});
-    EXPECT_EQ(mirror.calls, (QStringList{"focus 1", "item", "click"}));
+    EXPECT_EQ(mirror.calls(), (QStringList{"focus 1", "item", "click"}));
 }
 
 TEST_F(Comboboxes, LinkedSubmitButtonFollowsKeyVal) {
@@ -337,15 +346,12 @@ TEST_F(Comboboxes, LongListOpensOnTheFirstPageAndStepsForward) {
 }
 
 TEST_F(Comboboxes, CancelHighlightTellsTheFocusListenerFalse) {
-    MirrorProbe mirror;
     Combobox* box = combobox(entity(QStringLiteral("1:A")));
-    box->jsComboBox = &mirror;
+    MirrorProbe mirror(box);
     box->setComboboxHighlight();
     box->setCancelComboboxHighlight();
-    EXPECT_EQ(mirror.calls, (QStringList{"focus 1", "focus 0"}));
+    EXPECT_EQ(mirror.calls(), (QStringList{"focus 1", "focus 0"}));
     EXPECT_FALSE(box->isSelectedState());
 }
 
 } // namespace
-
-#include "ComboboxTest.moc"

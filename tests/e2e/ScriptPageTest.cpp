@@ -29,13 +29,6 @@ ButtonEntity keyedButton(const QString& url) {
     return k;
 }
 
-SettingEntity scriptFile(const QString& name) {
-    SettingEntity setting;
-    setting.name = QStringLiteral("SCRIPTFILE");
-    setting.value = name;
-    return setting;
-}
-
 // A page with the input qty, the button K asking for its own URL, and the script.
 QByteArray scriptPage(const QString& script, const QString& buttonUrl) {
     XMLEntity header;
@@ -69,14 +62,6 @@ protected:
         writeScript("third.js", "function onload() { page.putSession('third', 'onload ran'); }"
                                 "undefinedFunction();");
         startTerminal();
-    }
-
-    static void writeScript(const char* name, const QByteArray& text) {
-        const QString folder = DataRoot::documentsFolder(QStringLiteral("Download"));
-        QDir().mkpath(folder);
-        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
     }
 
     QStringList requestedPages() const {

@@ -5,12 +5,15 @@
 
 #include "controls/BaseNavigationController.h"
 #include "core/AppDelegate.h"
+#include "core/DataRoot.h"
 #include "core/RWFile.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/InputEntity.h"
+#include "pagelink/SettingEntity.h"
 #include "pagerunner/ViewController.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -53,6 +56,14 @@ inline ButtonEntity scanPageSendButton() {
     return pageButton(QStringLiteral("Send"), 6, QStringLiteral("received"), 12);
 }
 
+// The SETTING entity that names the page's script.
+inline SettingEntity scriptFile(const QString& name) {
+    SettingEntity setting;
+    setting.name = QStringLiteral("SCRIPTFILE");
+    setting.value = name;
+    return setting;
+}
+
 // The terminal as the program starts it, against the page server on loopback serving the fixture
 // pages written into its folder ("index" answers the start request).
 class ServedTerminal : public ::testing::Test {
@@ -88,6 +99,15 @@ protected:
         text.point_y = 1;
         text.size = 1;
         return PageStreamBuilder().header(header).add(text).data();
+    }
+
+    // A page script, where the terminal reads it: Documents/Download.
+    static void writeScript(const char* name, const QByteArray& text) {
+        const QString folder = DataRoot::documentsFolder(QStringLiteral("Download"));
+        QDir().mkpath(folder);
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
     }
 
     QTemporaryDir pages;
