@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colorcode/ColorCodeViewControllerDelegate.h"
 #include "controls/InputEditHooks.h"
 #include "devices/DensoSP1ToolService.h"
 #include "devices/Print.h"
@@ -26,6 +27,7 @@
 #include <memory>
 
 class AlertPanel;
+class ColorCodeViewController;
 class Button;
 class CommitText;
 class HintPlayer;
@@ -85,7 +87,8 @@ class ViewController : public BaseViewController,
                        public PrintResultSink,
                        public DensoSP1ToolServiceDelegate,
                        public ZbarReaderViewDelegate,
-                       public EnCode264Delegate {
+                       public EnCode264Delegate,
+                       public ColorCodeViewControllerDelegate {
     Q_OBJECT
 public:
     explicit ViewController(QWidget* parent = nullptr);
@@ -590,4 +593,16 @@ private:
     void buildGridCells(Grid* grid);
     ParkedAction parkedAction_ = ParkedAction::None;
     quint64 parkedOnPage_ = 0;
+
+public:
+    // The colour code screen (src/input/ViewControllerColorCode.cpp).
+    static constexpr int colorCodeOpenDelayMs = 300;
+    // Opens the colour code screen a moment later, unless one is open or on its way.
+    void scanColorCode();
+    void sendValueAndPlayZbarNoticeVoice(const std::shared_ptr<HintEntity>& hint) override;
+
+private:
+    bool colorCodeScreenOpen();
+    ColorCodeViewController* newColorCodeScreen();
+    void pushColorCodeScreen(ColorCodeViewController* screen, bool animated);
 };
