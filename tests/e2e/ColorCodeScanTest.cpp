@@ -18,7 +18,7 @@
 
 // The colour code screen against the page server: it opens by itself on a colour code input, reads
 // the codes of a picture folder, and confirming plays the scan notice on the page without writing
-// an input or sending a request. A colour code button opens it and still sends its request.
+// an input or sending a request. A colour code button opens it at once.
 
 namespace {
 
@@ -31,7 +31,6 @@ protected:
         globe->isHint = false;
         ASSERT_TRUE(ColourCodePictures::writeSampleFolder(pictures.path()));
         CameraFrameSource::usePictureFolder(pictures.path());
-        write(QStringLiteral("colour"), textPage(QStringLiteral("Colour page")));
     }
     void TearDown() override { CameraFrameSource::usePictureFolder(QString()); }
 
@@ -104,16 +103,17 @@ TEST_F(ColorCodeServed, TheScreenOpensOnTheColourInputAndConfirmOnlyPlaysTheNoti
     EXPECT_EQ(server.requests().size(), 1);
 }
 
-TEST_F(ColorCodeServed, TheColourButtonOpensTheScreenAndStillSendsItsRequest) {
+// A colour code button only opens the screen: its road sends nothing.
+TEST_F(ColorCodeServed, TheColourButtonOpensTheScreenAtOnceAndSendsNothing) {
     start(false);
     ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
     controller->controls().allButtons.value(0)->click();
     ColorCodeViewController* shown = screen();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->colorCodeDelegate.data(), controller);
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }, 5000));
-    EXPECT_EQ(server.requests().last()["page"].toString(), "colour");
+    ASSERT_TRUE(waitUntil([&] { return shown->totalColorcodeArray().texts().size() == 2; }, 20000));
     EXPECT_EQ(screen(), shown);
+    EXPECT_EQ(server.requests().size(), 1);
 }
 
 } // namespace

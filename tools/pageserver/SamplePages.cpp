@@ -181,7 +181,7 @@ QByteArray scanPage() {
 }
 
 // Its first input reads colour codes: the colour code screen opens by itself; the button opens it
-// again and asks for the page anew.
+// again.
 QByteArray colourPage() {
     constexpr int colourCodeScan = 5;
     constexpr int colourCodeButton = 123;
@@ -191,7 +191,7 @@ QByteArray colourPage() {
     begin(builder)
         .add(label(QStringLiteral("Colour codes"), 2, SamplePages::colourInput.row - 2))
         .add(codes)
-        .add(button(QStringLiteral("Read colour codes"), QStringLiteral("colour"), colourCodeButton,
+        .add(button(QStringLiteral("Read colour codes"), QString(), colourCodeButton,
                     SamplePages::colourReadButton, SamplePages::backColour))
         .add(button(QStringLiteral("Back"), QStringLiteral("scan"), jumpButton, SamplePages::okButton,
                     SamplePages::backColour));

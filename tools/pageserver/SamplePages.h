@@ -10,7 +10,7 @@
 // name also takes reader barcodes), a choice of grade and a commit button, "next", the page the
 // button asks for, with a way back, a number input and a masked two-row input to try the on-screen
 // keyboard, "receipt", which prints to the page server's printer, "scan", which reads codes with
-// the camera and leads to "colour", whose first input opens the colour code screen, "more", a menu of a dialog page ("dialog"), a page with a sub-page pop-up
+// the camera, "more", a menu of a dialog page ("dialog"), a page with a sub-page pop-up
 // ("subpages"), a select list ("select"), a grid of inputs ("grid"), swipe-keyed buttons ("swipe")
 // and "photo", which uploads a camera photo and a chosen picture with a calendar date. The places are page
 // grid places of the page body on a grid of layout 1: a column from 1 and a half row from 1, as the page
@@ -36,15 +36,17 @@ public:
     static constexpr Place photoInput{2, 4, 12};   // of "photo": the camera
     static constexpr Place noteInput{2, 9, 12};    // of "photo": a chosen picture
     static constexpr Place dayInput{2, 14, 8};     // of "photo": the calendar
-    static constexpr Place colourButton{2, 14, 17}; // of "scan", asks for "colour"
-    static constexpr Place colourInput{2, 4, 17};   // of "colour": opens the colour code screen
-    static constexpr Place colourReadButton{2, 9, 17}; // of "colour": a colour code button
     static constexpr int printerPort = 9101;       // where "receipt" prints
     static constexpr const char* pageColour = "#ECEFF1";
     static constexpr const char* headerColour = "#1565C0";     // of "index"
     static constexpr const char* doneHeaderColour = "#2E7D32"; // of "next"
     static constexpr const char* okColour = "#2E7D32";
     static constexpr const char* backColour = "#546E7A";
+
+    // "colour": its first input opens the colour code screen; the button below it opens it again.
+    static constexpr Place colourInput{2, 4, 17};
+    static constexpr Place colourReadButton{2, 9, 17};
+    static constexpr Place colourButton{2, 14, 17}; // of "scan", asks for "colour"
 
     static std::optional<QByteArray> page(const QString& name);
 };
