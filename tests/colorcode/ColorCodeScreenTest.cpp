@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,26 @@ TEST_F(ColorCodeScreen, TorchSwitchesOrAlertsWithoutOne) {
         EXPECT_TRUE(screen->torchButton()->styleSheet().contains(image));
     }
     EXPECT_FALSE(screen->findChild<AlertPanel*>());
+}
+
+TEST_F(ColorCodeScreen, ACameraThatFailsLeavesAScreenWhoseButtonsWork) {
+    QTemporaryDir empty;
+    CameraFrameSource::usePictureFolder(empty.filePath(QStringLiteral("missing")));
+    screen = std::make_unique<ColorCodeViewController>();
+    screen->colorCodeDelegate = &taker;
+    screen->resize(375, 667);
+    screen->show();
+    CameraFrameSource::usePictureFolder(QString());
+    ASSERT_TRUE(screen->frameSource());
+    EXPECT_FALSE(screen->frameSource()->isStarted());
+    EXPECT_TRUE(screen->cameraView()->picture().isNull());
+
+    screen->torchButton()->click();
+    EXPECT_TRUE(screen->findChild<AlertPanel*>());
+    screen->cancleButton()->click();
+    screen->confirmCodeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !taker.hints.isEmpty(); }));
+    EXPECT_EQ(taker.hints.first()->barcode, QString());
 }
 
 TEST(ColorCodeFrameCopy, KeepsBlueGreenRedAndDropsAlpha) {
