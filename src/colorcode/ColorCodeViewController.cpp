@@ -1,23 +1,253 @@
 #include "colorcode/ColorCodeViewController.h"
 
+#include "colorcode/ColorCodePicture.h"
+#include "colorcode/ColorCodeViewControllerDelegate.h"
+#include "colorcode/ColourCodeDecodeLoop.h"
+#include "controls/AlertPanel.h"
 #include "controls/BaseNavigationController.h"
+#include "controls/ColorCodeView.h"
+#include "core/Globe.h"
 #include "core/Logging.h"
-#include "core/Tools.h"
+#include "core/MainThread.h"
+#include "pagelink/HintEntity.h"
+#include "platform/CameraFrameSource.h"
 
+#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QScrollArea>
 
-ColorCodeViewController::ColorCodeViewController(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("ColorCodeViewController"));
-    auto* layout = new QVBoxLayout(this);
-    auto* back = new QPushButton(Tools::getLocalizedString(QStringLiteral("close")), this);
-    layout->addStretch();
-    layout->addWidget(back);
-    connect(back, &QPushButton::clicked, this, &ColorCodeViewController::goBack);
-    qCInfo(lcColorCode) << "the colour code camera is not joined to its screen yet";
+namespace {
+
+const QSize kWantedFrame(1280, 720);
+constexpr int kButtonBarHeight = 56;
+constexpr int kLabelHeight = 32;
+constexpr int kMargin = 8;
+
+std::shared_ptr<HintEntity> scanNotice(const QString& barcode) {
+    auto hint = std::make_shared<HintEntity>();
+    hint->time = 2;
+    hint->delay = 1;
+    hint->count = 1;
+    hint->method = 15;
+    hint->hintType = -1;
+    hint->barcode = barcode;
+    hint->barCodeType = 1;
+    return hint;
 }
 
-void ColorCodeViewController::goBack() {
+QStringList identifiers(const std::vector<codes>& results) {
+    QStringList texts;
+    for (const codes& r : results)
+        texts << QString::number(qint64(r.id));
+    return texts;
+}
+
+} // namespace
+
+ColorCodeViewController::ColorCodeViewController(std::unique_ptr<CameraFrameSource> source, QWidget* parent)
+    : BaseViewController(parent), source_(std::move(source)),
+      decodeLoop_(std::make_unique<ColourCodeDecodeLoop>(
+          [this](ColourCodeDecodedFrame frame) { decodeDone(std::move(frame)); })),
+      cameraView_(new ColorCodePicture(this)), scrollerView_(new QScrollArea(this)), rows_(new QWidget),
+      totalLabel_(new QLabel(this)), confirmButton_(new QPushButton(QStringLiteral("确认"), this)),
+      cancelButton_(new QPushButton(QStringLiteral("取消"), this)),
+      torchButton_(new QPushButton(QStringLiteral("闪光灯"), this)) {
+    setObjectName(QStringLiteral("ColorCodeViewController"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("ColorCodeViewController { background: white; }"));
+    scrollerView_->setWidget(rows_);
+    scrollerView_->setFrameShape(QFrame::NoFrame);
+    scrollerView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    resumeTimer_.setSingleShot(true);
+    resumeTimer_.setInterval(resultPauseMs);
+    connect(confirmButton_, &QPushButton::clicked, this, &ColorCodeViewController::confirmCodeArray);
+    connect(cancelButton_, &QPushButton::clicked, this, &ColorCodeViewController::cancleAndBack);
+    connect(torchButton_, &QPushButton::clicked, this, &ColorCodeViewController::torchButtonAction);
+    connectSource();
+    loadViewIfNeeded();
+}
+
+// The decode thread is stopped before the views it reports to go.
+ColorCodeViewController::~ColorCodeViewController() {
+    if (source_)
+        source_->stop();
+    decodeLoop_.reset();
+}
+
+void ColorCodeViewController::viewDidLoad() {
+    torchOn_ = false;
+    styleButtons();
+    placeViews();
+}
+
+void ColorCodeViewController::viewWillAppear(bool /*animated*/) {
+    placeViews();
+    if (!source_) {
+        source_ = CameraFrameSource::open(kWantedFrame);
+        if (!source_) {
+            qCWarning(lcColorCode) << "no camera: the colour code screen shows no picture";
+            return;
+        }
+        connectSource();
+    }
+    source_->start();
+}
+
+void ColorCodeViewController::viewWillDisappear(bool /*animated*/) {
+    resumeTimer_.stop();
+    if (source_)
+        source_->stop();
+}
+
+void ColorCodeViewController::connectSource() {
+    if (!source_)
+        return;
+    connect(source_.get(), &CameraFrameSource::frameArrived, this, [this](const QImage& frame) {
+        if (!resumeTimer_.isActive())
+            decodeLoop_->takeFrame(frame);
+    });
+    connect(source_.get(), &CameraFrameSource::failed, this,
+            [](const QString& reason) { qCWarning(lcColorCode) << "the camera failed:" << reason; });
+}
+
+void ColorCodeViewController::decodeDone(ColourCodeDecodedFrame frame) {
+    const QStringList found = identifiers(frame.results);
+    cameraView_->showDecoded(std::move(frame.picture), std::move(frame.results));
+    decodeLoop_->finishDecode();
+    if (found.isEmpty())
+        return;
+    qCInfo(lcColorCode) << "codes read:" << found;
+    resetTotalColorcodeArray(found);
+    showColorCodestring();
+    pauseCamera();
+}
+
+// After a frame with codes the camera's frames are let go for a while, so that one look does not
+// list a code again at once. The camera keeps running: a stop and start would cost a real camera
+// its warm-up and take the picture folder back to its first picture.
+void ColorCodeViewController::pauseCamera() {
+    resumeTimer_.start();
+}
+
+void ColorCodeViewController::resetTotalColorcodeArray(const QStringList& frame) {
+    list_.add(frame);
+}
+
+void ColorCodeViewController::showColorCodestring() {
+    qDeleteAll(rows_->findChildren<ColorCodeView*>(QString(), Qt::FindDirectChildrenOnly));
+    const int width = scrollerView_->viewport()->width();
+    const QStringList& texts = list_.texts();
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* row = new ColorCodeView(rows_);
+        row->setGeometry(0, rowPitch * i, width, rowHeight);
+        row->setTag(i);
+        row->setView();
+        row->codeStringField->setText(texts.at(i));
+        // Queued: the rows are rebuilt, so the pressed button must have returned first. A second
+        // press queued meanwhile finds its row gone.
+        connect(
+            row->deleteCodeViewButton, &QPushButton::clicked, this,
+            [this, row = QPointer<ColorCodeView>(row)] {
+                if (row)
+                    removeCodeStringView(row->tag());
+            },
+            Qt::QueuedConnection);
+        row->show();
+    }
+    rows_->resize(width, rowPitch * int(texts.size()));
+    totalLabel_->setText(list_.totalText());
+}
+
+void ColorCodeViewController::removeCodeStringView(int tag) {
+    if (list_.removeAt(tag))
+        showColorCodestring();
+}
+
+void ColorCodeViewController::torchButtonAction() {
+    if (!source_ || !source_->hasTorch()) {
+        auto* alert = new AlertPanel(QString(), QStringLiteral("设备没有闪光灯"), this);
+        alert->addAction(QStringLiteral("关闭"), nullptr);
+        alert->present(this);
+        return;
+    }
+    if (!source_->setTorchOn(!torchOn_)) {
+        qCWarning(lcColorCode) << "the torch did not switch";
+        return;
+    }
+    torchOn_ = !torchOn_;
+    setTorchImage(torchOn_ ? QStringLiteral("colorCode_lightOn.png")
+                           : QStringLiteral("colorCode_buttonDefault.png"));
+}
+
+void ColorCodeViewController::confirmCodeArray() {
+    const std::shared_ptr<HintEntity> hint = scanNotice(list_.joined());
+    // Hints never block the screen: the page controller plays it from its own event.
+    runOnMain([delegate = colorCodeDelegate, hint] {
+        if (auto* taker = dynamic_cast<ColorCodeViewControllerDelegate*>(delegate.data()))
+            taker->sendValueAndPlayZbarNoticeVoice(hint);
+        else
+            qCWarning(lcColorCode) << "no page controller takes the colour codes" << hint->barcode;
+    });
+    back();
+}
+
+void ColorCodeViewController::cancleAndBack() {
+    list_.clear();
+    showColorCodestring();
+    totalLabel_->clear();
+}
+
+void ColorCodeViewController::back() {
     if (auto* navigation = qobject_cast<BaseNavigationController*>(parentWidget()))
-        navigation->popViewControllerAnimated(false);
+        navigation->popViewControllerAnimated(true);
+}
+
+void ColorCodeViewController::styleButtons() {
+    const qreal w = Globe::getInstall()->screenWidth;
+    const auto sized = [](QWidget* view, qreal pixels) {
+        QFont font = view->font();
+        font.setPixelSize(qMax(1, qRound(pixels)));
+        view->setFont(font);
+    };
+    sized(confirmButton_, w * 18 / 320 - 3);
+    sized(cancelButton_, w * 18 / 320 - 3);
+    sized(torchButton_, w * 18 / 320);
+    sized(totalLabel_, w * 13 / 320);
+    for (QPushButton* button : {confirmButton_, cancelButton_})
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: #3d7ff5; color: white; border-radius: 5px; }"
+                           "QPushButton:pressed { background: #2a5cc0; }"));
+    setTorchImage(QStringLiteral("colorCode_buttonDefault.png"));
+}
+
+void ColorCodeViewController::setTorchImage(const QString& image) {
+    torchButton_->setProperty("image", image);
+    torchButton_->setStyleSheet(
+        QStringLiteral("QPushButton { color: black; border-radius: 5px; border-image: url(:/images/%1); }")
+            .arg(image));
+}
+
+void ColorCodeViewController::resizeEvent(QResizeEvent* event) {
+    BaseViewController::resizeEvent(event);
+    placeViews();
+}
+
+// The picture in the frame's 16:9 on top, the total and the list under it, the buttons at the foot.
+void ColorCodeViewController::placeViews() {
+    const int w = width();
+    const int pictureHeight = w * 9 / 16;
+    cameraView_->setGeometry(0, 0, w, pictureHeight);
+    totalLabel_->setGeometry(kMargin, pictureHeight, w - 2 * kMargin, kLabelHeight);
+    const int listTop = pictureHeight + kLabelHeight;
+    const int barTop = height() - kButtonBarHeight;
+    scrollerView_->setGeometry(0, listTop, w, qMax(0, barTop - listTop));
+    const int buttonWidth = (w - 4 * kMargin) / 3;
+    const int buttonHeight = kButtonBarHeight - 2 * kMargin;
+    int x = kMargin;
+    for (QPushButton* button : {confirmButton_, cancelButton_, torchButton_}) {
+        button->setGeometry(x, barTop + kMargin, buttonWidth, buttonHeight);
+        x += buttonWidth + kMargin;
+    }
+    if (!list_.texts().isEmpty())
+        showColorCodestring();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 // The decoder's own 8-bit image record. The header keeps a fixed field order so that frames can be
 // handed over from plain C code as well.
@@ -54,3 +55,9 @@ void ColourCodeFillImage(ColourCodeImage* image, uint8_t value);
 inline uint8_t* ColourCodeRow(const ColourCodeImage* image, int y) {
     return image->image_data + static_cast<int64_t>(y) * image->width_step;
 }
+
+// An image that releases itself.
+struct ColourCodeImageRelease {
+    void operator()(ColourCodeImage* image) const { ColourCodeReleaseImage(&image); }
+};
+using ColourCodeImagePtr = std::unique_ptr<ColourCodeImage, ColourCodeImageRelease>;

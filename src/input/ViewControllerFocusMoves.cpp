@@ -80,7 +80,7 @@ void ViewController::focusNextInput(QWidget* next, bool hadCurrent) {
                 becomeFirstResponder(next);
             globe->zbarScankeyboardShow = true;
             if (entity.bar == colourCode)
-                qCInfo(lcInput) << "the colour code screen is not built yet";
+                scanColorCode();
         }
     } else {
         if (EntryControl::keepsOwnEntryView(entity.format)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colorcode/ColorCodeViewControllerDelegate.h"
 #include "controls/InputEditHooks.h"
 #include "controls/PageRadioButtons.h"
 #include "devices/DensoSP1ToolService.h"
@@ -28,6 +29,7 @@
 #include <memory>
 
 class AlertPanel;
+class ColorCodeViewController;
 class Button;
 class CommitText;
 class HintPlayer;
@@ -89,7 +91,8 @@ class ViewController : public BaseViewController,
                        public ZbarReaderViewDelegate,
                        public EnCode264Delegate,
                        public DownloadSink,
-                       public PageRadioButtons {
+                       public PageRadioButtons,
+                       public ColorCodeViewControllerDelegate {
     Q_OBJECT
 public:
     explicit ViewController(QWidget* parent = nullptr);
@@ -618,4 +621,16 @@ private:
     // The splash timer started by splashDelay, which a button press does not stop.
     QPointer<QTimer> delayedSplashTimer_;
     bool splashFired_ = false;
+
+public:
+    // The colour code screen (src/input/ViewControllerColorCode.cpp).
+    static constexpr int colorCodeOpenDelayMs = 300;
+    // Opens the colour code screen a moment later, unless one is open or on its way.
+    void scanColorCode();
+    void sendValueAndPlayZbarNoticeVoice(const std::shared_ptr<HintEntity>& hint) override;
+
+private:
+    bool colorCodeScreenOpen();
+    ColorCodeViewController* newColorCodeScreen();
+    void pushColorCodeScreen(ColorCodeViewController* screen, bool animated);
 };

@@ -2,8 +2,6 @@
 // what the server link and the input checks read of the page.
 #include "pagerunner/ViewController.h"
 
-#include "colorcode/ColorCodeViewController.h"
-#include "controls/BaseNavigationController.h"
 #include "controls/Button.h"
 #include "controls/HImage.h"
 #include "controls/Input.h"
@@ -285,10 +283,6 @@ void ViewController::findTag(const QString& url) {
     gotoExpSmpViewController(code);
 }
 
-void ViewController::pushColorCode() {
-    if (auto* navigation = qobject_cast<BaseNavigationController*>(parentWidget()))
-        navigation->pushViewController(new ColorCodeViewController, false);
-}
 
 void ViewController::func5ButtonClick() {
     Globe* globe = Globe::getInstall();

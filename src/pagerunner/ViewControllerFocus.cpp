@@ -6,7 +6,6 @@
 #include "controls/InputControl.h"
 #include "controls/ScrollView.h"
 #include "core/Globe.h"
-#include "core/Logging.h"
 #include "core/Tools.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/InputEntity.h"
@@ -119,7 +118,7 @@ void ViewController::focusCurrentInput(bool firstInputMismatch) {
         if (e.bar == 2 || e.bar == 3)
             input->suppressSystemKeyboard();
         else if (e.bar == 5)
-            qCInfo(lcPageRunner) << "the colour code screen is not built yet";
+            scanColorCode();
         if (!firstInputMismatch) {
             if (e.disable == 0 && !camera)
                 input->editor().setFocus(Qt::OtherFocusReason);

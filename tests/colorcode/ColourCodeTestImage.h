@@ -9,12 +9,7 @@
 #include <string>
 #include <vector>
 
-// A decoder image that releases itself, filled from a rendered frame.
-struct ColourCodeImageRelease {
-    void operator()(ColourCodeImage* image) const { ColourCodeReleaseImage(&image); }
-};
-using ColourCodeImagePtr = std::unique_ptr<ColourCodeImage, ColourCodeImageRelease>;
-
+// A decoder image filled from a rendered frame.
 inline ColourCodeImagePtr toDecoderImage(const ColourCodeFrame& frame) {
     ColourCodeImagePtr image(ColourCodeCreateImage(ColourCodeGetSize(frame.width, frame.height), 8, 3));
     for (int y = 0; y < frame.height; ++y)

@@ -127,9 +127,11 @@ TEST_F(ButtonKinds, ColourCodeButtonPushesItsScreen) {
     auto* navigation = new BaseNavigationController(controller);
     Button* colour = pagePressing(123);
     colour->click();
-    EXPECT_TRUE(qobject_cast<ColorCodeViewController*>(navigation->topViewController()));
+    auto* screen = qobject_cast<ColorCodeViewController*>(navigation->topViewController());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->colorCodeDelegate.data(), controller);
     EXPECT_FALSE(colour->isSelectedState());
-    qobject_cast<ColorCodeViewController*>(navigation->topViewController())->goBack();
+    screen->confirmCodeButton()->click();
     EXPECT_EQ(navigation->topViewController(), controller);
     controller->setParent(nullptr);
     delete navigation;

@@ -177,9 +177,29 @@ QByteArray scanPage() {
         .add(item)
         .add(label(QStringLiteral("Lot (QR code)"), 2, SamplePages::quantityInput.row - 2))
         .add(lot)
+        .add(button(QStringLiteral("Colour codes"), QStringLiteral("colour"), jumpButton,
+                    SamplePages::colourButton, SamplePages::backColour))
         .add(button(QStringLiteral("Send"), QStringLiteral("next"), submitButton, SamplePages::okButton,
                     SamplePages::okColour));
     return finish(builder, QStringLiteral("Scan goods"), SamplePages::headerColour);
+}
+
+// Its first input reads colour codes: the colour code screen opens by itself; the button opens it
+// again.
+QByteArray colourPage() {
+    constexpr int colourCodeScan = 5;
+    constexpr int colourCodeButton = 123;
+    InputEntity codes = input(QStringLiteral("codes"), SamplePages::colourInput, textInput, anyTextFormat);
+    codes.bar = colourCodeScan;
+    PageStreamBuilder builder;
+    begin(builder)
+        .add(label(QStringLiteral("Colour codes"), 2, SamplePages::colourInput.row - 2))
+        .add(codes)
+        .add(button(QStringLiteral("Read colour codes"), QString(), colourCodeButton,
+                    SamplePages::colourReadButton, SamplePages::backColour))
+        .add(button(QStringLiteral("Back"), QStringLiteral("scan"), jumpButton, SamplePages::okButton,
+                    SamplePages::backColour));
+    return finish(builder, QStringLiteral("Colour codes"), SamplePages::headerColour);
 }
 
 FileEntity uploadOf(const QString& param, const QString& fileName, int encode) {
@@ -289,5 +309,7 @@ std::optional<QByteArray> SamplePages::page(const QString& name) {
         return photoPage();
     if (name == QLatin1String("gps.do"))
         return gpsAnswerPage();
+    if (name == QLatin1String("colour"))
+        return colourPage();
     return std::nullopt;
 }

@@ -50,5 +50,10 @@ public:
     static constexpr const char* okColour = "#2E7D32";
     static constexpr const char* backColour = "#546E7A";
 
+    // "colour": its first input opens the colour code screen; the button below it opens it again.
+    static constexpr Place colourInput{2, 4, 17};
+    static constexpr Place colourReadButton{2, 9, 17};
+    static constexpr Place colourButton{2, 14, 17}; // of "scan", asks for "colour"
+
     static std::optional<QByteArray> page(const QString& name);
 };
