@@ -1,4 +1,6 @@
 #include "core/AppDelegate.h"
+#include "devices/BlueToothService.h"
+#include "devices/QtBleCentral.h"
 #include "platform/CameraFrameSource.h"
 #include "platform/ReaderConsole.h"
 
@@ -39,6 +41,9 @@ int main(int argc, char* argv[]) {
     if (QApplication::arguments().contains(QStringLiteral("--reader-console"))) {
         console = std::make_unique<ReaderConsole>(readerConsoleFamilies());
         console->listen(STDIN_FILENO, stdout);
+    } else {
+        // Without the console the BLE scanner is a real one, over BlueZ.
+        BlueToothService::setCentralFactory([] { return std::make_unique<QtBleCentral>(); });
     }
 
     AppDelegate delegate;

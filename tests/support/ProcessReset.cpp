@@ -3,9 +3,12 @@
 #include "core/Globe.h"
 #include "core/MessageFile.h"
 #include "core/RWFile.h"
+#include "devices/BlueToothService.h"
 #include "pagelink/DBHelper.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/TCPSocketClient.h"
+#include "platform/SimulatedBleCentral.h"
+#include "platform/SimulatedCordlessScanners.h"
 #include "script/JSExecute.h"
 
 #include <QApplication>
@@ -54,6 +57,9 @@ void ProcessReset::restartInstances() {
     ProcessInstance<JSExecute>::restart();
     Globe::restart();
     QSettings().clear();
+    ProcessInstance<BlueToothService>::restart();
+    SimulatedBleRadio::getInstance()->reset();
+    SimulatedCordlessScanners::getInstance()->reset();
 }
 
 void ProcessReset::OnTestStart(const ::testing::TestInfo&) {
