@@ -39,6 +39,12 @@ public:
 // texts for the data delegate, and remembers the scanner in the user defaults ("BluetoothSwitch",
 // "BluetoothType", "BluetoothName", "BluetoothSerialNumber") so that the next start reconnects it.
 // Main thread only. Nothing happens before blueToothInstall (or automaticBluetoothConnection).
+//
+// A pairing screen sets itself as the name delegate, calls blueToothInstall and
+// startScanPeripheral when it shows, connectBlueTooth for a tapped row not in state "2",
+// disconnectAndReSearchBlueToothDevice for the connected row, and stopScanPeripheral and
+// setBlueToothNameDelegate(nullptr) when it leaves. Without a real radio (tests, the reader
+// console) the central is SimulatedBleCentral, driven through SimulatedBleRadio.
 class BlueToothService : public QObject, private BleCentralListener {
 public:
     static BlueToothService* getInstance();
@@ -80,7 +86,6 @@ public:
     const QList<BlePeripheralEntry>& peripheralArray() const { return peripheralArray_; }
     // The identifier of the connected peripheral.
     const std::optional<QString>& bluetoothPeripheral() const { return bluetoothPeripheral_; }
-    bool hasCentral() const { return central_ != nullptr; }
 
 private:
     friend class ProcessInstance<BlueToothService>;

@@ -8,6 +8,7 @@
 #include "platform/ReaderConsole.h"
 #include "platform/SimulatedBleCentral.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSettings>
 
@@ -117,9 +118,11 @@ TEST_F(BleScanner, ATextWithin100MsOfThePreviousPlaysTheNoticeAndIsNotWritten) {
 }
 
 TEST_F(BleScanner, ASavedScannerOutOfRangeIsForgottenAfterFiveSeconds) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     start();
-    waitUntil([] { return false; }, 4000);
-    EXPECT_TRUE(QSettings().value("BluetoothSwitch").toBool()) << "not before 5 s";
+    ASSERT_TRUE(waitUntil([] { return !QSettings().value("BluetoothSwitch").toBool(); }, 8000));
+    EXPECT_GE(sinceStart.elapsed(), BlueToothService::automaticConnectionMs);
     EXPECT_TRUE(waitUntil([this] { return toastShows(toastOf("UF2200_bluetooth_connection_fails")); }, 3000));
     QSettings defaults;
     EXPECT_FALSE(defaults.value("BluetoothSwitch").toBool());
