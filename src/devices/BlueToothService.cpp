@@ -100,7 +100,9 @@ void BlueToothService::disconnectAndReSearchBlueToothDevice() {
 void BlueToothService::automaticBluetoothConnection() {
     blueToothInstall();
     delegateBool_ = true;
-    QTimer::singleShot(automaticConnectionMs, this, &BlueToothService::automaticConnectionEnded);
+    // A coarse timer may end the wait up to 5 % early.
+    QTimer::singleShot(automaticConnectionMs, Qt::PreciseTimer, this,
+                       &BlueToothService::automaticConnectionEnded);
 }
 
 void BlueToothService::automaticConnectionEnded() {
