@@ -1,5 +1,7 @@
 #include "core/AppDelegate.h"
+#include "devices/BlueToothService.h"
 #include "devices/GPSModel.h"
+#include "devices/QtBleCentral.h"
 #include "platform/CameraFrameSource.h"
 #include "platform/ReaderConsole.h"
 
@@ -42,6 +44,9 @@ int main(int argc, char* argv[]) {
     if (QApplication::arguments().contains(QStringLiteral("--reader-console"))) {
         console = std::make_unique<ReaderConsole>(readerConsoleFamilies());
         console->listen(STDIN_FILENO, stdout);
+    } else {
+        // Without the console the BLE scanner is a real one, over BlueZ.
+        BlueToothService::setCentralFactory([] { return std::make_unique<QtBleCentral>(); });
     }
 
     AppDelegate delegate;

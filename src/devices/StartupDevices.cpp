@@ -1,6 +1,7 @@
 #include "devices/StartupDevices.h"
 
 #include "core/Logging.h"
+#include "devices/BlueToothService.h"
 #include "devices/DensoSP1ToolService.h"
 #include "devices/GPSModel.h"
 
@@ -11,7 +12,7 @@ void connectSP1Sled() {
 }
 
 void automaticBluetoothConnection() {
-    qCInfo(lcDevices) << "BLE scanner service not available";
+    BlueToothService::getInstance()->automaticBluetoothConnection();
 }
 
 void openTecReader(const QString& model) {

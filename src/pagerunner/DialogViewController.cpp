@@ -43,6 +43,7 @@ void DialogViewController::viewDidLoad() {
     contentView()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RoundedFrame::apply(contentView(), boxRadius);
     takeChargeOfPages();
+    openScannerEntries();
     globe->isControllByGesture = QSettings().value(QStringLiteral("pinch_setting")).toBool();
     addSwipeGestureRecognizer();
     addNSNotificationCenter();
@@ -118,11 +119,14 @@ void DialogViewController::deleteSelf(const std::optional<PageArray>& page) {
     if (main) {
         mainGlobe->viewController = QPointer<QObject>(main);
         main->addNSNotificationCenter();
+        BlueToothService::getInstance()->setBlueToothDataDelegate(main);
     }
     if (page)
         NotificationCenter::defaultCenter().post(mainGlobe->CENTER_SOCKET_COMPLETE, std::any(*page));
     if (splashTimer)
         splashTimer->stop();
+    // Cordless scans go back to the main controller's helper at once.
+    socketScanner.reset();
     hide();
     deleteLater();
 }

@@ -3,6 +3,7 @@
 #include "colorcode/ColorCodeViewControllerDelegate.h"
 #include "controls/InputEditHooks.h"
 #include "controls/PageRadioButtons.h"
+#include "devices/BlueToothService.h"
 #include "devices/DensoSP1ToolService.h"
 #include "devices/Print.h"
 #include "input/InputFeedback.h"
@@ -11,12 +12,14 @@
 #include "input/PageInputControls.h"
 #include "input/PageScrollFit.h"
 #include "input/ScanSink.h"
+#include "input/ScannerScanGuard.h"
 #include "pagelink/DownloadSink.h"
 #include "pagelink/EnCode264.h"
 #include "pagelink/RequestFlow.h"
 #include "pagerunner/PageControllerControls.h"
 #include "pagerunner/PageControls.h"
 #include "pagerunner/PageRunnerLink.h"
+#include "platform/CordlessScannerLibrary.h"
 #include "platform/ImagePicker.h"
 #include "platform/ZbarReaderView.h"
 #include "settings/BaseViewController.h"
@@ -92,7 +95,9 @@ class ViewController : public BaseViewController,
                        public EnCode264Delegate,
                        public DownloadSink,
                        public PageRadioButtons,
-                       public ColorCodeViewControllerDelegate {
+                       public ColorCodeViewControllerDelegate,
+                       public BlueToothDataDelegate,
+                       public CordlessScannerDelegate {
     Q_OBJECT
 public:
     explicit ViewController(QWidget* parent = nullptr);
@@ -633,4 +638,24 @@ private:
     bool colorCodeScreenOpen();
     ColorCodeViewController* newColorCodeScreen();
     void pushColorCodeScreen(ColorCodeViewController* screen, bool animated);
+
+    // The Bluetooth LE and cordless scanner entries (src/input/ViewControllerScanners.cpp).
+public:
+    // Opens this controller's cordless scanner helper with its 0.2 s poll, and takes the BLE
+    // scanner's texts.
+    void openScannerEntries();
+    void onTimer(QTimer* timer);
+    void showBlueToothData(const QString& text) override;
+    void onDeviceArrival(int result, const CordlessDevice& device) override;
+    void onDecodedDataResult(int result, const CordlessDevice& device,
+                             const CordlessDecodedData& data) override;
+    void onGetSymbologyDpm(const CordlessSymbologyAnswer& answer);
+    // Closed when the controller goes.
+    std::unique_ptr<CordlessScannerHelper> socketScanner;
+    QPointer<QTimer> socketScannerPollTimer;
+    // Holds previousScanTime.
+    ScannerScanGuard scannerScanGuard;
+
+private:
+    void takeScannerText(const QString& text);
 };

@@ -52,6 +52,7 @@ void ViewController::viewDidLoad() {
     addSwipeGestureRecognizer();
     globe->isFirstRequest = true;
     DensoSP1ToolService::getInstance()->setDelegate(this);
+    openScannerEntries();
     addNSNotificationCenter();
     startReachabilityMonitor();
     globe->isFirstRun = true;

@@ -21,6 +21,17 @@ std::pair<QString, QString> firstWord(const QString& text) {
 
 } // namespace
 
+std::optional<QByteArray> ReaderConsoleArguments::hexBytes(const QString& text) {
+    static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{2})+$"));
+    if (!hex.match(text).hasMatch())
+        return std::nullopt;
+    return QByteArray::fromHex(text.toLatin1());
+}
+
+QStringList ReaderConsoleArguments::words(const QString& arguments) {
+    return arguments.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
 ReaderConsole::ReaderConsole(QList<ReaderConsoleFamily> families, QObject* parent)
     : QObject(parent), families_(std::move(families)) {}
 

@@ -27,6 +27,15 @@ struct ReaderConsoleFamily {
 // The families of every simulated reader, and each family on its own.
 QList<ReaderConsoleFamily> readerConsoleFamilies();
 ReaderConsoleFamily sledConsoleFamily();
+ReaderConsoleFamily bleConsoleFamily();
+ReaderConsoleFamily cordlessConsoleFamily();
+
+// What the commands read from their arguments.
+namespace ReaderConsoleArguments {
+// Pairs of hexadecimal digits; nothing for any other text.
+std::optional<QByteArray> hexBytes(const QString& text);
+QStringList words(const QString& arguments);
+} // namespace ReaderConsoleArguments
 
 // Drives the simulated readers at run time: one command a line, "<family> <command> <arguments>",
 // each answered by "ok" or "error: <reason>".

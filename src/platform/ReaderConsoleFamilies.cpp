@@ -4,5 +4,7 @@
 QList<ReaderConsoleFamily> readerConsoleFamilies() {
     return {
         sledConsoleFamily(),
+        bleConsoleFamily(),
+        cordlessConsoleFamily(),
     };
 }

@@ -4,8 +4,6 @@
 
 #include "core/Tools.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 constexpr int sledCodePage = 932;
@@ -22,16 +20,8 @@ std::optional<int> number(const QString& text, int lowest, int highest) {
     return value;
 }
 
-std::optional<QByteArray> hexBytes(const QString& text) {
-    static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{2})+$"));
-    if (!hex.match(text).hasMatch())
-        return std::nullopt;
-    return QByteArray::fromHex(text.toLatin1());
-}
-
-QStringList words(const QString& arguments) {
-    return arguments.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-}
+using ReaderConsoleArguments::hexBytes;
+using ReaderConsoleArguments::words;
 
 std::optional<QString> attach(const QString& arguments) {
     if (arguments.isEmpty())

@@ -6,7 +6,7 @@
 #include "controls/UIToast.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
-#include "platform/SimulatedScanner.h"
+#include "platform/SimulatedCordlessScanners.h"
 
 #include <QMainWindow>
 
@@ -59,7 +59,7 @@ protected:
 
     // Delivers a scan as a scanner does and waits until the sink has written it.
     void scan(const QString& text, int into) {
-        SimulatedScanner::getInstance()->deliver(text);
+        SimulatedCordlessScanners::getInstance()->scan(text);
         ASSERT_TRUE(waitUntil([&] { return input(into)->text() == text; })) << text.toStdString();
     }
 };

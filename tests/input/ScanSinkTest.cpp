@@ -7,7 +7,7 @@
 #include "core/Tools.h"
 
 #include "pagelink/SocketErrorHandler.h"
-#include "platform/SimulatedScanner.h"
+#include "platform/SimulatedCordlessScanners.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,9 +138,11 @@ TEST_F(InputSideTest, ABatchCommitPageStoresItsRecordLater) {
 }
 
 TEST_F(InputSideTest, TheSimulatedScannerDeliversFromAnyThreadToTheControllerInCharge) {
+    controller->openScannerEntries();
     arrive(threeInputs());
     focus(field(0));
-    QThread* reader = QThread::create([] { SimulatedScanner::getInstance()->deliver(QStringLiteral("X9")); });
+    QThread* reader =
+        QThread::create([] { SimulatedCordlessScanners::getInstance()->scan(QStringLiteral("X9")); });
     reader->start();
     reader->wait();
     delete reader;

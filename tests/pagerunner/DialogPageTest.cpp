@@ -2,7 +2,9 @@
 
 #include "controls/ScrollView.h"
 #include "controls/Text.h"
+#include "devices/BlueToothService.h"
 #include "pagerunner/DialogViewController.h"
+#include "platform/SimulatedCordlessScanners.h"
 #include "script/JSExecute.h"
 
 #include <QApplication>
@@ -75,6 +77,21 @@ TEST_F(DialogPage, CloseButtonShowsThePageUnderneathAsItWas) {
     // The main controller observes page arrivals again.
     arrive({header(), text(QStringLiteral("Next"))});
     EXPECT_EQ(firstText(*controller), "Next");
+}
+
+TEST_F(DialogPage, TheScannersServeTheDialogWhileItShowsAndTheMainPageAfter) {
+    controller->openScannerEntries();
+    const SimulatedCordlessScanners* cordless = SimulatedCordlessScanners::getInstance();
+    const BlueToothService* ble = BlueToothService::getInstance();
+    DialogViewController* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(ble->blueToothDataDelegate(), dialog);
+    EXPECT_TRUE(cordless->isCurrent(dialog->socketScanner.get()));
+    dialog->controls().allButtons.first()->click();
+    EXPECT_EQ(ble->blueToothDataDelegate(), controller);
+    EXPECT_TRUE(cordless->isCurrent(controller->socketScanner.get()));
+    ASSERT_TRUE(dialogGone());
+    EXPECT_TRUE(cordless->isCurrent(controller->socketScanner.get()));
 }
 
 TEST_F(DialogPage, AnOtherPageClosesTheDialogAndCarriesTheConnectionStateBack) {

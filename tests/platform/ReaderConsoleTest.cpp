@@ -2,6 +2,8 @@
 
 #include "devices/DensoSP1ToolService.h"
 #include "platform/ReaderConsole.h"
+#include "platform/SimulatedBleCentral.h"
+#include "platform/SimulatedCordlessScanners.h"
 #include "platform/SimulatedSledLibrary.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,15 @@ TEST_F(ReaderConsoleTest, MalformedLinesAreRefusedWithTheirReason) {
         {"sp1 barcode A 4901234567894", "error: barcode reader not open"},
         {"sp1 tag 300A -705", "error: RFID reader not open"},
         {"sp1 barcode A 😀", "error: the text has characters outside code page 932"},
+        {"ble add 12:34 Scanner", "error: usage: ble add <AA:BB:CC:DD:EE:FF> <name>"},
+        {"ble add AA:BB:CC:DD:EE:FF", "error: usage: ble add <AA:BB:CC:DD:EE:FF> <name>"},
+        {"ble add-plain AA:BB:CC:DD:EE Pen", "error: usage: ble add-plain <AA:BB:CC:DD:EE:FF> <name>"},
+        {"ble notify 313", "error: usage: ble notify <hex bytes>"},
+        {"ble notify 3131", "error: no scanner with notifications on"},
+        {"ble drop", "error: no peripheral connected"},
+        {"ble radio dim", "error: usage: ble radio on|off"},
+        {"cordless arrive maybe", "error: usage: cordless arrive on|off [name]"},
+        {"cordless scan", "error: usage: cordless scan <text>"},
     };
     for (const auto& [line, answer] : cases)
         EXPECT_EQ(console.execute(QString::fromUtf8(line)), QString::fromUtf8(answer)) << line;
@@ -70,6 +81,28 @@ TEST_F(ReaderConsoleTest, Sp1CommandsDriveTheSimulatedSled) {
     ASSERT_TRUE(waitUntil([sled] { return !sled->scannerConnected; }));
     EXPECT_EQ(console.execute(QStringLiteral("sp1 detach 2")), "ok");
     EXPECT_EQ(library->attachedScanners().size(), 1);
+}
+
+TEST_F(ReaderConsoleTest, BleAndCordlessCommandsDriveTheirSimulators) {
+    SimulatedBleRadio* radio = SimulatedBleRadio::getInstance();
+    EXPECT_EQ(console.execute(QStringLiteral("ble add c0:ff:ee:00:00:01 Ring scanner")), "ok");
+    EXPECT_EQ(console.execute(QStringLiteral("ble add-plain C0:FF:EE:00:00:02 Pen")), "ok");
+    ASSERT_EQ(radio->peripherals().size(), 2);
+    EXPECT_EQ(radio->peripherals()[0].identifier, "C0:FF:EE:00:00:01");
+    EXPECT_EQ(radio->peripherals()[0].name, "Ring scanner");
+    EXPECT_TRUE(radio->peripherals()[0].hasScannerService);
+    EXPECT_FALSE(radio->peripherals()[1].hasScannerService);
+    EXPECT_EQ(console.execute(QStringLiteral("ble radio off")), "ok");
+    EXPECT_FALSE(radio->isPoweredOn());
+
+    SimulatedCordlessScanners* scanners = SimulatedCordlessScanners::getInstance();
+    EXPECT_EQ(console.execute(QStringLiteral("cordless arrive off Cordless one")), "ok");
+    EXPECT_EQ(console.execute(QStringLiteral("cordless scan LOT 42")), "ok");
+    EXPECT_EQ(scanners->symbologyStatus(1, cordlessDpmSymbology), 0);
+    const QList<SimulatedCordlessScanners::Event> events = scanners->takeEvents();
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(std::get<SimulatedCordlessScanners::Arrival>(events[0]).device.name, "Cordless one");
+    EXPECT_EQ(std::get<SimulatedCordlessScanners::Decode>(events[1]).data.data, "LOT 42");
 }
 
 TEST_F(ReaderConsoleTest, LinesAreTakenWholeAndOverLongOnesDropped) {

@@ -3,10 +3,13 @@
 #include "core/Globe.h"
 #include "core/MessageFile.h"
 #include "core/RWFile.h"
+#include "devices/BlueToothService.h"
 #include "devices/GPSModel.h"
 #include "pagelink/DBHelper.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/TCPSocketClient.h"
+#include "platform/SimulatedBleCentral.h"
+#include "platform/SimulatedCordlessScanners.h"
 #include "script/JSExecute.h"
 
 #include <QApplication>
@@ -56,6 +59,9 @@ void ProcessReset::restartInstances() {
     ProcessInstance<GPSModel>::restart();
     Globe::restart();
     QSettings().clear();
+    ProcessInstance<BlueToothService>::restart();
+    SimulatedBleRadio::getInstance()->reset();
+    SimulatedCordlessScanners::getInstance()->reset();
 }
 
 void ProcessReset::OnTestStart(const ::testing::TestInfo&) {
