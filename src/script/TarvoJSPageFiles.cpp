@@ -6,6 +6,7 @@
 #include "pagerunner/ViewController.h"
 #include "script/JSExecute.h"
 #include "script/JSFile.h"
+#include "script/ScriptMirrors.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ QJSValue TarvoJSPage::findFileByID(const QJSValue& id) {
     const ViewController* controller = getViewController();
     if (!controller)
         return QJSValue();
-    return toScript(JSFile::bindTo(
+    return ScriptMirrors::toScript(JSFile::bindTo(
         findFile(controller->controls().allFiles, &FileEntity::entityID, JSExecute::textOf(id))));
 }
 
@@ -33,6 +34,6 @@ QJSValue TarvoJSPage::findFileByName(const QJSValue& name) {
     const ViewController* controller = getViewController();
     if (!controller)
         return QJSValue();
-    return toScript(JSFile::bindTo(
+    return ScriptMirrors::toScript(JSFile::bindTo(
         findFile(*controller->controls().allDownLoadFile, &FileEntity::fileName, JSExecute::textOf(name))));
 }

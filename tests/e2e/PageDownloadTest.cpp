@@ -42,13 +42,6 @@ SplashEntity splashTo(const QString& url, int tenths) {
     return e;
 }
 
-SettingEntity scriptFile(const QString& name) {
-    SettingEntity e;
-    e.name = QStringLiteral("SCRIPTFILE");
-    e.value = name;
-    return e;
-}
-
 ImageEntity waitingImage(const QString& name) {
     ImageEntity e;
     e.name = name;
