@@ -24,15 +24,7 @@ class CommForms : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        const std::pair<const char*, const char*> seed[] = {{"TarvoServer_ip", "10.0.0.1"},
-                                                            {"TarvoServer_port", "9100"},
-                                                            {"htgroup", "1"},
-                                                            {"upload_timeout_default", "18"},
-                                                            {"setting_fileupload_timeout", "100"},
-                                                            {"content_code", "UTF-8"}};
-        for (const auto& [key, value] : seed)
-            config()->writePropertiesToFile(QString::fromLatin1(key), QString::fromLatin1(value));
-        controller->reReadServerSettings();
+        seedServerSettings();
         if (controller->settingChangeAlert)
             controller->settingChangeAlert->close();
         controller->settingChangeAlert.clear();

@@ -38,17 +38,7 @@ class CommSettings : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        const std::pair<const char*, const char*> seed[] = {{"TarvoServer_ip", "10.0.0.1"},
-                                                            {"TarvoServer_port", "9100"},
-                                                            {"htgroup", "1"},
-                                                            {"upload_timeout_default", "18"},
-                                                            {"setting_fileupload_timeout", "100"},
-                                                            {"check_network_time", "60"},
-                                                            {"network_check", "0"},
-                                                            {"content_code", "UTF-8"}};
-        for (const auto& [key, value] : seed)
-            config()->writePropertiesToFile(QString::fromLatin1(key), QString::fromLatin1(value));
-        controller->reReadServerSettings();
+        seedServerSettings({{"check_network_time", "60"}, {"network_check", "0"}});
         globe()->isOpenCheckNetWork = false;
         globe()->checkNetWorkTime = 60;
         QApplication::setActiveWindow(navigation);

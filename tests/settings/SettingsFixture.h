@@ -5,10 +5,15 @@
 
 #include "controls/BaseNavigationController.h"
 #include "controls/NavigationBar.h"
+#include "core/RWFile.h"
 #include "settings/SettingGestureRecognizer.h"
 #include "settings/SettingMainController.h"
 
 #include <QTest>
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 // The page controller at the root of a shown navigation stack, as the application has it.
 class SettingsTest : public PageAccessTest {
@@ -38,6 +43,23 @@ protected:
     void popToPage() {
         navigation->popToViewController(0, false);
         QCoreApplication::processEvents();
+    }
+
+    // The server link's settings in config.plist, and more keys, read by the page controller.
+    void seedServerSettings(std::initializer_list<std::pair<const char*, const char*>> more = {}) {
+        const std::pair<const char*, const char*> server[] = {{"TarvoServer_ip", "10.0.0.1"},
+                                                              {"TarvoServer_port", "9100"},
+                                                              {"htgroup", "1"},
+                                                              {"upload_timeout_default", "18"},
+                                                              {"setting_fileupload_timeout", "100"},
+                                                              {"content_code", "UTF-8"}};
+        const auto write = [](const std::pair<const char*, const char*>& setting) {
+            RWFile::getInstance()->writePropertiesToFile(QString::fromLatin1(setting.first),
+                                                         QString::fromLatin1(setting.second));
+        };
+        std::for_each(std::begin(server), std::end(server), write);
+        std::for_each(more.begin(), more.end(), write);
+        controller->reReadServerSettings();
     }
 
     BaseNavigationController* navigation = nullptr;
