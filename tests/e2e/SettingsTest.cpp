@@ -19,6 +19,21 @@
 
 namespace {
 
+// A second page server with the given start page; it stops before its pages go.
+struct ServerB {
+    QTemporaryDir pages;
+    PageServerProcess server;
+
+    bool start(const QByteArray& startPage) {
+        QFile index(pages.filePath(QStringLiteral("index")));
+        if (!index.open(QIODevice::WriteOnly))
+            return false;
+        index.write(startPage);
+        index.close();
+        return server.start(pages.path());
+    }
+};
+
 AlertPanel* shownAlert() {
     for (QWidget* widget : QApplication::topLevelWidgets())
         for (AlertPanel* alert : widget->findChildren<AlertPanel*>())
@@ -98,13 +113,9 @@ TEST_F(SettingsRoads, TheTimeOutAlertsSetButtonOpensTheSettingsAndBackAsksAgain)
 }
 
 TEST_F(SettingsRoads, AConfigurationQRCodeMovesTheTerminalToAnotherServer) {
-    QTemporaryDir otherPages;
-    QFile otherIndex(otherPages.filePath(QStringLiteral("index")));
-    ASSERT_TRUE(otherIndex.open(QIODevice::WriteOnly));
-    otherIndex.write(textPage(QStringLiteral("server B")));
-    otherIndex.close();
-    PageServerProcess other;
-    ASSERT_TRUE(other.start(otherPages.path()));
+    ServerB serverB;
+    ASSERT_TRUE(serverB.start(textPage(QStringLiteral("server B"))));
+    PageServerProcess& other = serverB.server;
     QTemporaryDir pictures;
     const QString code = QStringLiteral("127.0.0.1,%1x,7,utf-8").arg(other.port());
     ASSERT_TRUE(BarcodePictures::qr(code).save(pictures.filePath(QStringLiteral("config.png"))));
@@ -171,13 +182,9 @@ protected:
 };
 
 TEST_F(CommSettingsRoads, ATypedPortMovesTheTerminalToAnotherServer) {
-    QTemporaryDir otherPages;
-    QFile otherIndex(otherPages.filePath(QStringLiteral("index")));
-    ASSERT_TRUE(otherIndex.open(QIODevice::WriteOnly));
-    otherIndex.write(textPage(QStringLiteral("server B")));
-    otherIndex.close();
-    PageServerProcess other;
-    ASSERT_TRUE(other.start(otherPages.path()));
+    ServerB serverB;
+    ASSERT_TRUE(serverB.start(textPage(QStringLiteral("server B"))));
+    PageServerProcess& other = serverB.server;
     openCommunication();
     type(CommSettingRules::portTag, QString::number(other.port()));
     backToThePageAndRestart();
