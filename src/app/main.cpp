@@ -1,4 +1,5 @@
 #include "core/AppDelegate.h"
+#include "core/EventDispatcher.h"
 #include "devices/BlueToothService.h"
 #include "devices/GPSModel.h"
 #include "devices/QtBleCentral.h"
@@ -31,6 +32,7 @@ void chooseInputMethod(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     chooseInputMethod(argc, argv);
+    choosePlainEventDispatcher();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvo"));
     QApplication::setOrganizationName(QStringLiteral("Tarvo"));

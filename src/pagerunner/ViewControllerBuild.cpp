@@ -328,7 +328,10 @@ void ViewController::prepareContainer(ScrollView* container, bool mainBuild) {
     }
     container->horizontalScrollBar()->setValue(0);
     container->verticalScrollBar()->setValue(0);
-    container->setBackground(Qt::transparent);
+    // The page's own background comes with its tail; keeping the old one until then spares a palette
+    // change through every new control when it stays the same.
+    if (!mainBuild)
+        container->setBackground(Qt::transparent);
 }
 
 bool ViewController::buildEntity(const std::shared_ptr<Component>& entity, ScrollView* container,

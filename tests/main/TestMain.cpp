@@ -1,5 +1,6 @@
 #include "ProcessReset.h"
 #include "XServer.h"
+#include "core/EventDispatcher.h"
 
 #include "script/JSExecute.h"
 
@@ -10,9 +11,10 @@
 
 #include <cstdio>
 
-// The X client libraries keep a D-Bus connection that they never free; it is not ours.
+// The X client libraries keep a D-Bus connection, and the sound server's client library its
+// context, that they never free; they are not ours.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\nleak:libpulse.so\n";
 }
 
 // Undefined behaviour fails the test that runs into it, rather than scrolling by in its output.
@@ -40,6 +42,7 @@ int main(int argc, char* argv[]) {
     }
     QTemporaryDir dataRoot;
     ProcessReset::useRoot(dataRoot.path());
+    choosePlainEventDispatcher();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessReset(dataRoot.path()));
