@@ -83,8 +83,9 @@ BENCHMARK(BM_StoredPageShownFromItsFile)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // A folder of its own: the list must hold exactly the pages stored here, whatever other
+    // benchmarks left in a shared one.
     QTemporaryDir documents;
-    if (qEnvironmentVariableIsEmpty("TARVO_DOCUMENTS"))
-        qputenv("TARVO_DOCUMENTS", documents.path().toUtf8());
+    qputenv("TARVO_DOCUMENTS", documents.path().toUtf8());
     return runWidgetBenchmarks(argc, argv);
 }
