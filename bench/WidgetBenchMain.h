@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EventDispatcher.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 inline int runWidgetBenchmarks(int argc, char** argv, const std::function<void()>& beforeExit = {}) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    choosePlainEventDispatcher();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
