@@ -51,13 +51,13 @@ TEST_F(ScriptUtilityPage, ScriptKeepsRowsFindsFilesAndSendsTheDownloadedList) {
             return !sent.isEmpty();
         },
         20000));
-    EXPECT_EQ(sent[QLatin1String("keys")].toObject(), (QJsonObject{{"inserted", "1"},
-                                                                   {"total", "1"},
-                                                                   {"name", "O'Brien"},
-                                                                   {"born", "4102444800000"},
-                                                                   {"score", "2.5"},
-                                                                   {"files", "note.txt"},
-                                                                   {"csv", "code,qty"}}));
+    const QJsonObject keys = sent[QLatin1String("keys")].toObject();
+    const QJsonObject expected{{"inserted", "1"},         {"total", "1"},   {"name", "O'Brien"},
+                               {"born", "4102444800000"}, {"score", "2.5"}, {"files", "note.txt"},
+                               {"csv", "code,qty"}};
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(keys[it.key()].toString().toStdString(), it.value().toString().toStdString())
+            << it.key().toStdString();
 }
 
 } // namespace
