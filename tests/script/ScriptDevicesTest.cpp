@@ -1,6 +1,6 @@
 #include "ScriptFixture.h"
 
-#include "devices/GPSModel.h"
+#include "devices/GPSRecord.h"
 #include "script/JSRfidReadWrite.h"
 
 #include <QThread>
@@ -46,21 +46,25 @@ TEST_F(ScriptDevices, EveryConstructorMakesItsObject) {
     }
 }
 
-TEST_F(ScriptDevices, GpsObjectsAnswerWhatTheGpsServiceAnswers) {
-    GPSModel* gps = GPSModel::getInstall();
-    const QString expected =
-        QStringList{gps->jsGetGpsLatiude(), gps->jsGetGpsLongitude(), gps->jsGetGpsBearing(),
-                    QString::number(gps->jsGetGpsSpeed()),
-                    gps->jsGetGpsStatus() ? QStringLiteral("true") : QStringLiteral("false")}
-            .join(QLatin1Char('|'));
+TEST_F(ScriptDevices, GpsObjectsForwardToTheGpsService) {
+    globe()->gpsLat = QStringLiteral("20261214102900:35.5");
+    globe()->gpsLng = QStringLiteral("20261214102900:139.25");
+    globe()->gpsCourse = QStringLiteral("90.0");
+    globe()->gpsSpeed = QStringLiteral("4.5");
     for (const char* made : {"new Gps('ignored')", "page.getGpsManager()"}) {
         SCOPED_TRACE(made);
         EXPECT_EQ(
             run(QStringLiteral("var g = %1; [g.getLatiude(), g.getLongitude(), g.getBearing(), g.getSpeed(), "
                                "g.getStatus()].join('|')")
                     .arg(QLatin1String(made))),
-            expected);
+            QStringLiteral("20261214102900:35.5|20261214102900:139.25|90.0|4.5|false"));
     }
+    EXPECT_EQ(run("gps = new Gps(); [gps.start(), gps.start(), gps.getStatus()].join('|')"),
+              QStringLiteral("0|1|true"));
+    run("gps.setMinTime(7); gps.setAccuracy(2)");
+    EXPECT_EQ(globe()->updateGPSTime.load(), GPSRecord::clampedUpdateSeconds(7));
+    EXPECT_EQ(globe()->gpsAccuracy.get(), GPSRecord::accuracyForChoice(2).value_or(QString()));
+    EXPECT_EQ(run("gps.stop(); gps.getStatus()"), QStringLiteral("false"));
 }
 
 TEST_F(ScriptDevices, ReaderCallsWithNoReaderAnswerFailure) {
