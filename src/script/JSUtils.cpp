@@ -87,12 +87,24 @@ void JSUtils::holdWhileRegistered() {
     if (auto* previous = qobject_cast<JSUtils*>(link->jsUtils.data()); previous && previous != this)
         previous->releaseHold();
     link->setJsUtils(this);
-    if (QJSEngine* engine = qjsEngine(this))
-        heldSelf_ = engine->newQObject(this);
+    if (held_)
+        return;
+    heldIn_ = qjsEngine(this);
+    if (heldIn_)
+        heldSelf_ = heldIn_->newQObject(this);
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    held_ = true;
 }
 
 void JSUtils::releaseHold() {
+    if (!held_)
+        return;
+    held_ = false;
     heldSelf_ = QJSValue();
+    if (heldIn_)
+        QJSEngine::setObjectOwnership(this, QJSEngine::JavaScriptOwnership);
+    else
+        deleteLater();
 }
 
 void JSUtils::jsFileDownloadFinishedCallBack() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+class QJSEngine;
 class TarvoJSPage;
 
 // The script constructor JSUtils: files of Documents/Download by their last path component, and
@@ -38,12 +39,16 @@ public:
     void jsFileDownloadFinishedCallBack() override;
 
 private:
-    // While the server link waits to call it back, the object keeps its own script value, so that
-    // the engine does not collect a temporary `new JSUtils(page)`.
+    // While the server link waits to call it back, the object is owned natively, so that neither a
+    // collection (of a temporary `new JSUtils(page)`) nor the end of its script context takes it;
+    // its own script value keeps it known to the engine, which collects it once it is let go.
     void holdWhileRegistered();
+    // Hands the object back to its engine, or deletes it when that engine has gone.
     void releaseHold();
 
     QPointer<TarvoJSPage> jsPage_;
     QString downloadFinishedCallBackMethod;
+    bool held_ = false;
+    QPointer<QJSEngine> heldIn_;
     QJSValue heldSelf_;
 };

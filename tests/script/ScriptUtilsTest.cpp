@@ -168,3 +168,27 @@ TEST_F(ScriptUtils, DownloadJoinsThePageChainAndTheChainEndCallsTheListenerOnce)
 }
 
 } // namespace
+
+namespace {
+
+// The page's script goes while its download still runs: the object waits on, the chain's end calls
+// the listener in the script context current then, and the object goes after it.
+TEST_F(ScriptUtils, AWaitingObjectOutlivesItsScriptContext) {
+    globe()->isCommit = true;
+    globe()->isPreviousDownloadFileRequest = true;
+    const std::optional<QJSValue> made =
+        call(QStringLiteral("run"),
+             {QStringLiteral("var u = new JSUtils(page); u.download(['list.csv'], '', 'done'); u")});
+    ASSERT_TRUE(made);
+    const QPointer<QObject> waiting = made->toQObject();
+    ASSERT_TRUE(waiting);
+    ASSERT_TRUE(load("function done() { page.putSession('done', 'new page'); }"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(waiting);
+    TCPSocketClient::getInstall()->endDownloadChain();
+    EXPECT_EQ(session(QStringLiteral("done")), QStringLiteral("new page"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(waiting);
+}
+
+} // namespace
