@@ -107,9 +107,11 @@ void JSUtils::releaseHold() {
         deleteLater();
 }
 
+// The listener may have started downloads through this object again; it then stays registered.
 void JSUtils::jsFileDownloadFinishedCallBack() {
     JSExecute::getInstence()->executeJSMethod(downloadFinishedCallBackMethod);
-    releaseHold();
+    if (TCPSocketClient::getInstall()->jsUtils != this)
+        releaseHold();
 }
 
 QVariant JSUtils::getSystemParam(const QJSValue&) {

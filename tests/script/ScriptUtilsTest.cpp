@@ -20,7 +20,8 @@ protected:
         ASSERT_TRUE(
             load("var utils = new JSUtils(page);"
                  "function run(code) { var v = (0, eval)(code); return v === undefined ? 'undefined' : v; }"
-                 "function done() { page.putSession('done', (page.getSession('done') || '') + 'x'); }"));
+                 "function done() { page.putSession('done', (page.getSession('done') || '') + 'x'); }"
+                 "function again() { keeper.download(['f'], '', 'done'); keeper = null; }"));
     }
 
     static QString download() { return DataRoot::documentsFolder(QStringLiteral("Download")); }
@@ -163,6 +164,13 @@ TEST_F(ScriptUtils, DownloadJoinsThePageChainAndTheChainEndCallsTheListenerOnce)
         "utils.download(['d'], '', 'done')");
     link->endDownloadChain();
     EXPECT_EQ(session(QStringLiteral("done")), QStringLiteral("xx"));
+
+    run("keeper = new JSUtils(page); keeper.download(['e'], '', 'again')");
+    link->endDownloadChain();
+    engine->collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    link->endDownloadChain();
+    EXPECT_EQ(session(QStringLiteral("done")), QStringLiteral("xxx")) << "a listener may download again";
     globe()->isCommit = false;
     globe()->isPreviousDownloadFileRequest = false;
 }
