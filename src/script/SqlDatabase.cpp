@@ -5,6 +5,7 @@
 #include "script/SqlCodeText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonObject>
 
 #include <sqlite3.h>

@@ -1,9 +1,10 @@
 #include "ScriptFixture.h"
 
 #include "devices/GPSRecord.h"
+#include "platform/CameraFrameSource.h"
 #include "script/JSRfidReadWrite.h"
 
-#include <QThread>
+#include <QTemporaryDir>
 
 #include <thread>
 
@@ -21,6 +22,11 @@ protected:
                  "function written() { note('written', arguments); }"
                  "function failed() { note('failed', arguments); }"
                  "function older() { note('older', arguments); }"));
+    }
+
+    void TearDown() override {
+        CameraFrameSource::usePictureFolder(QString());
+        ScriptTest::TearDown();
     }
 
     static QString run(const QString& code) {
@@ -101,6 +107,9 @@ TEST_F(ScriptDevices, RfidCallbacksPassTheReaderDataToTheListeners) {
 }
 
 TEST_F(ScriptDevices, CameraScannerOpensAndClosesTheReaderOfThePage) {
+    // An empty picture folder: the reader never touches a real camera here.
+    const QTemporaryDir pictures;
+    CameraFrameSource::usePictureFolder(pictures.path());
     EXPECT_EQ(run("var none = new CameraScanner(); none.show(); none.isShow()"), QStringLiteral("false"));
     EXPECT_FALSE(controller->jsCaremaISShow());
     EXPECT_EQ(run("camera = new CameraScanner(page); camera.close(); camera.show(); camera.isShow()"),
