@@ -5,8 +5,15 @@
 #include "core/Logging.h"
 #include "core/MainThread.h"
 #include "core/Tools.h"
+#include "script/JSCameraScanner.h"
+#include "script/JSGps.h"
+#include "script/JSHardCtrl.h"
 #include "script/JSOption.h"
+#include "script/JSRfidReadWrite.h"
+#include "script/JSSQLUtil.h"
 #include "script/JSText.h"
+#include "script/JSThread.h"
+#include "script/JSUtils.h"
 #include "script/LoadJSFile.h"
 #include "script/TarvoJSPage.h"
 
@@ -24,10 +31,21 @@ struct ScriptGlobal {
     QJSValue (*make)(QJSEngine& engine, TarvoJSPage* page);
 };
 
+template <typename T> QJSValue constructorOf(QJSEngine& engine, TarvoJSPage*) {
+    return engine.newQMetaObject<T>();
+}
+
 const ScriptGlobal kGlobals[] = {
     {"page", [](QJSEngine& engine, TarvoJSPage* page) { return engine.newQObject(page); }},
-    {"Option", [](QJSEngine& engine, TarvoJSPage*) { return engine.newQMetaObject<JSOption>(); }},
-    {"Text", [](QJSEngine& engine, TarvoJSPage*) { return engine.newQMetaObject<JSText>(); }},
+    {"CameraScanner", constructorOf<JSCameraScanner>},
+    {"Option", constructorOf<JSOption>},
+    {"JSUtils", constructorOf<JSUtils>},
+    {"RFIDReadWrite", constructorOf<JSRfidReadWrite>},
+    {"SQLUtil", constructorOf<JSSQLUtil>},
+    {"HardCtrl", constructorOf<JSHardCtrl>},
+    {"Gps", constructorOf<JSGps>},
+    {"Text", constructorOf<JSText>},
+    {"JSThread", constructorOf<JSThread>},
 };
 
 QJSValue toScript(QJSEngine& engine, const QVariant& value) {

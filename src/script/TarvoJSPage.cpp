@@ -18,6 +18,7 @@
 #include "pagerunner/ViewController.h"
 #include "script/JSButton.h"
 #include "script/JSExecute.h"
+#include "script/JSGps.h"
 #include "script/JSInput.h"
 #include "script/ScriptMirrors.h"
 
@@ -205,4 +206,9 @@ bool TarvoJSPage::jsScanValueCallBackMethod(const QString& value) {
 
 void TarvoJSPage::resetJSSetFocusBool() {
     Globe::getInstall()->JSSetFocusBool = false;
+}
+
+// Without a parent the new object is the script's, collected when the script drops it.
+QObject* TarvoJSPage::getGpsManager() {
+    return new JSGps();
 }

@@ -53,6 +53,9 @@ public:
     Q_INVOKABLE QJSValue findFileByID(const QJSValue& id = QJSValue());
     Q_INVOKABLE QJSValue findFileByName(const QJSValue& name = QJSValue());
 
+    // A new script GPS object over the one GPS service.
+    Q_INVOKABLE QObject* getGpsManager();
+
 private:
     static void focusComboboxOrButton(const QString& id);
 };

@@ -1,0 +1,56 @@
+#include "script/JSRfidReadWrite.h"
+
+#include "core/MainThread.h"
+#include "script/JSExecute.h"
+#include "script/ScriptDeviceSeams.h"
+
+namespace {
+
+constexpr int kTidBank = 2;
+
+} // namespace
+
+JSRfidReadWrite::JSRfidReadWrite() {
+    ScriptDeviceSeams::registerScriptRfid(this);
+}
+
+bool JSRfidReadWrite::rfidRead(const QJSValue& tag, const QJSValue&) {
+    return ScriptDeviceSeams::readTagMemory(JSExecute::textOf(tag), kTidBank);
+}
+
+bool JSRfidReadWrite::rfidWrite(const QJSValue& data, const QJSValue& value) {
+    return ScriptDeviceSeams::writeTagData(JSExecute::textOf(data), JSExecute::textOf(value));
+}
+
+void JSRfidReadWrite::setOnReadTidListener(const QJSValue& name) {
+    tidDataCallBackMethod = JSExecute::textOf(name);
+}
+
+void JSRfidReadWrite::setOnWriteEpcListener(const QJSValue& name) {
+    epcWriteCallBackMethod = JSExecute::textOf(name);
+}
+
+void JSRfidReadWrite::setOnErrorRecivedListener(const QJSValue& name) {
+    errorCallBackMethod = JSExecute::textOf(name);
+}
+
+void JSRfidReadWrite::jsReadTidCallBack(const QString& epc, const QString& tid) {
+    callListener(&JSRfidReadWrite::tidDataCallBackMethod, {epc, tid});
+}
+
+void JSRfidReadWrite::jsWriteEpcCallBack(const QString& message) {
+    callListener(&JSRfidReadWrite::epcWriteCallBackMethod, {message});
+}
+
+void JSRfidReadWrite::jsErrorCallBack(const QString& epc, const QString& errorMessage) {
+    callListener(&JSRfidReadWrite::errorCallBackMethod, {epc, errorMessage});
+}
+
+// The listener names belong to the main thread, where the script sets them.
+void JSRfidReadWrite::callListener(const QString JSRfidReadWrite::*listener, const QVariantList& arguments) {
+    runOnMainAndWait([&] {
+        const QString& name = this->*listener;
+        if (!name.isEmpty())
+            JSExecute::getInstence()->executeJSMethod(name, arguments);
+    });
+}

@@ -1,0 +1,140 @@
+#include "script/JSSQLUtil.h"
+
+#include "core/DataRoot.h"
+#include "core/Logging.h"
+#include "script/JSExecute.h"
+#include "script/SqlCodeText.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace {
+
+const QString kSuccess = QStringLiteral("1");
+const QString kFailure = QStringLiteral("0");
+
+// The writer's indented form with its line feeds removed.
+QString flatJson(const QJsonObject& object) {
+    return QString::fromUtf8(
+        QJsonDocument(object).toJson(QJsonDocument::Indented).replace('\n', QByteArray()));
+}
+
+QString executeAnswer(const QString& result, const QString& message) {
+    return flatJson({{QStringLiteral("result"), result}, {QStringLiteral("message"), message}});
+}
+
+QString queryAnswer(const QString& result, const QString& message, const QJsonArray& rows) {
+    return flatJson({{QStringLiteral("result"), result},
+                     {QStringLiteral("total"), QString::number(rows.size())},
+                     {QStringLiteral("message"), message},
+                     {QStringLiteral("data"), rows}});
+}
+
+// Integral numbers within 64 bits bind as integers, other numbers as doubles, booleans as 1 and 0.
+SqlDatabase::Value boundValue(const QJSValue& value) {
+    constexpr double kInt64Limit = 9223372036854775808.0;
+    if (value.isBool())
+        return qint64(value.toBool() ? 1 : 0);
+    if (value.isNumber()) {
+        const double number = value.toNumber();
+        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < kInt64Limit)
+            return static_cast<qint64>(number);
+        return number;
+    }
+    if (value.isString())
+        return value.toString();
+    return {};
+}
+
+template <typename Convert> auto elementsOf(const QJSValue& array, Convert convert) {
+    QList<decltype(convert(array))> values;
+    if (!array.isArray())
+        return values;
+    const quint32 length = array.property(QStringLiteral("length")).toUInt();
+    for (quint32 i = 0; i < length; ++i)
+        values.append(convert(array.property(i)));
+    return values;
+}
+
+} // namespace
+
+JSSQLUtil::JSSQLUtil(const QJSValue&, const QJSValue& name) {
+    const std::optional<QString> path =
+        SqlDatabase::pathFor(DataRoot::documentsFolder(QStringLiteral("Download")), JSExecute::textOf(name));
+    if (path && db_.open(*path))
+        succeed();
+    else
+        fail(QStringLiteral("Database opening failed"));
+}
+
+void JSSQLUtil::succeed() {
+    msg_.clear();
+    res_ = kSuccess;
+}
+
+void JSSQLUtil::fail(const QString& text) {
+    msg_ = text;
+    res_ = kFailure;
+}
+
+void JSSQLUtil::runLogged(const char* sql) {
+    const SqlDatabase::ExecOutcome outcome = db_.exec(QString::fromLatin1(sql));
+    if (outcome.code != 0)
+        qCWarning(lcScript) << sql << "failed:" << SqlCodeText::of(outcome.code) << outcome.error;
+}
+
+void JSSQLUtil::beginTransaction() {
+    runLogged("BEGIN");
+}
+
+void JSSQLUtil::endTransaction(const QJSValue& flag) {
+    runLogged(JSExecute::textOf(flag) == QLatin1String("false") ? "ROLLBACK" : "COMMIT");
+}
+
+void JSSQLUtil::close() {
+    db_.close();
+}
+
+int JSSQLUtil::createTable(const QJSValue& sql) {
+    const SqlDatabase::ExecOutcome outcome = db_.exec(JSExecute::textOf(sql));
+    const QString error = outcome.error.isEmpty() ? SqlCodeText::of(outcome.code) : outcome.error;
+    if (outcome.code != 0 && !error.endsWith(QLatin1String("already exists"))) {
+        fail(error);
+        return 0;
+    }
+    succeed();
+    return 1;
+}
+
+QString JSSQLUtil::execute(const QJSValue& sql, const QJSValue& values) {
+    const int code = db_.runOnce(JSExecute::textOf(sql), elementsOf(values, boundValue));
+    if (code != 100 && code != 101) {
+        fail(SqlCodeText::of(code));
+        return executeAnswer(kFailure, msg_);
+    }
+    succeed();
+    return executeAnswer(kSuccess, msg_);
+}
+
+QString JSSQLUtil::query(const QJSValue& sql, const QJSValue& values) {
+    using Kind = SqlDatabase::QueryOutcome::Kind;
+    const SqlDatabase::QueryOutcome outcome =
+        db_.query(JSExecute::textOf(sql), elementsOf(values, JSExecute::textOf));
+    switch (outcome.kind) {
+    case Kind::Rows:
+        succeed();
+        return queryAnswer(kSuccess, msg_, outcome.rows);
+    case Kind::NotCompiled:
+        fail(SqlCodeText::of(outcome.code));
+        break;
+    case Kind::TooManyValues:
+        fail(QStringLiteral("No variable found'?'"));
+        break;
+    case Kind::RunFailed:
+        fail(QStringLiteral("Return a run-time error"));
+        break;
+    }
+    return queryAnswer(kFailure, msg_, {});
+}
