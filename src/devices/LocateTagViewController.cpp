@@ -157,6 +157,7 @@ void LocateTagViewController::viewDidLoad() {
     // White caret on a white field: no visible caret.
     powerReadTextField->setStyleSheet(QStringLiteral("QLineEdit { selection-background-color: white; }"));
     powerReadTextField->setReadOnly(true);
+    powerReadTextField->setFocusPolicy(Qt::NoFocus);
     powerReadTextField->installEventFilter(this);
     ViewAlpha::set(finalResultLabel, resultLabelAlpha);
     finalResultLabel->setStyleSheet(

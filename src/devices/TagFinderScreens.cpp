@@ -16,7 +16,7 @@ void pushLocateTagViewController(QWidget* pageController, const QString& epc) {
     for (QWidget* at = pageController; at && !navigation; at = at->parentWidget())
         navigation = qobject_cast<BaseNavigationController*>(at);
     if (!navigation) {
-        qCWarning(lcDevices) << "no navigation stack for the SP1 tag-locating screen";
+        qCWarning(lcDevices) << "no navigation stack to show the sled's tag-locating screen on";
         return;
     }
     auto* screen = new LocateTagViewController();

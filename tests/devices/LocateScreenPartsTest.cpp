@@ -7,6 +7,7 @@
 #include "devices/LocateConstants.h"
 #include "devices/LocateReaderSettings.h"
 #include "devices/LocateSignal.h"
+#include "devices/LocateTagViewController.h"
 #include "devices/LocateTonePlayer.h"
 #include "devices/ResultPictureDrawing.h"
 #include "devices/UiiInput.h"
@@ -151,6 +152,20 @@ TEST(ResultPictureDrawing, TintOverlayAndStampKeepTheirScales) {
     EXPECT_EQ(stamped.devicePixelRatio(), 3.0);
     EXPECT_EQ(stamped.size(), QSize(600, 900));
     EXPECT_TRUE(ResultPictureDrawing::tintedImage(QImage(), Qt::red).isNull());
+}
+
+TEST(ResultPictureDrawing, AMissingImageLeavesThePictureWithoutIt) {
+    const LogCapture capture("tarvo.devices");
+    const std::optional<QImage> marker =
+        LocateTagViewController::bundleImage(QStringLiteral("ic_radar_none"));
+    EXPECT_FALSE(marker.has_value());
+    EXPECT_EQ(capture.count(QStringLiteral("ic_radar_none")), 1);
+    const QImage background = filled(QSize(200, 300), Qt::white);
+    const QImage picture =
+        ResultPictureDrawing::composeResultPicture(background, marker, 3, QStringLiteral("-50.0 dBm"), 1.0);
+    EXPECT_EQ(picture.size(), QSize(200, 300));
+    EXPECT_EQ(picture.pixelColor(168, 268), QColor(Qt::white));
+    EXPECT_TRUE(ResultPictureDrawing::composeResultPicture(QImage(), marker, 1, QString(), 1.0).isNull());
 }
 
 TEST(LocateSignal, ScalingBandsAndText) {

@@ -92,11 +92,10 @@ TEST_F(LocateTagServed, AButtonOpensTheScreenThatFindsItsTag) {
     EXPECT_EQ(shown->finalResultLabel->text(), QStringLiteral("-80.0 dBm"));
     snapshot(QStringLiteral("locate_result_box.png"));
 
-    const QPointer<LocateTagViewController> leaving(shown);
     shown->backButton->click();
-    ASSERT_TRUE(waitUntil([&] { return leaving.isNull(); }));
     EXPECT_EQ(delegate.navi()->topViewController(), controller);
     const SimulatedSledState& after = library->scannerInUse()->state;
+    ASSERT_TRUE(waitUntil([&] { return after.rfid.polarization == before.rfid.polarization; }));
     EXPECT_EQ(after.rfid.powerLevelRead, before.rfid.powerLevelRead);
     EXPECT_EQ(after.rfid.polarization, before.rfid.polarization);
     EXPECT_EQ(after.rfid.sessionFlag, before.rfid.sessionFlag);

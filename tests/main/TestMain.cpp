@@ -10,9 +10,11 @@
 
 #include <cstdio>
 
-// The X client libraries keep a D-Bus connection that they never free; it is not ours.
+// The X client libraries keep a D-Bus connection that they never free, and the PulseAudio client
+// under QtMultimedia its context; they are not ours.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\n"
+           "leak:libpulse.so\n";
 }
 
 // Undefined behaviour fails the test that runs into it, rather than scrolling by in its output.
