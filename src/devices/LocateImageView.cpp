@@ -52,7 +52,8 @@ void LocateImageView::paintEvent(QPaintEvent* /*event*/) {
     if (!image_ || image_->isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSizeF fitted = image_->deviceIndependentSize().scaled(size(), Qt::KeepAspectRatio);
+    const QSizeF fitted =
+        image_->deviceIndependentSize().scaled(size(), scaled_ ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
     painter.translate(width() / 2.0, height() / 2.0);
     painter.rotate(radians_ * 180.0 / M_PI);
     painter.drawImage(QRectF(QPointF(-fitted.width() / 2.0, -fitted.height() / 2.0), fitted), *image_);

@@ -28,6 +28,8 @@ public:
     void setImage(const std::optional<QImage>& image);
     // Without one the view shows what is under it.
     void setBackgroundColor(const std::optional<QColor>& colour);
+    // Stretched over the whole view rather than fitted into it.
+    void setScaledContents(bool scaled) { scaled_ = scaled; }
 
     void addAnimation(const RotationAnimation& animation, const QString& key);
     QVariantAnimation* animationForKey(const QString& key) const;
@@ -42,4 +44,5 @@ private:
     std::optional<QColor> background_;
     QMap<QString, QPointer<QVariantAnimation>> animations_;
     double radians_ = 0.0;
+    bool scaled_ = false;
 };

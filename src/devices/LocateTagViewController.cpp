@@ -134,6 +134,7 @@ void LocateTagViewController::layOutOutlets() {
     radarView->setGeometry(0, 0, radarWidth, radarWidth);
     finalResultImg = new LocateImageView(this);
     finalResultImg->setObjectName(QStringLiteral("finalResultImg"));
+    finalResultImg->setScaledContents(true);
     finalResultImg->setGeometry((width() - 200) / 2, 555, 200, 60);
     finalResultLabel = new QLabel(this);
     finalResultLabel->setObjectName(QStringLiteral("finalResultLabel"));
@@ -153,6 +154,7 @@ void LocateTagViewController::viewDidLoad() {
     backButton->setStyleSheet(QStringLiteral("QPushButton { color: black; border: none; }"));
     backButton->setGeometry(10, 20, 37, 22);
     connect(backButton, &QPushButton::clicked, this, &LocateTagViewController::backButtonEvent);
+    backButton->show();
     installEventFilter(new TapToDismiss(this));
     // White caret on a white field: no visible caret.
     powerReadTextField->setStyleSheet(QStringLiteral("QLineEdit { selection-background-color: white; }"));

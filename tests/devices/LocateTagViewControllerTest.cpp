@@ -114,6 +114,7 @@ TEST_F(LocateScreen, OpensWithTheEpcAndItsControls) {
     EXPECT_EQ(screen->titleLabel->text(), QStringLiteral("Locate Tag"));
     EXPECT_EQ(screen->backButton->text(), QStringLiteral("戻る"));
     EXPECT_EQ(screen->backButton->geometry(), QRect(10, 20, 37, 22));
+    EXPECT_TRUE(screen->backButton->isVisible());
     EXPECT_EQ(screen->searchButton->text(), QStringLiteral("Search"));
     EXPECT_EQ(screen->players.size(), 5U);
     EXPECT_EQ(screen->pickerViewPowerRead->rowTitles(), QStringList({"4 dBm", "10 dBm", "15 dBm", "20 dBm"}));
