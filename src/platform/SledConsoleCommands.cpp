@@ -78,7 +78,8 @@ std::optional<QString> tag(const QString& arguments) {
     const std::optional<int> rssi = parts.size() == 2 ? number(parts[1], -32768, 65535) : std::nullopt;
     if (!uii || !rssi)
         return QStringLiteral("usage: sp1 tag <UII hex bytes> <RSSI in tenths of dBm>");
-    return sled().sendTags({SledTagRecord{*uii, quint16(*rssi)}});
+    // Negative tenths go as the library carries them.
+    return sled().sendTags({SledTagRecord{*uii, *rssi < 0 ? *rssi + 0x10000 : *rssi}});
 }
 
 std::optional<QString> fail(const QString& arguments) {

@@ -105,8 +105,8 @@ struct SledBarcodeRecord {
 
 struct SledTagRecord {
     QByteArray uii;
-    // Tenths of dBm as a 16-bit two's-complement value.
-    quint16 rssi = 0;
+    // Tenths of dBm as a 16-bit two's-complement value, carried as 0 to 65535.
+    int rssi = 0;
 };
 
 // A tag-memory read of the one tag whose UII is given.

@@ -6,6 +6,7 @@ namespace {
 
 constexpr int jumpButton = 1;
 constexpr int commitButton = 2;
+constexpr int findTagKind = 37;
 constexpr int closeButton = 31;
 constexpr int textInput = 1;
 constexpr int anyTextFormat = 3;
@@ -83,6 +84,8 @@ QByteArray menuPage() {
         .add(button(QStringLiteral("Downloads and splash"), QStringLiteral("download"), jumpButton,
                     MorePages::downloadButton))
         .add(button(QStringLiteral("Back"), QStringLiteral("index"), jumpButton, {2, 39, 17}, grey))
+        .add(button(QStringLiteral("Find tag 3034ABCD"), QStringLiteral("3034ABCD"), findTagKind,
+                    MorePages::findTagButton))
         .data();
 }
 

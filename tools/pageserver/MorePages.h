@@ -42,6 +42,8 @@ public:
 
     // Asks for the sample page "download".
     static constexpr Place downloadButton{2, 34, 17};
+    // A kind-37 button that finds the tag 3034ABCD with the linked reader.
+    static constexpr Place findTagButton{2, 44, 17};
 
     static std::optional<QByteArray> page(const QString& name);
 };
