@@ -1,5 +1,6 @@
 #include "devices/SharedRfidSupervision.h"
 
+#include "core/Logging.h"
 #include "platform/SimulatedTecSuite.h"
 
 #include <mutex>
@@ -12,3 +13,15 @@ SharedRfidSupervision* SharedRfidSupervision::instance() {
 }
 
 SharedRfidSupervision::SharedRfidSupervision() : suite_(SimulatedTecSuite::getInstance()) {}
+
+int SharedRfidSupervision::rfidWriteUII(const QString& tagId, const QString& destinationId) const {
+    constexpr int startWord = 4;
+    constexpr qint32 noTimeout = -1;
+    constexpr quint32 noPassword = 0;
+    return suite_->writeTagID(tagId, destinationId, startWord, noTimeout, noPassword, [](TecResult result) {
+        if (result == 0)
+            qCInfo(lcDevices) << "TEC tag ID written";
+        else
+            qCWarning(lcDevices) << "TEC tag ID write failed:" << result;
+    });
+}

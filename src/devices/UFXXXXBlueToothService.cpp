@@ -9,7 +9,7 @@
 #include "core/Tools.h"
 #include "devices/SharedRfidSupervision.h"
 #include "devices/UFXXXXBlueToothServiceDataSource.h"
-#include "platform/SimulatedTecSuite.h"
+#include "platform/BluetoothAccessoryPicker.h"
 #include "platform/TecReaderSuite.h"
 
 #include <QSemaphore>
@@ -68,20 +68,19 @@ void UFXXXXBlueToothService::scanDevice() {
             return;
         }
         QPointer<UFXXXXBlueToothService> alive(this);
-        SimulatedTecSuite::getInstance()->showBluetoothAccessoryPicker(
-            [alive](const std::optional<QString>& error) {
-                if (!alive)
-                    return;
-                if (error) {
-                    qCInfo(lcDevices) << "TEC accessory picker:" << *error;
-                    if (auto* s = alive->source())
-                        s->scanDeviceList({}, 1);
-                    return;
-                }
-                alive->takeDeviceList();
+        BluetoothAccessoryPicker::show([alive](const std::optional<QString>& error) {
+            if (!alive)
+                return;
+            if (error) {
+                qCInfo(lcDevices) << "TEC accessory picker:" << *error;
                 if (auto* s = alive->source())
-                    s->scanDeviceList(alive->dataArray_, 0);
-            });
+                    s->scanDeviceList({}, 1);
+                return;
+            }
+            alive->takeDeviceList();
+            if (auto* s = alive->source())
+                s->scanDeviceList(alive->dataArray_, 0);
+        });
     } else if (open_ == uf3000) {
         suite()->startBleDeviceScan();
         if (auto* s = source()) {

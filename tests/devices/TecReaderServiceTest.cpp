@@ -4,6 +4,7 @@
 #include "core/Globe.h"
 #include "core/MainThread.h"
 #include "core/Tools.h"
+#include "devices/SharedRfidSupervision.h"
 #include "devices/UFXXXXBlueToothService.h"
 #include "devices/UFXXXXBlueToothServiceDataSource.h"
 #include "platform/SimulatedTecSuite.h"
@@ -280,6 +281,14 @@ TEST_F(TecReaderServiceTest, DisconnectingReleasesClosesAndForgets) {
     EXPECT_FALSE(saved("BluetoothSwitch").toBool());
     EXPECT_EQ(service()->OpenType(), "");
     EXPECT_EQ(library()->openedModel(), "");
+}
+
+TEST_F(TecReaderServiceTest, TheScriptTagIdWriteGoesToTheClaimedReader) {
+    EXPECT_EQ(SharedRfidSupervision::instance()->rfidWriteUII("300A", "300B"), SimulatedTecSuite::notClaimed);
+    linkUF3000("UF3000-0006");
+    library()->setSettingsResult(0);
+    EXPECT_EQ(SharedRfidSupervision::instance()->rfidWriteUII("300A", "300B"), 0);
+    EXPECT_EQ(library()->calls().last().arguments, QVariantList({"300A", "300B", 4, -1, 0U}));
 }
 
 } // namespace
