@@ -11,6 +11,7 @@
 #include "platform/SimulatedTecSuite.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,9 @@ TEST_F(TecReader, TheLinkedReaderReconnectsReadsABarcodeAndFindsATag) {
     auto* finder = qobject_cast<ExpSmpViewController*>(delegate.navi()->topViewController());
     ASSERT_TRUE(finder);
     EXPECT_EQ(finder->epcCode, epc);
+    finder->backBtn->click();
+    EXPECT_EQ(delegate.navi()->topViewController(), controller);
+    EXPECT_EQ(library()->callNames().last(), "search.stop") << "leaving the finder stops its search";
 }
 
 } // namespace
