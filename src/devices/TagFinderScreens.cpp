@@ -1,20 +1,28 @@
 #include "devices/TagFinderScreens.h"
 
 #include "controls/BaseNavigationController.h"
+#include "controls/ComboboxTableView.h"
 #include "core/Logging.h"
+#include "devices/ExpSmpViewController.h"
 #include "devices/LocateTagViewController.h"
 
 namespace TagFinderScreens {
 
-void pushExpSmpViewController(QWidget* /*pageController*/, const QString& epc) {
-    qCInfo(lcDevices) << "the TEC tag finder screen is not built yet; tag" << epc;
+void pushExpSmpViewController(QWidget* pageController, const QString& epc) {
+    qCInfo(lcDevices) << "TEC tag finder opens for tag" << epc;
+    BaseNavigationController* navigation = ComboboxTableView::navigationControllerOf(pageController);
+    if (!navigation) {
+        qCWarning(lcDevices) << "no screen stack to push the finder on";
+        return;
+    }
+    auto* finder = new ExpSmpViewController();
+    finder->setEpcCode(epc);
+    navigation->pushViewController(finder, true);
 }
 
 void pushLocateTagViewController(QWidget* pageController, const QString& epc) {
     qCInfo(lcDevices) << "opening the SP1 tag-locating screen for the tag" << epc;
-    BaseNavigationController* navigation = nullptr;
-    for (QWidget* at = pageController; at && !navigation; at = at->parentWidget())
-        navigation = qobject_cast<BaseNavigationController*>(at);
+    BaseNavigationController* navigation = ComboboxTableView::navigationControllerOf(pageController);
     if (!navigation) {
         qCWarning(lcDevices) << "no navigation stack to show the sled's tag-locating screen on";
         return;
