@@ -13,5 +13,7 @@ struct ReaderBarcodeEntry {
 namespace ReaderBarcodeEntries {
 
 inline constexpr ReaderBarcodeEntry densoSP1{"DENSO SP1", false, true, false};
+inline constexpr ReaderBarcodeEntry asReaderGun{"AsReader gun", false, true, false};
+inline constexpr ReaderBarcodeEntry asReaderSled{"AsReader sled", true, false, false};
 
 } // namespace ReaderBarcodeEntries

@@ -29,6 +29,8 @@ QList<ReaderConsoleFamily> readerConsoleFamilies();
 ReaderConsoleFamily sledConsoleFamily();
 ReaderConsoleFamily bleConsoleFamily();
 ReaderConsoleFamily cordlessConsoleFamily();
+ReaderConsoleFamily asReaderGunConsoleFamily();
+ReaderConsoleFamily asReaderSledConsoleFamily();
 
 // What the commands read from their arguments.
 namespace ReaderConsoleArguments {

@@ -6,5 +6,7 @@ QList<ReaderConsoleFamily> readerConsoleFamilies() {
         sledConsoleFamily(),
         bleConsoleFamily(),
         cordlessConsoleFamily(),
+        asReaderGunConsoleFamily(),
+        asReaderSledConsoleFamily(),
     };
 }
