@@ -127,6 +127,12 @@ std::shared_ptr<AsReaderGunAccessory> SimulatedAsReaderGun::makeAccessory(const 
     record(QStringLiteral("makeAccessory ") + model);
     QMutexLocker lock(&mutex_);
     observer_ = observer;
+    // A gun that was connected before is reported as it connects.
+    if (state_.connected)
+        reports_.post([observer = observer_] {
+            if (observer)
+                observer->gunConnected();
+        });
     return std::make_shared<SimulatedGunAccessory>(*this);
 }
 

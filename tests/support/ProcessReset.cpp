@@ -3,11 +3,15 @@
 #include "core/Globe.h"
 #include "core/MessageFile.h"
 #include "core/RWFile.h"
+#include "devices/AsReaderToolService.h"
 #include "devices/BlueToothService.h"
 #include "devices/GPSModel.h"
+#include "devices/RFIDReadWrite.h"
 #include "pagelink/DBHelper.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/TCPSocketClient.h"
+#include "platform/SimulatedAsReaderGun.h"
+#include "platform/SimulatedAsReaderSled.h"
 #include "platform/SimulatedBleCentral.h"
 #include "platform/SimulatedCordlessScanners.h"
 #include "script/JSExecute.h"
@@ -62,6 +66,11 @@ void ProcessReset::restartInstances() {
     ProcessInstance<BlueToothService>::restart();
     SimulatedBleRadio::getInstance()->reset();
     SimulatedCordlessScanners::getInstance()->reset();
+    // The simulators deliver nothing more before the services they report to go.
+    SimulatedAsReaderGun::getInstance()->reset();
+    SimulatedAsReaderSled::getInstance()->reset();
+    ProcessInstance<AsReaderToolService>::restart();
+    ProcessInstance<RFIDReadWrite>::restart();
 }
 
 void ProcessReset::OnTestStart(const ::testing::TestInfo&) {
