@@ -4,6 +4,7 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
+#include "devices/ReportOnMain.h"
 #include "core/NotificationCenter.h"
 #include "core/Tools.h"
 
@@ -56,25 +57,18 @@ AsReaderToolServiceDelegate* AsReaderToolService::receiver() const {
     return dynamic_cast<AsReaderToolServiceDelegate*>(delegate_.data());
 }
 
-// Library reports come on the library's thread; the service and its delegate live on the main one.
-template <typename Work> void AsReaderToolService::onMain(Work work) {
-    runOnMain([self = QPointer<AsReaderToolService>(this), work = std::move(work)] {
-        if (self)
-            work(*self);
-    });
-}
-
 void AsReaderToolService::AsrederInstall() {
     if (gun)
         return;
     gun = AsReaderGunLibrary::shared().makeAccessory(gunModel, this);
     gun->setDeviceModel(gunModel);
-    NotificationCenter::defaultCenter().addObserver(this, showAlertName, [self = QPointer(this)](const Notification& n) {
-        runOnMain([self, n] {
-            if (self)
-                self->showAlert(n);
-        });
-    });
+    NotificationCenter::defaultCenter().addObserver(this, showAlertName,
+                                                    [self = QPointer(this)](const Notification& n) {
+                                                        runOnMain([self, n] {
+                                                            if (self)
+                                                                self->showAlert(n);
+                                                        });
+                                                    });
 }
 
 bool AsReaderToolService::mAsReaderGUN() const {
@@ -82,7 +76,7 @@ bool AsReaderToolService::mAsReaderGUN() const {
 }
 
 void AsReaderToolService::gunConnected() {
-    onMain([](AsReaderToolService& self) {
+    reportOnMain(this, [](AsReaderToolService& self) {
         if (!self.gun)
             return;
         self.mReader = self.gun->createReader(&self);
@@ -97,7 +91,7 @@ void AsReaderToolService::gunConnected() {
 }
 
 void AsReaderToolService::gunDisconnected() {
-    onMain([](AsReaderToolService& self) { self.mReader.reset(); });
+    reportOnMain(this, [](AsReaderToolService& self) { self.mReader.reset(); });
 }
 
 void AsReaderToolService::setScanMode(int newMode) {
@@ -117,7 +111,7 @@ void AsReaderToolService::setScanMode(int newMode) {
 }
 
 bool AsReaderToolService::onAsReaderTriggerKeyEvent(bool pressed) {
-    onMain([pressed](AsReaderToolService& self) { self.triggerKey(pressed); });
+    reportOnMain(this, [pressed](AsReaderToolService& self) { self.triggerKey(pressed); });
     return false;
 }
 
@@ -132,14 +126,14 @@ void AsReaderToolService::triggerKey(bool pressed) {
 }
 
 void AsReaderToolService::readTag(const QString& tag, float rssi, float phase, float frequency) {
-    onMain([=](AsReaderToolService& self) {
+    reportOnMain(this, [=](AsReaderToolService& self) {
         if (AsReaderToolServiceDelegate* target = self.receiver())
             target->RfidreadTag(tag.mid(protocolControlDigits), rssi, phase, frequency);
     });
 }
 
 void AsReaderToolService::detectBarcode(quint32 type, const QString& codeId, const QString& barcode) {
-    onMain([=](AsReaderToolService& self) {
+    reportOnMain(this, [=](AsReaderToolService& self) {
         qCInfo(lcDevices) << "AsReader gun barcode of type" << type << codeId << barcode;
         if (AsReaderToolServiceDelegate* target = self.receiver())
             target->BarcodeDetectBarcode(type, codeId, barcode);
@@ -195,11 +189,13 @@ void AsReaderToolService::BarcodeParam() {
     if (!param)
         return;
     param->enabled = true;
-    qCInfo(lcDevices) << "AsReader gun barcode parameter" << extraBarcodeParam << mReader->setBarcodeParam(*param);
+    qCInfo(lcDevices) << "AsReader gun barcode parameter" << extraBarcodeParam
+                      << mReader->setBarcodeParam(*param);
 }
 
 void AsReaderToolService::showAlert(const Notification& notification) {
-    auto* alert = new AlertPanel(QStringLiteral("Confirm"), notification.userInfo.value(QStringLiteral("DATA")).toString());
+    auto* alert = new AlertPanel(QStringLiteral("Confirm"),
+                                 notification.userInfo.value(QStringLiteral("DATA")).toString());
     alert->addAction(QStringLiteral("OK"), [] {});
     alert->present(Globe::getInstall()->window.get());
 }

@@ -16,7 +16,8 @@ public:
     virtual ~AsReaderToolServiceDelegate() = default;
     // The tag text without its protocol-control word.
     virtual void RfidreadTag(const QString& /*tag*/, float /*rssi*/, float /*phase*/, float /*frequency*/) {}
-    virtual void BarcodeDetectBarcode(quint32 /*type*/, const QString& /*codeId*/, const QString& /*barcode*/) {}
+    virtual void BarcodeDetectBarcode(quint32 /*type*/, const QString& /*codeId*/,
+                                      const QString& /*barcode*/) {}
 };
 
 // What the RFID settings record asks of the gun; a field the record does not carry, or a session
@@ -73,7 +74,6 @@ public:
 private:
     friend class ProcessInstance<AsReaderToolService>;
     AsReaderToolService() = default;
-    template <typename Work> void onMain(Work work);
     void triggerKey(bool pressed);
     void logReaderSettings(const char* when) const;
     AsReaderToolServiceDelegate* receiver() const;

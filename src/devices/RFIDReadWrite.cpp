@@ -1,7 +1,7 @@
 #include "devices/RFIDReadWrite.h"
 
 #include "core/Logging.h"
-#include "core/MainThread.h"
+#include "devices/ReportOnMain.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "devices/RfidAccessPassword.h"
@@ -129,14 +129,6 @@ RfidScriptReceiver* RFIDReadWrite::script() const {
     return dynamic_cast<RfidScriptReceiver*>(jsRfid_.data());
 }
 
-// Library reports come on the library's thread; the service and its receivers live on the main one.
-template <typename Work> void RFIDReadWrite::onMain(Work work) {
-    runOnMain([self = QPointer<RFIDReadWrite>(this), work = std::move(work)] {
-        if (self)
-            work(*self);
-    });
-}
-
 void RFIDReadWrite::creatDevice() {
     rfidApi = &AsReaderSledDevice::shared();
     scanRfidArrauy.clear();
@@ -144,8 +136,8 @@ void RFIDReadWrite::creatDevice() {
     rfidApi->setDeviceDelegate(this);
 }
 
-void RFIDReadWrite::setASReaderLevel(const QString& power, const QString& anticollision, const QString& session,
-                                     const QString& /*repeatCycle*/) {
+void RFIDReadWrite::setASReaderLevel(const QString& power, const QString& anticollision,
+                                     const QString& session, const QString& /*repeatCycle*/) {
     if (!rfidApi)
         return;
     if (!power.isEmpty())
@@ -184,14 +176,14 @@ int RFIDReadWrite::rfidWriteData(const QString& epc, const QString& value) {
 }
 
 void RFIDReadWrite::plugged(bool attached) {
-    onMain([attached](RFIDReadWrite& self) {
+    reportOnMain(this, [attached](RFIDReadWrite& self) {
         if (RFIDReadWriteDelegate* target = self.receiver())
             target->asReaderPlugged(attached);
     });
 }
 
 void RFIDReadWrite::readerConnected(quint8 state) {
-    onMain([state](RFIDReadWrite& self) {
+    reportOnMain(this, [state](RFIDReadWrite& self) {
         if (state == 0 || state == 255)
             qCInfo(lcDevices) << "AsReader sled state" << state;
         if (RFIDReadWriteDelegate* target = self.receiver())
@@ -204,7 +196,7 @@ void RFIDReadWrite::sessionReceived(quint8 session) {
 }
 
 void RFIDReadWrite::startedReadScan(quint8 /*status*/) {
-    onMain([](RFIDReadWrite& self) {
+    reportOnMain(this, [](RFIDReadWrite& self) {
         if (!asReaderSameTagFilterOn(configRecord()))
             return;
         const qint64 now = self.clock();
@@ -217,7 +209,7 @@ void RFIDReadWrite::startedReadScan(quint8 /*status*/) {
 }
 
 void RFIDReadWrite::receivedScanData(const QByteArray& data) {
-    onMain([data](RFIDReadWrite& self) { self.passScanData(data); });
+    reportOnMain(this, [data](RFIDReadWrite& self) { self.passScanData(data); });
 }
 
 void RFIDReadWrite::passScanData(const QByteArray& data) {
@@ -240,14 +232,14 @@ void RFIDReadWrite::passScanData(const QByteArray& data) {
 }
 
 void RFIDReadWrite::tagMemoryReceived(const QByteArray& data) {
-    onMain([data](RFIDReadWrite& self) {
+    reportOnMain(this, [data](RFIDReadWrite& self) {
         if (RfidScriptReceiver* target = self.script())
             target->jsReadTidCallBack(self.rfidData, Tools::bytesToHexString(data));
     });
 }
 
 void RFIDReadWrite::writtenReceived(quint8 status) {
-    onMain([status](RFIDReadWrite& self) {
+    reportOnMain(this, [status](RFIDReadWrite& self) {
         RfidScriptReceiver* target = self.script();
         if (status == writeSucceeded && target)
             target->jsWriteEpcCallBack(QStringLiteral("Write Success"));
@@ -255,7 +247,7 @@ void RFIDReadWrite::writtenReceived(quint8 status) {
 }
 
 void RFIDReadWrite::errorReceived(const QByteArray& report) {
-    onMain([report](RFIDReadWrite& self) {
+    reportOnMain(this, [report](RFIDReadWrite& self) {
         const std::optional<QString> message = asReaderErrorMessage(report);
         if (!message) {
             qCWarning(lcDevices) << "AsReader sled: error report of" << report.size() << "bytes dropped";

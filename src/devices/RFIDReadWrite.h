@@ -75,7 +75,6 @@ public:
 private:
     friend class ProcessInstance<RFIDReadWrite>;
     RFIDReadWrite();
-    template <typename Work> void onMain(Work work);
     void passScanData(const QByteArray& data);
     RFIDReadWriteDelegate* receiver() const;
     RfidScriptReceiver* script() const;

@@ -9,27 +9,17 @@
 #include "input/ReaderBarcodeEntry.h"
 #include "pagelink/InputEntity.h"
 
-namespace {
-
-constexpr int rfidScanMode = 4;
-
-bool readsBarcodes(int scanMode) {
-    return scanMode == 2 || scanMode == 3 || scanMode == 12;
-}
-
-} // namespace
-
 void ViewController::AsReaderStartScan(QWidget* input) {
     AsReaderToolService* gun = AsReaderToolService::getInstance();
     InputControl* control = InputControl::of(input);
     if (!gun->mAsReaderGUN() || !control || !(qobject_cast<Input*>(input) || qobject_cast<RichBox*>(input)))
         return;
     const int scanMode = control->inputEntity->bar;
-    if (scanMode == rfidScanMode && scriptHooks->hasScanBeforeValidate(input)) {
+    if (scanMode == ReaderScanModes::rfid && scriptHooks->hasScanBeforeValidate(input)) {
         gun->setScanMode(AsReaderToolService::modeRfid);
         if (gun->rfidArray)
             gun->rfidArray->clear();
-    } else if (readsBarcodes(scanMode)) {
+    } else if (ReaderScanModes::readsBarcodes(scanMode)) {
         control->getCurrentInputCanScanBarcodeTypes();
         gun->setScanMode(AsReaderToolService::modeBarcode);
     }

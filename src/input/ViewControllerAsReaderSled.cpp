@@ -52,8 +52,8 @@ void ViewController::bindAsReaderDelegates() {
 }
 
 SledReaders ViewController::sledReaders() const {
-    return {commonDevice->currentSelectedDevice(), commonDevice->isCanUseBarcode(), commonDevice->isCanUseRFID(),
-            commonDevice->isPowerOn()};
+    return {commonDevice->currentSelectedDevice(), commonDevice->isCanUseBarcode(),
+            commonDevice->isCanUseRFID(), commonDevice->isPowerOn()};
 }
 
 void ViewController::powerSledReader(const SledPowerCall& call) {
@@ -88,7 +88,8 @@ void ViewController::readerConnectStateChanged(quint8 state) {
         if (reader == AsReaderSledDevice::rfidReader)
             asReaderRFIDSetConfig();
     } else if (state == stateLost) {
-        if (const std::optional<SledPowerCall> call = AsReaderSledPower::afterStateLost(*scanMode, sledReaders()))
+        if (const std::optional<SledPowerCall> call =
+                AsReaderSledPower::afterStateLost(*scanMode, sledReaders()))
             powerSledReader(*call);
     }
 }

@@ -9,6 +9,7 @@ namespace {
 
 constexpr int sledCodePage = 932;
 
+using ReaderConsoleArguments::firstAndRest;
 using ReaderConsoleArguments::hexBytes;
 using ReaderConsoleArguments::words;
 
@@ -26,14 +27,6 @@ std::optional<uint> byteValue(const QString& text) {
     if (!parsed || value > 255)
         return std::nullopt;
     return value;
-}
-
-// "<first> <rest>": the first word and the rest of the line.
-std::optional<std::pair<QString, QString>> firstAndRest(const QString& arguments) {
-    const qsizetype space = arguments.indexOf(QLatin1Char(' '));
-    if (space <= 0 || arguments.mid(space + 1).isEmpty())
-        return std::nullopt;
-    return std::pair{arguments.left(space), arguments.mid(space + 1)};
 }
 
 std::optional<QString> gunTrigger(const QString& arguments) {

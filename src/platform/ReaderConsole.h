@@ -37,6 +37,8 @@ namespace ReaderConsoleArguments {
 // Pairs of hexadecimal digits; nothing for any other text.
 std::optional<QByteArray> hexBytes(const QString& text);
 QStringList words(const QString& arguments);
+// "<first> <rest>": the first word and the rest of the line; nothing when either is missing.
+std::optional<std::pair<QString, QString>> firstAndRest(const QString& arguments);
 } // namespace ReaderConsoleArguments
 
 // Drives the simulated readers at run time: one command a line, "<family> <command> <arguments>",

@@ -5,7 +5,8 @@
 namespace {
 
 // The barcode parameters the simulated gun has, each switched on at first.
-constexpr int gunBarcodeParams[] = {102, 109, 115, 119, 124, 129, 135, 139, 143, 147, 152, 159, 163, 168, 175, 176, 226};
+constexpr int gunBarcodeParams[] = {102, 109, 115, 119, 124, 129, 135, 139, 143,
+                                    147, 152, 159, 163, 168, 175, 176, 226};
 
 const QString noGun = QStringLiteral("no gun connected");
 
@@ -22,14 +23,16 @@ public:
         set(QStringLiteral("setScanMode %1").arg(mode), [mode](SimulatedGunState& s) { s.scanMode = mode; });
     }
     bool setBarcodeMode(bool on, bool keyAction) override {
-        set(QStringLiteral("setBarcodeMode %1 %2").arg(int(on)).arg(int(keyAction)), [=](SimulatedGunState& s) {
-            s.barcodeMode = on;
-            s.keyAction = keyAction;
-        });
+        set(QStringLiteral("setBarcodeMode %1 %2").arg(int(on)).arg(int(keyAction)),
+            [=](SimulatedGunState& s) {
+                s.barcodeMode = on;
+                s.keyAction = keyAction;
+            });
         return true;
     }
     void setContinuousMode(bool on) override {
-        set(QStringLiteral("setContinuousMode %1").arg(int(on)), [on](SimulatedGunState& s) { s.continuousMode = on; });
+        set(QStringLiteral("setContinuousMode %1").arg(int(on)),
+            [on](SimulatedGunState& s) { s.continuousMode = on; });
     }
     void startInventory() override {
         set(QStringLiteral("startInventory"), [](SimulatedGunState& s) { s.inventoryRunning = true; });
@@ -46,7 +49,8 @@ public:
 
     int powerGain() const override { return gun_.state().powerGain; }
     void setPowerGain(int gain) override {
-        set(QStringLiteral("setPowerGain %1").arg(gain), [gain](SimulatedGunState& s) { s.powerGain = gain; });
+        set(QStringLiteral("setPowerGain %1").arg(gain),
+            [gain](SimulatedGunState& s) { s.powerGain = gain; });
     }
     int qValue() const override { return gun_.state().qValue; }
     void setQValue(int q) override {
@@ -67,7 +71,7 @@ public:
     }
     bool setBarcodeParam(const AsReaderBarcodeParam& param) override {
         bool known = false;
-        set(QStringLiteral("setBarcodeParam %1 %2").arg(param.number).arg(int(param.enabled)),
+        gun_.set(QStringLiteral("setBarcodeParam %1 %2").arg(param.number).arg(int(param.enabled)),
             [&](SimulatedGunState& s) {
                 known = s.barcodeParams.count(param.number) > 0;
                 if (known)
@@ -77,10 +81,7 @@ public:
     }
 
 private:
-    template <typename Change> void set(const QString& call, Change change) {
-        gun_.record(call);
-        gun_.change(change);
-    }
+    template <typename Change> void set(const QString& call, Change change) { gun_.set(call, change); }
 
     SimulatedAsReaderGun& gun_;
 };
@@ -90,8 +91,7 @@ public:
     explicit SimulatedGunAccessory(SimulatedAsReaderGun& gun) : gun_(gun) {}
 
     void setDeviceModel(const QString& model) override {
-        gun_.record(QStringLiteral("setDeviceModel ") + model);
-        gun_.change([&model](SimulatedGunState& s) { s.deviceModel = model; });
+        gun_.set(QStringLiteral("setDeviceModel ") + model, [&model](SimulatedGunState& s) { s.deviceModel = model; });
     }
     bool isConnected() const override { return gun_.state().connected; }
     std::shared_ptr<AsReaderGunReader> createReader(AsReaderGunListener* delegate) override {
@@ -183,7 +183,8 @@ std::optional<QString> SimulatedAsReaderGun::barcode(quint32 type, const QString
         if (!state_.decoding)
             return QStringLiteral("the gun is not decoding");
     }
-    return report([type, text](AsReaderGunListener& delegate) { delegate.detectBarcode(type, QString(), text); });
+    return report(
+        [type, text](AsReaderGunListener& delegate) { delegate.detectBarcode(type, QString(), text); });
 }
 
 std::optional<QString> SimulatedAsReaderGun::tag(const QString& hex, float rssi) {
@@ -195,21 +196,6 @@ std::optional<QString> SimulatedAsReaderGun::tag(const QString& hex, float rssi)
     return report([hex, rssi](AsReaderGunListener& delegate) { delegate.readTag(hex, rssi, 0, 0); });
 }
 
-SimulatedGunState SimulatedAsReaderGun::state() const {
-    QMutexLocker lock(&mutex_);
-    return state_;
-}
-
-QStringList SimulatedAsReaderGun::calls() const {
-    QMutexLocker lock(&mutex_);
-    return calls_;
-}
-
-void SimulatedAsReaderGun::record(const QString& call) {
-    QMutexLocker lock(&mutex_);
-    calls_.append(call);
-}
-
 void SimulatedAsReaderGun::setDelegate(AsReaderGunListener* delegate) {
     QMutexLocker lock(&mutex_);
     delegate_ = delegate;
@@ -219,10 +205,9 @@ void SimulatedAsReaderGun::reset() {
     if (!reports_.isReportThread())
         reports_.drain();
     QMutexLocker lock(&mutex_);
-    state_ = SimulatedGunState();
+    clearRecord();
     for (int number : gunBarcodeParams)
         state_.barcodeParams[number] = true;
-    calls_.clear();
     observer_ = nullptr;
     delegate_ = nullptr;
 }

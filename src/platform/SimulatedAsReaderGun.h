@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/AsReaderGunLibrary.h"
+#include "platform/SimulatedCallRecord.h"
 #include "platform/SimulatorReportThread.h"
 
-#include <QMutex>
 #include <QPointer>
 
 #include <map>
@@ -27,7 +27,7 @@ struct SimulatedGunState {
 // The one gun library there is here. Tests and the reader console connect and disconnect the gun,
 // press its trigger and feed reads; every library call is recorded, and the reports come on the
 // simulator's own thread. Driving calls may come from any thread.
-class SimulatedAsReaderGun : public AsReaderGunLibrary {
+class SimulatedAsReaderGun : public AsReaderGunLibrary, public SimulatedCallRecord<SimulatedGunState> {
 public:
     static SimulatedAsReaderGun* getInstance();
 
@@ -43,26 +43,16 @@ public:
     // Waits until every report sent so far has been delivered.
     void drain() { reports_.drain(); }
 
-    SimulatedGunState state() const;
-    QStringList calls() const;
     // No gun, no observer, no calls; the barcode parameters a gun has.
     void reset();
 
     // The library's side.
-    void record(const QString& call);
-    template <typename Change> void change(Change change) {
-        QMutexLocker lock(&mutex_);
-        change(state_);
-    }
     void setDelegate(AsReaderGunListener* delegate);
 
 private:
     SimulatedAsReaderGun();
     std::optional<QString> report(std::function<void(AsReaderGunListener&)> call);
 
-    mutable QMutex mutex_;
-    SimulatedGunState state_;
-    QStringList calls_;
     QPointer<AsReaderGunListener> observer_;
     QPointer<AsReaderGunListener> delegate_;
     SimulatorReportThread reports_;

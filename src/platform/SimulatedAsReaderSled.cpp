@@ -13,8 +13,7 @@ QString hex(const QByteArray& bytes) {
 
 AsReaderSledDevice& AsReaderSledDevice::shared(int tagCount, int scanTime, int cycle) {
     SimulatedAsReaderSled* sled = SimulatedAsReaderSled::getInstance();
-    sled->record(QStringLiteral("shared %1 %2 %3").arg(tagCount).arg(scanTime).arg(cycle));
-    sled->change([=](SimulatedSledDeviceState& s) {
+    sled->set(QStringLiteral("shared %1 %2 %3").arg(tagCount).arg(scanTime).arg(cycle), [=](SimulatedSledDeviceState& s) {
         s.tagCount = tagCount;
         s.scanTime = scanTime;
         s.cycle = cycle;
@@ -28,8 +27,8 @@ AsReaderSledDevice& AsReaderSledDevice::shared() {
 
 void AsReaderSledDevice::setTriggerModeDefault(bool on) {
     SimulatedAsReaderSled* sled = SimulatedAsReaderSled::getInstance();
-    sled->record(QStringLiteral("setTriggerModeDefault %1").arg(int(on)));
-    sled->change([on](SimulatedSledDeviceState& s) { s.triggerModeDefault = on; });
+    sled->set(QStringLiteral("setTriggerModeDefault %1").arg(int(on)),
+              [on](SimulatedSledDeviceState& s) { s.triggerModeDefault = on; });
 }
 
 SimulatedAsReaderSled::SimulatedAsReaderSled() = default;
@@ -38,17 +37,6 @@ SimulatedAsReaderSled* SimulatedAsReaderSled::getInstance() {
     // Never destroyed: its report thread may still deliver while the process ends.
     static auto* instance = new SimulatedAsReaderSled;
     return instance;
-}
-
-void SimulatedAsReaderSled::record(const QString& call) {
-    QMutexLocker lock(&mutex_);
-    calls_.append(call);
-}
-
-void SimulatedAsReaderSled::set(const QString& call, const std::function<void(SimulatedSledDeviceState&)>& change) {
-    QMutexLocker lock(&mutex_);
-    calls_.append(call);
-    change(state_);
 }
 
 void SimulatedAsReaderSled::setRfidDelegate(AsReaderSledListener* delegate) {
@@ -95,15 +83,18 @@ void SimulatedAsReaderSled::setAnticollision(int q, int counter) {
 }
 
 void SimulatedAsReaderSled::setSession(int session) {
-    set(QStringLiteral("setSession %1").arg(session), [session](SimulatedSledDeviceState& s) { s.session = session; });
+    set(QStringLiteral("setSession %1").arg(session),
+        [session](SimulatedSledDeviceState& s) { s.session = session; });
 }
 
 void SimulatedAsReaderSled::setTagCount(int count) {
-    set(QStringLiteral("setTagCount %1").arg(count), [count](SimulatedSledDeviceState& s) { s.tagCount = count; });
+    set(QStringLiteral("setTagCount %1").arg(count),
+        [count](SimulatedSledDeviceState& s) { s.tagCount = count; });
 }
 
 void SimulatedAsReaderSled::setScanTime(int time) {
-    set(QStringLiteral("setScanTime %1").arg(time), [time](SimulatedSledDeviceState& s) { s.scanTime = time; });
+    set(QStringLiteral("setScanTime %1").arg(time),
+        [time](SimulatedSledDeviceState& s) { s.scanTime = time; });
 }
 
 void SimulatedAsReaderSled::setCycle(int cycle) {
@@ -119,16 +110,26 @@ void SimulatedAsReaderSled::setChannel(int channel, int offset) {
 
 int SimulatedAsReaderSled::readTagMemory(quint32 accessPassword, const QByteArray& epc, int bank, int address,
                                          int length) {
-    set(QStringLiteral("readTagMemory %1 %2 %3 %4 %5").arg(accessPassword, 8, 16, QLatin1Char('0')).arg(hex(epc)).arg(bank).arg(address).arg(length),
+    set(QStringLiteral("readTagMemory %1 %2 %3 %4 %5")
+            .arg(accessPassword, 8, 16, QLatin1Char('0'))
+            .arg(hex(epc))
+            .arg(bank)
+            .arg(address)
+            .arg(length),
         [&](SimulatedSledDeviceState& s) {
             s.reads.append(SimulatedTagMemoryRequest{accessPassword, epc, bank, address, length, {}});
         });
     return resultOk;
 }
 
-int SimulatedAsReaderSled::writeTagMemory(quint32 accessPassword, const QByteArray& epc, int bank, int address,
-                                          const QByteArray& data) {
-    set(QStringLiteral("writeTagMemory %1 %2 %3 %4 %5").arg(accessPassword, 8, 16, QLatin1Char('0')).arg(hex(epc)).arg(bank).arg(address).arg(hex(data)),
+int SimulatedAsReaderSled::writeTagMemory(quint32 accessPassword, const QByteArray& epc, int bank,
+                                          int address, const QByteArray& data) {
+    set(QStringLiteral("writeTagMemory %1 %2 %3 %4 %5")
+            .arg(accessPassword, 8, 16, QLatin1Char('0'))
+            .arg(hex(epc))
+            .arg(bank)
+            .arg(address)
+            .arg(hex(data)),
         [&](SimulatedSledDeviceState& s) {
             s.writes.append(SimulatedTagMemoryRequest{accessPassword, epc, bank, address, 0, data});
         });
@@ -194,22 +195,11 @@ std::optional<QString> SimulatedAsReaderSled::sendError(const QByteArray& errorR
     return report(true, [errorReport](AsReaderSledListener& d) { d.errorReceived(errorReport); });
 }
 
-SimulatedSledDeviceState SimulatedAsReaderSled::state() const {
-    QMutexLocker lock(&mutex_);
-    return state_;
-}
-
-QStringList SimulatedAsReaderSled::calls() const {
-    QMutexLocker lock(&mutex_);
-    return calls_;
-}
-
 void SimulatedAsReaderSled::reset() {
     if (!reports_.isReportThread())
         reports_.drain();
     QMutexLocker lock(&mutex_);
-    state_ = SimulatedSledDeviceState();
-    calls_.clear();
+    clearRecord();
     rfidDelegate_ = nullptr;
     deviceDelegate_ = nullptr;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/AsReaderSledLibrary.h"
+#include "platform/SimulatedCallRecord.h"
 #include "platform/SimulatorReportThread.h"
 
-#include <QMutex>
 #include <QPointer>
 #include <QStringList>
 
@@ -43,7 +43,7 @@ struct SimulatedSledDeviceState {
 // The one AsReader RFID sled there is here. Tests and the reader console plug it in, report
 // connection states and feed reads and tag-memory answers; every library call is recorded, and the
 // reports come on the simulator's own thread. Driving calls may come from any thread.
-class SimulatedAsReaderSled : public AsReaderSledDevice {
+class SimulatedAsReaderSled : public AsReaderSledDevice, public SimulatedCallRecord<SimulatedSledDeviceState> {
 public:
     static SimulatedAsReaderSled* getInstance();
 
@@ -61,7 +61,8 @@ public:
     void setScanTime(int time) override;
     void setCycle(int cycle) override;
     void setChannel(int channel, int offset) override;
-    int readTagMemory(quint32 accessPassword, const QByteArray& epc, int bank, int address, int length) override;
+    int readTagMemory(quint32 accessPassword, const QByteArray& epc, int bank, int address,
+                      int length) override;
     int writeTagMemory(quint32 accessPassword, const QByteArray& epc, int bank, int address,
                        const QByteArray& data) override;
 
@@ -78,24 +79,12 @@ public:
     std::optional<QString> sendError(const QByteArray& report);
     void drain() { reports_.drain(); }
 
-    SimulatedSledDeviceState state() const;
-    template <typename Change> void change(Change change) {
-        QMutexLocker lock(&mutex_);
-        change(state_);
-    }
-    QStringList calls() const;
     // Unplugged, no delegates, no calls.
     void reset();
-    void record(const QString& call);
 
 private:
     SimulatedAsReaderSled();
     std::optional<QString> report(bool toRfidDelegate, std::function<void(AsReaderSledListener&)> call);
-    void set(const QString& call, const std::function<void(SimulatedSledDeviceState&)>& change);
-
-    mutable QMutex mutex_;
-    SimulatedSledDeviceState state_;
-    QStringList calls_;
     QPointer<AsReaderSledListener> rfidDelegate_;
     QPointer<AsReaderSledListener> deviceDelegate_;
     SimulatorReportThread reports_;

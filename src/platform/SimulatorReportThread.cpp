@@ -18,7 +18,8 @@ void SimulatorReportThread::post(std::function<void()> report) {
 }
 
 void SimulatorReportThread::drain() {
-    QMetaObject::invokeMethod(context_.get(), [] {}, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        context_.get(), [] {}, Qt::BlockingQueuedConnection);
 }
 
 bool SimulatorReportThread::isReportThread() const {

@@ -98,7 +98,8 @@ TEST_F(AsReaderGunService, TheFilterKeepsItsListUntilItIsSwitchedOff) {
     connect(QStringLiteral("20,4,1,0"));
     service()->rfidArray->append(QStringLiteral("e280"));
     ReaderSettings::asReaderRfidConfig();
-    ASSERT_TRUE(waitUntil([this] { return simulator->calls().count(QStringLiteral("setPowerGain 200")) == 2; }));
+    ASSERT_TRUE(
+        waitUntil([this] { return simulator->calls().count(QStringLiteral("setPowerGain 200")) == 2; }));
     EXPECT_EQ(service()->rfidArray, QStringList{QStringLiteral("e280")});
 
     Globe::getInstall()->UF2200Config = QStringLiteral("20,4,0,0");
@@ -116,7 +117,8 @@ TEST_F(AsReaderGunService, NothingIsAppliedWithoutAGunOrARecord) {
     service()->ASRRfidConfig();
     service()->setScanMode(AsReaderToolService::modeBarcode);
     for (const QString& call : simulator->calls())
-        EXPECT_FALSE(call.startsWith(QLatin1String("setPowerGain")) || call.startsWith(QLatin1String("setScanMode")))
+        EXPECT_FALSE(call.startsWith(QLatin1String("setPowerGain")) ||
+                     call.startsWith(QLatin1String("setScanMode")))
             << call.toStdString();
     EXPECT_FALSE(service()->rfidArray.has_value());
 }
@@ -155,7 +157,8 @@ TEST_F(AsReaderGunService, TheModeDecidesWhatTheTriggerStarts) {
     const qsizetype before = simulator->calls().size();
     ASSERT_FALSE(simulator->trigger(true));
     deliver();
-    EXPECT_EQ(simulator->calls().size(), before) << "mode 0 leaves the gun as it was and the trigger inactive";
+    EXPECT_EQ(simulator->calls().size(), before)
+        << "mode 0 leaves the gun as it was and the trigger inactive";
 }
 
 TEST_F(AsReaderGunService, ReadsReachTheDelegateOnTheMainThread) {
@@ -219,8 +222,9 @@ TEST_F(AsReaderGunService, SymbologySwitchingFollowsTheMaskBits) {
 TEST_F(AsReaderGunService, TheLibraryAlertShowsItsData) {
     auto* window = new QWidget;
     Globe::getInstall()->window = QPointer<QWidget>(window);
-    NotificationCenter::defaultCenter().post(QStringLiteral("ShowAlert"), {},
-                                             QVariantMap{{QStringLiteral("DATA"), QStringLiteral("Battery low")}});
+    NotificationCenter::defaultCenter().post(
+        QStringLiteral("ShowAlert"), {},
+        QVariantMap{{QStringLiteral("DATA"), QStringLiteral("Battery low")}});
     AlertPanel* alert = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (alert = window->findChild<AlertPanel*>()) != nullptr; }));
     EXPECT_EQ(alert->title(), "Confirm");

@@ -32,7 +32,9 @@ public:
 
 class RecordingScriptRfid : public QObject, public RfidScriptReceiver {
 public:
-    void jsReadTidCallBack(const QString& epc, const QString& tid) override { calls << "tid " + epc + " " + tid; }
+    void jsReadTidCallBack(const QString& epc, const QString& tid) override {
+        calls << "tid " + epc + " " + tid;
+    }
     void jsWriteEpcCallBack(const QString& message) override { calls << "write " + message; }
     void jsErrorCallBack(const QString& epc, const QString& message) override {
         calls << "error " + epc + " " + message;
@@ -143,13 +145,15 @@ TEST_F(AsReaderSledService, TheSettingsSkipEmptyFields) {
     service()->setRFIDChannel(QString());
     service()->setRFIDChannel(QStringLiteral("5"));
     QStringList calls = simulator->calls();
-    calls.erase(calls.begin(), std::find(calls.begin(), calls.end(), QStringLiteral("setOutputPowerLevel 24")));
+    calls.erase(calls.begin(),
+                std::find(calls.begin(), calls.end(), QStringLiteral("setOutputPowerLevel 24")));
     EXPECT_EQ(calls, QStringList({"setOutputPowerLevel 24", "setSession 2", "setTagCount 0", "setScanTime 0",
                                   "setCycle 0", "setChannel 5 0"}));
 }
 
 TEST_F(AsReaderSledService, TheTidReadReadsBankTwoOfTheLowerCaseEpc) {
-    RWFile::getInstance()->writePropertiesToFile(QStringLiteral("rfid_access_password"), QStringLiteral("0A0B0C0D"));
+    RWFile::getInstance()->writePropertiesToFile(QStringLiteral("rfid_access_password"),
+                                                 QStringLiteral("0A0B0C0D"));
     EXPECT_EQ(service()->readMemoryWithData(QStringLiteral("E2801160ABCD"), 2), 1);
     EXPECT_EQ(service()->rfidData, "e2801160abcd");
     ASSERT_EQ(simulator->state().reads.size(), 1);
@@ -213,7 +217,8 @@ TEST_F(AsReaderSledService, ErrorReportsBecomeTheirTexts) {
     for (const QByteArray& report : {QByteArray::fromHex("10"), QByteArray::fromHex("1004")})
         ASSERT_FALSE(simulator->sendError(report));
     deliver();
-    EXPECT_EQ(script.calls, QStringList{"error e280 Error Code : Failure to write data \n SubError:  Memory locked"});
+    EXPECT_EQ(script.calls,
+              QStringList{"error e280 Error Code : Failure to write data \n SubError:  Memory locked"});
 }
 
 TEST_F(AsReaderSledService, GoneReceiversAreNeitherKeptNorCalled) {

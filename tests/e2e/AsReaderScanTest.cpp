@@ -26,11 +26,7 @@ QByteArray oneInputPage(int bar, const QString& barcode) {
     header.bitmap = 2;
     InputEntity item = scanPageInput(QStringLiteral("item"), 2, bar, barcode);
     item.format = printableJapanese;
-    return PageStreamBuilder()
-        .header(header)
-        .add(item)
-        .add(scanPageSendButton())
-        .data();
+    return PageStreamBuilder().header(header).add(item).add(scanPageSendButton()).data();
 }
 
 class AsReaderScanE2e : public ServedTerminal {
@@ -83,12 +79,14 @@ TEST_F(AsReaderScanE2e, APluggedSledPowersTheBarcodeReaderAndItsBarcodeSubmits) 
     run("assled plug");
     ASSERT_TRUE(waitUntil([this] { return controller->plugged; }));
     run("assled state 0");
-    ASSERT_TRUE(waitUntil([sled] { return sled->calls().count(QStringLiteral("setReaderPower 1 1111 0")) == 2; }));
+    ASSERT_TRUE(
+        waitUntil([sled] { return sled->calls().count(QStringLiteral("setReaderPower 1 1111 0")) == 2; }));
     EXPECT_TRUE(sled->state().powerOn);
     EXPECT_EQ(storedConfig(QStringLiteral("ASReaderMode")), "0");
 
     // "ロット42" in Shift JIS.
-    run("assled barcode-bytes 838D83628367" "3432");
+    run("assled barcode-bytes 838D83628367"
+        "3432");
     ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 2; }, 4000));
     EXPECT_EQ(submittedItem(), QStringLiteral("ロット42"));
 }

@@ -77,9 +77,7 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return controller->plugged; }));
     }
 
-    QStringList powerCalls() const {
-        return sledLibrary->calls().filter(QStringLiteral("setReaderPower"));
-    }
+    QStringList powerCalls() const { return sledLibrary->calls().filter(QStringLiteral("setReaderPower")); }
 
     static QString asReaderMode() {
         return RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("ASReaderMode")).toString();
@@ -169,9 +167,11 @@ TEST_F(AsReaderScan, ThePowerPolicyPicksTheCallsByScanModeAndSled) {
         std::optional<SledPowerCall> got;
         std::optional<SledPowerCall> expected;
     } cases[] = {
-        {"switch to RFID, barcode selected", AsReaderSledPower::switchTo(4, barcodeSelected), SledPowerCall{false, 0}},
+        {"switch to RFID, barcode selected", AsReaderSledPower::switchTo(4, barcodeSelected),
+         SledPowerCall{false, 0}},
         {"switch to RFID, RFID selected", AsReaderSledPower::switchTo(4, rfidSelected), none},
-        {"switch to barcodes, RFID selected", AsReaderSledPower::switchTo(2, rfidSelected), SledPowerCall{false, 1}},
+        {"switch to barcodes, RFID selected", AsReaderSledPower::switchTo(2, rfidSelected),
+         SledPowerCall{false, 1}},
         {"switch to barcodes, barcode selected", AsReaderSledPower::switchTo(3, barcodeSelected), none},
         {"switch on a sled without RFID", AsReaderSledPower::switchTo(4, noRfid), none},
         {"state 255 for barcodes, RFID only", AsReaderSledPower::afterStateLost(2, rfidOnly), none},
@@ -179,7 +179,8 @@ TEST_F(AsReaderScan, ThePowerPolicyPicksTheCallsByScanModeAndSled) {
          SledPowerCall{false, 1}},
         {"remembered 1", AsReaderSledPower::rememberedReader("1", barcodeSelected), SledPowerCall{true, 1}},
         {"remembered nothing", AsReaderSledPower::rememberedReader("", rfidSelected), SledPowerCall{true, 0}},
-        {"remembered 1 without RFID", AsReaderSledPower::rememberedReader("1", noRfid), SledPowerCall{true, 0}},
+        {"remembered 1 without RFID", AsReaderSledPower::rememberedReader("1", noRfid),
+         SledPowerCall{true, 0}},
         {"remembered 0 without barcodes", AsReaderSledPower::rememberedReader("0", rfidOnly), none},
         {"remembered something else", AsReaderSledPower::rememberedReader("2", rfidSelected), none},
     };
@@ -251,13 +252,13 @@ TEST_F(AsReaderScan, SledTagsLoseTheirProtocolControlWordOnTheWayToTheTagRule) {
     arriveReaderPage();
     scripts.beforeValidateListener = true;
     globe()->currentInput = QPointer<QWidget>(field(2));
-    for (const QByteArray& bytes : {QByteArray::fromHex("3000E280"), QByteArray::fromHex("3000"), QByteArray()})
+    for (const QByteArray& bytes :
+         {QByteArray::fromHex("3000E280"), QByteArray::fromHex("3000"), QByteArray()})
         controller->scanDataReceived(bytes, 1);
     controller->scanDataReceived(QByteArray::fromHex("3000E280"), 2);
     ASSERT_TRUE(waitUntil([this] { return scripts.beforeValidate.size() == 3; }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(scripts.beforeValidate,
-              (QList<QPair<QString, QString>>{{"e280", ""}, {"", ""}, {"", ""}}));
+    EXPECT_EQ(scripts.beforeValidate, (QList<QPair<QString, QString>>{{"e280", ""}, {"", ""}, {"", ""}}));
 }
 
 } // namespace

@@ -90,7 +90,8 @@ TEST_F(DialogPage, TheScannersServeTheDialogWhileItShowsAndTheMainPageAfter) {
     EXPECT_EQ(ble->blueToothDataDelegate(), dialog);
     EXPECT_TRUE(cordless->isCurrent(dialog->socketScanner.get()));
     EXPECT_EQ(RFIDReadWrite::getInstence()->delegate(), dialog);
-    EXPECT_EQ(AsReaderToolService::getInstance()->delegate(), controller) << "the gun stays with the main page";
+    EXPECT_EQ(AsReaderToolService::getInstance()->delegate(), controller)
+        << "the gun stays with the main page";
     dialog->controls().allButtons.first()->click();
     EXPECT_EQ(ble->blueToothDataDelegate(), controller);
     EXPECT_EQ(RFIDReadWrite::getInstence()->delegate(), controller);

@@ -126,19 +126,22 @@ TEST_F(ReaderConsoleTest, AsReaderCommandsDriveTheSimulatedGunAndSled) {
     SimulatedAsReaderGun* gun = SimulatedAsReaderGun::getInstance();
     EXPECT_EQ(console.execute(QStringLiteral("asgun connect")), "ok");
     EXPECT_TRUE(gun->state().connected);
-    EXPECT_EQ(console.execute(QStringLiteral("asgun barcode 20 4901234567894")), "error: the gun is not decoding");
+    EXPECT_EQ(console.execute(QStringLiteral("asgun barcode 20 4901234567894")),
+              "error: the gun is not decoding");
     EXPECT_EQ(console.execute(QStringLiteral("asgun disconnect")), "ok");
     EXPECT_FALSE(gun->state().connected);
 
     SimulatedAsReaderSled* sled = SimulatedAsReaderSled::getInstance();
     EXPECT_EQ(console.execute(QStringLiteral("assled plug")), "ok");
     EXPECT_TRUE(sled->state().plugged);
-    EXPECT_EQ(console.execute(QStringLiteral("assled barcode LOT 42")), "error: the barcode reader is not powered on");
+    EXPECT_EQ(console.execute(QStringLiteral("assled barcode LOT 42")),
+              "error: the barcode reader is not powered on");
     sled->change([](SimulatedSledDeviceState& s) { s.powerOn = true; });
     for (const char* line : {"assled state 255", "assled barcode ロット 42", "assled barcode-bytes 8341",
                              "assled memory E200", "assled written 0", "assled error 16 4"})
         EXPECT_EQ(console.execute(QString::fromUtf8(line)), "ok") << line;
-    EXPECT_EQ(console.execute(QStringLiteral("assled tag 3000E280")), "error: the RFID reader is not powered on");
+    EXPECT_EQ(console.execute(QStringLiteral("assled tag 3000E280")),
+              "error: the RFID reader is not powered on");
     EXPECT_EQ(console.execute(QStringLiteral("assled unplug")), "ok");
     EXPECT_FALSE(sled->state().plugged);
 }
