@@ -48,6 +48,8 @@ public:
     // windows-31j, 936 GB18030, 950 Big5, anything else UTF-8), and text conversion in it.
     static QByteArray getCpType(int cp);
     static QString decodeText(const QByteArray& bytes, int cp);
+    // Nothing when the bytes are no text of the code page (a lead byte left at the end included).
+    static std::optional<QString> decodeTextExactly(const QByteArray& bytes, int cp);
     // Nothing when the code page cannot hold the text.
     static std::optional<QByteArray> encodeText(const QString& text, int cp);
     // The encoding name used for percent-escaping.

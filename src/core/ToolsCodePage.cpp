@@ -62,6 +62,15 @@ QString Tools::decodeText(const QByteArray& bytes, int cp) {
     return decoder.decode(bytes);
 }
 
+std::optional<QString> Tools::decodeTextExactly(const QByteArray& bytes, int cp) {
+    // Stateless, so that a lead byte left at the end is an error rather than held back.
+    QStringDecoder decoder(getCpType(cp).constData(), QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (!decoder.isValid() || decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 std::optional<QByteArray> Tools::encodeText(const QString& text, int cp) {
     return encodeIn(text, getCpType(cp));
 }

@@ -4,8 +4,6 @@
 #include "core/Logging.h"
 #include "core/Tools.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 
 namespace {
@@ -27,15 +25,6 @@ constexpr SledSymbology positions[] = {
     SledSymbology::Code128,   SledSymbology::Code93, SledSymbology::DataMatrix,   SledSymbology::MaxiCode,
     SledSymbology::Pdf417,    SledSymbology::QrCode, SledSymbology::Gs1Composite, SledSymbology::Gs1DataBar,
 };
-
-std::optional<QString> decodeBarcode(const QByteArray& bytes) {
-    // Stateless, so that a lead byte left at the end is an error rather than held back.
-    QStringDecoder decoder(Tools::getCpType(sledCodePage).constData(), QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    if (!decoder.isValid() || decoder.hasError())
-        return std::nullopt;
-    return text;
-}
 
 } // namespace
 
@@ -264,7 +253,7 @@ void DensoSP1ToolService::OnBarcodeDataReceived(SledScanner* /*scanner*/,
         if (type.isEmpty())
             qCInfo(lcDevices) << "SP1 sled: unknown symbology letter" << record.symbologyLetter;
         if (DensoSP1ToolServiceDelegate* receiver = delegate())
-            receiver->SP1BarcodeData(decodeBarcode(record.data), type);
+            receiver->SP1BarcodeData(Tools::decodeTextExactly(record.data, sledCodePage), type);
     }
 }
 

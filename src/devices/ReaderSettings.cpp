@@ -1,6 +1,7 @@
 #include "devices/ReaderSettings.h"
 
-#include "core/Logging.h"
+#include "core/MainThread.h"
+#include "devices/AsReaderToolService.h"
 #include "devices/DensoSP1ToolService.h"
 
 namespace ReaderSettings {
@@ -9,8 +10,9 @@ void sp1SetSettingParameter() {
     DensoSP1ToolService::getInstance()->setSettingParameter(std::nullopt);
 }
 
+// The gun's reader object is used from the main thread only.
 void asReaderRfidConfig() {
-    qCInfo(lcDevices) << "AsReader service not available to apply the RFID settings";
+    runOnMain([] { AsReaderToolService::getInstance()->ASRRfidConfig(); });
 }
 
 } // namespace ReaderSettings

@@ -10,9 +10,22 @@ struct ReaderBarcodeEntry {
     bool refreshesList;
 };
 
+// The scan modes of the inputs that readers put into barcode or RFID reading.
+namespace ReaderScanModes {
+
+inline constexpr int rfid = 4;
+
+inline bool readsBarcodes(int scanMode) {
+    return scanMode == 2 || scanMode == 3 || scanMode == 12;
+}
+
+} // namespace ReaderScanModes
+
 namespace ReaderBarcodeEntries {
 
 inline constexpr ReaderBarcodeEntry densoSP1{"DENSO SP1", false, true, false};
 inline constexpr ReaderBarcodeEntry tecUF{"TEC UF", true, true, true};
+inline constexpr ReaderBarcodeEntry asReaderGun{"AsReader gun", false, true, false};
+inline constexpr ReaderBarcodeEntry asReaderSled{"AsReader sled", true, false, false};
 
 } // namespace ReaderBarcodeEntries

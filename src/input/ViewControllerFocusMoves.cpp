@@ -185,14 +185,17 @@ void ViewController::textFieldDidBeginEditing(QWidget* input) {
     globe->currentInput = QPointer<QWidget>(input);
     if (qobject_cast<RichBox*>(input))
         InputControl::of(input)->hDrectBorderStyle();
+    startASReaderScanWithInput(input);
     scriptHooks->inputFocusChanged(input, true);
     UF2200StartScan();
-    // The sled starts once this editing call has returned.
-    if (drivesSP1Sled())
-        runOnMain([self = QPointer<ViewController>(this), started = QPointer<QWidget>(input)] {
-            if (self && started)
-                self->SP1StartScan(started);
-        });
+    // The gun and the SP1 sled start once this editing call has returned.
+    runOnMain([self = QPointer<ViewController>(this), started = QPointer<QWidget>(input)] {
+        if (!self || !started)
+            return;
+        self->AsReaderStartScan(started);
+        if (self && started && self->drivesSP1Sled())
+            self->SP1StartScan(started);
+    });
 }
 
 void ViewController::textViewDidEndEditing(QWidget* input) {
@@ -222,6 +225,7 @@ void ViewController::textFieldDidEndEditing(QWidget* input) {
             inputChecks_.inputTextValidate(input);
     }
     scriptHooks->inputFocusChanged(input, false);
+    AsReaderToolService::getInstance()->setScanMode(AsReaderToolService::modeNone);
     if (drivesSP1Sled())
         DensoSP1ToolService::getInstance()->closeScanMode();
 }

@@ -7,30 +7,20 @@
 #include "input/ReaderBarcodeEntry.h"
 #include "pagelink/InputEntity.h"
 
-namespace {
-
-constexpr int rfidScanMode = 4;
-
-bool readsBarcodes(int scanMode) {
-    return scanMode == 2 || scanMode == 3 || scanMode == 12;
-}
-
-} // namespace
-
 void ViewController::SP1StartScan(QWidget* input) {
     DensoSP1ToolService* sled = DensoSP1ToolService::getInstance();
     InputControl* control = InputControl::of(input);
     if (!sled->scannerConnected || !control)
         return;
     const int scanMode = control->inputEntity->bar;
-    if (scanMode == rfidScanMode) {
+    if (scanMode == ReaderScanModes::rfid) {
         if (!scriptHooks->hasScanBeforeValidate(input))
             return;
         if (sled->mode == DensoSP1ToolService::modeBarcode)
             sled->closeScanMode();
         if (sled->mode != DensoSP1ToolService::modeRfid)
             sled->setScanMode(DensoSP1ToolService::modeRfid);
-    } else if (readsBarcodes(scanMode)) {
+    } else if (ReaderScanModes::readsBarcodes(scanMode)) {
         control->getCurrentInputCanScanBarcodeTypes();
         if (sled->mode == DensoSP1ToolService::modeRfid)
             sled->closeScanMode();

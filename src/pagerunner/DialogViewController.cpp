@@ -44,6 +44,7 @@ void DialogViewController::viewDidLoad() {
     RoundedFrame::apply(contentView(), boxRadius);
     takeChargeOfPages();
     openScannerEntries();
+    addAsReaderScan();
     globe->isControllByGesture = QSettings().value(QStringLiteral("pinch_setting")).toBool();
     addSwipeGestureRecognizer();
     addNSNotificationCenter();
@@ -119,6 +120,7 @@ void DialogViewController::deleteSelf(const std::optional<PageArray>& page) {
     if (main) {
         mainGlobe->viewController = QPointer<QObject>(main);
         main->addNSNotificationCenter();
+        RFIDReadWrite::getInstence()->setDelegate(main);
         BlueToothService::getInstance()->setBlueToothDataDelegate(main);
     }
     if (page)

@@ -30,6 +30,10 @@ public:
     // centred, a size of 0 counting one, cut to the screen width and to the screen height less 40.
     static QRect boxFrame(int width, int height);
 
+    // The sled's reads are written into the focused input and go through the scan sink.
+    void barcodeDataReceived(const QByteArray& data) override;
+    void rfidDataRecived(const QString& tag) override;
+
 protected:
     bool handsOverDialogPages() const override { return false; }
     bool ownsPageFrame() const override { return false; }

@@ -3,9 +3,12 @@
 #include "colorcode/ColorCodeViewControllerDelegate.h"
 #include "controls/InputEditHooks.h"
 #include "controls/PageRadioButtons.h"
+#include "devices/AsReaderToolService.h"
 #include "devices/BlueToothService.h"
 #include "devices/DensoSP1ToolService.h"
 #include "devices/Print.h"
+#include "devices/RFIDReadWrite.h"
+#include "input/AsReaderSledPower.h"
 #include "input/InputFeedback.h"
 #include "input/InputScriptHooks.h"
 #include "input/PageInputChecks.h"
@@ -99,7 +102,9 @@ class ViewController : public BaseViewController,
                        public PageRadioButtons,
                        public ColorCodeViewControllerDelegate,
                        public BlueToothDataDelegate,
-                       public CordlessScannerDelegate {
+                       public CordlessScannerDelegate,
+                       public AsReaderToolServiceDelegate,
+                       public RFIDReadWriteDelegate {
     Q_OBJECT
 public:
     explicit ViewController(QWidget* parent = nullptr);
@@ -685,4 +690,34 @@ public:
 
 private:
     void takeScannerText(const QString& text);
+
+    // The AsReader gun and sled (src/input/ViewControllerAsReaderGun.cpp,
+    // src/input/ViewControllerAsReaderSled.cpp): each follows the focused input; gun barcodes and the
+    // main page's sled barcodes go through the reader scan acceptance, tags through the tag rule.
+public:
+    void AsReaderStartScan(QWidget* input);
+    void BarcodeDetectBarcode(quint32 type, const QString& codeId, const QString& barcode) override;
+    void RfidreadTag(const QString& tag, float rssi, float phase, float frequency) override;
+    void addAsReaderScan();
+    // Page arrival: the main page controller takes the gun and the sled back.
+    void bindAsReaderDelegates();
+    void asReaderPlugged(bool attached) override;
+    void readerConnectStateChanged(quint8 state) override;
+    void startASReaderScanWithInput(QWidget* input);
+    void asReaderRFIDSetConfig();
+    void scanDataReceived(const QByteArray& data, int deviceType) override;
+    virtual void barcodeDataReceived(const QByteArray& data);
+    virtual void rfidDataRecived(const QString& tag);
+    void checkTriggerStatusChanged() override;
+    bool plugged = false;
+    AsReaderSledDevice* commonDevice = nullptr;
+
+protected:
+    // The dialog page's sled entries: the scan is written into the focused input, then goes through
+    // the scan sink with the type.
+    void writeSledScanThroughSink(QString text, const QString& scanType, int sinkType);
+
+private:
+    SledReaders sledReaders() const;
+    void powerSledReader(const SledPowerCall& call);
 };

@@ -98,6 +98,7 @@ void ViewController::notice(const PageArray& page) {
         JSExecute::getInstence()->dialogBOOL = false;
     globe = Globe::getInstall();
     globe->viewController = QPointer<QObject>(this);
+    bindAsReaderDelegates();
     BlueToothService::getInstance()->setBlueToothDataDelegate(this);
     ++pageArrival_;
     // A read of the last page still in zbar's hands must not reach this one.

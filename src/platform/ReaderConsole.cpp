@@ -21,6 +21,13 @@ std::pair<QString, QString> firstWord(const QString& text) {
 
 } // namespace
 
+std::optional<std::pair<QString, QString>> ReaderConsoleArguments::firstAndRest(const QString& arguments) {
+    const qsizetype space = arguments.indexOf(QLatin1Char(' '));
+    if (space <= 0 || arguments.mid(space + 1).isEmpty())
+        return std::nullopt;
+    return std::pair{arguments.left(space), arguments.mid(space + 1)};
+}
+
 std::optional<QByteArray> ReaderConsoleArguments::hexBytes(const QString& text) {
     static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{2})+$"));
     if (!hex.match(text).hasMatch())

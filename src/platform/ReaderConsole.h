@@ -30,6 +30,8 @@ ReaderConsoleFamily sledConsoleFamily();
 ReaderConsoleFamily bleConsoleFamily();
 ReaderConsoleFamily cordlessConsoleFamily();
 ReaderConsoleFamily tecConsoleFamily();
+ReaderConsoleFamily asReaderGunConsoleFamily();
+ReaderConsoleFamily asReaderSledConsoleFamily();
 
 // What the commands read from their arguments.
 namespace ReaderConsoleArguments {
@@ -38,6 +40,8 @@ std::optional<QByteArray> hexBytes(const QString& text);
 QStringList words(const QString& arguments);
 // A decimal number within the bounds; nothing for any other text.
 std::optional<int> number(const QString& text, int lowest, int highest);
+// "<first> <rest>": the first word and the rest of the line; nothing when either is missing.
+std::optional<std::pair<QString, QString>> firstAndRest(const QString& arguments);
 } // namespace ReaderConsoleArguments
 
 // Drives the simulated readers at run time: one command a line, "<family> <command> <arguments>",

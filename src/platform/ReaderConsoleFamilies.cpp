@@ -7,5 +7,7 @@ QList<ReaderConsoleFamily> readerConsoleFamilies() {
         bleConsoleFamily(),
         cordlessConsoleFamily(),
         tecConsoleFamily(),
+        asReaderGunConsoleFamily(),
+        asReaderSledConsoleFamily(),
     };
 }

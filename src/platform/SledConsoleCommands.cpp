@@ -20,6 +20,7 @@ std::optional<int> number(const QString& text, int lowest, int highest) {
     return value;
 }
 
+using ReaderConsoleArguments::firstAndRest;
 using ReaderConsoleArguments::hexBytes;
 using ReaderConsoleArguments::words;
 
@@ -46,16 +47,8 @@ std::optional<QString> status(const QString& arguments) {
     return sled().sendStatus(*value);
 }
 
-// "<letter> <rest>": the letter and the rest of the line.
-std::optional<std::pair<QString, QString>> letterAndRest(const QString& arguments) {
-    const qsizetype space = arguments.indexOf(QLatin1Char(' '));
-    if (space <= 0 || arguments.mid(space + 1).isEmpty())
-        return std::nullopt;
-    return std::pair{arguments.left(space), arguments.mid(space + 1)};
-}
-
 std::optional<QString> barcode(const QString& arguments) {
-    const auto parts = letterAndRest(arguments);
+    const auto parts = firstAndRest(arguments);
     if (!parts)
         return QStringLiteral("usage: sp1 barcode <letter> <text>");
     const std::optional<QByteArray> bytes = Tools::encodeText(parts->second, sledCodePage);
@@ -65,7 +58,7 @@ std::optional<QString> barcode(const QString& arguments) {
 }
 
 std::optional<QString> barcodeBytes(const QString& arguments) {
-    const auto parts = letterAndRest(arguments);
+    const auto parts = firstAndRest(arguments);
     const std::optional<QByteArray> bytes = parts ? hexBytes(parts->second) : std::nullopt;
     if (!bytes)
         return QStringLiteral("usage: sp1 barcode-bytes <letter> <hex bytes>");

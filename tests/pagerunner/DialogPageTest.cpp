@@ -2,7 +2,9 @@
 
 #include "controls/ScrollView.h"
 #include "controls/Text.h"
+#include "devices/AsReaderToolService.h"
 #include "devices/BlueToothService.h"
+#include "devices/RFIDReadWrite.h"
 #include "pagerunner/DialogViewController.h"
 #include "platform/SimulatedCordlessScanners.h"
 #include "script/JSExecute.h"
@@ -87,11 +89,45 @@ TEST_F(DialogPage, TheScannersServeTheDialogWhileItShowsAndTheMainPageAfter) {
     ASSERT_TRUE(dialog);
     EXPECT_EQ(ble->blueToothDataDelegate(), dialog);
     EXPECT_TRUE(cordless->isCurrent(dialog->socketScanner.get()));
+    EXPECT_EQ(RFIDReadWrite::getInstence()->delegate(), dialog);
+    EXPECT_EQ(AsReaderToolService::getInstance()->delegate(), controller)
+        << "the gun stays with the main page";
     dialog->controls().allButtons.first()->click();
     EXPECT_EQ(ble->blueToothDataDelegate(), controller);
+    EXPECT_EQ(RFIDReadWrite::getInstence()->delegate(), controller);
     EXPECT_TRUE(cordless->isCurrent(controller->socketScanner.get()));
     ASSERT_TRUE(dialogGone());
     EXPECT_TRUE(cordless->isCurrent(controller->socketScanner.get()));
+}
+
+TEST_F(DialogPage, TheSledsReadsAreWrittenIntoTheDialogsInputAndMoveTheFocusOn) {
+    arrive({header(), text(QStringLiteral("Main page"))});
+    auto lot = input(QStringLiteral("lot"));
+    auto tag = input(QStringLiteral("tag"));
+    lot->format = tag->format = 7;
+    tag->point_y = 4;
+    tag->bar = 4;
+    arrive({dialogHeader(10, 6), lot, tag, button(QStringLiteral("Back"), 31)});
+    QCoreApplication::processEvents();
+    auto* dialog = controller->findChild<DialogViewController*>();
+    ASSERT_TRUE(dialog);
+    auto* lotInput = qobject_cast<Input*>(dialog->allInputs().value(0));
+    auto* tagInput = qobject_cast<Input*>(dialog->allInputs().value(1));
+    ASSERT_TRUE(lotInput && tagInput);
+    globe()->currentInput = QPointer<QWidget>(lotInput);
+
+    dialog->scanDataReceived(QByteArray::fromHex("3000E280"), 1);
+    EXPECT_TRUE(lotInput->text().isEmpty()) << "a tag never reaches an input that is not an RFID input";
+    globe()->currentInput = QPointer<QWidget>(lotInput);
+    dialog->scanDataReceived("LOT-42", 0);
+    EXPECT_EQ(lotInput->text(), "LOT-42");
+    EXPECT_TRUE(InputControl::of(lotInput)->isScanCode);
+    EXPECT_EQ(globe()->currentInput.get(), tagInput);
+
+    dialog->scanDataReceived("LOT-43", 0);
+    EXPECT_TRUE(tagInput->text().isEmpty()) << "a barcode never reaches an RFID input";
+    dialog->scanDataReceived(QByteArray::fromHex("3000E280"), 1);
+    EXPECT_EQ(tagInput->text(), "e280");
 }
 
 TEST_F(DialogPage, AnOtherPageClosesTheDialogAndCarriesTheConnectionStateBack) {

@@ -2,14 +2,16 @@
 
 #include "devices/DensoSP1ToolService.h"
 #include "platform/ReaderConsole.h"
+#include "platform/SimulatedAsReaderGun.h"
+#include "platform/SimulatedAsReaderSled.h"
 #include "platform/SimulatedBleCentral.h"
 #include "platform/SimulatedCordlessScanners.h"
 #include "platform/SimulatedSledLibrary.h"
 
 #include <gtest/gtest.h>
 
-// The reader console: its command table, the sp1 family driving the simulated sled, malformed
-// and over-long lines.
+// The reader console: its command table, the sp1 family driving the simulated sled, the AsReader
+// families, malformed and over-long lines.
 
 namespace {
 
@@ -56,6 +58,21 @@ TEST_F(ReaderConsoleTest, MalformedLinesAreRefusedWithTheirReason) {
         {"ble radio dim", "error: usage: ble radio on|off"},
         {"cordless arrive maybe", "error: usage: cordless arrive on|off [name]"},
         {"cordless scan", "error: usage: cordless scan <text>"},
+        {"asgun trigger sideways", "error: usage: asgun trigger down|up"},
+        {"asgun barcode x 4901234567894", "error: usage: asgun barcode <symbology number> <text>"},
+        {"asgun barcode 20", "error: usage: asgun barcode <symbology number> <text>"},
+        {"asgun tag 300 -50", "error: usage: asgun tag <hex> <RSSI>"},
+        {"asgun tag 300A", "error: usage: asgun tag <hex> <RSSI>"},
+        {"asgun trigger down", "error: no gun connected"},
+        {"assled state 256", "error: usage: assled state <0..255>"},
+        {"assled barcode", "error: usage: assled barcode <text in code page 932>"},
+        {"assled barcode 😀", "error: usage: assled barcode <text in code page 932>"},
+        {"assled barcode-bytes 4G", "error: usage: assled barcode-bytes <hex bytes>"},
+        {"assled tag", "error: usage: assled tag <hex bytes>"},
+        {"assled written -1", "error: usage: assled written <status 0..255>"},
+        {"assled error 16", "error: usage: assled error <code 0..255> <sub-error 0..255>"},
+        {"assled error 300 4", "error: usage: assled error <code 0..255> <sub-error 0..255>"},
+        {"assled state 0", "error: no sled plugged in"},
     };
     for (const auto& [line, answer] : cases)
         EXPECT_EQ(console.execute(QString::fromUtf8(line)), QString::fromUtf8(answer)) << line;
@@ -103,6 +120,30 @@ TEST_F(ReaderConsoleTest, BleAndCordlessCommandsDriveTheirSimulators) {
     ASSERT_EQ(events.size(), 2);
     EXPECT_EQ(std::get<SimulatedCordlessScanners::Arrival>(events[0]).device.name, "Cordless one");
     EXPECT_EQ(std::get<SimulatedCordlessScanners::Decode>(events[1]).data.data, "LOT 42");
+}
+
+TEST_F(ReaderConsoleTest, AsReaderCommandsDriveTheSimulatedGunAndSled) {
+    SimulatedAsReaderGun* gun = SimulatedAsReaderGun::getInstance();
+    EXPECT_EQ(console.execute(QStringLiteral("asgun connect")), "ok");
+    EXPECT_TRUE(gun->state().connected);
+    EXPECT_EQ(console.execute(QStringLiteral("asgun barcode 20 4901234567894")),
+              "error: the gun is not decoding");
+    EXPECT_EQ(console.execute(QStringLiteral("asgun disconnect")), "ok");
+    EXPECT_FALSE(gun->state().connected);
+
+    SimulatedAsReaderSled* sled = SimulatedAsReaderSled::getInstance();
+    EXPECT_EQ(console.execute(QStringLiteral("assled plug")), "ok");
+    EXPECT_TRUE(sled->state().plugged);
+    EXPECT_EQ(console.execute(QStringLiteral("assled barcode LOT 42")),
+              "error: the barcode reader is not powered on");
+    sled->change([](SimulatedSledDeviceState& s) { s.powerOn = true; });
+    for (const char* line : {"assled state 255", "assled barcode ロット 42", "assled barcode-bytes 8341",
+                             "assled memory E200", "assled written 0", "assled error 16 4"})
+        EXPECT_EQ(console.execute(QString::fromUtf8(line)), "ok") << line;
+    EXPECT_EQ(console.execute(QStringLiteral("assled tag 3000E280")),
+              "error: the RFID reader is not powered on");
+    EXPECT_EQ(console.execute(QStringLiteral("assled unplug")), "ok");
+    EXPECT_FALSE(sled->state().plugged);
 }
 
 TEST_F(ReaderConsoleTest, LinesAreTakenWholeAndOverLongOnesDropped) {

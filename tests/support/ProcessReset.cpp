@@ -3,12 +3,16 @@
 #include "core/Globe.h"
 #include "core/MessageFile.h"
 #include "core/RWFile.h"
+#include "devices/AsReaderToolService.h"
 #include "devices/BlueToothService.h"
 #include "devices/GPSModel.h"
 #include "devices/UFXXXXBlueToothService.h"
+#include "devices/RFIDReadWrite.h"
 #include "pagelink/DBHelper.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/TCPSocketClient.h"
+#include "platform/SimulatedAsReaderGun.h"
+#include "platform/SimulatedAsReaderSled.h"
 #include "platform/SimulatedBleCentral.h"
 #include "platform/SimulatedCordlessScanners.h"
 #include "platform/SimulatedTecSuite.h"
@@ -67,6 +71,11 @@ void ProcessReset::restartInstances() {
     // The library's thread first runs what it holds for the service.
     SimulatedTecSuite::getInstance()->reset();
     ProcessInstance<UFXXXXBlueToothService>::restart();
+    // The simulators deliver nothing more before the services they report to go.
+    SimulatedAsReaderGun::getInstance()->reset();
+    SimulatedAsReaderSled::getInstance()->reset();
+    ProcessInstance<AsReaderToolService>::restart();
+    ProcessInstance<RFIDReadWrite>::restart();
 }
 
 void ProcessReset::OnTestStart(const ::testing::TestInfo&) {
