@@ -1,9 +1,13 @@
 #include "devices/StartupDevices.h"
 
 #include "core/Logging.h"
+#include "core/MainThread.h"
 #include "devices/BlueToothService.h"
 #include "devices/DensoSP1ToolService.h"
 #include "devices/GPSModel.h"
+#include "devices/SharedRfidSupervision.h"
+#include "devices/UFXXXXBlueToothService.h"
+#include "platform/TecReaderSuite.h"
 
 namespace StartupDevices {
 
@@ -16,19 +20,24 @@ void automaticBluetoothConnection() {
 }
 
 void openTecReader(const QString& model) {
-    qCInfo(lcDevices) << "TEC reader library not available for" << model;
+    runOnMainAndWait([&model] { UFXXXXBlueToothService::getInstance()->Open(model); });
 }
 
 QStringList tecBluetoothList() {
-    return {};
+    QStringList paired;
+    SharedRfidSupervision::instance()->getRfidSuite()->getBluetoothList(paired);
+    return paired;
 }
 
 void connectTecReader(const QString& serialNumber) {
-    qCInfo(lcDevices) << "TEC reader service not available to connect" << serialNumber;
+    UFXXXXBlueToothService* service = UFXXXXBlueToothService::getInstance();
+    runOffMain(
+        service, [service, serialNumber] { return service->connectionDeviceOpen(serialNumber); },
+        [serialNumber](int result) { qCInfo(lcDevices) << "TEC reader" << serialNumber << "reconnected:" << result; });
 }
 
 void clearTecDeviceInfo() {
-    qCInfo(lcDevices) << "TEC reader service not available to forget the linked reader";
+    UFXXXXBlueToothService::getInstance()->clearDeviceInfo();
 }
 
 void startSendGpsTimer() {
