@@ -4,11 +4,11 @@
 #include "core/Globe.h"
 #include "core/Tools.h"
 #include "devices/BlueToothService.h"
+#include "devices/UFXXXXBlueToothService.h"
 #include "settings/BluetoothInfoFooterView.h"
 #include "settings/BluetoothTypeViewController.h"
 #include "settings/LinkedReader.h"
 #include "settings/SettingTableCell.h"
-#include "settings/TecReaderLink.h"
 
 #include <QTimer>
 
@@ -82,7 +82,7 @@ void BluetoothInfoViewController::breakScannerLink() {
 }
 
 void BluetoothInfoViewController::breakTecLink() {
-    if (!TecReaderLink::claimed()) {
+    if (!UFXXXXBlueToothService::getInstance()->Claimed()) {
         auto* alert =
             new AlertPanel(Tools::getLocalizedString(QStringLiteral("UF2200_bluetooth_error")),
                            Tools::getLocalizedString(QStringLiteral("UF2200_bluetooth_not_connected")));
@@ -90,7 +90,7 @@ void BluetoothInfoViewController::breakTecLink() {
         alert->present(this);
         return;
     }
-    TecReaderLink::disconnectDevice();
+    UFXXXXBlueToothService::getInstance()->disconnectDevice();
     footerView->fadeOut({});
 }
 
@@ -100,8 +100,9 @@ void BluetoothInfoViewController::hiddenBluetoothDevice() {
 }
 
 void BluetoothInfoViewController::fillPanel() {
-    const std::optional<ReaderPanelLines> lines = readerPanelLines(
-        LinkedReader::fromUserDefaults(), TecReaderLink::claimed(), Globe::getInstall()->universalScanner);
+    const std::optional<ReaderPanelLines> lines =
+        readerPanelLines(LinkedReader::fromUserDefaults(), UFXXXXBlueToothService::getInstance()->Claimed(),
+                         Globe::getInstall()->universalScanner);
     if (lines)
         footerView->showLines(*lines);
     else

@@ -4,7 +4,7 @@
 #include "core/Tools.h"
 #include "settings/BlueToothViewController.h"
 #include "settings/SettingTableCell.h"
-#include "settings/UFReaderRules.h"
+#include "settings/UFReaderViewController.h"
 
 BluetoothTypeViewController::BluetoothTypeViewController(QWidget* parent)
     : SettingScreen(QStringLiteral("UF2200_bluetooth_scanner_type"), parent) {
@@ -35,6 +35,10 @@ void BluetoothTypeViewController::didSelectRow(int /*section*/, int row) {
     case universalScanner:
         Globe::getInstall()->isGotoContentView = true;
         return push(new BlueToothViewController);
+    case uf2200:
+        return push(new UF2200ViewController);
+    case uf3000:
+        return push(new UF3000ViewController);
     default:
         return;
     }

@@ -1,6 +1,6 @@
 #include "settings/LinkedReader.h"
 
-#include "settings/UFReaderRules.h"
+#include "devices/UFXXXXBlueToothService.h"
 
 #include <QSettings>
 
@@ -13,7 +13,7 @@ LinkedReader LinkedReader::fromUserDefaults() {
 }
 
 bool LinkedReader::isTecReader() const {
-    return type == UFModel::uf2200().model || type == UFModel::uf3000().model;
+    return UFXXXXBlueToothService::isTecModel(type);
 }
 
 std::optional<ReaderPanelLines> readerPanelLines(const LinkedReader& reader, bool tecClaimed,

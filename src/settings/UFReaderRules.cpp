@@ -1,12 +1,14 @@
 #include "settings/UFReaderRules.h"
 
+#include "devices/UFXXXXBlueToothService.h"
+
 const UFModel& UFModel::uf2200() {
-    static const UFModel model{QStringLiteral("UF-2200"), QStringLiteral("UF-3000"), true, false};
+    static const UFModel model{UFXXXXBlueToothService::uf2200, UFXXXXBlueToothService::uf3000, true, false};
     return model;
 }
 
 const UFModel& UFModel::uf3000() {
-    static const UFModel model{QStringLiteral("UF-3000"), QStringLiteral("UF-2200"), false, true};
+    static const UFModel model{UFXXXXBlueToothService::uf3000, UFXXXXBlueToothService::uf2200, false, true};
     return model;
 }
 
