@@ -13,5 +13,6 @@ struct ReaderBarcodeEntry {
 namespace ReaderBarcodeEntries {
 
 inline constexpr ReaderBarcodeEntry densoSP1{"DENSO SP1", false, true, false};
+inline constexpr ReaderBarcodeEntry tecUF{"TEC UF", true, true, true};
 
 } // namespace ReaderBarcodeEntries

@@ -109,6 +109,10 @@ void ViewController::inputEditDone(QWidget* sender) {
         globe->JSSetFocusBool = false;
         return;
     }
+    if (!globe->isKeyBoardShowed && inputs.size() == 1) {
+        resignFirstResponder(current);
+        UF2200StopScan();
+    }
     resignFirstResponder(current);
     const qsizetype position = inputs.indexOf(current.data());
     if (!current || position < 0)

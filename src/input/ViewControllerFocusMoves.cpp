@@ -186,6 +186,7 @@ void ViewController::textFieldDidBeginEditing(QWidget* input) {
     if (qobject_cast<RichBox*>(input))
         InputControl::of(input)->hDrectBorderStyle();
     scriptHooks->inputFocusChanged(input, true);
+    UF2200StartScan();
     // The sled starts once this editing call has returned.
     if (drivesSP1Sled())
         runOnMain([self = QPointer<ViewController>(this), started = QPointer<QWidget>(input)] {

@@ -92,10 +92,6 @@ void ViewController::keyboardDidHidden(const Notification& /*notification*/) {
     UF2200StopScan();
 }
 
-void ViewController::UF2200StopScan() {
-    qCDebug(lcInput) << "no TEC reader scans to stop";
-}
-
 // While a settings screen is open the keyboard is its own: its scroll area grows by the keyboard.
 bool ViewController::settingsTakeKeyboard() {
     const Globe* globe = Globe::getInstall();

@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -51,6 +52,7 @@ class TCPSocketClient;
 class TarvoJSPage;
 class Text;
 class UIScanImageTapGestureRecognizer;
+class TecReaderSuite;
 struct Component;
 struct FileEntity;
 struct GridEntity;
@@ -106,6 +108,7 @@ public:
     // Start and life.
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void doWork();
     void send();
     virtual void addNSNotificationCenter();
@@ -252,7 +255,8 @@ public:
     // The Done button over the number pad, which ends the focused input's editing.
     void configDoneButton();
     void removeDoneButtonInKeyBoard();
-    // Stops the TEC readers' scanning; there are no TEC readers yet.
+    // Keeps, stops or switches the TEC reader's reading when the focus may have moved
+    // (src/input/ViewControllerTecScan.cpp).
     virtual void UF2200StopScan();
     // The window the keyboard lies over, and the keyboard's frame in it; kept until another is found.
     QPointer<QWidget> keyboardWindow;
@@ -605,6 +609,29 @@ private:
     void buildGridCells(Grid* grid);
     ParkedAction parkedAction_ = ParkedAction::None;
     quint64 parkedOnPage_ = 0;
+
+    // The TEC UF readers (src/input/ViewControllerTecScan.cpp, ViewControllerTecSettings.cpp).
+public:
+    // Starts or keeps the reading the focused input wants.
+    void UF2200StartScan();
+    // The page goes out of sight: a running reading stops, whatever has the focus.
+    void UF2200StopOnLeaving();
+    // The tag IDs reported in this reading; present only while the same-tag filter is on.
+    std::optional<QStringList> UF2200ScanDataArray;
+
+private:
+    bool tecTagInput(QWidget* input);
+    bool tecReadingStillWanted(QWidget* input);
+    void startTecTagReading();
+    void startTecBarcodeReading();
+    void askTecStop(bool thenSwitch);
+    void tecReadingStopped(bool tags, bool thenSwitch);
+    void tecTagsReported(const QVariantMap& report);
+    void tecBarcodeReported(const QVariantMap& record);
+    bool runsOnMainThread(void (ViewController::*operation)());
+    void applyTecSetting(TecReaderSuite& tec, int position, const QString& field);
+    // A stop was asked of the library and has not completed yet.
+    bool tecStopPending_ = false;
 
     // Page file downloads and splash pages (ViewControllerDownloads.cpp, ViewControllerSplash.cpp).
 public:

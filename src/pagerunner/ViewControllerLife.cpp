@@ -197,6 +197,11 @@ void ViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
 }
 
+void ViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    UF2200StopOnLeaving();
+}
+
 // The page that came with the last stored batch record.
 void ViewController::showHeldBackPage() {
     Globe* globe = Globe::getInstall();

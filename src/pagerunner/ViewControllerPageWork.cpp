@@ -31,13 +31,3 @@ void ViewController::printComplete(int result, const QString& url) {
     qCInfo(lcPageRunner) << "print result" << result;
     socketClient->sendDataToServer(socketClient->setURL(Print::resultUrl(url, result)));
 }
-
-void ViewController::UF2200RfidChannel() {
-    qCInfo(lcPageRunner) << "no TEC reader service yet for the RFID channel"
-                         << Globe::getInstall()->UF2200channel.get();
-}
-
-void ViewController::UF2200RfidConfig() {
-    qCInfo(lcPageRunner) << "no TEC reader service yet for the RFID settings"
-                         << Globe::getInstall()->UF2200Config.get();
-}

@@ -120,6 +120,7 @@ void ViewController::buildTail(const PageArray& entities, ScrollView* container,
     if (mainBuild && hasSplash && !hasFileDownload && controls_.allDownLoadFile->isEmpty())
         startSplashTimer();
     showDrawnQRPictures();
+    UF2200StopScan();
 }
 
 // With files to download, a splash counts from the end of the downloads.

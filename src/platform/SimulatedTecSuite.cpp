@@ -333,16 +333,21 @@ TecResult SimulatedTecSuite::releaseDevice() {
     return 0;
 }
 
-bool SimulatedTecSuite::knows(const QString& name) const {
-    return paired_.contains(name) || bleReaders_.contains(name);
+// A reader answers to its name and to the serial number its name starts with.
+std::optional<QString> SimulatedTecSuite::readerNamed(const QString& name) const {
+    for (const QString& reader : paired_ + bleReaders_)
+        if (reader == name || reader.left(serialLength) == name)
+            return reader;
+    return std::nullopt;
 }
 
 TecResult SimulatedTecSuite::claimDevice(const QString& name, StateHandler onState) {
     record(QStringLiteral("claimDevice"), {name});
     QMutexLocker lock(&mutex_);
-    if (!knows(name))
+    const std::optional<QString> known = readerNamed(name);
+    if (!known)
         return unknownReader;
-    const Reader reader = readers_.value(name);
+    const Reader reader = readers_.value(*known);
     switch (reader.outcome) {
     case TecClaimOutcome::Refuse:
         return reader.refusal;
@@ -352,7 +357,7 @@ TecResult SimulatedTecSuite::claimDevice(const QString& name, StateHandler onSta
         deliver([onState] { onState(tecStateLost); });
         return 0;
     case TecClaimOutcome::Connect:
-        claimed_ = name;
+        claimed_ = *known;
         stateHandler_ = onState;
         deliver([onState] { onState(tecStateConnected); });
         return 0;

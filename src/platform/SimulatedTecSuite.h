@@ -56,6 +56,8 @@ public:
     static constexpr TecResult unknownReader = 9;
     // The code of a reading or settings call without a claimed reader.
     static constexpr TecResult notClaimed = 8;
+    // A reader's name starts with its serial number.
+    static constexpr qsizetype serialLength = 12;
 
     void pair(const QString& name);
     void addBleReader(const QString& name);
@@ -147,7 +149,7 @@ private:
     void deliver(std::function<void()> fn);
     TecResult settingsCall(const QString& name, const QVariantList& arguments,
                            const std::function<void(SimulatedTecReaderSettings&)>& apply);
-    bool knows(const QString& name) const;
+    std::optional<QString> readerNamed(const QString& name) const;
 
     mutable QMutex mutex_;
     QThread thread_;

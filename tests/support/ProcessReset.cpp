@@ -5,11 +5,13 @@
 #include "core/RWFile.h"
 #include "devices/BlueToothService.h"
 #include "devices/GPSModel.h"
+#include "devices/UFXXXXBlueToothService.h"
 #include "pagelink/DBHelper.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/TCPSocketClient.h"
 #include "platform/SimulatedBleCentral.h"
 #include "platform/SimulatedCordlessScanners.h"
+#include "platform/SimulatedTecSuite.h"
 #include "script/JSExecute.h"
 
 #include <QApplication>
@@ -62,6 +64,9 @@ void ProcessReset::restartInstances() {
     ProcessInstance<BlueToothService>::restart();
     SimulatedBleRadio::getInstance()->reset();
     SimulatedCordlessScanners::getInstance()->reset();
+    // The library's thread first runs what it holds for the service.
+    SimulatedTecSuite::getInstance()->reset();
+    ProcessInstance<UFXXXXBlueToothService>::restart();
 }
 
 void ProcessReset::OnTestStart(const ::testing::TestInfo&) {
