@@ -1,4 +1,3 @@
-#include "EventWait.h"
 #include "ServedTerminal.h"
 
 #include "controls/ActivityIndicatorView.h"
@@ -173,7 +172,8 @@ TEST_F(ReaderPairing, ABluetoothScannerIsPairedFromTheListOfNamedPeripherals) {
     EXPECT_EQ(rowText(list, 0), "Ring scanner");
 
     QStringList states;
-    choose(list, 0);
+    // The list shows the connecting row before the radio answers.
+    list->settingTable()->selectRow(0, 0);
     states << list->blueToothDevice.value(0).state;
     ASSERT_TRUE(waitUntil([&] { return list->blueToothDevice.value(0).state == "2"; }));
     states << list->blueToothDevice.value(0).state;
