@@ -18,7 +18,8 @@ bool tecReaderLinked() {
 } // namespace
 
 void ViewController::gotoExpSmpViewController(const QString& epc) {
-    if (tecReaderLinked())
+    // The dialog page controller has no SP1 sled: its finder is always the TEC reader's.
+    if (tecReaderLinked() || !drivesSP1Sled())
         TagFinderScreens::pushExpSmpViewController(this, epc);
     else if (drivesSP1Sled() && DensoSP1ToolService::getInstance()->scannerConnected)
         TagFinderScreens::pushLocateTagViewController(this, epc);

@@ -32,6 +32,14 @@ QStringList ReaderConsoleArguments::words(const QString& arguments) {
     return arguments.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
+std::optional<int> ReaderConsoleArguments::number(const QString& text, int lowest, int highest) {
+    bool parsed = false;
+    const int value = text.toInt(&parsed);
+    if (!parsed || value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
 ReaderConsole::ReaderConsole(QList<ReaderConsoleFamily> families, QObject* parent)
     : QObject(parent), families_(std::move(families)) {}
 

@@ -29,12 +29,15 @@ QList<ReaderConsoleFamily> readerConsoleFamilies();
 ReaderConsoleFamily sledConsoleFamily();
 ReaderConsoleFamily bleConsoleFamily();
 ReaderConsoleFamily cordlessConsoleFamily();
+ReaderConsoleFamily tecConsoleFamily();
 
 // What the commands read from their arguments.
 namespace ReaderConsoleArguments {
 // Pairs of hexadecimal digits; nothing for any other text.
 std::optional<QByteArray> hexBytes(const QString& text);
 QStringList words(const QString& arguments);
+// A decimal number within the bounds; nothing for any other text.
+std::optional<int> number(const QString& text, int lowest, int highest);
 } // namespace ReaderConsoleArguments
 
 // Drives the simulated readers at run time: one command a line, "<family> <command> <arguments>",

@@ -6,5 +6,6 @@ QList<ReaderConsoleFamily> readerConsoleFamilies() {
         sledConsoleFamily(),
         bleConsoleFamily(),
         cordlessConsoleFamily(),
+        tecConsoleFamily(),
     };
 }

@@ -30,7 +30,7 @@ TEST_F(ReaderConsoleTest, MalformedLinesAreRefusedWithTheirReason) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "error: empty line"},
         {"   ", "error: empty line"},
-        {"tec barcode A 1", "error: unknown reader tec"},
+        {"uhf barcode A 1", "error: unknown reader uhf"},
         {"sp1", "error: missing command after sp1"},
         {"sp1 jump", "error: unknown command sp1 jump"},
         {"SP1 attach SP1-QUBi", "error: unknown reader SP1"},
