@@ -249,6 +249,20 @@ TEST_F(TecPairingScreens, TheInformationPanelShowsAClaimedReaderAndAShutDownFade
     ASSERT_TRUE(waitUntil([&] { return info->footerView->isHidden(); }, 3000));
 }
 
+TEST_F(TecPairingScreens, AShutDownWithoutTheInformationScreenChangesNoScreen) {
+    library()->addBleReader(QStringLiteral("A1B2C3D4E5F6"));
+    claim(QStringLiteral("UF-3000"), QStringLiteral("A1B2C3D4E5F6"));
+    back();
+    SettingMainController* main = mainScreen();
+    ASSERT_TRUE(main);
+    ASSERT_FALSE(navigation->viewControllerOfClass("BluetoothInfoViewController"));
+    ASSERT_FALSE(library()->loseReader());
+    ASSERT_TRUE(waitUntil([&] { return shownAlert() != nullptr; }));
+    EXPECT_EQ(top(), main);
+    EXPECT_EQ(navigation->count(), 2);
+    EXPECT_FALSE(service()->Claimed());
+}
+
 TEST_F(TecPairingScreens, BreakingAClaimedLinkFromThePanelDisconnectsAfterTheConfirmation) {
     library()->addBleReader(QStringLiteral("A1B2C3D4E5F6"));
     claim(QStringLiteral("UF-3000"), QStringLiteral("A1B2C3D4E5F6"));
