@@ -7,22 +7,38 @@
 #include <QPointer>
 #include <QPushButton>
 
+namespace {
+
+void styleBarButton(QPushButton* button) {
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: #007aff; border: none; font-size: 17px; }"));
+    button->setCursor(Qt::PointingHandCursor);
+    // A bar button leaves the field being edited as it is; the screen decides what to do with it.
+    button->setFocusPolicy(Qt::NoFocus);
+}
+
+constexpr int barMargin = 4;
+
+} // namespace
+
 NavigationBar::NavigationBar(QWidget* parent)
-    : QWidget(parent), title_(new QLabel(this)), left_(new QPushButton(this)) {
+    : QWidget(parent), title_(new QLabel(this)), left_(new QPushButton(this)), right_(new QPushButton(this)) {
     setObjectName(QStringLiteral("NavigationBar"));
     QFont bold = title_->font();
     bold.setPixelSize(17);
     bold.setBold(true);
     title_->setFont(bold);
     title_->setAlignment(Qt::AlignCenter);
-    left_->setFlat(true);
-    left_->setStyleSheet(QStringLiteral("QPushButton { color: #007aff; border: none; font-size: 17px; }"));
-    left_->setCursor(Qt::PointingHandCursor);
-    // A bar button leaves the field being edited as it is; the screen decides what back does with it.
-    left_->setFocusPolicy(Qt::NoFocus);
+    styleBarButton(left_);
+    styleBarButton(right_);
+    right_->hide();
+    // An action may pop the screen and with it this bar's item; each runs a copy.
     connect(left_, &QPushButton::clicked, this, [this] {
-        // The action may pop the screen and with it this bar's item; run a copy.
         if (const std::function<void()> action = leftAction_)
+            action();
+    });
+    connect(right_, &QPushButton::clicked, this, [this] {
+        if (const std::function<void()> action = rightAction_)
             action();
     });
 }
@@ -42,7 +58,52 @@ void NavigationBar::showItem(const NavigationItem* item, std::function<void()> s
         leftAction_ = nullptr;
     }
     left_->setVisible(static_cast<bool>(leftAction_));
+    showRightItem(item);
     layoutBar();
+}
+
+void NavigationBar::showRightItem(const NavigationItem* item) {
+    if (rightHolder_)
+        rightHolder_->hide();
+    rightHolder_ = nullptr;
+    rightAction_ = nullptr;
+    if (item && item->rightBarCustomView()) {
+        rightHolder_ = holderOf(item->rightBarCustomView());
+        rightHolder_->show();
+    } else if (item && item->hasRightBarButton()) {
+        right_->setText(item->rightBarButtonTitle());
+        rightAction_ = [item = QPointer<const NavigationItem>(item)] {
+            if (item)
+                item->triggerRightBarButton();
+        };
+    }
+    right_->setVisible(static_cast<bool>(rightAction_));
+}
+
+QWidget* NavigationBar::holderOf(QWidget* view) {
+    if (QWidget* holder = view->parentWidget(); holder && holder->parentWidget() == this)
+        return holder;
+    auto* holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("rightBarHolder"));
+    // A new parent hides a widget; the view keeps the visibility it had.
+    const bool hidden = view->isHidden();
+    view->setParent(holder);
+    view->move(0, 0);
+    view->setVisible(!hidden);
+    holder->resize(view->size());
+    connect(view, &QObject::destroyed, holder, &QObject::deleteLater);
+    return holder;
+}
+
+QString NavigationBar::rightButtonTitle() const {
+    return right_->isHidden() ? QString() : right_->text();
+}
+
+QWidget* NavigationBar::rightView() const {
+    if (!rightHolder_)
+        return nullptr;
+    const QList<QWidget*> views = rightHolder_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return views.value(0);
 }
 
 QString NavigationBar::title() const {
@@ -67,7 +128,16 @@ void NavigationBar::resizeEvent(QResizeEvent* event) {
 
 void NavigationBar::layoutBar() {
     const int buttonWidth = left_->isHidden() ? 0 : left_->sizeHint().width() + 8;
-    left_->setGeometry(4, statusBand, buttonWidth, barHeight);
-    const int side = std::max(buttonWidth + 4, 60);
+    left_->setGeometry(barMargin, statusBand, buttonWidth, barHeight);
+    int rightWidth = 0;
+    if (rightHolder_) {
+        rightWidth = rightHolder_->width();
+        rightHolder_->move(width() - barMargin - rightWidth,
+                           statusBand + (barHeight - rightHolder_->height()) / 2);
+    } else if (!right_->isHidden()) {
+        rightWidth = right_->sizeHint().width() + 8;
+        right_->setGeometry(width() - barMargin - rightWidth, statusBand, rightWidth, barHeight);
+    }
+    const int side = std::max({buttonWidth + barMargin, rightWidth + barMargin, 60});
     title_->setGeometry(side, statusBand, std::max(width() - 2 * side, 0), barHeight);
 }

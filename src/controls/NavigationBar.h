@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -9,7 +10,8 @@ class QLabel;
 class QPushButton;
 
 // The bar over the screens of the navigation stack: a band for the status bar, then the title of
-// the screen on top in the middle and its left bar button. The standard back button reads "Back".
+// the screen on top in the middle, its left bar button and its right bar item. The standard back
+// button reads "Back".
 class NavigationBar : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +29,10 @@ public:
     QString title() const;
     QString leftButtonTitle() const;
     QPushButton* leftButton() const { return left_; }
+    QString rightButtonTitle() const;
+    QPushButton* rightButton() const { return right_; }
+    // The right bar view of the item shown, or nothing.
+    QWidget* rightView() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,8 +40,14 @@ protected:
 
 private:
     void layoutBar();
+    void showRightItem(const NavigationItem* item);
+    // The bar's holder of a screen's right bar view, made on its first showing.
+    QWidget* holderOf(QWidget* view);
 
     QLabel* title_;
     QPushButton* left_;
     std::function<void()> leftAction_;
+    QPushButton* right_;
+    std::function<void()> rightAction_;
+    QPointer<QWidget> rightHolder_;
 };

@@ -79,6 +79,7 @@ public:
     void setBlueToothDataDelegate(QObject* delegate) { dataDelegate_ = delegate; }
     void setBlueToothNameDelegate(QObject* delegate) { nameDelegate_ = delegate; }
     QObject* blueToothDataDelegate() const { return dataDelegate_; }
+    QObject* blueToothNameDelegate() const { return nameDelegate_; }
     // When set, the next sighting of the saved scanner connects it and clears the flag.
     void setDelegateBool(bool armed) { delegateBool_ = armed; }
     bool delegateBool() const { return delegateBool_; }

@@ -7,6 +7,7 @@
 #include "core/Tools.h"
 #include "pagelink/RequestFlow.h"
 #include "platform/CameraFrameSource.h"
+#include "settings/BluetoothInfoViewController.h"
 #include "settings/ConfigQRCode.h"
 #include "settings/GPSSettingViewController.h"
 #include "settings/GroupedTable.h"
@@ -174,23 +175,11 @@ void SettingMainController::didSelectRow(int section, int row) {
     case identifiers:
         globe->isGotoContentView = true;
         return push(new SettingUISIViewController);
+    case bluetooth:
+        return push(new BluetoothInfoViewController);
     default:
-        return screenNotBuilt(row);
+        qCWarning(lcSettings) << "no settings row" << row;
     }
-}
-
-void SettingMainController::screenNotBuilt(int row) {
-    qCInfo(lcSettings) << "the settings screen of row" << row << "is not built yet";
-}
-
-void SettingMainController::push(QWidget* screen) {
-    BaseNavigationController* navigation = navigationController();
-    if (!navigation) {
-        qCWarning(lcSettings) << "no navigation stack to show" << screen->objectName();
-        delete screen;
-        return;
-    }
-    navigation->pushViewController(screen, true);
 }
 
 void SettingMainController::openCodePageList() {

@@ -55,10 +55,7 @@ protected:
 private:
     void openCodePageList();
     void openCommunication();
-    void push(QWidget* screen);
     void refuse(const QString& code);
-    // The rows whose screens come with their own work.
-    static void screenNotBuilt(int row);
 
     // The codes refused while the reader is open: a code held in front of the camera is read in
     // every frame, and its toast, which takes the touches while it shows, comes once.

@@ -6,6 +6,7 @@
 #include "controls/NavigationItem.h"
 #include "controls/ScrollView.h"
 #include "core/Globe.h"
+#include "core/Logging.h"
 #include "core/Tools.h"
 #include "settings/GroupedTable.h"
 
@@ -64,4 +65,20 @@ void SettingScreen::popToPosition(int position) {
     if (BaseNavigationController* navigation = navigationController())
         navigation->popToViewController(position + (Globe::getInstall()->isInBatchSendController ? 1 : 0),
                                         true);
+}
+
+void SettingScreen::push(QWidget* screen) {
+    BaseNavigationController* navigation = navigationController();
+    if (!navigation) {
+        qCWarning(lcSettings) << "no navigation stack to show" << screen->objectName();
+        delete screen;
+        return;
+    }
+    navigation->pushViewController(screen, true);
+}
+
+void SettingScreen::popScreen() {
+    BaseNavigationController* navigation = navigationController();
+    if (navigation && navigation->topViewController() == this)
+        navigation->popViewControllerAnimated(true);
 }

@@ -29,6 +29,12 @@ public:
     // sending screen is open.
     void popToPosition(int position);
 
+protected:
+    // Pushes a screen above this one; without a navigation stack the screen is dropped.
+    void push(QWidget* screen);
+    // Pops this screen when it is on top.
+    void popScreen();
+
 private:
     void layoutArea(int width, int height);
 

@@ -62,6 +62,19 @@ SettingTableCell* SettingTableCell::editCell(const QString& text, const QString&
     return cell;
 }
 
+SettingTableCell* SettingTableCell::detailCell(const QString& text, const QString& detail) {
+    auto* cell = new SettingTableCell;
+    cell->label_ = taggedLabel(cell, labelTag);
+    cell->label_->setText(text);
+    cell->label_->setStyleSheet(QStringLiteral("font-size: 14px; color: black;"));
+    cell->value_ = taggedLabel(cell, valueTag);
+    cell->value_->setText(detail);
+    cell->value_->setStyleSheet(QStringLiteral("font-size: 12px; color: black;"));
+    cell->value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cell->layoutCell();
+    return cell;
+}
+
 SettingTableCell* SettingTableCell::checkCell(const QString& text, bool checked) {
     auto* cell = new SettingTableCell;
     cell->label_ = taggedLabel(cell, labelTag);
@@ -129,8 +142,9 @@ void SettingTableCell::layoutCell() {
         field_->setGeometry(x + labelWidth + 8, 0, std::max(width() - x - labelWidth - 23, 0), h);
         return;
     }
-    const int right = width() - 30;
-    disclosure_->setGeometry(right + 8, 0, 20, h);
+    const int right = width() - (disclosure_ ? 30 : rightMargin);
+    if (disclosure_)
+        disclosure_->setGeometry(right + 8, 0, 20, h);
     if (value_) {
         const int labelWidth = std::min(label_->sizeHint().width(), (right - x) / 2);
         label_->setGeometry(x, 0, labelWidth, h);

@@ -21,6 +21,8 @@ public:
     // An image (nothing for none), a label and, unless withValue is false, a value label.
     static SettingTableCell* codeSettingCell(const QString& image, const QString& text, bool withValue);
     static SettingTableCell* editCell(const QString& text, const QString& value);
+    // A row of the value style ("BlueToothTableViewCell"): a title at the left, a detail at the right.
+    static SettingTableCell* detailCell(const QString& text, const QString& detail);
     // A plain row with a check mark when checked.
     static SettingTableCell* checkCell(const QString& text, bool checked);
     bool isChecked() const { return checked_; }

@@ -6,6 +6,7 @@
 #include "core/RWFile.h"
 #include "devices/GPSModel.h"
 #include "platform/ProgressOverlay.h"
+#include "settings/BluetoothInfoViewController.h"
 #include "settings/GroupedTable.h"
 #include "settings/MutiOptionController.h"
 #include "settings/SettingChangedAlertDelegate.h"
@@ -110,11 +111,10 @@ TEST_F(MainSettings, TheCodePageChosenAgainWritesNothing) {
     EXPECT_FALSE(controller->settingChangeAlert);
 }
 
-TEST_F(MainSettings, RowsOfScreensStillToComeStayOnTheMainScreen) {
-    LogCapture log("tarvo.settings");
-    screen->settingTable()->selectRow(0, 4);
-    EXPECT_EQ(top(), screen);
-    EXPECT_EQ(log.count(QStringLiteral("not built yet")), 1);
+TEST_F(MainSettings, TheBluetoothRowOpensTheReaderInformationWithoutMarkingAVisit) {
+    screen->settingTable()->selectRow(0, SettingMainController::bluetooth);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(qobject_cast<BluetoothInfoViewController*>(top()));
     EXPECT_FALSE(globe()->isGotoContentView);
 }
 
