@@ -23,16 +23,21 @@ void ActivityIndicatorView::stopAnimating() {
     hide();
 }
 
+void ActivityIndicatorView::setSpokeColour(const QColor& colour) {
+    spokeColour_ = colour;
+    update();
+}
+
 void ActivityIndicatorView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal side = std::min(width(), height());
     painter.translate(width() / 2.0, height() / 2.0);
-    QPen pen(Qt::gray, side / 14.0, Qt::SolidLine, Qt::RoundCap);
+    QPen pen(spokeColour_, side / 14.0, Qt::SolidLine, Qt::RoundCap);
     for (int i = 0; i < spokes; ++i) {
         // The spoke of the current step is brightest; the ones behind it fade.
         const int age = (step_ - i + spokes) % spokes;
-        QColor colour(0x8e, 0x8e, 0x93);
+        QColor colour = spokeColour_;
         colour.setAlphaF(1.0 - age / qreal(spokes + 2));
         pen.setColor(colour);
         painter.setPen(pen);

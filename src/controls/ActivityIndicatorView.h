@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QTimer>
 #include <QWidget>
 
@@ -16,6 +17,7 @@ public:
     void startAnimating();
     void stopAnimating();
     bool isAnimating() const { return timer_.isActive(); }
+    void setSpokeColour(const QColor& colour);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,4 +25,5 @@ protected:
 private:
     QTimer timer_;
     int step_ = 0;
+    QColor spokeColour_{0x8e, 0x8e, 0x93};
 };

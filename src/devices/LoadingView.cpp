@@ -1,6 +1,6 @@
 #include "devices/LoadingView.h"
 
-#include "devices/ActivityIndicatorView.h"
+#include "controls/ActivityIndicatorView.h"
 
 #include <QEvent>
 #include <QGraphicsBlurEffect>
@@ -19,6 +19,7 @@ LoadingView::LoadingView(const std::optional<QString>& text, QWidget* parent)
     : QWidget(parent), text_(text), blurView_(new QWidget(this)), vibrancyView_(new QWidget(this)),
       activityIndictor_(new ActivityIndicatorView(this)), label_(new QLabel(this)) {
     setObjectName(QStringLiteral("LoadingView"));
+    activityIndictor_->setSpokeColour(Qt::white);
     // The light blur: a frosted panel whose edge is softened; the texts above it stay sharp.
     blurView_->setObjectName(QStringLiteral("loadingBlur"));
     blurView_->setStyleSheet(QStringLiteral("#loadingBlur { background: rgba(235, 235, 235, 225); }"));

@@ -1,6 +1,7 @@
 #include "devices/SharedRfidSupervision.h"
 
 #include "core/Logging.h"
+#include "devices/RfidAccessPassword.h"
 #include "platform/SimulatedTecSuite.h"
 
 #include <mutex>
@@ -17,11 +18,11 @@ SharedRfidSupervision::SharedRfidSupervision() : suite_(SimulatedTecSuite::getIn
 int SharedRfidSupervision::rfidWriteUII(const QString& tagId, const QString& destinationId) const {
     constexpr int startWord = 4;
     constexpr qint32 noTimeout = -1;
-    constexpr quint32 noPassword = 0;
-    return suite_->writeTagID(tagId, destinationId, startWord, noTimeout, noPassword, [](TecResult result) {
-        if (result == 0)
-            qCInfo(lcDevices) << "TEC tag ID written";
-        else
-            qCWarning(lcDevices) << "TEC tag ID write failed:" << result;
-    });
+    return suite_->writeTagID(tagId, destinationId, startWord, noTimeout, RfidAccessPassword::value(),
+                              [](TecResult result) {
+                                  if (result == 0)
+                                      qCInfo(lcDevices) << "TEC tag ID written";
+                                  else
+                                      qCWarning(lcDevices) << "TEC tag ID write failed:" << result;
+                              });
 }

@@ -12,7 +12,8 @@ public:
     TecReaderSuite* getRfidSuite() const { return suite_; }
 
     // The script's tag-ID write: the tag's ID is replaced by the destination ID from word 4, with no
-    // time-out and no password; the library's later answer is only logged. The call's own result.
+    // time-out and the configured access password; the library's later answer is only logged. The
+    // call's own result.
     int rfidWriteUII(const QString& tagId, const QString& destinationId) const;
 
 private:

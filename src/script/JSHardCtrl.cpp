@@ -1,8 +1,9 @@
 #include "script/JSHardCtrl.h"
 
+#include "devices/SharedRfidSupervision.h"
 #include "script/JSExecute.h"
-#include "script/ScriptDeviceSeams.h"
 
 int JSHardCtrl::rfidWriteUII(const QJSValue& tagId, const QJSValue& destinationId) {
-    return ScriptDeviceSeams::writeTagId(JSExecute::textOf(tagId), JSExecute::textOf(destinationId));
+    return SharedRfidSupervision::instance()->rfidWriteUII(JSExecute::textOf(tagId),
+                                                           JSExecute::textOf(destinationId));
 }

@@ -1,8 +1,8 @@
 #include "script/JSRfidReadWrite.h"
 
 #include "core/MainThread.h"
+#include "devices/RFIDReadWrite.h"
 #include "script/JSExecute.h"
-#include "script/ScriptDeviceSeams.h"
 
 namespace {
 
@@ -11,15 +11,17 @@ constexpr int kTidBank = 2;
 } // namespace
 
 JSRfidReadWrite::JSRfidReadWrite() {
-    ScriptDeviceSeams::registerScriptRfid(this);
+    RFIDReadWrite::getInstence()->setJsRfid(this);
 }
 
 bool JSRfidReadWrite::rfidRead(const QJSValue& tag, const QJSValue&) {
-    return ScriptDeviceSeams::readTagMemory(JSExecute::textOf(tag), kTidBank);
+    // The sled answers its library's result code, 0 when nothing was sent.
+    return RFIDReadWrite::getInstence()->readMemoryWithData(JSExecute::textOf(tag), kTidBank) != 0;
 }
 
 bool JSRfidReadWrite::rfidWrite(const QJSValue& data, const QJSValue& value) {
-    return ScriptDeviceSeams::writeTagData(JSExecute::textOf(data), JSExecute::textOf(value));
+    return RFIDReadWrite::getInstence()->rfidWriteData(JSExecute::textOf(data), JSExecute::textOf(value)) !=
+           0;
 }
 
 void JSRfidReadWrite::setOnReadTidListener(const QJSValue& name) {

@@ -1,7 +1,7 @@
 #include "FakeTonePlayers.h"
 #include "LogCapture.h"
 
-#include "devices/ActivityIndicatorView.h"
+#include "controls/ActivityIndicatorView.h"
 #include "devices/DropDownTextField.h"
 #include "devices/LoadingView.h"
 #include "devices/LocateConstants.h"

@@ -3,6 +3,7 @@
 #include "controls/AlertPanel.h"
 #include "core/Globe.h"
 #include "core/MainThread.h"
+#include "core/RWFile.h"
 #include "core/Tools.h"
 #include "devices/SharedRfidSupervision.h"
 #include "devices/UFXXXXBlueToothService.h"
@@ -289,6 +290,11 @@ TEST_F(TecReaderServiceTest, TheScriptTagIdWriteGoesToTheClaimedReader) {
     library()->setSettingsResult(0);
     EXPECT_EQ(SharedRfidSupervision::instance()->rfidWriteUII("300A", "300B"), 0);
     EXPECT_EQ(library()->calls().last().arguments, QVariantList({"300A", "300B", 4, -1, 0U}));
+    RWFile::getInstance()->copyFile();
+    RWFile::getInstance()->writePropertiesToFile(QStringLiteral("rfid_access_password"),
+                                                 QStringLiteral("0000ABCD"));
+    SharedRfidSupervision::instance()->rfidWriteUII("300A", "300B");
+    EXPECT_EQ(library()->calls().last().arguments.last(), QVariant(0xABCDU));
 }
 
 } // namespace

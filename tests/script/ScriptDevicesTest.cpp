@@ -1,7 +1,11 @@
 #include "ScriptFixture.h"
 
+#include "core/RWFile.h"
 #include "devices/GPSRecord.h"
+#include "devices/RFIDReadWrite.h"
 #include "platform/CameraFrameSource.h"
+#include "platform/SimulatedAsReaderSled.h"
+#include "platform/SimulatedTecSuite.h"
 #include "script/JSRfidReadWrite.h"
 
 #include <QTemporaryDir>
@@ -73,10 +77,35 @@ TEST_F(ScriptDevices, GpsObjectsForwardToTheGpsService) {
     EXPECT_EQ(run("gps.stop(); gps.getStatus()"), QStringLiteral("false"));
 }
 
-TEST_F(ScriptDevices, ReaderCallsWithNoReaderAnswerFailure) {
-    EXPECT_EQ(run("var r = new RFIDReadWrite(); [r.rfidRead('E200', 0), r.rfidWrite('E200', 'E201'), "
-                  "new HardCtrl().rfidWriteUII('E200', 'E201')].join('|')"),
-              QStringLiteral("false|false|-1"));
+// The script's memory read and write reach the sled with the configured password (a read only once
+// the sled is bound), the sled's answer reaches the newest object's listener, and the TEC tag-ID
+// write answers the suite's refusal while no reader is claimed.
+TEST_F(ScriptDevices, ReaderCallsReachTheSledAndTheTecSuite) {
+    RWFile::getInstance()->copyFile();
+    RWFile::getInstance()->writePropertiesToFile(QStringLiteral("rfid_access_password"),
+                                                 QStringLiteral("0000ABCD"));
+    SimulatedAsReaderSled* sled = SimulatedAsReaderSled::getInstance();
+    EXPECT_EQ(
+        run("reader = new RFIDReadWrite(); reader.setOnReadTidListener('tid'); reader.rfidRead('E200', 0)"),
+        QStringLiteral("false"));
+    sled->plug(true);
+    RFIDReadWrite::getInstence()->creatDevice();
+    EXPECT_EQ(run("[reader.rfidRead('E200', 0), reader.rfidWrite('E200', '3034')].join('|')"),
+              QStringLiteral("true|true"));
+    const SimulatedSledDeviceState state = sled->state();
+    ASSERT_EQ(state.reads.size(), 1);
+    EXPECT_EQ(state.reads[0].accessPassword, 0xABCDu);
+    EXPECT_EQ(state.reads[0].bank, 2);
+    EXPECT_EQ(state.reads[0].epc, QByteArray::fromHex("e200"));
+    ASSERT_EQ(state.writes.size(), 1);
+    EXPECT_EQ(state.writes[0].accessPassword, 0xABCDu);
+    EXPECT_EQ(state.writes[0].data, QByteArray::fromHex("3034"));
+
+    ASSERT_FALSE(sled->sendMemory(QByteArray::fromHex("e28011")));
+    EXPECT_TRUE(waitUntil([&] { return !session(QStringLiteral("tid")).isEmpty(); }));
+    EXPECT_EQ(session(QStringLiteral("tid")), QStringLiteral("e200|E28011"));
+    EXPECT_EQ(run("new HardCtrl().rfidWriteUII('E200', 'E201')"),
+              QString::number(SimulatedTecSuite::notClaimed));
 }
 
 // The service calls back with the reader's data; a listener the script has not set is not called,
