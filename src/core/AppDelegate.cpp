@@ -13,6 +13,7 @@
 #include "core/Tools.h"
 #include "core/UserActivity.h"
 #include "devices/StartupDevices.h"
+#include "devices/UFXXXXBlueToothService.h"
 #include "input/CameraReaderTorch.h"
 #include "pagerunner/MainPageController.h"
 #include "platform/CrashReporter.h"
@@ -217,7 +218,7 @@ void AppDelegate::automaticallyDeleteImages(const QString& rule) {
 void AppDelegate::linkBluetoothDevice() {
     const QSettings defaults;
     const QString type = defaults.value(QStringLiteral("BluetoothType")).toString();
-    if (type != QLatin1String("UF-2200") && type != QLatin1String("UF-3000")) {
+    if (!UFXXXXBlueToothService::isTecModel(type)) {
         Globe::getInstall()->universalScanner = false;
         StartupDevices::automaticBluetoothConnection();
         return;

@@ -2,6 +2,7 @@
 #include "pagerunner/ViewController.h"
 
 #include "devices/TagFinderScreens.h"
+#include "devices/UFXXXXBlueToothService.h"
 
 #include <QSettings>
 
@@ -10,9 +11,8 @@ namespace {
 // A stored switch without a TEC reader type is a forgotten link, not a reader.
 bool tecReaderLinked() {
     const QSettings defaults;
-    const QString type = defaults.value(QStringLiteral("BluetoothType")).toString();
     return defaults.value(QStringLiteral("BluetoothSwitch")).toBool() &&
-           (type == QLatin1String("UF-2200") || type == QLatin1String("UF-3000"));
+           UFXXXXBlueToothService::isTecModel(defaults.value(QStringLiteral("BluetoothType")).toString());
 }
 
 } // namespace

@@ -110,7 +110,7 @@ TEST_F(MorePagesServed, ADialogCommitsInsideItsBoxAndClosesBackToThePage) {
     press(controller, 0);
     ASSERT_TRUE(waitUntil([this] { return dialog() && !dialog()->controls().allButtons.isEmpty(); }));
     goTo(QStringLiteral("more")); // a normal answer closes the dialog
-    ASSERT_TRUE(waitUntil([this] { return !dialog() && controller->controls().allButtons.size() == 8; }));
+    ASSERT_TRUE(waitUntil([this] { return !dialog() && controller->controls().allButtons.size() == 9; }));
 }
 
 TEST_F(MorePagesServed, ASubPageOpensAsAPopUpAndTheCommitSendsItsInputs) {
