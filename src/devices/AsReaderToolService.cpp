@@ -4,9 +4,9 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
-#include "devices/ReportOnMain.h"
 #include "core/NotificationCenter.h"
 #include "core/Tools.h"
+#include "devices/ReportOnMain.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "devices/RFIDReadWrite.h"
 
 #include "core/Logging.h"
-#include "devices/ReportOnMain.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
+#include "devices/ReportOnMain.h"
 #include "devices/RfidAccessPassword.h"
 #include "devices/RfidScriptReceiver.h"
 

@@ -33,7 +33,9 @@ void connectTecReader(const QString& serialNumber) {
     UFXXXXBlueToothService* service = UFXXXXBlueToothService::getInstance();
     runOffMain(
         service, [service, serialNumber] { return service->connectionDeviceOpen(serialNumber); },
-        [serialNumber](int result) { qCInfo(lcDevices) << "TEC reader" << serialNumber << "reconnected:" << result; });
+        [serialNumber](int result) {
+            qCInfo(lcDevices) << "TEC reader" << serialNumber << "reconnected:" << result;
+        });
 }
 
 void clearTecDeviceInfo() {

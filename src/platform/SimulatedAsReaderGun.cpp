@@ -72,11 +72,11 @@ public:
     bool setBarcodeParam(const AsReaderBarcodeParam& param) override {
         bool known = false;
         gun_.set(QStringLiteral("setBarcodeParam %1 %2").arg(param.number).arg(int(param.enabled)),
-            [&](SimulatedGunState& s) {
-                known = s.barcodeParams.count(param.number) > 0;
-                if (known)
-                    s.barcodeParams[param.number] = param.enabled;
-            });
+                 [&](SimulatedGunState& s) {
+                     known = s.barcodeParams.count(param.number) > 0;
+                     if (known)
+                         s.barcodeParams[param.number] = param.enabled;
+                 });
         return known;
     }
 
@@ -91,7 +91,8 @@ public:
     explicit SimulatedGunAccessory(SimulatedAsReaderGun& gun) : gun_(gun) {}
 
     void setDeviceModel(const QString& model) override {
-        gun_.set(QStringLiteral("setDeviceModel ") + model, [&model](SimulatedGunState& s) { s.deviceModel = model; });
+        gun_.set(QStringLiteral("setDeviceModel ") + model,
+                 [&model](SimulatedGunState& s) { s.deviceModel = model; });
     }
     bool isConnected() const override { return gun_.state().connected; }
     std::shared_ptr<AsReaderGunReader> createReader(AsReaderGunListener* delegate) override {

@@ -13,11 +13,12 @@ QString hex(const QByteArray& bytes) {
 
 AsReaderSledDevice& AsReaderSledDevice::shared(int tagCount, int scanTime, int cycle) {
     SimulatedAsReaderSled* sled = SimulatedAsReaderSled::getInstance();
-    sled->set(QStringLiteral("shared %1 %2 %3").arg(tagCount).arg(scanTime).arg(cycle), [=](SimulatedSledDeviceState& s) {
-        s.tagCount = tagCount;
-        s.scanTime = scanTime;
-        s.cycle = cycle;
-    });
+    sled->set(QStringLiteral("shared %1 %2 %3").arg(tagCount).arg(scanTime).arg(cycle),
+              [=](SimulatedSledDeviceState& s) {
+                  s.tagCount = tagCount;
+                  s.scanTime = scanTime;
+                  s.cycle = cycle;
+              });
     return *sled;
 }
 

@@ -43,7 +43,8 @@ struct SimulatedSledDeviceState {
 // The one AsReader RFID sled there is here. Tests and the reader console plug it in, report
 // connection states and feed reads and tag-memory answers; every library call is recorded, and the
 // reports come on the simulator's own thread. Driving calls may come from any thread.
-class SimulatedAsReaderSled : public AsReaderSledDevice, public SimulatedCallRecord<SimulatedSledDeviceState> {
+class SimulatedAsReaderSled : public AsReaderSledDevice,
+                              public SimulatedCallRecord<SimulatedSledDeviceState> {
 public:
     static SimulatedAsReaderSled* getInstance();
 
