@@ -1,4 +1,5 @@
 #include "ServedTerminal.h"
+#include "ShownAlert.h"
 
 #include "controls/ActivityIndicatorView.h"
 #include "controls/AlertPanel.h"
@@ -85,18 +86,7 @@ protected:
         choose(main, SettingMainController::bluetooth);
         return waitForTop<BluetoothInfoViewController>();
     }
-    AlertPanel* shownAlert() const {
-        for (AlertPanel* alert : delegate.navi()->window()->findChildren<AlertPanel*>())
-            if (alert->isVisible())
-                return alert;
-        return nullptr;
-    }
-    static void press(AlertPanel* alert, const QString& title) {
-        for (QPushButton* button : alert->findChildren<QPushButton*>())
-            if (button->text() == title)
-                return button->click();
-        ADD_FAILURE() << "no action " << title.toStdString();
-    }
+    AlertPanel* shownAlert() const { return shownAlertUnder(delegate.navi()->window()); }
     static QString rowText(SettingScreen* screen, int row) {
         auto* cell = qobject_cast<SettingTableCell*>(screen->settingTable()->cellForRow(0, row));
         return cell ? cell->textLabel()->text() : QString();
@@ -120,7 +110,7 @@ TEST_F(ReaderPairing, AUF3000TakesThePagesRfidSettingsAndItsShutDownIsReported) 
     ASSERT_TRUE(waitUntil([&] { return !pairing->dataArray.isEmpty(); }));
     EXPECT_EQ(rowText(pairing, 0), "No.A1B2C3D4E5F6");
     choose(pairing, 0);
-    press(shownAlert(), localized("UF2200_bluetooth_connection"));
+    pressAlertAction(shownAlert(), localized("UF2200_bluetooth_connection"));
     ASSERT_TRUE(waitUntil([&] { return library->readerSettings().saves > 0; }, 5000));
     library->drain();
     const SimulatedTecReaderSettings applied = library->readerSettings();

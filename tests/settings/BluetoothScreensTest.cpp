@@ -1,5 +1,6 @@
 #include "EventWait.h"
 #include "SettingsFixture.h"
+#include "ShownAlert.h"
 
 #include "controls/ActivityIndicatorView.h"
 #include "controls/AlertPanel.h"
@@ -60,18 +61,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    AlertPanel* shownAlert() const {
-        for (AlertPanel* alert : navigation->findChildren<AlertPanel*>())
-            if (alert->isVisible())
-                return alert;
-        return nullptr;
-    }
-    static void press(AlertPanel* alert, const QString& title) {
-        for (QPushButton* button : alert->findChildren<QPushButton*>())
-            if (button->text() == title)
-                return button->click();
-        ADD_FAILURE() << "no action " << title.toStdString();
-    }
+    AlertPanel* shownAlert() const { return shownAlertUnder(navigation); }
     static QStringList rows(SettingScreen* screen, int count) {
         QStringList texts;
         for (int row = 0; row < count; ++row) {
@@ -130,12 +120,12 @@ TEST_F(BluetoothScreens, ThePanelShowsTheConnectedScannerAndConfirmsBeforeItBrea
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->actionTitles(),
               QStringList({localized("UF2200_bluetooth_Disconnect"), localized("UF2200_bluetooth_cancel")}));
-    press(confirm, localized("UF2200_bluetooth_cancel"));
+    pressAlertAction(confirm, localized("UF2200_bluetooth_cancel"));
     EXPECT_TRUE(globe()->universalScanner) << "cancel keeps the link";
     EXPECT_TRUE(panel->isVisible());
 
     panel->disconnect_Btn->click();
-    press(shownAlert(), localized("UF2200_bluetooth_Disconnect"));
+    pressAlertAction(shownAlert(), localized("UF2200_bluetooth_Disconnect"));
     EXPECT_FALSE(globe()->universalScanner);
     EXPECT_FALSE(QSettings().value("BluetoothSwitch").toBool());
     EXPECT_TRUE(service->peripheralArray().isEmpty());
@@ -226,13 +216,13 @@ TEST_F(BluetoothScreens, TheConnectedRowAsksBeforeItDisconnectsAndNeverConnectsA
     EXPECT_EQ(confirm->title(), localized("bluetooth_disconnectTitle"));
     EXPECT_EQ(confirm->message(), localized("bluetooth_disconnectMessage"));
     EXPECT_EQ(confirm->actionTitles(), QStringList({"Cancle", "OK"}));
-    press(confirm, "Cancle");
+    pressAlertAction(confirm, "Cancle");
     waitUntil([] { return false; }, 50);
     EXPECT_EQ(list->blueToothDevice.value(0).state, "2");
     EXPECT_TRUE(globe()->universalScanner);
 
     list->settingTable()->selectRow(0, 0);
-    press(shownAlert(), "OK");
+    pressAlertAction(shownAlert(), "OK");
     EXPECT_TRUE(list->blueToothDevice.isEmpty()) << "the emptied list shows at once";
     EXPECT_FALSE(globe()->universalScanner);
     ASSERT_TRUE(waitUntil([&] { return list->blueToothDevice.size() == 1; }))

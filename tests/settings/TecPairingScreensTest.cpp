@@ -1,5 +1,6 @@
 #include "EventWait.h"
 #include "SettingsFixture.h"
+#include "ShownAlert.h"
 
 #include "controls/AlertPanel.h"
 #include "controls/ScrollView.h"
@@ -81,18 +82,7 @@ protected:
         navigation->navigationBar()->leftButton()->click();
         settle();
     }
-    AlertPanel* shownAlert() const {
-        for (AlertPanel* alert : navigation->findChildren<AlertPanel*>())
-            if (alert->isVisible())
-                return alert;
-        return nullptr;
-    }
-    static void press(AlertPanel* alert, const QString& title) {
-        for (QPushButton* button : alert->findChildren<QPushButton*>())
-            if (button->text() == title)
-                return button->click();
-        ADD_FAILURE() << "no action " << title.toStdString();
-    }
+    AlertPanel* shownAlert() const { return shownAlertUnder(navigation); }
     static SettingTableCell* cell(UFReaderViewController* screen, int row) {
         return qobject_cast<SettingTableCell*>(screen->settingTable()->cellForRow(0, row));
     }
@@ -120,7 +110,7 @@ TEST_F(TecPairingScreens, TheUF3000ScreenListsConnectsAndHasTheSettingsApplied) 
     EXPECT_EQ(alert->title(), "UF-3000");
     EXPECT_EQ(alert->actionTitles(),
               QStringList({localized("UF2200_bluetooth_connection"), localized("UF2200_bluetooth_cancel")}));
-    press(alert, localized("UF2200_bluetooth_connection"));
+    pressAlertAction(alert, localized("UF2200_bluetooth_connection"));
     ASSERT_TRUE(overlay(screen));
     EXPECT_FALSE(screen->settingScrollView()->isEnabled()) << "no touches while it connects";
     ASSERT_TRUE(
@@ -138,7 +128,7 @@ TEST_F(TecPairingScreens, TheUF3000ScreenListsConnectsAndHasTheSettingsApplied) 
     EXPECT_EQ(shownAlert()->actionTitles(),
               QStringList({localized("UF2200_bluetooth_connection"), localized("UF2200_bluetooth_Disconnect"),
                            localized("UF2200_bluetooth_cancel")}));
-    press(shownAlert(), localized("UF2200_bluetooth_Disconnect"));
+    pressAlertAction(shownAlert(), localized("UF2200_bluetooth_Disconnect"));
     settle();
     EXPECT_FALSE(service()->Claimed());
     EXPECT_EQ(library()->openedModel(), "UF-3000") << "opened again to scan";
@@ -155,14 +145,14 @@ TEST_F(TecPairingScreens, TheOtherModelsLinkIsBrokenOnlyWhenTheOperatorSaysSo) {
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message(), localized("UF2200_bluetooth_pushView_disconnect").arg("UF-2200"));
     EXPECT_TRUE(screen->dataArray.isEmpty()) << "no scan before the answer";
-    press(alert, localized("UF2200_bluetooth_cancel"));
+    pressAlertAction(alert, localized("UF2200_bluetooth_cancel"));
     settle();
     EXPECT_TRUE(qobject_cast<BluetoothTypeViewController*>(top()));
     EXPECT_TRUE(service()->Claimed());
 
     screen = openPairing(BluetoothTypeViewController::uf3000);
     ASSERT_TRUE(screen);
-    press(shownAlert(), localized("UF2200_bluetooth_Disconnect"));
+    pressAlertAction(shownAlert(), localized("UF2200_bluetooth_Disconnect"));
     settle();
     EXPECT_FALSE(service()->Claimed());
     EXPECT_EQ(library()->openedModel(), "UF-3000");
@@ -202,7 +192,7 @@ TEST_F(TecPairingScreens, APickerErrorAndAFailedConnectionKeepTheListAndFreeTheS
     const QPointer<QWidget> shownCell = screen->settingTable()->cellForRow(0, 0);
     ASSERT_TRUE(shownCell);
     screen->settingTable()->selectRow(0, 0);
-    press(shownAlert(), localized("UF2200_bluetooth_connection"));
+    pressAlertAction(shownAlert(), localized("UF2200_bluetooth_connection"));
     ASSERT_TRUE(
         waitUntil([&] { return !overlay(screen) && screen->settingScrollView()->isEnabled(); }, 3000));
     EXPECT_EQ(screen->settingTable()->cellForRow(0, 0), shownCell.data()) << "not reloaded";
@@ -218,7 +208,7 @@ TEST_F(TecPairingScreens, AScreenClosedWhileItConnectsIsLeftAlone) {
     const QPointer<UFReaderViewController> screen = openPairing(BluetoothTypeViewController::uf3000);
     ASSERT_TRUE(screen);
     screen->settingTable()->selectRow(0, 0);
-    press(shownAlert(), localized("UF2200_bluetooth_connection"));
+    pressAlertAction(shownAlert(), localized("UF2200_bluetooth_connection"));
     back();
     ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
     ASSERT_TRUE(waitUntil([&] { return service()->retVal == UFXXXXBlueToothService::claimTimedOut; }, 3000));
@@ -272,7 +262,7 @@ TEST_F(TecPairingScreens, BreakingAClaimedLinkFromThePanelDisconnectsAfterTheCon
     info = qobject_cast<BluetoothInfoViewController*>(top());
     ASSERT_TRUE(info && info->footerView->isVisible());
     info->footerView->disconnect_Btn->click();
-    press(shownAlert(), localized("UF2200_bluetooth_Disconnect"));
+    pressAlertAction(shownAlert(), localized("UF2200_bluetooth_Disconnect"));
     EXPECT_FALSE(service()->Claimed());
     EXPECT_FALSE(QSettings().value("BluetoothSwitch").toBool());
     ASSERT_TRUE(waitUntil([&] { return info->footerView->isHidden(); }, 3000));
