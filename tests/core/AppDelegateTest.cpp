@@ -5,6 +5,7 @@
 #include "core/RWFile.h"
 #include "core/Tools.h"
 
+#include "ClosedPort.h"
 #include "FileFixtures.h"
 
 #include <QApplication>
@@ -34,19 +35,28 @@ void makeOldFile(const QString& relativePath) {
     ASSERT_EQ(utime(path.constData(), &times), 0);
 }
 
+// A launch on an existing configuration whose server address refuses the start request.
+void launchWithoutServer(AppDelegate& delegate, const ClosedPort& server) {
+    RWFile::getInstance()->copyFile();
+    RWFile::getInstance()->writePropertiesToFile("TarvoServer_port", QString::number(server.port()));
+    ASSERT_TRUE(delegate.application(qApp, {"Tarvo"}));
+}
+
 void turnWindow(AppDelegate& delegate, QSize size) {
     delegate.window()->resize(size);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
 
+// The launch URL points the start request at a port that refuses it; the rest is the seed's.
 TEST(AppDelegate, AFirstStartSeedsTheConfigurationAndReadsItIntoGlobe) {
+    const ClosedPort server;
     AppDelegate delegate;
-    ASSERT_TRUE(delegate.application(qApp, {"Tarvo"}));
+    ASSERT_TRUE(delegate.application(qApp, {"Tarvo", QStringLiteral("tarvo://PORT=%1").arg(server.port())}));
     Globe* globe = Globe::getInstall();
 
     EXPECT_EQ(globe->ip.get(), "127.0.0.1");
-    EXPECT_EQ(globe->port, 9100);
+    EXPECT_EQ(globe->port, server.port());
     EXPECT_EQ(globe->gi, 1);
     EXPECT_EQ(globe->timeout, 30);
     EXPECT_EQ(globe->code.get(), "UTF-8");
@@ -84,8 +94,9 @@ TEST(AppDelegate, TheDeletionRuleOfAnExistingConfigurationRunsAtLaunch) {
 }
 
 TEST(AppDelegate, AScreenThatRefusesToRotateKeepsTheWindowUpright) {
+    const ClosedPort server;
     AppDelegate delegate;
-    delegate.application(qApp, {"Tarvo"});
+    launchWithoutServer(delegate, server);
     Globe* globe = Globe::getInstall();
     globe->act_Array = QVariantList{1, 0, 0, 0};
 
@@ -138,8 +149,9 @@ TEST(AppDelegate, TheIphone5ClassOfModelNames) {
 }
 
 TEST(AppDelegate, ApplicationStatesReachTheLifecycleHandlers) {
+    const ClosedPort server;
     AppDelegate delegate;
-    delegate.application(qApp, {"Tarvo"});
+    launchWithoutServer(delegate, server);
     Globe* globe = Globe::getInstall();
 
     emit qApp->applicationStateChanged(Qt::ApplicationHidden);

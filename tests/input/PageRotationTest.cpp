@@ -1,9 +1,12 @@
+#include "ClosedPort.h"
+
 #include "controls/BaseNavigationController.h"
 #include "controls/FooterView.h"
 #include "controls/HeaderView.h"
 #include "controls/ScrollView.h"
 #include "core/AppDelegate.h"
 #include "core/Globe.h"
+#include "core/RWFile.h"
 #include "pagerunner/ViewController.h"
 
 #include <QApplication>
@@ -69,7 +72,12 @@ TEST(PageRotationFrames, LayTheBarsAndTheScrollViewOutForTheSize) {
 
 class WindowRotationTest : public ::testing::Test {
 protected:
+    // The start request finds no server.
     void SetUp() override {
+        ASSERT_GT(server.port(), 0);
+        RWFile::getInstance()->copyFile();
+        RWFile::getInstance()->writePropertiesToFile(QStringLiteral("TarvoServer_port"),
+                                                     QString::number(server.port()));
         ASSERT_TRUE(delegate.application(qApp, {"Tarvo"}));
         controller = qobject_cast<ViewController*>(delegate.navi()->widget(0));
         ASSERT_TRUE(controller);
@@ -81,6 +89,7 @@ protected:
     }
     static Globe* globe() { return Globe::getInstall(); }
 
+    ClosedPort server;
     AppDelegate delegate;
     ViewController* controller = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "ClosedPort.h"
 #include "PageRunnerFixture.h"
 
 #include "controls/ScrollView.h"
@@ -14,7 +15,8 @@ protected:
         globe->screenWidth = 375;
         globe->screenHight = 667;
         globe->ip = QStringLiteral("127.0.0.1");
-        globe->port = 9;
+        ASSERT_GT(server.port(), 0);
+        globe->port = server.port();
         globe->timeout = 1;
     }
     void TearDown() override { delete controller; }
@@ -26,6 +28,7 @@ protected:
 
     static bool startRequestSent() { return Globe::getInstall()->isSendCommenRequest; }
 
+    ClosedPort server;
     ViewController* controller = nullptr;
 };
 

@@ -1,3 +1,4 @@
+#include "ClosedPort.h"
 #include "ScriptFixture.h"
 
 #include "pagelink/File.h"
@@ -39,8 +40,9 @@ TEST_F(ScriptTest, FileMirrorsReadAndWriteTheEntityAndRefuseNamesOutsideTheFolde
     const auto listed =
         fileEntity(QStringLiteral("f2"), 0, QStringLiteral("q.png"), QStringLiteral("get?f=q"));
     // The download that follows the script finds no server.
+    const ClosedPort server;
     globe()->ip = QStringLiteral("127.0.0.1");
-    globe()->port = 1;
+    globe()->port = server.port();
     arrive({header(), wanted, listed, scriptSetting(QStringLiteral("files.js"))});
     ASSERT_TRUE(waitUntil([] { return !session(QStringLiteral("loaded")).isEmpty(); }));
 

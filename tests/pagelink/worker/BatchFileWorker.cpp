@@ -25,7 +25,7 @@ void report(const std::string& line) {
 
 [[noreturn]] void storeAndRemove(qint64 next) {
     BatchRstService* service = BatchRstService::getInstall();
-    QRandomGenerator random(quint32(::getpid()));
+    QRandomGenerator random(static_cast<quint32>(::getpid()));
     // Records of a few kilobytes keep each rewrite of the file long enough for kills to land in.
     const QByteArray padding = "&note=" + QByteArray(2048, 'x');
     report("ready " + std::to_string(::getpid()));
