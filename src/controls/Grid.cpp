@@ -12,6 +12,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -307,17 +308,35 @@ QString Grid::valueText() const {
 }
 
 bool Grid::textFieldShouldReturn(QLineEdit* field) {
+    if (!allInputArray.contains(field))
+        return true;
+    if (QLineEdit* next = editableFieldBeside(field, 1))
+        next->setFocus(Qt::TabFocusReason);
+    else
+        field->clearFocus();
+    return true;
+}
+
+QLineEdit* Grid::editableFieldBeside(QLineEdit* field, int step) const {
     const qsizetype at = allInputArray.indexOf(field);
     if (at < 0)
-        return true;
-    for (qsizetype i = at + 1; i < allInputArray.size(); ++i) {
-        QLineEdit* next = allInputArray[i];
-        if (next && next->focusPolicy() != Qt::NoFocus) {
-            next->setFocus();
-            return true;
-        }
+        return nullptr;
+    for (qsizetype i = at + step; i >= 0 && i < allInputArray.size(); i += step) {
+        QLineEdit* other = allInputArray[i];
+        if (other && other->focusPolicy() != Qt::NoFocus)
+            return other;
     }
-    field->clearFocus();
+    return nullptr;
+}
+
+// Tab and Shift+Tab go from slot to slot in row order; past the last or the first they stay.
+bool Grid::tabPressed(QLineEdit* field, const QKeyEvent& key) {
+    const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+    if (!tab || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const bool forward = key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
+    if (QLineEdit* other = editableFieldBeside(field, forward ? 1 : -1))
+        other->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
@@ -369,8 +388,10 @@ void Grid::preventsKeyboardBlockingTextField() {
 }
 
 bool Grid::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn)
-        if (auto* field = qobject_cast<QLineEdit*>(watched))
-            textFieldDidBeginEditing(field);
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field && event->type() == QEvent::FocusIn)
+        textFieldDidBeginEditing(field);
+    if (field && event->type() == QEvent::KeyPress && tabPressed(field, *static_cast<QKeyEvent*>(event)))
+        return true;
     return ScrollView::eventFilter(watched, event);
 }

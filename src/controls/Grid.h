@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 class GridCell;
+class QKeyEvent;
 class QLineEdit;
 class QTableView;
 struct GridEntity;
@@ -59,6 +60,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The next (step 1) or previous (step -1) slot field that takes typing; nothing past the ends.
+    QLineEdit* editableFieldBeside(QLineEdit* field, int step) const;
+    bool tabPressed(QLineEdit* field, const QKeyEvent& key);
     void makeSlots();
     void fillRegions();
     void placeOnGrid();

@@ -142,6 +142,10 @@ void Input::focusOutEvent(QFocusEvent* event) {
     notifyEditingEnded();
 }
 
+bool Input::focusNextPrevChild(bool next) {
+    return notifyTab(next) || QLineEdit::focusNextPrevChild(next);
+}
+
 void Input::beginEditing() {
     if (isEnabled())
         hDrectBorderStyle();

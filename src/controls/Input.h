@@ -35,6 +35,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Tab and Shift+Tab move the focus from input to input in page order.
+    bool focusNextPrevChild(bool next) override;
 
     QString editedText() const override { return QLineEdit::text(); }
     int editedCursor() const override { return cursorPosition(); }

@@ -180,6 +180,13 @@ void InputControl::notifyReturn() {
         hooks_->returnPressed(&control());
 }
 
+bool InputControl::notifyTab(bool forward) {
+    if (hooks_ == nullptr)
+        return false;
+    hooks_->tabPressed(&control(), forward);
+    return true;
+}
+
 void InputControl::applyLook() {
     look_.applyTo(editor());
     control().update();

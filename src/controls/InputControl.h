@@ -95,6 +95,8 @@ protected:
     void notifyEditingBegan();
     void notifyEditingEnded();
     void notifyReturn();
+    // False when no hooks take the key, which then does what it does in any other field.
+    bool notifyTab(bool forward);
     void applyLook();
 
     InputLook look_;

@@ -22,6 +22,8 @@ public:
     virtual void editingEnded(QWidget* input) = 0;
     // The Done key (Return or Enter) of the input.
     virtual void returnPressed(QWidget* input) = 0;
+    // Tab (forward) or Shift+Tab in the input: the focus moves to the next or the previous input.
+    virtual void tabPressed(QWidget* input, bool forward) = 0;
     // The control takes the page focus: the control that had it loses its focus look. Inputs reach
     // it on Globe.viewController, the page controller in charge.
     virtual void cancelLastControlsTheFocus(QWidget* control) = 0;

@@ -61,6 +61,7 @@ void RichBox::connectTextView() {
     textView->editingBegan = [this] { notifyEditingBegan(); };
     textView->editingEnded = [this] { notifyEditingEnded(); };
     textView->returnPressed = [this] { notifyReturn(); };
+    textView->tabPressed = [this](bool forward) { return notifyTab(forward); };
 }
 
 void RichBox::initWithInputEntity(std::shared_ptr<InputEntity> entity) {

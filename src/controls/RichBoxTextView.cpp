@@ -30,6 +30,10 @@ void RichBoxTextView::keyPressEvent(QKeyEvent* event) {
             returnPressed();
         return;
     }
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && tabPressed &&
+        tabPressed(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier)))
+        return;
     const bool revealing = event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut);
     if ((InputControl::isEditMenuKey(event) && !InputControl::canPerformAction()) || (masked && revealing)) {
         event->ignore();

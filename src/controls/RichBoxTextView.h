@@ -23,6 +23,8 @@ public:
     std::function<void()> editingEnded;
     // The Return key is the Done key: it goes here and inserts no line break.
     std::function<void()> returnPressed;
+    // Tab (forward) and Shift+Tab: true when they moved the focus; they then insert nothing.
+    std::function<bool(bool forward)> tabPressed;
     // The view shows bullets for a text kept elsewhere: nothing of it is copied, cut or dragged.
     bool masked = false;
 

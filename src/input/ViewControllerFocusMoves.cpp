@@ -13,6 +13,7 @@
 #include "core/Logging.h"
 #include "core/MainThread.h"
 #include "input/NumberPadStep.h"
+#include "pagelink/HintEntity.h"
 #include "pagelink/InputEntity.h"
 
 namespace {
@@ -49,14 +50,44 @@ void ViewController::toNextInput() {
 }
 
 QWidget* ViewController::nextUsableInput(QWidget* after) const {
+    return usableInputBeside(after, 1);
+}
+
+QWidget* ViewController::usableInputBeside(QWidget* input, int step) const {
     const QList<QWidget*> inputs = allInputs();
-    const qsizetype at = inputs.indexOf(after);
+    const qsizetype at = inputs.indexOf(input);
     if (at < 0)
         return nullptr;
-    for (qsizetype i = at + 1; i < inputs.size(); ++i)
+    for (qsizetype i = at + step; i >= 0 && i < inputs.size(); i += step)
         if (inputs[i]->isEnabled() && !inputs[i]->isHidden())
             return inputs[i];
     return nullptr;
+}
+
+// Tab ends the editing as the Return key does up to the focus move, and never presses a bound
+// button or submits the page; Shift+Tab moves back. Without an input that way the focus stays.
+void ViewController::tabPressed(QWidget* input, bool forward) {
+    Globe* globe = Globe::getInstall();
+    QWidget* target = usableInputBeside(input, forward ? 1 : -1);
+    if (!target)
+        return;
+    const std::shared_ptr<InputEntity> entity = inputEntity(input);
+    const QString text = inputText(input);
+    if (!inputChecks_.validateInputValue(text, entity, input) ||
+        !inputChecks_.validateInputChar(entity ? entity->format : 0, text, input)) {
+        if (const std::shared_ptr<HintEntity> bad = entity ? entity->badHintEntity.lock() : nullptr)
+            disptachHint(bad);
+        return;
+    }
+    scriptHooks->inputEditFinished(input);
+    if (globe->JSSetFocusBool) {
+        globe->JSSetFocusBool = false;
+        return;
+    }
+    resignFirstResponder(input);
+    if (InputControl* control = InputControl::of(input))
+        control->restoreHDrectBorderStyle();
+    focusNextInput(target, true);
 }
 
 void ViewController::focusNextInput(QWidget* next, bool hadCurrent) {
@@ -154,10 +185,29 @@ bool ViewController::leavingInputPasses(QWidget* left, bool checksDate) {
 }
 
 void ViewController::textFieldDidBeginEditing(QWidget* input) {
+    if (!beginEditingOn(input))
+        return;
+    UF2200StartScan();
+    // The gun and the SP1 sled start once this editing call has returned.
+    runOnMain([self = QPointer<ViewController>(this), started = QPointer<QWidget>(input)] {
+        if (!self || !started)
+            return;
+        self->AsReaderStartScan(started);
+        if (self && started && self->drivesSP1Sled())
+            self->SP1StartScan(started);
+    });
+}
+
+// A multi-line input starts no reader but the AsReader sled.
+void ViewController::textViewDidBeginEditing(QWidget* input) {
+    beginEditingOn(input);
+}
+
+bool ViewController::beginEditingOn(QWidget* input) {
     Globe* globe = Globe::getInstall();
     const std::shared_ptr<InputEntity> entity = inputEntity(input);
     if (!entity)
-        return;
+        return false;
     if (qobject_cast<RichBox*>(input))
         isClickInputAction = true;
     if (!(entity->focus & noSelectAll) && entity->disable == 0) {
@@ -174,7 +224,7 @@ void ViewController::textFieldDidBeginEditing(QWidget* input) {
         if (InputControl* control = InputControl::of(left))
             control->restoreHDrectBorderStyle();
         if (!inputChecks_.validateInputValue(inputText(left), inputEntity(left), left))
-            return;
+            return false;
         if (!globe->isShowPopup && !globe->isKeyBoardShowed) {
             changeScrolView();
             scrollToInput(input, false);
@@ -187,15 +237,7 @@ void ViewController::textFieldDidBeginEditing(QWidget* input) {
         InputControl::of(input)->hDrectBorderStyle();
     startASReaderScanWithInput(input);
     scriptHooks->inputFocusChanged(input, true);
-    UF2200StartScan();
-    // The gun and the SP1 sled start once this editing call has returned.
-    runOnMain([self = QPointer<ViewController>(this), started = QPointer<QWidget>(input)] {
-        if (!self || !started)
-            return;
-        self->AsReaderStartScan(started);
-        if (self && started && self->drivesSP1Sled())
-            self->SP1StartScan(started);
-    });
+    return true;
 }
 
 void ViewController::textViewDidEndEditing(QWidget* input) {
@@ -281,6 +323,10 @@ bool ViewController::shouldBeginEditing(QWidget* input) {
 }
 
 void ViewController::editingBegan(QWidget* input) {
+    if (qobject_cast<RichBox*>(input)) {
+        textViewDidBeginEditing(input);
+        return;
+    }
     inputFocusBegin(input);
     textFieldDidBeginEditing(input);
 }

@@ -234,6 +234,7 @@ public:
     bool textFieldShouldBeginEditing(QWidget* input);
     // The multi-line input's editing (its text view's delegate calls).
     bool textViewShouldBeginEditing(QWidget* input);
+    void textViewDidBeginEditing(QWidget* input);
     void textViewDidEndEditing(QWidget* input);
     void textFieldDidBeginEditing(QWidget* input);
     void textFieldDidEndEditing(QWidget* input);
@@ -248,6 +249,7 @@ public:
     void editingBegan(QWidget* input) override;
     void editingEnded(QWidget* input) override;
     void returnPressed(QWidget* input) override;
+    void tabPressed(QWidget* input, bool forward) override;
     void cancelLastControlsTheFocus(QWidget* control) override;
     // The keyboard notifications (src/input/ViewControllerKeyboardShow.cpp).
     void addKeyboardObservers();
@@ -551,6 +553,9 @@ private:
     void focusNextInput(QWidget* next, bool hadCurrent);
     bool leavingInputPasses(QWidget* left, bool checksDate);
     bool inputShouldBeginEditing(QWidget* input, bool checksDate);
+    // What taking the focus does for both kinds of input; false when the input that was left
+    // refused its value.
+    bool beginEditingOn(QWidget* input);
     void openCameraInstead(QWidget* input);
     void scrollToInput(QWidget* input, bool nextInput);
     bool numberPadStep(bool didShow);
@@ -559,6 +564,8 @@ private:
     void removeDoneButton();
     void prepareKeyboardFor(QWidget* input, const InputEntity& entity);
     QWidget* nextUsableInput(QWidget* after) const;
+    // The first input from this one on in page order, step by step, that takes the focus.
+    QWidget* usableInputBeside(QWidget* input, int step) const;
     InputScriptHooks defaultScriptHooks_{&jsPage};
     QString pageBackground_;
     // Camera reads.

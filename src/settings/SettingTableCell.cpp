@@ -58,6 +58,9 @@ SettingTableCell* SettingTableCell::editCell(const QString& text, const QString&
     cell->field_->setProperty("tag", editFieldTag);
     cell->field_->setFrame(false);
     cell->field_->setStyleSheet(QStringLiteral("font-size: 17px;"));
+    // Return ends the editing, which runs the screen's check of the field.
+    connect(cell->field_, &QLineEdit::returnPressed, cell->field_,
+            [field = cell->field_] { field->clearFocus(); });
     cell->layoutCell();
     return cell;
 }

@@ -56,6 +56,7 @@ public:
     void editingBegan(QWidget*) override {}
     void editingEnded(QWidget*) override {}
     void returnPressed(QWidget*) override {}
+    void tabPressed(QWidget*, bool) override {}
     void cancelLastControlsTheFocus(QWidget* control) override { focused = control; }
 
     QList<QWidget*> buttons;

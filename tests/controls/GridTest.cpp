@@ -8,6 +8,7 @@
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/GridEntity.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -193,6 +194,39 @@ TEST_F(Grids, OnlyEditableSlotsTakeTypingAndDoneMovesOn) {
     EXPECT_TRUE(waitUntil([&] { return c->hasFocus(); }));
     g->textFieldShouldReturn(c);
     EXPECT_TRUE(waitUntil([&] { return !c->hasFocus(); }));
+}
+
+TEST_F(Grids, TabGoesFromSlotToSlotPastReadOnlyOnesAndShiftTabBack) {
+    showActive();
+    auto e = grid(2, 2);
+    auto readOnly = region(2, 1, 2, 1, QStringLiteral("ro"));
+    readOnly->editable = 0;
+    e->cellArray = {readOnly};
+    Grid* g = build(e);
+    g->show();
+    const auto press = [](QWidget* to, int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers,
+                        key == Qt::Key_Tab ? QStringLiteral("\t") : QString());
+        QCoreApplication::sendEvent(to, &event);
+        return event.isAccepted();
+    };
+    QLineEdit* first = field(*g, 0, 0);
+    QLineEdit* below = field(*g, 1, 0);
+    QLineEdit* last = field(*g, 1, 1);
+    first->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return first->hasFocus(); }));
+    EXPECT_TRUE(press(first, Qt::Key_Tab, Qt::NoModifier));
+    EXPECT_TRUE(waitUntil([&] { return below->hasFocus(); }));
+    press(below, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_TRUE(waitUntil([&] { return last->hasFocus(); }));
+    press(last, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_TRUE(last->hasFocus());
+    press(last, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(waitUntil([&] { return below->hasFocus(); }));
+    press(below, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(waitUntil([&] { return first->hasFocus(); }));
+    for (QLineEdit* slot : {first, below, last})
+        EXPECT_FALSE(slot->text().contains(QLatin1Char('\t')));
 }
 
 TEST_F(Grids, RequestedWidthIsCutAtTheScreenEdge) {

@@ -37,6 +37,7 @@ public:
     void editingBegan(QWidget*) override { ++began; }
     void editingEnded(QWidget*) override { ++ended; }
     void returnPressed(QWidget*) override { ++returns; }
+    void tabPressed(QWidget*, bool forward) override { tabs.append(forward); }
     void cancelLastControlsTheFocus(QWidget* control) override { focused = control; }
 
     struct Change {
@@ -51,6 +52,7 @@ public:
     int began = 0;
     int ended = 0;
     int returns = 0;
+    QList<bool> tabs;
     QWidget* focused = nullptr;
 };
 

@@ -250,6 +250,17 @@ TEST_F(InputTest, HooksSeeEveryTypedChangeAndMayRefuseIt) {
     EXPECT_EQ(hooks.returns, 1);
 }
 
+TEST_F(InputTest, TabAndShiftTabGoToTheHooksAndTypeNothing) {
+    RecordingHooks hooks;
+    Input input(inputEntity(1));
+    input.setEditHooks(&hooks);
+    type(input, Qt::Key_Tab, QStringLiteral("\t"));
+    type(input, Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(hooks.tabs, (QList<bool>{true, false}));
+    EXPECT_EQ(input.shownText(), QString());
+    EXPECT_TRUE(hooks.changes.isEmpty());
+}
+
 TEST_F(InputTest, PasteIsReportedAsPasteAndOnlyWorksWithThePasteboardOn) {
     RecordingHooks hooks;
     Input input(inputEntity(1));

@@ -114,6 +114,10 @@ TEST_F(RichBoxTest, HooksSeeEditsPastesFocusAndTheDoneKey) {
     type(*box.textView, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(box.text(), QStringLiteral("a"));
     EXPECT_EQ(hooks.returns, 1);
+    type(*box.textView, Qt::Key_Tab, QStringLiteral("\t"));
+    type(*box.textView, Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(hooks.tabs, (QList<bool>{true, false}));
+    EXPECT_EQ(box.text(), QStringLiteral("a"));
     ASSERT_EQ(hooks.changes.size(), 2);
     EXPECT_EQ(hooks.changes[1].start, 1);
     EXPECT_FALSE(hooks.changes[1].pasted);

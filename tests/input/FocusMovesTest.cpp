@@ -32,6 +32,59 @@ TEST_F(InputSideTest, TheFocusMovesOnWithOneBorderAndStaysOnTheLastInput) {
     EXPECT_FALSE(globe()->isKeyBoardShowed);
 }
 
+void pressKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, key == Qt::Key_Tab ? QStringLiteral("\t") : QString());
+    QCoreApplication::sendEvent(to, &press);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(InputSideTest, TabMovesOnAsReturnDoesWithoutSubmittingAndShiftTabMovesBack) {
+    PageArray page = threeInputs();
+    b->visible = 1;
+    arrive(page);
+    focus(field(0));
+    field(0)->setText(QStringLiteral("a1"));
+
+    pressKey(field(0), Qt::Key_Tab);
+    EXPECT_EQ(current(), field(2)) << "the hidden input is skipped";
+    EXPECT_TRUE(waitUntil([&] { return field(2)->hasFocus(); }));
+    EXPECT_EQ(scripts.finished, QList<QWidget*>{field(0)}) << "the edit-finished listener runs";
+    EXPECT_FALSE(bordered(field(0)));
+    EXPECT_TRUE(bordered(field(2)));
+    EXPECT_EQ(field(0)->text(), QStringLiteral("a1"));
+
+    pressKey(field(2), Qt::Key_Tab);
+    EXPECT_EQ(current(), field(2)) << "the last input keeps the focus";
+    EXPECT_TRUE(field(2)->hasFocus());
+    EXPECT_TRUE(recorder->presses.isEmpty());
+    EXPECT_FALSE(globe()->isSendCommenRequest);
+    EXPECT_FALSE(globe()->mProgress.get()) << "nothing is submitted";
+
+    pressKey(field(2), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(current(), field(0));
+    EXPECT_TRUE(waitUntil([&] { return field(0)->hasFocus(); }));
+    pressKey(field(0), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(current(), field(0)) << "the first input keeps the focus";
+    for (int i : {0, 2})
+        EXPECT_FALSE(field(i)->text().contains(QLatin1Char('\t')));
+}
+
+TEST_F(InputSideTest, TabLeavesARefusedInputFocusedWithItsBadHint) {
+    PageArray page = threeInputs();
+    auto bad = std::make_shared<HintEntity>();
+    a->badHintEntity = bad;
+    a->format = 1;
+    arrive(page);
+    focus(field(0));
+    field(0)->setText(QStringLiteral("A"));
+    pressKey(field(0), Qt::Key_Tab);
+    EXPECT_EQ(current(), field(0));
+    EXPECT_FALSE(field(1)->hasFocus());
+    ASSERT_FALSE(recorder->hints.isEmpty());
+    EXPECT_EQ(recorder->hints.first(), bad);
+    EXPECT_TRUE(scripts.finished.isEmpty());
+}
+
 TEST_F(InputSideTest, HiddenAndDisabledInputsAreSkipped) {
     PageArray page = threeInputs();
     b->visible = 1;

@@ -209,6 +209,28 @@ TEST_F(ReaderScan, TheSledOpensWhatTheFocusedInputReads) {
     EXPECT_EQ(sled->mode, DensoSP1ToolService::modeNone) << "an RFID input without a listener opens nothing";
 }
 
+TEST_F(ReaderScan, AMultiLineInputLeavesTheSP1SledClosed) {
+    library->attach(QStringLiteral("SP1-QUBi"));
+    DensoSP1ToolService* sled = DensoSP1ToolService::getInstance();
+    sled->ConnectionDevice();
+    ASSERT_TRUE(sled->scannerConnected);
+    PageArray page = threeInputs();
+    a->height = 3;
+    a->bar = 2;
+    b->bar = 2;
+    arrive(page);
+    auto* box = qobject_cast<RichBox*>(controller->allInputs().value(0));
+    ASSERT_TRUE(box);
+    box->textView->setFocus();
+    ASSERT_TRUE(waitUntil([box] { return box->textView->hasFocus(); }));
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(sled->mode, DensoSP1ToolService::modeNone);
+    EXPECT_FALSE(library->scannerInUse()->state.barcodeOpen);
+
+    focus(field(1));
+    EXPECT_TRUE(waitUntil([sled] { return sled->mode == DensoSP1ToolService::modeBarcode; }));
+}
+
 TEST_F(ReaderScan, EndingTheEditingClosesTheSledReader) {
     SimulatedSledLibrary::getInstance()->attach(QStringLiteral("SP1-QUBi"));
     DensoSP1ToolService* sled = DensoSP1ToolService::getInstance();

@@ -188,6 +188,24 @@ TEST_F(CommSettings, LosingTheFocusEndsTheEditingOnce) {
     EXPECT_EQ(top(), screen);
 }
 
+TEST_F(CommSettings, ReturnEndsTheEditingAndRunsTheFieldsCheck) {
+    QLineEdit* group = field(Rules::groupTag);
+    group->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return group->hasFocus(); }));
+    group->setText(QStringLiteral("12000"));
+    QTest::keyClick(group, Qt::Key_Return);
+    EXPECT_FALSE(group->hasFocus());
+    EXPECT_EQ(group->text(), "9999");
+
+    QLineEdit* port = field(Rules::portTag);
+    port->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return port->hasFocus(); }));
+    port->setText(QStringLiteral("0"));
+    QTest::keyClick(port, Qt::Key_Enter);
+    EXPECT_EQ(alerts(), QStringList({localised("port_input_error")}));
+    EXPECT_EQ(port->text(), "0");
+}
+
 TEST_F(CommSettings, BackStaysWhileTheAddressOrThePortCannotBeUsed) {
     const struct {
         const char* ip;

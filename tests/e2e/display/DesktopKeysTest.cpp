@@ -1,0 +1,104 @@
+#include "DisplayTerminal.h"
+
+#include "pagelink/GridCellsEntity.h"
+#include "pagelink/GridEntity.h"
+
+namespace {
+
+constexpr int anyText = 3;
+const QString sendColour = QStringLiteral("#2E7D32");
+const QString fieldColour = QStringLiteral("#FFEB3B");
+
+InputEntity colouredInput(const QString& param, int y, int columns, int x = 2) {
+    InputEntity e = gridInput(param, anyText, x, y, columns);
+    e.bgColor = fieldColour;
+    return e;
+}
+
+// Tab and Shift+Tab from a real keyboard move the focus from input to input and from grid slot to
+// grid slot; they send nothing. Return on the last input sends the page.
+class DesktopKeys : public DisplayTerminal {};
+
+TEST_F(DesktopKeys, TabMovesOnWithoutSendingAndReturnOnTheLastInputSends) {
+    write(QStringLiteral("index"), PageStreamBuilder()
+                                       .header(pageHeader())
+                                       .add(gridInput(QStringLiteral("a"), anyText, 2, 3, 10))
+                                       .add(gridInput(QStringLiteral("b"), anyText, 2, 7, 10))
+                                       .add(gridInput(QStringLiteral("c"), anyText, 2, 11, 10))
+                                       .add(colouredButton(6, QStringLiteral("next"), 2, 16, 10, sendColour))
+                                       .data());
+    write(QStringLiteral("next"), colourPage(QStringLiteral("#1565C0")));
+    launch();
+    ASSERT_FALSE(waitForColour(QColor(sendColour)).isNull()) << terminal.log().toStdString();
+    window->click(PagePicture::gridArea(2, 3, 10, 1).center());
+    window->type(QStringLiteral("one"));
+    window->key(QStringLiteral("Tab"));
+    window->type(QStringLiteral("two"));
+    window->key(QStringLiteral("Tab"));
+    window->type(QStringLiteral("six"));
+    // Back on the second input, whose text is selected as the focus arrives.
+    window->key(QStringLiteral("shift+Tab"));
+    window->type(QStringLiteral("three"));
+    window->key(QStringLiteral("Tab"));
+    window->key(QStringLiteral("Tab"));
+    EXPECT_TRUE(staysUp(500));
+    window->saveScreenshot(QStringLiteral("display-tab-keys.png"));
+    EXPECT_TRUE(requestsFor(QStringLiteral("next")).isEmpty()) << "Tab on the last input sends nothing";
+
+    window->key(QStringLiteral("Return"));
+    ASSERT_FALSE(waitForColour(QColor(QStringLiteral("#1565C0")), colourBand).isNull())
+        << terminal.log().toStdString();
+    const QList<QJsonObject> sent = requestsFor(QStringLiteral("next"));
+    ASSERT_EQ(sent.size(), 1);
+    const QJsonObject keys = sent[0]["keys"].toObject();
+    EXPECT_EQ(keys["a"].toString(), "one");
+    EXPECT_EQ(keys["b"].toString(), "three");
+    EXPECT_EQ(keys["c"].toString(), "six");
+}
+
+TEST_F(DesktopKeys, TabGoesFromGridSlotToGridSlot) {
+    GridEntity grid;
+    grid.point_x = 2;
+    grid.point_y = 3;
+    grid.cols = 3;
+    grid.rows = 1;
+    grid.cellwidth = 5;
+    grid.cellheight = 1;
+    grid.border = 1;
+    grid.bordercolor = QStringLiteral("#546E7A");
+    grid.param = QStringLiteral("sheet");
+    grid.size = 1;
+    grid.editable = 2;
+    GridCellsEntity slots;
+    slots.x1 = 1;
+    slots.y1 = 1;
+    slots.x2 = 3;
+    slots.y2 = 1;
+    slots.editable = 2;
+    slots.bgColor = QStringLiteral("#FFFFFF");
+    write(QStringLiteral("index"), PageStreamBuilder()
+                                       .header(pageHeader())
+                                       .add(grid)
+                                       .add(slots)
+                                       .closeRegion()
+                                       .add(colouredButton(2, QStringLiteral("next"), 2, 8, 10, sendColour))
+                                       .data());
+    write(QStringLiteral("next"), colourPage(QStringLiteral("#1565C0")));
+    launch();
+    ASSERT_FALSE(waitForColour(QColor(sendColour)).isNull()) << terminal.log().toStdString();
+    window->click(PagePicture::gridArea(2, 3, 5, 1).center());
+    window->type(QStringLiteral("1"));
+    window->key(QStringLiteral("Tab"));
+    window->type(QStringLiteral("2"));
+    window->key(QStringLiteral("Tab"));
+    window->type(QStringLiteral("3"));
+    window->saveScreenshot(QStringLiteral("display-tab-grid.png"));
+    ASSERT_TRUE(clickToNextPage(PagePicture::gridArea(2, 8, 10, 2).center(),
+                                QColor(QStringLiteral("#1565C0")), colourBand))
+        << terminal.log().toStdString();
+    const QList<QJsonObject> sent = requestsFor(QStringLiteral("next"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0]["keys"].toObject()["sheet"].toString(), "1:2:3");
+}
+
+} // namespace
