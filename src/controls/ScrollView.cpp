@@ -1,6 +1,11 @@
 #include "controls/ScrollView.h"
 
+#include <QEasingCurve>
 #include <QPalette>
+#include <QScrollBar>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -9,17 +14,80 @@ ScrollView::ScrollView(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(false);
     setWidget(new QWidget());
     setBackground(Qt::transparent);
+    // Whoever else moves the view takes over from a glide.
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (glide_ && !gliding_) {
+                stopGlide();
+                fitContent();
+            }
+        });
 }
 
 void ScrollView::setContentSize(const QSizeF& size) {
+    stopGlide();
     contentSize_ = size;
     fitContent();
+}
+
+void ScrollView::glideToContentSize(const QSizeF& size, int milliseconds, const QEasingCurve& curve) {
+    const QPoint from(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QSize room = contentView()->size();
+    stopGlide();
+    contentSize_ = size;
+    const QSize fitted =
+        QSize(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())))
+            .expandedTo(viewport()->size());
+    const QPoint to(std::min(from.x(), std::max(0, fitted.width() - viewport()->width())),
+                    std::min(from.y(), std::max(0, fitted.height() - viewport()->height())));
+    if (to == from || milliseconds <= 0) {
+        fitContent();
+        return;
+    }
+    glideRoom_ = room;
+    fitContent();
+    auto* glide = new QVariantAnimation(this);
+    glide->setStartValue(from);
+    glide->setEndValue(to);
+    glide->setDuration(milliseconds);
+    glide->setEasingCurve(curve);
+    connect(glide, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& at) { scrollTo(at.toPoint()); });
+    connect(glide, &QVariantAnimation::finished, this, [this] {
+        glide_ = nullptr;
+        glideRoom_ = QSize();
+        fitContent();
+    });
+    glide_ = glide;
+    glide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QVariantAnimation* ScrollView::glide() const {
+    return glide_;
+}
+
+// A glide that is cut short leaves the offset where it has come to.
+void ScrollView::stopGlide() {
+    if (!glide_)
+        return;
+    QVariantAnimation* glide = glide_;
+    glide_ = nullptr;
+    glide->disconnect(this);
+    glide->stop();
+    glideRoom_ = QSize();
+}
+
+void ScrollView::scrollTo(const QPoint& offset) {
+    gliding_ = true;
+    horizontalScrollBar()->setValue(offset.x());
+    verticalScrollBar()->setValue(offset.y());
+    gliding_ = false;
 }
 
 void ScrollView::fitContent() {
     const QSize scrolled(static_cast<int>(std::ceil(contentSize_.width())),
                          static_cast<int>(std::ceil(contentSize_.height())));
-    contentView()->resize(scrolled.expandedTo(viewport()->size()));
+    contentView()->resize(scrolled.expandedTo(viewport()->size()).expandedTo(glideRoom_));
 }
 
 void ScrollView::resizeEvent(QResizeEvent* event) {

@@ -40,6 +40,13 @@ PageScrollMetrics PageScrollMetrics::fromGlobe() {
     return m;
 }
 
+// The ease-in-out timing of view animations: a cubic Bezier through (0.42, 0) and (0.58, 1).
+QEasingCurve PageScrollFit::restoreCurve() {
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
+}
+
 float PageScrollFit::keyboardBand(const PageScrollMetrics& m) {
     const float height = m.mKeyBoardHeight != 0 ? m.mKeyBoardHeight : m.mDefaultKeyBoardHeight;
     return height + m.mKeyBoardHeightOffSet;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QEasingCurve>
+
 #include <optional>
 
 // What the page scroll view is fitted from, in points: the screen, the page's header and footer
@@ -42,6 +44,10 @@ struct ScrollOffset {
 class PageScrollFit {
 public:
     PageScrollFit() = delete;
+
+    // The page scroll comes back to the fitted page in 0.275 s, easing in and out.
+    static constexpr int restoreMilliseconds = 275;
+    static QEasingCurve restoreCurve();
 
     // The keyboard height (the default one while none was reported) and the room kept above it.
     static float keyboardBand(const PageScrollMetrics& m);

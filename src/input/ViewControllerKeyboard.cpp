@@ -68,7 +68,9 @@ void ViewController::restoreScrolView() {
         contentView_->setGeometry(0, qRound(top), globe->screenWidth, std::max(0, qRound(height)));
     }
     if (!currentUItextFieldTuneUpKeyboard())
-        contentView_->setContentSize(QSizeF(width(), PageScrollFit::restoredContentHeight(scrollMetrics())));
+        contentView_->glideToContentSize(
+            QSizeF(width(), PageScrollFit::restoredContentHeight(scrollMetrics())),
+            PageScrollFit::restoreMilliseconds, PageScrollFit::restoreCurve());
 }
 
 bool ViewController::currentUItextFieldTuneUpKeyboard() const {

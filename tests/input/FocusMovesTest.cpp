@@ -2,8 +2,10 @@
 
 #include "controls/ScrollView.h"
 #include "core/Tools.h"
+#include "input/PageScrollFit.h"
 
 #include <QScrollBar>
+#include <QVariantAnimation>
 
 // The focus moving from input to input: one focus border, the input that is left checked first and
 // keeping the focus when refused, and the page scrolled so that the focused input can be seen.
@@ -165,6 +167,27 @@ TEST_F(InputSideTest, TheNextInputBelowTheScreenIsScrolledIntoSight) {
     const int maximum = controller->contentView()->verticalScrollBar()->maximum();
     EXPECT_EQ(controller->contentView()->verticalScrollBar()->value(), std::min(expected, maximum));
     EXPECT_GT(controller->contentView()->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(InputSideTest, ThePageScrollGlidesBackWhenTheKeyboardBandGoes) {
+    arrive(threeInputs());
+    ScrollView* page = controller->contentView();
+    globe()->isKeyBoardShowed = true;
+    controller->changeScrolView();
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    const int lifted = page->verticalScrollBar()->value();
+    ASSERT_GT(lifted, 0);
+
+    globe()->isKeyBoardShowed = false;
+    controller->restoreScrolView();
+    QVariantAnimation* glide = page->glide();
+    ASSERT_TRUE(glide) << "the offset does not jump back";
+    EXPECT_EQ(page->verticalScrollBar()->value(), lifted);
+    EXPECT_EQ(glide->duration(), 275);
+    EXPECT_EQ(glide->easingCurve(), PageScrollFit::restoreCurve());
+    glide->setCurrentTime(glide->duration());
+    EXPECT_EQ(page->verticalScrollBar()->value(), page->verticalScrollBar()->maximum());
+    EXPECT_LT(page->verticalScrollBar()->value(), lifted);
 }
 
 } // namespace
