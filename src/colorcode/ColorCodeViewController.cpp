@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -135,8 +137,13 @@ void ColorCodeViewController::resetTotalColorcodeArray(const QStringList& frame)
 
 void ColorCodeViewController::showColorCodestring() {
     qDeleteAll(rows_->findChildren<ColorCodeView*>(QString(), Qt::FindDirectChildrenOnly));
-    const int width = scrollerView_->viewport()->width();
     const QStringList& texts = list_.texts();
+    // Rows that do not all fit leave room for the scroll bar the list then shows.
+    const bool scrolls = rowPitch * int(texts.size()) > scrollerView_->height();
+    const int width = scrollerView_->width() -
+                      (scrolls ? scrollerView_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                                     scrollerView_->verticalScrollBar())
+                               : 0);
     for (int i = 0; i < texts.size(); ++i) {
         auto* row = new ColorCodeView(rows_);
         row->setGeometry(0, rowPitch * i, width, rowHeight);

@@ -81,9 +81,12 @@ void AlertPanel::setMessage(const QString& message) {
     recentre();
 }
 
+// A message of many lines wraps within the box's width, and the box grows to hold all of it.
 void AlertPanel::recentre() {
     layoutSubviews();
     box_->adjustSize();
+    if (const int height = box_->heightForWidth(box_->width()); height > box_->height())
+        box_->resize(box_->width(), height);
     box_->move((width() - box_->width()) / 2, (height() - box_->height()) / 2);
 }
 

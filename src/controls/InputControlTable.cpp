@@ -111,7 +111,8 @@ UIScanImageTapGestureRecognizer* InputControlTable::finishTextInput(Input* input
     if (isScanMode(e.bar)) {
         globe->isExistScanerInput = true;
         if (!globe->isExistFunc34Button) {
-            iconTap = InputIcon::attach(*input, InputIcon::scanImage, true);
+            // The field's icon cell is the scan icon's room.
+            iconTap = InputIcon::attach(*input, InputIcon::scanImage, false);
             globe->isKeyBoardShowed = false;
         }
     } else if (e.bar == 4 || e.bar == 22) {

@@ -1,10 +1,12 @@
 #include "controls/InputIcon.h"
 
 #include "controls/UIScanImageTapGestureRecognizer.h"
+#include "core/Globe.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 
 QPixmap InputIcon::bundleImage(const QString& name) {
@@ -20,8 +22,9 @@ QPixmap InputIcon::image(const QString& name, qreal side) {
 }
 
 UIScanImageTapGestureRecognizer* InputIcon::attach(QLineEdit& field, const QString& name, bool widen) {
-    if (widen)
-        field.resize(field.width() + bundleImage(name).width(), field.height());
+    // The widened field still ends at the screen's right edge, so that its icon shows whole.
+    if (const int room = Globe::getInstall()->screenWidth - field.x(); widen && room > field.width())
+        field.resize(std::min(field.width() + bundleImage(name).width(), room), field.height());
     const int side = field.height();
     auto* view = new QLabel(&field);
     view->setPixmap(image(name, side));

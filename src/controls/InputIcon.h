@@ -19,8 +19,8 @@ public:
     static QPixmap bundleImage(const QString& name);
     // The image redrawn into a square of the side.
     static QPixmap image(const QString& name, qreal side);
-    // Puts the image, as a square of the field's height, at the field's right edge, always shown;
-    // with widen the field first grows by the width of the image as it comes. Answers the tap
-    // recognizer of the icon, whose relativeInput is the field.
+    // Puts the image, as a square of the field's height, inside the field at its right edge, always
+    // shown; with widen the field first grows by the width of the image as it comes, up to the
+    // screen's right edge. Answers the tap recognizer of the icon, whose relativeInput is the field.
     static UIScanImageTapGestureRecognizer* attach(QLineEdit& field, const QString& name, bool widen);
 };

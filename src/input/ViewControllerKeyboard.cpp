@@ -44,10 +44,13 @@ void ViewController::changeScrolView() {
     const std::shared_ptr<InputEntity> entity = inputEntity(globe->currentInput.get());
     if (entity && entity->bar == cameraScanned)
         return;
-    QPalette page = palette();
-    page.setBrush(QPalette::Window, globe->isIOS7 ? QBrush(Qt::black) : contentView_->background());
-    setPalette(page);
-    setAutoFillBackground(true);
+    // A dialog page's view lies over the page behind it, which must stay in sight.
+    if (ownsPageFrame()) {
+        QPalette page = palette();
+        page.setBrush(QPalette::Window, globe->isIOS7 ? QBrush(Qt::black) : contentView_->background());
+        setPalette(page);
+        setAutoFillBackground(true);
+    }
     const PageScrollMetrics m = scrollMetrics();
     contentView_->setContentSize(QSizeF(contentView_->width(), PageScrollFit::keyboardContentHeight(m)));
     if (!entity)

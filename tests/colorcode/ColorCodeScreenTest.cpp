@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -231,6 +232,25 @@ TEST_F(ColorCodeScreen, ACameraThatFailsLeavesAScreenWhoseButtonsWork) {
     screen->confirmCodeButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !taker.hints.isEmpty(); }));
     EXPECT_EQ(taker.hints.first()->barcode, QString());
+}
+
+TEST_F(ColorCodeScreen, ALongListKeepsEveryDeleteButtonWholeBesideItsScrollBar) {
+    open();
+    QStringList many;
+    for (int i = 1; i <= 12; ++i)
+        many << QString::number(1000 + i);
+    screen->resetTotalColorcodeArray(many);
+    screen->showColorCodestring();
+    QCoreApplication::processEvents();
+    QScrollArea* list = screen->scrollerView();
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+    const QList<ColorCodeView*> rows = list->widget()->findChildren<ColorCodeView*>();
+    ASSERT_EQ(rows.size(), 12);
+    for (const ColorCodeView* row : rows) {
+        const QRect button = row->deleteCodeViewButton->geometry().translated(row->pos());
+        EXPECT_LE(button.right(), list->viewport()->width() - 1)
+            << row->codeStringField->text().toStdString();
+    }
 }
 
 TEST(ColorCodeFrameCopy, KeepsBlueGreenRedAndDropsAlpha) {

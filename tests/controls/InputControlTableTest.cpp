@@ -81,15 +81,14 @@ TEST_F(InputControlTableTest, EveryKindBuildsItsControl) {
     EXPECT_EQ(build(inputEntity(6)).control, nullptr);
 }
 
-TEST_F(InputControlTableTest, ScanInputGetsTheScanIconWidenedAndClearsTheKeyboardFlag) {
+TEST_F(InputControlTableTest, ScanInputGetsTheScanIconInItsIconCellAndClearsTheKeyboardFlag) {
     globe()->isKeyBoardShowed = true;
     auto entity = inputEntity(1);
     entity->bar = 2;
     const auto built = build(entity);
     ASSERT_NE(built.iconTap, nullptr);
     EXPECT_EQ(built.iconTap->relativeInput(), built.control);
-    const QPixmap icon = InputIcon::bundleImage(InputIcon::scanImage);
-    EXPECT_EQ(built.control->width(), 176 + icon.width());
+    EXPECT_EQ(built.control->width(), 160 + 16) << "ten cells and the icon cell";
     EXPECT_EQ(built.iconTap->view()->geometry(), QRect(built.control->width() - 40, 0, 40, 40));
     EXPECT_TRUE(globe()->isExistScanerInput);
     EXPECT_FALSE(globe()->isKeyBoardShowed);
@@ -100,6 +99,32 @@ TEST_F(InputControlTableTest, ScanInputGetsTheScanIconWidenedAndClearsTheKeyboar
         [&](UIScanImageTapGestureRecognizer* recognizer) { tapped = recognizer->relativeInput(); });
     tap(built.iconTap->view());
     EXPECT_EQ(tapped, built.control);
+}
+
+TEST_F(InputControlTableTest, InputsNearTheRightEdgeShowTheirIconsWholeOnTheScreen) {
+    // From x 176: eleven cells end at 352, which leaves no room for the icon cell and a spare one;
+    // twelve cells end at 368.
+    const struct {
+        const char* what;
+        int type;
+        int bar;
+        int cells;
+        int right;
+    } rows[] = {
+        {"scan input", 1, 2, 11, 375 - 16},
+        {"scan input reaching the edge", 1, 3, 30, 375 - 32},
+        {"date input widened up to the edge", 9, 0, 12, 375},
+    };
+    for (const auto& row : rows) {
+        auto entity = inputEntity(row.type, 12, 1, row.cells);
+        entity->bar = row.bar;
+        const auto built = build(entity);
+        ASSERT_NE(built.iconTap, nullptr) << row.what;
+        const QRect field = built.control->geometry();
+        EXPECT_EQ(field.x() + field.width(), row.right) << row.what;
+        const QRect icon = built.iconTap->view()->geometry().translated(field.topLeft());
+        EXPECT_TRUE(field.contains(icon)) << row.what;
+    }
 }
 
 TEST_F(InputControlTableTest, PageScanButtonLeavesTheInputWithoutIcon) {

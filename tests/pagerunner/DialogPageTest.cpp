@@ -144,6 +144,20 @@ TEST_F(DialogPage, AnOtherPageClosesTheDialogAndCarriesTheConnectionStateBack) {
     EXPECT_FALSE(globe()->isCacheRequest);
 }
 
+TEST_F(DialogPage, ASecondDialogPageWithAnInputLeavesThePageBehindInSight) {
+    DialogViewController* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    arrive({dialogHeader(10, 6), text(QStringLiteral("Done?")), input(QStringLiteral("checked"))});
+    ASSERT_EQ(dialog->controls().allInputs.size(), 1);
+    dialog->changeScrolView();
+    QImage shown(controller->size(), QImage::Format_ARGB32);
+    shown.fill(Qt::transparent);
+    dialog->render(&shown);
+    const QPoint outsideTheBox = dialog->contentView()->geometry().topLeft() - QPoint(5, 5);
+    EXPECT_FALSE(dialog->autoFillBackground());
+    EXPECT_EQ(shown.pixelColor(outsideTheBox).alpha(), 0) << "the dialog paints nothing beside its box";
+}
+
 TEST_F(DialogPage, DialogPagesAndMessageAnswersStayInTheDialog) {
     DialogViewController* dialog = openDialog();
     ASSERT_TRUE(dialog);

@@ -101,4 +101,31 @@ TEST_F(DesktopKeys, TabGoesFromGridSlotToGridSlot) {
     EXPECT_EQ(sent[0]["keys"].toObject()["sheet"].toString(), "1:2:3");
 }
 
+// An input with a scan icon that comes near the right edge of the page keeps its icon on the
+// screen: beside the edge the page shows.
+TEST_F(DesktopKeys, AScanInputNearTheRightEdgeShowsItsIconWhole) {
+    const QColor paper(QStringLiteral("#ECEFF1"));
+    XMLEntity header = pageHeader();
+    header.bgColor = paper.name();
+    InputEntity scan = colouredInput(QStringLiteral("code"), 3, 17, 3);
+    scan.bar = 3;
+    scan.barcode = QStringLiteral("");
+    write(QStringLiteral("index"), PageStreamBuilder()
+                                       .header(header)
+                                       .add(scan)
+                                       .add(colouredButton(2, QStringLiteral("next"), 2, 8, 10, sendColour))
+                                       .data());
+    launch();
+    const QImage shot = waitForColour(QColor(fieldColour));
+    ASSERT_FALSE(shot.isNull()) << terminal.log().toStdString();
+    window->saveScreenshot(QStringLiteral("display-scan-icon-edge.png"));
+    const QRect band = PagePicture::gridArea(3, 3, 17, 1).adjusted(0, 4, 0, -4);
+    const QRect edge(shot.width() - 12, band.top(), 12, band.height());
+    EXPECT_EQ(PagePicture::pixelsOf(shot.copy(edge), paper), edge.width() * edge.height());
+    const QRect field = PagePicture::areaOf(shot, QColor(fieldColour));
+    EXPECT_GT(
+        PagePicture::pixelsOf(shot.copy(QRect(field.right() - 20, band.top(), 60, band.height())), paper), 0)
+        << "the field ends before the edge";
+}
+
 } // namespace
