@@ -31,7 +31,18 @@ void ColorCodePicture::paint(QPainter& painter, const QRect& area, const QImage&
     }
 }
 
+void ColorCodePicture::showNotice(const QString& text) {
+    notice_ = text;
+    update();
+}
+
 void ColorCodePicture::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
+    if (!notice_.isEmpty() && picture_.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, notice_);
+        return;
+    }
     paint(painter, rect(), picture_, results_);
 }

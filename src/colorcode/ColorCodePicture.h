@@ -16,6 +16,9 @@ public:
     explicit ColorCodePicture(QWidget* parent = nullptr);
 
     void showDecoded(QImage picture, std::vector<codes> results);
+    // A line of text in place of the picture, such as the camera notice.
+    void showNotice(const QString& text);
+    const QString& notice() const { return notice_; }
     const QImage& picture() const { return picture_; }
     const std::vector<codes>& results() const { return results_; }
 
@@ -29,4 +32,5 @@ protected:
 private:
     QImage picture_;
     std::vector<codes> results_;
+    QString notice_;
 };

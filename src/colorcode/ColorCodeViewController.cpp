@@ -11,12 +11,14 @@
 #include "core/MainThread.h"
 #include "pagelink/HintEntity.h"
 #include "platform/CameraFrameSource.h"
+#include "platform/CameraNotice.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 
@@ -87,12 +89,23 @@ void ColorCodeViewController::viewWillAppear(bool /*animated*/) {
     if (!source_) {
         source_ = CameraFrameSource::open(kWantedFrame);
         if (!source_) {
-            qCWarning(lcColorCode) << "no camera: the colour code screen shows no picture";
+            showNoCamera();
             return;
         }
         connectSource();
     }
     source_->start();
+}
+
+// Without a camera the screen says so and goes back to the page by itself.
+void ColorCodeViewController::showNoCamera() {
+    qCWarning(lcColorCode) << "no camera: the colour code screen closes";
+    cameraView_->showNotice(CameraNotice::text());
+    QTimer::singleShot(CameraNotice::closeAfterMs, this, [this] {
+        auto* navigation = qobject_cast<BaseNavigationController*>(parentWidget());
+        if (navigation && navigation->topViewController() == this)
+            navigation->popViewControllerAnimated(true);
+    });
 }
 
 void ColorCodeViewController::viewWillDisappear(bool /*animated*/) {

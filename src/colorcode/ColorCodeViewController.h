@@ -63,6 +63,7 @@ protected:
 
 private:
     void connectSource();
+    void showNoCamera();
     void placeViews();
     void styleButtons();
     void setTorchImage(const QString& image);

@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "core/Tools.h"
 #include "platform/CameraFrameSource.h"
+#include "platform/CameraNotice.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,13 +18,7 @@ constexpr int kBarHeight = 96;
 } // namespace
 
 CameraCaptureScreen* CameraCaptureScreen::open(QWidget* window, ImagePicker::Completion done) {
-    std::unique_ptr<CameraFrameSource> source = CameraFrameSource::open(kWantedFrame);
-    if (!source) {
-        qCWarning(lcPlatform) << "no camera to take a photo with";
-        QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
-        return nullptr;
-    }
-    auto* screen = new CameraCaptureScreen(window, std::move(source), std::move(done));
+    auto* screen = new CameraCaptureScreen(window, CameraFrameSource::open(kWantedFrame), std::move(done));
     screen->show();
     screen->raise();
     return screen;
@@ -49,17 +44,29 @@ CameraCaptureScreen::CameraCaptureScreen(QWidget* window, std::unique_ptr<Camera
     cancel_->setObjectName(QStringLiteral("cancel"));
     connect(shutter_, &QPushButton::clicked, this, &CameraCaptureScreen::shutter);
     connect(cancel_, &QPushButton::clicked, this, &CameraCaptureScreen::cancel);
-    connect(source_.get(), &CameraFrameSource::frameArrived, this, &CameraCaptureScreen::showFrame);
-    connect(source_.get(), &CameraFrameSource::failed, this, [this](const QString& reason) {
-        qCWarning(lcPlatform) << "the camera failed:" << reason;
-        viewfinder_->setText(reason);
-    });
     if (window)
         setGeometry(window->rect());
     else
         resize(375, 667);
     placeControls();
+    if (!source_) {
+        showNoCamera();
+        return;
+    }
+    connect(source_.get(), &CameraFrameSource::frameArrived, this, &CameraCaptureScreen::showFrame);
+    connect(source_.get(), &CameraFrameSource::failed, this, [this](const QString& reason) {
+        qCWarning(lcPlatform) << "the camera failed:" << reason;
+        viewfinder_->setText(reason);
+    });
     source_->start();
+}
+
+// Without a camera the screen says so and answers a cancel when it closes by itself.
+void CameraCaptureScreen::showNoCamera() {
+    qCWarning(lcPlatform) << "no camera to take a photo with";
+    viewfinder_->setText(CameraNotice::text());
+    shutter_->hide();
+    QTimer::singleShot(CameraNotice::closeAfterMs, this, &CameraCaptureScreen::cancel);
 }
 
 CameraCaptureScreen::~CameraCaptureScreen() {
@@ -85,7 +92,8 @@ void CameraCaptureScreen::cancel() {
 }
 
 void CameraCaptureScreen::finish(const std::optional<ImagePickerInfo>& answer) {
-    source_->stop();
+    if (source_)
+        source_->stop();
     ImagePicker::Completion done = std::move(done_);
     done_ = nullptr;
     close();

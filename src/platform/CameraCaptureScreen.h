@@ -16,7 +16,8 @@ class QPushButton;
 class CameraCaptureScreen : public QWidget {
     Q_OBJECT
 public:
-    // Opens the screen over the window; without a camera it answers a cancel at once.
+    // Opens the screen over the window; without a camera it shows the camera notice and closes
+    // by itself after a while, answering a cancel.
     static CameraCaptureScreen* open(QWidget* window, ImagePicker::Completion done);
     ~CameraCaptureScreen() override;
 
@@ -31,6 +32,7 @@ private:
     CameraCaptureScreen(QWidget* window, std::unique_ptr<CameraFrameSource> source,
                         ImagePicker::Completion done);
     void showFrame(const QImage& frame);
+    void showNoCamera();
     void finish(const std::optional<ImagePickerInfo>& answer);
     void placeControls();
 

@@ -2,7 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/MainThread.h"
-#include "core/Tools.h"
+#include "platform/CameraNotice.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -81,8 +81,7 @@ void ZbarReaderView::paintEvent(QPaintEvent* /*event*/) {
     if (!source_ || failed_) {
         painter.fillRect(rect(), Qt::black);
         painter.setPen(Qt::white);
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
-                         Tools::getLocalizedString(QStringLiteral("camera_unavailable")));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, CameraNotice::text());
         return;
     }
     if (shown_.isNull())

@@ -7,11 +7,15 @@
 #include "colorcode/ColourCodeDecoder.h"
 #include "colorcode/ColourCodeFrameCopy.h"
 #include "controls/AlertPanel.h"
+#include "controls/BaseNavigationController.h"
 #include "controls/ColorCodeView.h"
 #include "pagelink/HintEntity.h"
 #include "platform/CameraFrameSource.h"
+#include "platform/CameraNotice.h"
 
+#include <QCameraDevice>
 #include <QLabel>
+#include <QMediaDevices>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -251,6 +255,26 @@ TEST_F(ColorCodeScreen, ALongListKeepsEveryDeleteButtonWholeBesideItsScrollBar) 
         EXPECT_LE(button.right(), list->viewport()->width() - 1)
             << row->codeStringField->text().toStdString();
     }
+}
+
+TEST(ColorCodeScreenWithoutCamera, ShowsTheCameraNoticeAndGoesBackToThePage) {
+    CameraFrameSource::usePictureFolder(QString());
+    if (!QMediaDevices::defaultVideoInput().isNull())
+        GTEST_SKIP() << "this machine has a camera";
+    auto* page = new QWidget;
+    BaseNavigationController navigation(page);
+    navigation.resize(375, 667);
+    navigation.show();
+    QPointer<ColorCodeViewController> screen = new ColorCodeViewController;
+    navigation.pushViewController(screen, false);
+    ASSERT_EQ(navigation.topViewController(), screen);
+    EXPECT_EQ(screen->cameraView()->notice(), CameraNotice::text());
+    QImage shown(375, 667, QImage::Format_ARGB32);
+    screen->cameraView()->render(&shown);
+    EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::black)) << "the notice is painted";
+
+    EXPECT_TRUE(
+        waitUntil([&] { return navigation.topViewController() == page; }, CameraNotice::closeAfterMs + 3000));
 }
 
 TEST(ColorCodeFrameCopy, KeepsBlueGreenRedAndDropsAlpha) {

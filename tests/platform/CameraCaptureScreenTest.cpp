@@ -1,8 +1,10 @@
 #include "platform/CameraCaptureScreen.h"
 #include "EventWait.h"
 #include "platform/CameraFrameSource.h"
+#include "platform/CameraNotice.h"
 
 #include <QCameraDevice>
+#include <QLabel>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QPushButton>
@@ -82,14 +84,37 @@ TEST_F(CameraCaptureScreenTest, ControlsStayOnScreenWhenTheWindowResizes) {
     screen->cancel();
 }
 
-TEST_F(CameraCaptureScreenTest, WithoutACameraItAnswersACancelOnTheNextTurn) {
+TEST_F(CameraCaptureScreenTest, WithoutACameraItShowsTheNoticeThenClosesWithACancel) {
     CameraFrameSource::usePictureFolder(QString());
     if (!QMediaDevices::defaultVideoInput().isNull())
         GTEST_SKIP() << "this machine has a camera";
-    EXPECT_EQ(open(), nullptr);
-    EXPECT_TRUE(answers.isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return !answers.isEmpty(); }));
+    QPointer<CameraCaptureScreen> screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->isVisible());
+    const QLabel* notice = screen->findChild<QLabel*>();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(), CameraNotice::text());
+    EXPECT_FALSE(notice->text().isEmpty());
+    EXPECT_FALSE(button(screen, "shutter")->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answers.isEmpty()) << "the notice shows before the screen answers";
+
+    ASSERT_TRUE(waitUntil([&] { return !answers.isEmpty(); }, CameraNotice::closeAfterMs + 3000));
     EXPECT_FALSE(answers[0].has_value());
+    ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
+    EXPECT_EQ(answers.size(), 1);
+}
+
+TEST_F(CameraCaptureScreenTest, WithoutACameraCancelStillAnswersAtOnceAndOnlyOnce) {
+    CameraFrameSource::usePictureFolder(QString());
+    if (!QMediaDevices::defaultVideoInput().isNull())
+        GTEST_SKIP() << "this machine has a camera";
+    QPointer<CameraCaptureScreen> screen = open();
+    ASSERT_TRUE(screen);
+    click(button(screen, "cancel"));
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_FALSE(answers[0].has_value());
+    ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
 }
 
 } // namespace
