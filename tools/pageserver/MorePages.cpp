@@ -106,7 +106,7 @@ QByteArray subPagesPage() {
     detail.dialog = 2;
     detail.bitmap = 1;
     detail.width = 17;
-    detail.height = 7;
+    detail.height = 8;
     detail.bgColor = QStringLiteral("#FFFDE7");
     PageStreamBuilder builder;
     return begin(builder)
@@ -116,7 +116,9 @@ QByteArray subPagesPage() {
         .add(input(QStringLiteral("ref"), MorePages::referenceInput))
         .add(button(QStringLiteral("Details"), QStringLiteral("DETAIL?qty&ref:batch"), jumpButton,
                     MorePages::detailsButton))
-        .add(button(QStringLiteral("Send"), QStringLiteral("more"), commitButton, {2, 16, 17}))
+        .add(button(QStringLiteral("Send"), QStringLiteral("more"), commitButton, MorePages::subPagesSend))
+        .add(
+            button(QStringLiteral("Back"), QStringLiteral("more"), jumpButton, MorePages::subPagesBack, grey))
         .add(detail)
         .add(label(QStringLiteral("Details"), 2, 2))
         .add(input(QStringLiteral("qty"), {2, 5, 8}))
@@ -146,8 +148,12 @@ QByteArray selectPage() {
         option.bgColor = QStringLiteral("#FFFFFF");
         builder.add(option);
     }
-    return builder.add(label(QStringLiteral("Swipe the list to turn its pages"), 2, 15))
-        .add(input(QStringLiteral("who"), {2, 19, 12}))
+    return builder.add(label(QStringLiteral("Tap an item, then the enter"), 2, 13))
+        .add(label(QStringLiteral("button on its row sends it."), 2, 15))
+        .add(label(QStringLiteral("Swipe the list to turn its pages."), 2, 17))
+        .add(label(QStringLiteral("Sent with it:"), 2, 20))
+        .add(input(QStringLiteral("who"), {2, 22, 12}))
+        .add(button(QStringLiteral("Back"), QStringLiteral("more"), jumpButton, MorePages::selectBack, grey))
         .data();
 }
 

@@ -8,9 +8,10 @@
 // The sample pages of the "more" menu: "dialog", a dialog page over the menu whose OK commits into
 // a second dialog page ("dialog2") and whose Done closes it with a normal page; "subpages", whose
 // Details button opens the sub-page DETAIL filled from the page's inputs; "select", a list of 10
-// items, 4 a page, with its page counter, asking for "picked"; "grid", a grid of nested inputs;
-// "swipe" and "swipe2", whose buttons a swipe presses. Places are page grid places as in
-// SamplePages (a column from 1, a half row from 1); the dialog's are inside its box.
+// items, 4 a page, with its page counter and how to send a choice, asking for "picked"; "grid", a
+// grid of nested inputs; "swipe" and "swipe2", whose buttons a swipe presses. Every page has a way
+// back to "more". Places are page grid places as in SamplePages (a column from 1, a half row from
+// 1); the dialog's are inside its box.
 class MorePages {
 public:
     struct Place {
@@ -33,11 +34,14 @@ public:
     static constexpr Place quantityInput{2, 4, 8};
     static constexpr Place referenceInput{2, 8, 8};
     static constexpr Place detailsButton{2, 12, 17};
-    static constexpr Place detailClose{2, 11, 6}; // inside the sub-page
-    static constexpr Place selectList{1, 4, 0};   // the whole width, 4 rows
+    static constexpr Place subPagesSend{2, 17, 17};
+    static constexpr Place subPagesBack{2, 22, 17}; // back to "more"
+    static constexpr Place detailClose{2, 11, 6};   // inside the sub-page, 8 rows high
+    static constexpr Place selectList{1, 4, 0};     // the whole width, 4 rows
     static constexpr int selectOptions = 10;
     static constexpr int selectPerPage = 4;
-    static constexpr Place gridPlace{1, 4, 18}; // 3 x 3 cells of 6 columns by 2 rows
+    static constexpr Place selectBack{2, 26, 17}; // back to "more"
+    static constexpr Place gridPlace{1, 4, 18};   // 3 x 3 cells of 6 columns by 2 rows
     static constexpr Place gridSend{2, 20, 17};
 
     // Asks for the sample page "download".

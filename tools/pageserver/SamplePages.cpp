@@ -180,7 +180,9 @@ QByteArray scanPage() {
         .add(button(QStringLiteral("Colour codes"), QStringLiteral("colour"), jumpButton,
                     SamplePages::colourButton, SamplePages::backColour))
         .add(button(QStringLiteral("Send"), QStringLiteral("next"), submitButton, SamplePages::okButton,
-                    SamplePages::okColour));
+                    SamplePages::okColour))
+        .add(button(QStringLiteral("Back"), QStringLiteral("next"), jumpButton, SamplePages::lowBackButton,
+                    SamplePages::backColour));
     return finish(builder, QStringLiteral("Scan goods"), SamplePages::headerColour);
 }
 
@@ -226,7 +228,9 @@ QByteArray photoPage() {
         .add(label(QStringLiteral("Delivered on"), 2, SamplePages::dayInput.row - 2))
         .add(day)
         .add(button(QStringLiteral("Send"), QStringLiteral("next"), commitButton, SamplePages::okButton,
-                    SamplePages::okColour));
+                    SamplePages::okColour))
+        .add(button(QStringLiteral("Back"), QStringLiteral("more"), jumpButton, SamplePages::lowBackButton,
+                    SamplePages::backColour));
     return finish(builder, QStringLiteral("Photos"), SamplePages::headerColour);
 }
 
@@ -271,7 +275,9 @@ QByteArray orderPage() {
         .add(label(QStringLiteral("Quantity"), 2, SamplePages::quantityInput.row - 2))
         .add(input(QStringLiteral("qty"), SamplePages::quantityInput, textInput, digitsFormat))
         .add(button(QStringLiteral("Save"), QStringLiteral("saved;file://order"), commitButton,
-                    SamplePages::okButton, SamplePages::okColour));
+                    SamplePages::okButton, SamplePages::okColour))
+        .add(button(QStringLiteral("Back"), QStringLiteral("index"), jumpButton, SamplePages::lowBackButton,
+                    SamplePages::backColour));
     return finish(builder, QStringLiteral("Order"), SamplePages::headerColour);
 }
 
@@ -280,7 +286,9 @@ QByteArray savedPage() {
     begin(builder)
         .add(label(QStringLiteral("Order saved."), 2, 4))
         .add(button(QStringLiteral("Next order"), QStringLiteral("order"), jumpButton,
-                    SamplePages::backButton, SamplePages::backColour));
+                    SamplePages::backButton, SamplePages::backColour))
+        .add(button(QStringLiteral("Back"), QStringLiteral("index"), jumpButton, SamplePages::printButton,
+                    SamplePages::backColour));
     return finish(builder, QStringLiteral("Saved"), SamplePages::doneHeaderColour);
 }
 

@@ -30,15 +30,17 @@ public:
     static constexpr Place gradeChoice{2, 14, 8}; // the first of two radio buttons, a row apart
     static constexpr Place okButton{2, 19, 17};   // two rows high
     static constexpr Place backButton{2, 8, 17};
-    static constexpr Place printButton{2, 12, 17}; // of "next", asks for "receipt"
-    static constexpr Place scanButton{2, 16, 17};  // of "next", asks for "scan"
-    static constexpr Place countInput{2, 22, 8};   // of "next", digits: the number pad
-    static constexpr Place pinInput{2, 27, 12};    // of "next", two rows, masked
-    static constexpr Place moreButton{2, 31, 17};  // of "next", asks for "more"
+    static constexpr Place printButton{2, 13, 17}; // of "next", asks for "receipt"
+    static constexpr Place scanButton{2, 18, 17};  // of "next", asks for "scan"
+    static constexpr Place countInput{2, 25, 8};   // of "next", digits: the number pad
+    static constexpr Place pinInput{2, 30, 12};    // of "next", two rows, masked
+    static constexpr Place moreButton{2, 35, 17};  // of "next", asks for "more"
     static constexpr Place photoInput{2, 4, 12};   // of "photo": the camera
     static constexpr Place noteInput{2, 9, 12};    // of "photo": a chosen picture
     static constexpr Place dayInput{2, 14, 8};     // of "photo": the calendar
-    static constexpr int printerPort = 9101;       // where "receipt" prints
+    // Of "scan", "colour" and "photo": back to the page that opened them.
+    static constexpr Place lowBackButton{2, 24, 17};
+    static constexpr int printerPort = 9101; // where "receipt" prints
 
     static constexpr Place offlineButton{2, 24, 17};   // of "index", asks for "offline"
     static constexpr Place storePagesButton{2, 9, 17}; // of "offline": caches "batchmenu" and "order"
