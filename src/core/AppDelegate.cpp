@@ -153,6 +153,22 @@ void AppDelegate::readTerminalState() {
     registerDefaultsFromSettingsBundle();
 }
 
+bool AppDelegate::application(QApplication* /*application*/, const QString& url) {
+    if (url.isEmpty())
+        return false;
+    setParamsFromUrlScheme(url);
+    return true;
+}
+
+void AppDelegate::bringWindowToFront() {
+    if (!window_)
+        return;
+    window_->setWindowState((window_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
 int AppDelegate::application(QApplication* /*application*/, QWidget* /*window*/) const {
     return allowAcrolls_ ? InterfaceOrientationMask::landscapeRight
                          : InterfaceOrientationMask::allButUpsideDown;
@@ -240,10 +256,15 @@ void AppDelegate::linkBluetoothDevice() {
 void AppDelegate::linkPairedReader(const QString& serial, QStringList paired) {
     for (QString& entry : paired)
         entry = entry.left(12);
-    if (paired.contains(serial))
+    if (paired.contains(serial)) {
         StartupDevices::connectTecReader(serial);
-    else
-        StartupDevices::clearTecDeviceInfo();
+        return;
+    }
+    qCWarning(lcCore).noquote() << QStringLiteral(
+                                       "the linked reader %1 is not among the listed readers (%2); it is "
+                                       "forgotten and BluetoothSwitch is switched off")
+                                       .arg(serial, paired.join(QStringLiteral(", ")));
+    StartupDevices::clearTecDeviceInfo();
 }
 
 bool AppDelegate::interfaceMayRotateTo(int orientation) const {

@@ -36,6 +36,10 @@ public:
     // The launch: every start-up step in order; the launch options are the program arguments, of
     // which the first in the URL scheme is the opening URL. Answers true.
     bool application(QApplication* application, const QStringList& launchOptions);
+    // A URL opened while the terminal runs: its server parameters are applied. False without one.
+    bool application(QApplication* application, const QString& url);
+    // The window comes up over the others and takes the input.
+    void bringWindowToFront();
     // The interface orientations the window may take.
     int application(QApplication* application, QWidget* window) const;
     void setParamsFromUrlScheme(const QString& url);

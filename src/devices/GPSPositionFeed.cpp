@@ -85,10 +85,3 @@ GPSPositionFeed::SourceFactory GPSPositionFeed::nmeaLog(const QString& path) {
         return source;
     };
 }
-
-std::optional<QString> GPSPositionFeed::nmeaLogArgument(const QStringList& arguments) {
-    const qsizetype at = arguments.indexOf(QStringLiteral("--nmea-log"));
-    if (at < 0 || at + 1 >= arguments.size())
-        return std::nullopt;
-    return arguments.at(at + 1);
-}

@@ -36,8 +36,6 @@ public:
     static SourceFactory systemSource();
     // A recorded NMEA log replayed at the pace of its time stamps.
     static SourceFactory nmeaLog(const QString& path);
-    // The file after "--nmea-log" on the command line.
-    static std::optional<QString> nmeaLogArgument(const QStringList& arguments);
 
 private:
     void sourceFailed(QGeoPositionInfoSource::Error error);

@@ -120,7 +120,9 @@ bool SocketErrorHandler::showOfflinePage(const QString& name) {
 }
 
 void SocketErrorHandler::didDisconnect(const SocketError& error) {
-    qCWarning(lcPageLink) << "request failed:" << error.domain << error.code << error.text;
+    qCWarning(lcPageLink).noquote()
+        << QStringLiteral("request to %1:%2 failed:").arg(client_.serverIP).arg(client_.serverPort)
+        << error.domain << error.code << error.text;
     Globe* globe = Globe::getInstall();
     const bool wasDownload = globe->isPreviousDownloadFileRequest;
     resetTransfer();

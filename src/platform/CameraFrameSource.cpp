@@ -14,13 +14,6 @@ QString& pictureFolderSetting() {
 
 } // namespace
 
-std::optional<QString> CameraFrameSource::pictureFolderArgument(const QStringList& arguments) {
-    const qsizetype at = arguments.indexOf(QStringLiteral("--camera-pictures"));
-    if (at < 0 || at + 1 >= arguments.size())
-        return std::nullopt;
-    return arguments.at(at + 1);
-}
-
 void CameraFrameSource::usePictureFolder(const QString& folder) {
     pictureFolderSetting() = folder;
 }

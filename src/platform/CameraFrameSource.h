@@ -26,8 +26,6 @@ public:
     virtual bool setTorchOn(bool on) = 0;
     virtual bool isTorchOn() const = 0;
 
-    // The picture folder that stands in for the camera, from "--camera-pictures FOLDER".
-    static std::optional<QString> pictureFolderArgument(const QStringList& arguments);
     static void usePictureFolder(const QString& folder);
     static QString pictureFolder();
 

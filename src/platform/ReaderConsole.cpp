@@ -2,9 +2,11 @@
 
 #include "core/Logging.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -99,6 +101,36 @@ QStringList ReaderConsole::take(const QByteArray& bytes) {
     return answers;
 }
 
+void ReaderConsole::runWaiting(int descriptor, std::FILE* out) {
+    char buffer[maxLineBytes];
+    pollfd waiting{descriptor, POLLIN, 0};
+    while (::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN)) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count <= 0)
+            return;
+        write(take(QByteArray(buffer, qsizetype(count))), out);
+    }
+}
+
+bool ReaderConsole::runFile(const QString& path, std::FILE* out) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcPlatform) << "reader console: cannot read" << path << file.errorString();
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes += '\n';
+    write(take(bytes), out);
+    return true;
+}
+
+void ReaderConsole::write(const QStringList& answers, std::FILE* out) {
+    for (const QString& answer : answers)
+        std::fputs(qPrintable(answer + QLatin1Char('\n')), out);
+    std::fflush(out);
+}
+
 void ReaderConsole::listen(int descriptor, std::FILE* out) {
     descriptor_ = descriptor;
     out_ = out;
@@ -114,8 +146,5 @@ void ReaderConsole::readAvailable() {
         notifier_->setEnabled(false);
         return;
     }
-    for (const QString& answer : take(QByteArray(buffer, qsizetype(count)))) {
-        std::fputs(qPrintable(answer + QLatin1Char('\n')), out_);
-        std::fflush(out_);
-    }
+    write(take(QByteArray(buffer, qsizetype(count))), out_);
 }

@@ -56,12 +56,18 @@ public:
     // The answers to the lines that the bytes complete; a line over maxLineBytes is answered
     // with an error and dropped up to its end.
     QStringList take(const QByteArray& bytes);
+    // Runs the lines already waiting on the descriptor, without waiting for more; the answers go
+    // to out.
+    void runWaiting(int descriptor, std::FILE* out);
+    // Runs the lines of the file; false when it cannot be read.
+    bool runFile(const QString& path, std::FILE* out);
     // Reads commands from the descriptor as they come and writes the answers to out.
     void listen(int descriptor, std::FILE* out);
 
 private:
     static QString refuse(const QString& reason);
     void readAvailable();
+    static void write(const QStringList& answers, std::FILE* out);
 
     QList<ReaderConsoleFamily> families_;
     QByteArray pending_;

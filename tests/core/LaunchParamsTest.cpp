@@ -110,4 +110,22 @@ TEST(LaunchUrl, RefusedValuesChangeNothing) {
     EXPECT_FALSE(Globe::getInstall()->ip.present());
 }
 
+// A URL opened while the terminal runs is applied like the launch URL; none is answered false.
+TEST(LaunchUrl, OpenedWhileRunningIsAppliedLikeTheLaunchUrl) {
+    RWFile* store = RWFile::getInstance();
+    store->copyFile();
+    AppDelegate delegate;
+    EXPECT_FALSE(delegate.application(nullptr, QString()));
+    EXPECT_EQ(store->readSiglePropertiesFromFile("TarvoServer_port").toString(), "9100");
+
+    EXPECT_TRUE(delegate.application(nullptr, QStringLiteral("tarvo://IP=10.0.0.9&PORT=9200&GROUP=3")));
+    Globe* globe = Globe::getInstall();
+    EXPECT_EQ(globe->ip.get(), "10.0.0.9");
+    EXPECT_EQ(globe->port, 9200);
+    EXPECT_EQ(globe->gi, 3);
+    EXPECT_EQ(store->readSiglePropertiesFromFile("TarvoServer_ip").toString(), "10.0.0.9");
+    EXPECT_EQ(store->readSiglePropertiesFromFile("TarvoServer_port").toString(), "9200");
+    EXPECT_EQ(store->readSiglePropertiesFromFile("htgroup").toString(), "3");
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "PageServerProcess.h"
 #include "PageStreamBuilder.h"
 
@@ -116,11 +117,16 @@ TEST_F(SocketErrorTest, ResendsComeBeforeTheDialog) {
 
 TEST_F(SocketErrorTest, RefusedConnectionShowsTheErrorNumber) {
     startServer({});
+    const int port = server.port();
     server.stop();
+    const LogCapture log("tarvo.pagelink");
     AlertPanel* dialog = requestUntilDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->title(), Tools::getLocalizedString(u"cant_message"_qs));
     EXPECT_EQ(dialog->message(), u"ErrorCode:61"_qs);
+    // The log names where the terminal tried to connect.
+    EXPECT_EQ(log.count(QStringLiteral("request to 127.0.0.1:%1 failed").arg(port)), 1)
+        << log.lines().join('\n').toStdString();
 }
 
 TEST_F(SocketErrorTest, AnswerCutOffMidwayIsAFailure) {

@@ -30,21 +30,6 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(CameraFrameSourceTest, PictureFolderArgumentIsTheNextArgument) {
-    const struct {
-        QStringList arguments;
-        std::optional<QString> folder;
-    } cases[] = {
-        {{"Tarvo"}, std::nullopt},
-        {{"Tarvo", "--camera-pictures"}, std::nullopt},
-        {{"Tarvo", "--camera-pictures", "/tmp/pics"}, QString("/tmp/pics")},
-        {{"Tarvo", "tarvo://IP=1.2.3.4", "--camera-pictures", "pics", "x"}, QString("pics")},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(CameraFrameSource::pictureFolderArgument(c.arguments), c.folder)
-            << c.arguments.join(' ').toStdString();
-}
-
 TEST_F(CameraFrameSourceTest, OpenUsesThePictureFolderWhenSet) {
     CameraFrameSource::usePictureFolder(dir.path());
     const auto source = CameraFrameSource::open(QSize(640, 480));

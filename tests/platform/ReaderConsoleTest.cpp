@@ -8,7 +8,14 @@
 #include "platform/SimulatedCordlessScanners.h"
 #include "platform/SimulatedSledLibrary.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 // The reader console: its command table, the sp1 family driving the simulated sled, the AsReader
 // families, malformed and over-long lines.
@@ -160,6 +167,37 @@ TEST_F(ReaderConsoleTest, LinesAreTakenWholeAndOverLongOnesDropped) {
     answers = console.take("sp1 attach " + QByteArray(ReaderConsole::maxLineBytes, 'y') + "\n");
     EXPECT_EQ(answers, QStringList({"error: line over 4096 bytes"}));
     EXPECT_EQ(library->attachedScanners().size(), 2);
+}
+
+// Commands given before the devices start: the lines of a file, then those already waiting on the
+// input, without waiting for more; a line not yet ended waits for the rest from the input.
+TEST_F(ReaderConsoleTest, LinesGivenAheadAreRunBeforeListening) {
+    QTemporaryDir dir;
+    QFile commands(dir.filePath(QStringLiteral("start.txt")));
+    ASSERT_TRUE(commands.open(QIODevice::WriteOnly));
+    commands.write("sp1 attach RS-30\nsp1 jump");
+    commands.close();
+    std::FILE* out = std::tmpfile();
+    ASSERT_TRUE(console.runFile(commands.fileName(), out));
+    EXPECT_FALSE(console.runFile(dir.filePath(QStringLiteral("missing.txt")), out));
+
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const QByteArray waiting = "sp1 attach SP1-QUBi\nsp1 att";
+    ASSERT_EQ(::write(pipeEnds[1], waiting.constData(), size_t(waiting.size())), waiting.size());
+    console.runWaiting(pipeEnds[0], out);
+    EXPECT_EQ(library->attachedScanners().size(), 2);
+    console.listen(pipeEnds[0], out);
+    ASSERT_EQ(::write(pipeEnds[1], "ach RS-30\n", 10), 10);
+    EXPECT_TRUE(waitUntil([&] { return library->attachedScanners().size() == 3; }));
+    ::close(pipeEnds[1]);
+
+    std::rewind(out);
+    char text[256] = {};
+    const size_t length = std::fread(text, 1, sizeof text - 1, out);
+    std::fclose(out);
+    EXPECT_EQ(QByteArray(text, qsizetype(length)), "ok\nerror: unknown command sp1 jump\nok\nok\n");
+    ::close(pipeEnds[0]);
 }
 
 } // namespace

@@ -5,19 +5,24 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <csignal>
+
+#include <unistd.h>
+
 TerminalProgram::TerminalProgram() {
     QDir(root_.path()).mkpath(QStringLiteral("Documents"));
 }
 
 TerminalProgram::~TerminalProgram() {
+    if (shell_)
+        ::kill(-pid_t(process_.processId()), SIGKILL);
     if (process_.state() == QProcess::NotRunning)
         return;
     process_.kill();
     process_.waitForFinished(5000);
 }
 
-bool TerminalProgram::start(const QString& display, int port, const QString& logPath) {
-    logPath_ = logPath;
+QProcessEnvironment TerminalProgram::environment(const QString& display) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -30,7 +35,37 @@ bool TerminalProgram::start(const QString& display, int port, const QString& log
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tarvo.*.debug=true"));
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     env.insert(QStringLiteral("UBSAN_OPTIONS"), QStringLiteral("print_stacktrace=1"));
-    process_.setProcessEnvironment(env);
+    env.insert(QStringLiteral("TARVO"), QStringLiteral(TARVO_PROGRAM));
+    return env;
+}
+
+QString TerminalProgram::userDefaults() const {
+    return root_.filePath(QStringLiteral("config/Tarvo/Tarvo.conf"));
+}
+
+bool TerminalProgram::startShell(const QString& display, const QString& command, const QString& logPath) {
+    logPath_ = logPath;
+    shell_ = true;
+    process_.setProcessEnvironment(environment(display));
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.setStandardOutputFile(logPath);
+    process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process_.start(QStringLiteral("bash"), {QStringLiteral("-c"), command});
+    return process_.waitForStarted(5000);
+}
+
+qint64 TerminalProgram::pid() const {
+    if (!shell_)
+        return process_.processId();
+    QFile lock(documents() + QStringLiteral("/.Tarvo.lock"));
+    if (!lock.open(QIODevice::ReadOnly))
+        return 0;
+    return lock.readLine().trimmed().toLongLong();
+}
+
+bool TerminalProgram::start(const QString& display, int port, const QString& logPath) {
+    logPath_ = logPath;
+    process_.setProcessEnvironment(environment(display));
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardOutputFile(logPath);
     // The on-screen keyboard stays off: these cases type with the X keyboard.
@@ -40,6 +75,8 @@ bool TerminalProgram::start(const QString& display, int port, const QString& log
 }
 
 bool TerminalProgram::isRunning() {
+    if (shell_)
+        return pid() > 0 && ::kill(pid_t(pid()), 0) == 0;
     // Outside an event loop only a wait notices that the process has ended.
     process_.waitForFinished(0);
     return process_.state() == QProcess::Running;

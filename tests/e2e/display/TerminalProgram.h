@@ -13,9 +13,19 @@ public:
 
     // Starts the program for the server on 127.0.0.1:port, given as a launch URL.
     bool start(const QString& display, int port, const QString& logPath);
+    // Runs a shell command line that starts the program (as "$TARVO"), in a process group of its
+    // own, which goes with this; its standard input is open for write().
+    bool startShell(const QString& display, const QString& command, const QString& logPath);
+    void write(const QByteArray& bytes) { process_.write(bytes); }
     bool wasStarted() const { return !logPath_.isEmpty(); }
     bool isRunning();
-    qint64 pid() const { return process_.processId(); }
+    // The process that runs the terminal: the program started, or the holder of its Documents
+    // folder's lock when a shell started it.
+    qint64 pid() const;
+    // What the program and a second start of it on the same folders need.
+    QProcessEnvironment environment(const QString& display) const;
+    // The user defaults file (QSettings) of the program.
+    QString userDefaults() const;
     QString log() const;
     // The first sanitizer report in the log, or an empty text.
     QString sanitizerReport() const;
@@ -25,4 +35,5 @@ private:
     QTemporaryDir root_;
     QProcess process_;
     QString logPath_;
+    bool shell_ = false;
 };

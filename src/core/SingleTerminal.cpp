@@ -1,0 +1,118 @@
+#include "core/SingleTerminal.h"
+
+#include "core/Logging.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+
+namespace {
+
+// A terminal that is starting holds the lock a moment before it listens.
+constexpr int handOverMilliseconds = 5000;
+constexpr int retryMilliseconds = 100;
+const QByteArray taken = "ok\n";
+
+QString canonicalFolder(const QString& path) {
+    const QFileInfo folder(path);
+    const QString canonical = folder.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
+SingleTerminal::SingleTerminal(const QString& documentsPath, QObject* parent)
+    : QObject(parent), documentsPath_(documentsPath),
+      lock_(QDir(documentsPath).filePath(QStringLiteral(".Tarvo.lock"))) {
+    // Only a dead holder makes the lock stale, however long a terminal runs.
+    lock_.setStaleLockTime(0);
+}
+
+SingleTerminal::~SingleTerminal() = default;
+
+QString SingleTerminal::serverName(const QString& documentsPath) {
+    const QByteArray digest =
+        QCryptographicHash::hash(canonicalFolder(documentsPath).toUtf8(), QCryptographicHash::Sha256);
+    return QStringLiteral("tarvo-") + QString::fromLatin1(digest.toHex().left(24));
+}
+
+SingleTerminal::Claim SingleTerminal::claim(const std::optional<QString>& url) {
+    if (!QDir().mkpath(documentsPath_)) {
+        error_ = QStringLiteral("cannot create the Documents folder %1").arg(documentsPath_);
+        return Claim::failed;
+    }
+    if (lock_.tryLock(0))
+        return listen() ? Claim::running : Claim::failed;
+    if (lock_.error() != QLockFile::LockFailedError) {
+        error_ = QStringLiteral("cannot lock the Documents folder %1").arg(documentsPath_);
+        return Claim::failed;
+    }
+    const QByteArray line = url.value_or(QString()).toUtf8() + '\n';
+    if (line.size() > maxLinkBytes) {
+        error_ = QStringLiteral("the link is longer than %1 bytes").arg(maxLinkBytes);
+        return Claim::failed;
+    }
+    return handOver(line) ? Claim::handedOver : Claim::failed;
+}
+
+bool SingleTerminal::listen() {
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString name = serverName(documentsPath_);
+    // Holding the lock, this process owns the name; a socket file left by a killed terminal goes.
+    QLocalServer::removeServer(name);
+    if (!server_->listen(name)) {
+        error_ = QStringLiteral("cannot listen on %1: %2").arg(name, server_->errorString());
+        return false;
+    }
+    connect(server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = server_->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readHandOver(socket); });
+        }
+    });
+    qCInfo(lcCore) << "this terminal runs on" << documentsPath_;
+    return true;
+}
+
+void SingleTerminal::readHandOver(QLocalSocket* socket) {
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > maxLinkBytes) {
+            qCWarning(lcCore) << "a later start sent an overlong link; dropped";
+            socket->abort();
+        }
+        return;
+    }
+    const QString line = QString::fromUtf8(socket->readLine(maxLinkBytes + 1)).trimmed();
+    socket->write(taken);
+    socket->disconnectFromServer();
+    qCInfo(lcCore) << "a later start on this Documents folder handed over"
+                   << (line.isEmpty() ? "no link" : "a link");
+    emit opened(line.isEmpty() ? std::nullopt : std::optional<QString>(line));
+}
+
+bool SingleTerminal::handOver(const QByteArray& line) {
+    const QString name = serverName(documentsPath_);
+    const QDeadlineTimer deadline(handOverMilliseconds);
+    do {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (socket.waitForConnected(retryMilliseconds)) {
+            socket.write(line);
+            while (socket.bytesAvailable() < taken.size() &&
+                   socket.waitForReadyRead(int(deadline.remainingTime())))
+                ;
+            if (socket.readAll().startsWith(taken))
+                return true;
+            error_ = QStringLiteral("the terminal running on %1 did not answer").arg(documentsPath_);
+            return false;
+        }
+        QThread::msleep(retryMilliseconds);
+    } while (!deadline.hasExpired());
+    error_ = QStringLiteral("another terminal holds %1 but cannot be reached").arg(documentsPath_);
+    return false;
+}

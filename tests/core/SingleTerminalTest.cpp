@@ -1,0 +1,157 @@
+#include "core/SingleTerminal.h"
+
+#include "EventWait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QMutex>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+using Link = std::optional<QString>;
+
+class SingleTerminalTest : public ::testing::Test {
+protected:
+    QString folder(const char* name) const { return root.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir root;
+};
+
+// The terminal that holds the folder runs on a thread of its own, as another process would, so that
+// a later start in this thread can wait for its answer.
+class RunningTerminal {
+public:
+    explicit RunningTerminal(const QString& documents) {
+        context_.moveToThread(&thread_);
+        thread_.start();
+        QMetaObject::invokeMethod(
+            &context_,
+            [this, documents] {
+                terminal_ = std::make_unique<SingleTerminal>(documents);
+                QObject::connect(terminal_.get(), &SingleTerminal::opened, terminal_.get(),
+                                 [this](const Link& url) {
+                                     QMutexLocker lock(&mutex_);
+                                     opened_.append(url);
+                                 });
+                claim_ = terminal_->claim(std::nullopt);
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~RunningTerminal() {
+        QMetaObject::invokeMethod(
+            &context_, [this] { terminal_.reset(); }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    SingleTerminal::Claim claim() const { return claim_; }
+    QList<Link> opened() {
+        QMutexLocker lock(&mutex_);
+        return opened_;
+    }
+
+private:
+    QThread thread_;
+    // Lives on the thread, so that the terminal is made, used and dropped there.
+    QObject context_;
+    std::unique_ptr<SingleTerminal> terminal_;
+    SingleTerminal::Claim claim_ = SingleTerminal::Claim::failed;
+    QMutex mutex_;
+    QList<Link> opened_;
+};
+
+TEST_F(SingleTerminalTest, ALaterStartHandsItsLinkToTheRunningTerminal) {
+    RunningTerminal running(folder("Documents"));
+    ASSERT_EQ(running.claim(), SingleTerminal::Claim::running);
+
+    SingleTerminal later(folder("Documents"));
+    EXPECT_EQ(later.claim(QStringLiteral("tarvo://IP=10.0.0.5&PORT=9000")), SingleTerminal::Claim::handedOver)
+        << later.errorString().toStdString();
+    SingleTerminal bare(folder("Documents") + QStringLiteral("/./"));
+    EXPECT_EQ(bare.claim(std::nullopt), SingleTerminal::Claim::handedOver)
+        << bare.errorString().toStdString();
+
+    ASSERT_TRUE(waitUntil([&] { return running.opened().size() == 2; }));
+    EXPECT_EQ(running.opened()[0], Link(QStringLiteral("tarvo://IP=10.0.0.5&PORT=9000")));
+    // With no link the running terminal is only asked for its window.
+    EXPECT_EQ(running.opened()[1], std::nullopt);
+}
+
+TEST_F(SingleTerminalTest, TwoFoldersRunSideBySide) {
+    SingleTerminal first(folder("one/Documents"));
+    SingleTerminal second(folder("two/Documents"));
+    EXPECT_EQ(first.claim(std::nullopt), SingleTerminal::Claim::running) << first.errorString().toStdString();
+    EXPECT_EQ(second.claim(std::nullopt), SingleTerminal::Claim::running)
+        << second.errorString().toStdString();
+    EXPECT_NE(SingleTerminal::serverName(folder("one/Documents")),
+              SingleTerminal::serverName(folder("two/Documents")));
+    EXPECT_EQ(SingleTerminal::serverName(folder("one/Documents")),
+              SingleTerminal::serverName(folder("one/../one/Documents/")));
+}
+
+// A killed terminal leaves its lock file, naming a process that is gone, and its socket file.
+TEST_F(SingleTerminalTest, WhatAKilledTerminalLeftDoesNotBlockTheNextStart) {
+    const QString documents = folder("Documents");
+    QByteArray lockBytes;
+    {
+        SingleTerminal killed(documents);
+        ASSERT_EQ(killed.claim(std::nullopt), SingleTerminal::Claim::running);
+        QFile lock(documents + QStringLiteral("/.Tarvo.lock"));
+        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+        lockBytes = lock.readAll();
+    }
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    ASSERT_TRUE(gone.waitForFinished(5000));
+    lockBytes.replace(0, lockBytes.indexOf('\n'), QByteArray::number(gone.processId()));
+    QFile lock(documents + QStringLiteral("/.Tarvo.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(lockBytes);
+    lock.close();
+    // The socket file stays behind without a listener.
+    const QByteArray socketPath =
+        QFile::encodeName(QDir::temp().filePath(SingleTerminal::serverName(documents)));
+    const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(left, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(left);
+
+    SingleTerminal next(documents);
+    EXPECT_EQ(next.claim(std::nullopt), SingleTerminal::Claim::running) << next.errorString().toStdString();
+    QLocalSocket client;
+    client.connectToServer(SingleTerminal::serverName(documents));
+    EXPECT_TRUE(client.waitForConnected(1000));
+}
+
+// The running terminal takes one line of a bounded length; more is dropped, not buffered.
+TEST_F(SingleTerminalTest, AnOverlongLinkIsRefused) {
+    SingleTerminal running(folder("Documents"));
+    ASSERT_EQ(running.claim(std::nullopt), SingleTerminal::Claim::running);
+    QList<Link> opened;
+    QObject::connect(&running, &SingleTerminal::opened, [&](const Link& url) { opened.append(url); });
+    QLocalSocket client;
+    client.connectToServer(SingleTerminal::serverName(folder("Documents")));
+    ASSERT_TRUE(client.waitForConnected(1000));
+    client.write(QByteArray(SingleTerminal::maxLinkBytes + 10, 'x'));
+    client.flush();
+    EXPECT_TRUE(waitUntil([&] { return client.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_TRUE(opened.isEmpty());
+
+    SingleTerminal later(folder("Documents"));
+    EXPECT_EQ(later.claim(QStringLiteral("tarvo://IP=") + QString(SingleTerminal::maxLinkBytes, 'a')),
+              SingleTerminal::Claim::failed);
+    EXPECT_TRUE(later.errorString().contains("longer")) << later.errorString().toStdString();
+}
+
+} // namespace
