@@ -16,7 +16,13 @@ TerminalProgram::~TerminalProgram() {
     process_.waitForFinished(5000);
 }
 
-bool TerminalProgram::start(const QString& display, int port, const QString& logPath) {
+QStringList TerminalProgram::phoneOptions() {
+    return {QStringLiteral("--window-size"), QStringLiteral("375x667"),
+            QStringLiteral("--no-on-screen-keyboard")};
+}
+
+bool TerminalProgram::start(const QString& display, int port, const QString& logPath,
+                            const QStringList& options) {
     logPath_ = logPath;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
@@ -33,9 +39,8 @@ bool TerminalProgram::start(const QString& display, int port, const QString& log
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardOutputFile(logPath);
-    // The on-screen keyboard stays off: these cases type with the X keyboard.
-    process_.start(QStringLiteral(TARVO_PROGRAM), {QStringLiteral("tarvo://IP=127.0.0.1&PORT=%1").arg(port),
-                                                   QStringLiteral("--no-on-screen-keyboard")});
+    process_.start(QStringLiteral(TARVO_PROGRAM),
+                   QStringList{QStringLiteral("tarvo://IP=127.0.0.1&PORT=%1").arg(port)} + options);
     return process_.waitForStarted(5000);
 }
 
