@@ -1,12 +1,15 @@
 #include "controls/AlertPanel.h"
 
 #include "controls/GridGeometry.h"
+#include "platform/OnScreenKeyboard.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,7 +90,10 @@ void AlertPanel::recentre() {
     box_->adjustSize();
     if (const int height = box_->heightForWidth(box_->width()); height > box_->height())
         box_->resize(box_->width(), height);
-    box_->move((width() - box_->width()) / 2, (height() - box_->height()) / 2);
+    // Over the part of the window that the on-screen keyboard leaves.
+    const QRect keyboard = OnScreenKeyboard::instance().frame();
+    const int free = keyboard.isEmpty() ? height() : std::clamp(keyboard.top(), 0, height());
+    box_->move((width() - box_->width()) / 2, std::max(0, (free - box_->height()) / 2));
 }
 
 void AlertPanel::present(QWidget* host) {

@@ -13,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,9 +48,10 @@ UIToast::UIToast(QWidget* host, const QString& message, int seconds)
                                  "border-radius: 5px;"));
     const Globe* globe = Globe::getInstall();
     const qreal width = std::ceil(QFontMetricsF(font()).horizontalAdvance(message));
-    const qreal centreY = globe->isKeyBoardShowed
-                              ? globe->screenHight - globe->mDefaultKeyBoardHeight - aboveKeyboard
-                              : centreYWithoutKeyboard;
+    // Above the keyboard as it is, when it is taller than the default one.
+    const qreal keyboard = std::max(globe->mDefaultKeyBoardHeight.load(), globe->mKeyBoardHeight.load());
+    const qreal centreY =
+        globe->isKeyBoardShowed ? globe->screenHight - keyboard - aboveKeyboard : centreYWithoutKeyboard;
     QRectF frame(0, 0, width + 10, toastHeight);
     frame.moveCenter(QPointF(centreX, centreY));
     setGeometry(frame.toRect());

@@ -10,6 +10,7 @@
 #include "core/MessageFile.h"
 #include "core/OldFileDeletion.h"
 #include "core/RWFile.h"
+#include "core/ScreenLayout.h"
 #include "core/Tools.h"
 #include "core/UserActivity.h"
 #include "devices/StartupDevices.h"
@@ -24,13 +25,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
 namespace {
 
-// The phone-sized window stands for the device's screen.
-constexpr QSize screenSize(375, 667);
 constexpr int statusBarOffset = 20;
 
 AppDelegate* sharedDelegate = nullptr;
@@ -45,22 +45,6 @@ int directionOf(int orientation) {
         return 1;
     case AppDelegate::orientationLandscapeRight:
         return 2;
-    default:
-        return 0;
-    }
-}
-
-// Device landscape-left turns the interface to landscape-right and the other way round.
-int interfaceMaskOf(int orientation) {
-    switch (orientation) {
-    case AppDelegate::orientationPortrait:
-        return InterfaceOrientationMask::portrait;
-    case AppDelegate::orientationPortraitUpsideDown:
-        return InterfaceOrientationMask::portraitUpsideDown;
-    case AppDelegate::orientationLandscapeLeft:
-        return InterfaceOrientationMask::landscapeRight;
-    case AppDelegate::orientationLandscapeRight:
-        return InterfaceOrientationMask::landscapeLeft;
     default:
         return 0;
     }
@@ -97,14 +81,15 @@ bool AppDelegate::application(QApplication* application, const QStringList& laun
     readTerminalState();
     connect(application, &QGuiApplication::applicationStateChanged, this,
             &AppDelegate::onApplicationStateChanged);
-    window_->show();
+    showWindow();
     window_->activateWindow();
     return true;
 }
 
 void AppDelegate::prepareLaunch(const QStringList& launchOptions) {
     Globe* globe = Globe::getInstall();
-    globe->UIDirection = directionOf(orientationOf(screenSize));
+    chooseWindowSize(launchOptions);
+    globe->UIDirection = directionOf(orientationOf(windowSize_));
     // Read before seeding: on a first start there is no rule yet.
     const QString rule = configText("Delete_File");
     if (!rule.isEmpty() && rule != QLatin1String("#invalied"))
@@ -267,13 +252,6 @@ void AppDelegate::linkPairedReader(const QString& serial, QStringList paired) {
     StartupDevices::clearTecDeviceInfo();
 }
 
-bool AppDelegate::interfaceMayRotateTo(int orientation) const {
-    if (!navi_ || !navi_->shouldAutorotate())
-        return false;
-    const int allowed = navi_->supportedInterfaceOrientations() & application(nullptr, window_.get());
-    return (allowed & interfaceMaskOf(orientation)) != 0;
-}
-
 QMainWindow* AppDelegate::window() const {
     return window_.get();
 }
@@ -305,11 +283,38 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
 void AppDelegate::createWindow() {
     window_ = std::make_unique<QMainWindow>();
     window_->setWindowTitle(QStringLiteral("Tarvo"));
-    window_->resize(screenSize);
+    window_->resize(windowSize_);
     navi_ = new BaseNavigationController(makeMainPageController());
     window_->setCentralWidget(navi_);
     window_->installEventFilter(this);
     OnScreenKeyboard::instance().attach(window_.get());
+}
+
+// The window is the screen: the available area of the screen it opens on (all of it where no window
+// manager takes a part), unless the launch options ask for a size.
+void AppDelegate::chooseWindowSize(const QStringList& launchOptions) {
+    const std::optional<QSize> asked = ScreenLayout::windowSizeArgument(launchOptions);
+    windowSizeAsked_ = asked.has_value();
+    if (asked) {
+        windowSize_ = *asked;
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    windowSize_ = screen ? screen->availableGeometry().size() : QSize(ScreenLayout::phoneWidth, 667);
+}
+
+void AppDelegate::showWindow() {
+    if (windowSizeAsked_) {
+        window_->show();
+        return;
+    }
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        window_->move(screen->availableGeometry().topLeft());
+        // A screen turned or resized takes the window with it, also where no window manager does.
+        connect(screen, &QScreen::availableGeometryChanged, window_.get(),
+                [window = window_.get()](const QRect& area) { window->setGeometry(area); });
+    }
+    window_->showMaximized();
 }
 
 void AppDelegate::readScreen() {
@@ -324,26 +329,22 @@ void AppDelegate::readScreen() {
     globe->sysOS = static_cast<float>(major);
 }
 
-// Turning the window is turning the device; when the screen on top refuses the new orientation,
-// the window turns back and the interface keeps its orientation. Any other resize is a size change
-// of the screen on top.
+// A size change of the window is one of the device's screen: a window turned wider than tall is
+// the device turned to landscape. The screen on top lays itself out for the new size.
 void AppDelegate::onWindowResized(const QSize& size, const QSize& oldSize) {
-    if (turningBack_ || !oldSize.isValid()) {
-        turningBack_ = false;
+    if (!oldSize.isValid() || size == oldSize)
+        return;
+    const int orientation = orientationOf(size);
+    if (orientation != orientationOf(oldSize))
+        onDeviceOrientationDidChange(orientation);
+    if (auto* screen = qobject_cast<BaseViewController*>(navi_ ? navi_->topViewController() : nullptr)) {
+        screen->viewWillTransitionToSize(size);
         return;
     }
-    const int orientation = orientationOf(size);
-    if (orientation != orientationOf(oldSize)) {
-        onDeviceOrientationDidChange(orientation);
-        if (!interfaceMayRotateTo(orientation)) {
-            qCInfo(lcCore) << "the screen on top keeps its orientation";
-            turningBack_ = true;
-            window_->resize(oldSize);
-            return;
-        }
-    }
-    if (auto* screen = qobject_cast<BaseViewController*>(navi_ ? navi_->topViewController() : nullptr))
-        screen->viewWillTransitionToSize(size);
+    // The screens below take the size when they show again.
+    Globe* globe = Globe::getInstall();
+    globe->screenWidth = size.width();
+    globe->screenHight = size.height();
 }
 
 void AppDelegate::onApplicationStateChanged(Qt::ApplicationState state) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +14,8 @@ class QMainWindow;
 class QWidget;
 
 // Brings the terminal up in its fixed order and answers the application's lifecycle: going to
-// the background and back, device rotation (the window turned wider than tall) and launch URLs.
+// the background and back, size changes of the window (the device's screen; turned wider than tall
+// it is in landscape) and launch URLs.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
@@ -54,9 +56,6 @@ public:
     static void settingControl();
     static void registerDefaultsFromSettingsBundle();
 
-    // Whether the interface may turn for the device orientation: the screen on top and the
-    // application must both allow it.
-    bool interfaceMayRotateTo(int orientation) const;
     // The iPhone 5 class of a model name; nothing where the name leaves the flag as it is.
     static std::optional<bool> isIphone5Model(const QString& name);
     // Globe.code, Globe.commication_language and Globe.cp for a code page name.
@@ -80,6 +79,8 @@ private:
     static void linkPairedReader(const QString& serial, QStringList paired);
     // The launch in three runs of steps: before the window, the window, the terminal's state.
     void prepareLaunch(const QStringList& launchOptions);
+    void chooseWindowSize(const QStringList& launchOptions);
+    void showWindow();
     void buildWindow();
     static void readTerminalState();
     void createWindow();
@@ -95,5 +96,6 @@ private:
     quint64 bgTask_ = invalidBackgroundTask;
     quint64 lastBackgroundTask_ = invalidBackgroundTask;
     bool allowAcrolls_ = false;
-    bool turningBack_ = false;
+    QSize windowSize_;
+    bool windowSizeAsked_ = false;
 };

@@ -3,6 +3,7 @@
 #include "core/Globe.h"
 #include "core/PlistCodec.h"
 #include "core/RWFile.h"
+#include "core/ScreenLayout.h"
 #include "core/Tools.h"
 
 #include <QFile>
@@ -89,10 +90,12 @@ void AppDelegate::settingControl() {
         Globe::getInstall()->isCommitBattery = true;
 }
 
+// A tablet-sized window is a tablet.
 void AppDelegate::readDevice() {
     Globe* globe = Globe::getInstall();
-    globe->isIpad = false;
-    globe->mDefaultKeyBoardHeight = globe->mDefaultKeyBoardHeight_iphone.load();
+    globe->isIpad = ScreenLayout::isTablet({globe->screenWidth, globe->screenHight});
+    globe->mDefaultKeyBoardHeight = globe->isIpad ? globe->mDefaultKeyBoardHeight_ipad.load()
+                                                  : globe->mDefaultKeyBoardHeight_iphone.load();
 }
 
 bool AppDelegate::readServerSettings() {
@@ -142,6 +145,7 @@ void AppDelegate::readLayout() {
     readLayoutArray(QStringLiteral("bitmap_colspan_height") + suffix, globe->clospan_heights);
     readLayoutArray(QStringLiteral("font_size") + suffix, globe->fontSizes);
     readLayoutArray(QStringLiteral("bitmap") + suffix, globe->bitmaps);
+    globe->bitmaps = ScreenLayout::cellWidthsFor(globe->bitmaps, globe->isIpad, globe->screenWidth);
 }
 
 void AppDelegate::registerDefaultsFromSettingsBundle() {

@@ -32,20 +32,40 @@ PageRotationFrames PageRotationFrames::forSize(int width, int height, int direct
     return frames;
 }
 
+QList<QWidget*> ViewController::pageContents() const {
+    QList<QWidget*> contents;
+    for (const ScrollView* container :
+         {static_cast<const ScrollView*>(mHeaderView.data()), static_cast<const ScrollView*>(contentView_),
+          static_cast<const ScrollView*>(mFooterView.data())})
+        if (container)
+            contents.append(container->contentView());
+    return contents;
+}
+
 void ViewController::screenRotation(float width, float height, int direction) {
     const PageRotationFrames frames = PageRotationFrames::forSize(qRound(width), qRound(height), direction,
                                                                   frameOf(mHeaderView), frameOf(mFooterView));
     Globe::getInstall()->ios7StartPos = frames.startPos;
-    if (mHeaderView)
+    if (mHeaderView) {
         mHeaderView->setGeometry(frames.header);
+        mHeaderView->setContentSize(frames.header.size());
+    }
     if (contentView_ && ownsPageFrame())
         contentView_->setGeometry(frames.scroll);
     const QRect scroll = contentView_ ? contentView_->geometry() : frames.scroll;
-    if (mFooterView)
+    // A dialog page keeps its box, and its controls the box's grid.
+    if (ownsPageFrame())
+        columns_.spread(pageContents(), frames.scroll.width());
+    if (mFooterView) {
         mFooterView->setGeometry(0, scroll.y() + scroll.height(), frames.footer.width(),
                                  frames.footer.height());
+        mFooterView->setContentSize(frames.footer.size());
+    }
     if (contentView_)
         contentView_->setContentSize(QSizeF(scroll.width(), contentView_->contentSize().height()));
+    // The focused input stays above the keyboard at the new size.
+    if (Globe::getInstall()->isKeyBoardShowed && Globe::getInstall()->currentInput.get())
+        changeScrolView();
     // A dialog page over this one is laid out with it.
     for (auto* dialog : findChildren<DialogViewController*>(Qt::FindDirectChildrenOnly)) {
         dialog->setGeometry(0, 0, qRound(width), qRound(height));

@@ -11,6 +11,7 @@
 #include "input/AsReaderSledPower.h"
 #include "input/InputFeedback.h"
 #include "input/InputScriptHooks.h"
+#include "input/PageColumns.h"
 #include "input/PageInputChecks.h"
 #include "input/PageInputControls.h"
 #include "input/PageScrollFit.h"
@@ -578,6 +579,10 @@ private:
     void addTorchButton(QWidget* strip);
     // Counts the page arrivals, so that work queued for one page never runs on the next.
     quint64 pageArrival_ = 0;
+    // The page's columns over the screen width (src/input/ViewControllerRotation.cpp).
+    PageColumns columns_;
+    // The contents of the header bar, the page scroll view and the footer bar that the page has.
+    QList<QWidget*> pageContents() const;
 
     // Dialog pages, sub-page pop-ups and parked presses, select and grid pages, swipes and outside
     // applications (ViewControllerPopup.cpp, ViewControllerSelect.cpp, ViewControllerGrid.cpp,

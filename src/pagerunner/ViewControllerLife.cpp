@@ -81,6 +81,7 @@ void ViewController::createContentView() {
     Globe* globe = Globe::getInstall();
     delete contentView_;
     contentView_ = new ScrollView(this);
+    columns_.startAt(globe->screenWidth);
     const float top = globe->ios7StartPos;
     contentView_->setGeometry(0, qRound(top), globe->screenWidth, qRound(globe->screenHight - top));
     contentView_->setShowsScrollIndicators(false);

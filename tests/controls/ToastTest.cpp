@@ -75,6 +75,14 @@ TEST_F(Toasts, ItStandsAboveTheKeyboard) {
     UIToast* down = UIToast::initWithWindow(&window, QStringLiteral("Down"), 0);
     EXPECT_EQ(down->geometry().center().y(), 400 - 1);
     EXPECT_EQ(down->height(), 30);
+
+    // A keyboard taller than the default one, as on a wide window, keeps the toast above it.
+    useScreen({1280, 800});
+    globe()->isKeyBoardShowed = true;
+    globe()->mKeyBoardHeight = 400;
+    UIToast* wide = UIToast::initWithWindow(&window, QStringLiteral("Wide"), 0);
+    EXPECT_EQ(wide->geometry().center().y(), 800 - 400 - 50 - 1);
+    EXPECT_LT(wide->geometry().bottom(), 800 - 400);
 }
 
 TEST_F(Toasts, WidthFollowsTheMessageCentredOnX160) {

@@ -4,6 +4,7 @@
 #include "core/PlistCodec.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
+#include "settings/BaseViewController.h"
 
 #include "ClosedPort.h"
 #include "FileFixtures.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +41,7 @@ void makeOldFile(const QString& relativePath) {
 void launchWithoutServer(AppDelegate& delegate, const ClosedPort& server) {
     RWFile::getInstance()->copyFile();
     RWFile::getInstance()->writePropertiesToFile("TarvoServer_port", QString::number(server.port()));
-    ASSERT_TRUE(delegate.application(qApp, {"Tarvo"}));
+    ASSERT_TRUE(delegate.application(qApp, {"Tarvo", "--window-size", "375x667"}));
 }
 
 void turnWindow(AppDelegate& delegate, QSize size) {
@@ -52,7 +54,8 @@ void turnWindow(AppDelegate& delegate, QSize size) {
 TEST(AppDelegate, AFirstStartSeedsTheConfigurationAndReadsItIntoGlobe) {
     const ClosedPort server;
     AppDelegate delegate;
-    ASSERT_TRUE(delegate.application(qApp, {"Tarvo", QStringLiteral("tarvo://PORT=%1").arg(server.port())}));
+    ASSERT_TRUE(delegate.application(qApp, {"Tarvo", "--window-size", "375x667",
+                                            QStringLiteral("tarvo://PORT=%1").arg(server.port())}));
     Globe* globe = Globe::getInstall();
 
     EXPECT_EQ(globe->ip.get(), "127.0.0.1");
@@ -86,14 +89,16 @@ TEST(AppDelegate, TheDeletionRuleOfAnExistingConfigurationRunsAtLaunch) {
     writeFileBytes(documentsFile("Download/new.jpg"), "x");
 
     AppDelegate delegate;
-    delegate.application(qApp, {"Tarvo"});
+    delegate.application(qApp, {"Tarvo", "--window-size", "375x667"});
 
     EXPECT_FALSE(QFile::exists(documentsFile("Download/old.jpg")));
     EXPECT_TRUE(QFile::exists(documentsFile("Download/old.txt")));
     EXPECT_TRUE(QFile::exists(documentsFile("Download/new.jpg")));
 }
 
-TEST(AppDelegate, AScreenThatRefusesToRotateKeepsTheWindowUpright) {
+// A window turned or resized is the device's screen turned or resized, whatever screen is on top;
+// the page below lays itself out for the new size when it shows again.
+TEST(AppDelegate, AResizedWindowIsAResizedScreenUnderAnyScreen) {
     const ClosedPort server;
     AppDelegate delegate;
     launchWithoutServer(delegate, server);
@@ -102,14 +107,35 @@ TEST(AppDelegate, AScreenThatRefusesToRotateKeepsTheWindowUpright) {
 
     delegate.navi()->pushViewController(new PortraitOnlyScreen, true);
     turnWindow(delegate, {667, 375});
-    EXPECT_EQ(delegate.window()->size(), QSize(375, 667));
+    EXPECT_EQ(delegate.window()->size(), QSize(667, 375));
+    EXPECT_EQ(globe->screenWidth, 667);
     EXPECT_EQ(globe->UIDirection, 1);
 
     delegate.navi()->popViewControllerAnimated(true);
-    turnWindow(delegate, {667, 375});
-    EXPECT_EQ(delegate.window()->size(), QSize(667, 375));
+    QCoreApplication::processEvents();
+    auto* page = qobject_cast<BaseViewController*>(delegate.navi()->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->direction(), BaseViewController::landscape);
     turnWindow(delegate, {375, 667});
     EXPECT_EQ(globe->UIDirection, 0);
+}
+
+// Without a size asked for, the window takes the screen's available area, and the device kind
+// and the layout tables' cell widths follow from it.
+TEST(AppDelegate, TheWindowTakesTheScreen) {
+    AppDelegate delegate;
+    ASSERT_TRUE(delegate.application(qApp, {"Tarvo"}));
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    Globe* globe = Globe::getInstall();
+    EXPECT_EQ(delegate.window()->size(), available);
+    EXPECT_EQ(globe->screenWidth, available.width());
+    EXPECT_EQ(globe->screenHight, available.height());
+    const bool tablet = std::min(available.width(), available.height()) >= 600;
+    EXPECT_EQ(globe->isIpad, tablet);
+    EXPECT_EQ(globe->mDefaultKeyBoardHeight, tablet ? 318.0f : 216.0f);
+    const double firstCell = tablet ? 38.4 * available.width() / 768 : 18.75 * available.width() / 375;
+    ASSERT_FALSE(globe->bitmaps.get().isEmpty());
+    EXPECT_DOUBLE_EQ(globe->bitmaps.get().first().toDouble(), firstCell);
 }
 
 TEST(AppDelegate, DeviceRotationFollowsTheFirstActEntry) {

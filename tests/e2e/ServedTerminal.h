@@ -84,7 +84,7 @@ protected:
         config->writePropertiesToFile(QStringLiteral("TarvoServer_ip"), QStringLiteral("127.0.0.1"));
         config->writePropertiesToFile(QStringLiteral("TarvoServer_port"), QString::number(server.port()));
         config->writePropertiesToFile(QStringLiteral("isSIFirstRun"), QStringLiteral("0"));
-        delegate.application(qApp, QStringList());
+        delegate.application(qApp, {QStringLiteral("--window-size"), QStringLiteral("375x667")});
         controller = qobject_cast<ViewController*>(delegate.navi()->widget(0));
         ASSERT_TRUE(controller);
     }

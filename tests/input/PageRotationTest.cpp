@@ -1,6 +1,7 @@
 #include "ClosedPort.h"
 
 #include "controls/BaseNavigationController.h"
+#include "controls/ControlBlock.h"
 #include "controls/FooterView.h"
 #include "controls/HeaderView.h"
 #include "controls/ScrollView.h"
@@ -10,7 +11,10 @@
 #include "pagerunner/ViewController.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -78,7 +82,7 @@ protected:
         RWFile::getInstance()->copyFile();
         RWFile::getInstance()->writePropertiesToFile(QStringLiteral("TarvoServer_port"),
                                                      QString::number(server.port()));
-        ASSERT_TRUE(delegate.application(qApp, {"Tarvo"}));
+        ASSERT_TRUE(delegate.application(qApp, {"Tarvo", "--window-size", "375x667"}));
         controller = qobject_cast<ViewController*>(delegate.navi()->widget(0));
         ASSERT_TRUE(controller);
     }
@@ -109,12 +113,49 @@ TEST_F(WindowRotationTest, AWindowMadeWiderThanTallIsLandscapeWhenTheScreenActAl
     EXPECT_EQ(controller->contentView()->geometry(), QRect(0, 20, 375, 647));
 }
 
-TEST_F(WindowRotationTest, WithTheStartValuesTheWindowTurnsBack) {
+// A resize is a screen change also with the start values, which leave the device direction alone.
+TEST_F(WindowRotationTest, WithTheStartValuesATurnedWindowIsLaidOutAgain) {
     globe()->act_Array = QVariantList{0, 0, 0, 0};
     turn({667, 375});
-    EXPECT_EQ(delegate.window()->size(), QSize(375, 667));
-    EXPECT_EQ(globe()->screenWidth, 375);
-    EXPECT_EQ(controller->direction(), BaseViewController::portrait);
+    EXPECT_EQ(delegate.window()->size(), QSize(667, 375));
+    EXPECT_EQ(globe()->screenWidth, 667);
+    EXPECT_EQ(globe()->UIDirection, 0);
+    EXPECT_EQ(controller->direction(), BaseViewController::landscape);
+    EXPECT_EQ(controller->contentView()->geometry(), QRect(0, 0, 667, 375));
+}
+
+// The page's controls follow the new width on their columns and keep their rows, what was typed
+// and the focus; back at the width they were built for, they stand where they were built.
+TEST_F(WindowRotationTest, ControlsFollowTheWidthKeepingTypedValuesAndFocus) {
+    QWidget* content = controller->contentView()->contentView();
+    auto* input = new QLineEdit(ControlBlock::holderFor(content));
+    input->setGeometry(QRectF(18.75, 35, 18.75 * 10, 30).toRect());
+    auto* button = new QPushButton(ControlBlock::holderFor(content));
+    button->setGeometry(QRectF(18.75 * 15, 80, 18.75 * 5, 60).toRect());
+    auto* icon = new QLabel(input);
+    icon->setGeometry(input->width() - 30, 0, 30, 30);
+    ControlBlock::showBlocks(content);
+    input->setText(QStringLiteral("42"));
+    input->setFocus();
+    const QRect inputBuilt = input->geometry();
+    const QRect buttonBuilt = button->geometry();
+
+    turn({750, 667});
+    EXPECT_EQ(input->geometry(),
+              QRect(2 * inputBuilt.x(), inputBuilt.y(), 2 * inputBuilt.width(), inputBuilt.height()));
+    EXPECT_EQ(button->geometry().right() + 1, 750);
+    EXPECT_EQ(button->geometry().height(), buttonBuilt.height());
+    EXPECT_EQ(icon->geometry(), QRect(input->width() - 30, 0, 30, 30));
+    EXPECT_EQ(input->text(), QStringLiteral("42"));
+    EXPECT_EQ(delegate.window()->focusWidget(), input);
+    EXPECT_FLOAT_EQ(globe()->bitmaps.get().first().toFloat(), 37.5f);
+
+    turn({320, 667});
+    EXPECT_LE(button->geometry().right(), 320);
+    turn({375, 667});
+    EXPECT_EQ(input->geometry(), inputBuilt);
+    EXPECT_EQ(button->geometry(), buttonBuilt);
+    EXPECT_FLOAT_EQ(globe()->bitmaps.get().first().toFloat(), 18.75f);
 }
 
 TEST_F(WindowRotationTest, ATinyWindowGivesNoNegativeFrame) {

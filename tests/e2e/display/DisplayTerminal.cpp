@@ -15,7 +15,7 @@ QString testName() {
 
 void DisplayTerminal::SetUp() {
     ASSERT_TRUE(pages.isValid());
-    ASSERT_TRUE(x.start(QSize(800, 1000))) << x.errorText().toStdString();
+    ASSERT_TRUE(x.start(screenSize())) << x.errorText().toStdString();
     window = std::make_unique<WindowDriver>(x.display());
 }
 
@@ -37,7 +37,8 @@ void DisplayTerminal::startServer() {
 }
 
 void DisplayTerminal::startTerminal(int port) {
-    ASSERT_TRUE(terminal.start(x.display(), port, artifact(testName() + QStringLiteral(".log"))));
+    ASSERT_TRUE(
+        terminal.start(x.display(), port, artifact(testName() + QStringLiteral(".log")), terminalOptions()));
     ASSERT_TRUE(window->find(terminal.pid(), QStringLiteral("Tarvo"))) << terminal.log().toStdString();
 }
 

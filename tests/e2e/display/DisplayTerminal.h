@@ -19,6 +19,11 @@
 // program still running and its log free of sanitizer reports.
 class DisplayTerminal : public ::testing::Test {
 protected:
+    // The X server's screen and the program's options; a phone-sized window on a larger screen
+    // unless a case says otherwise.
+    virtual QSize screenSize() const { return {800, 1000}; }
+    virtual QStringList terminalOptions() const { return TerminalProgram::phoneOptions(); }
+
     void SetUp() override;
     void TearDown() override;
 

@@ -22,6 +22,11 @@ TerminalProgram::~TerminalProgram() {
     process_.waitForFinished(5000);
 }
 
+QStringList TerminalProgram::phoneOptions() {
+    return {QStringLiteral("--window-size"), QStringLiteral("375x667"),
+            QStringLiteral("--no-on-screen-keyboard")};
+}
+
 QProcessEnvironment TerminalProgram::environment(const QString& display) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
@@ -63,14 +68,14 @@ qint64 TerminalProgram::pid() const {
     return lock.readLine().trimmed().toLongLong();
 }
 
-bool TerminalProgram::start(const QString& display, int port, const QString& logPath) {
+bool TerminalProgram::start(const QString& display, int port, const QString& logPath,
+                            const QStringList& options) {
     logPath_ = logPath;
     process_.setProcessEnvironment(environment(display));
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardOutputFile(logPath);
-    // The on-screen keyboard stays off: these cases type with the X keyboard.
-    process_.start(QStringLiteral(TARVO_PROGRAM), {QStringLiteral("tarvo://IP=127.0.0.1&PORT=%1").arg(port),
-                                                   QStringLiteral("--no-on-screen-keyboard")});
+    process_.start(QStringLiteral(TARVO_PROGRAM),
+                   QStringList{QStringLiteral("tarvo://IP=127.0.0.1&PORT=%1").arg(port)} + options);
     return process_.waitForStarted(5000);
 }
 

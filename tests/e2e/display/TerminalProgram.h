@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // The built Tarvo program as its own process on a given X display, with a fresh Documents folder
@@ -11,8 +12,12 @@ public:
     TerminalProgram();
     ~TerminalProgram();
 
-    // Starts the program for the server on 127.0.0.1:port, given as a launch URL.
-    bool start(const QString& display, int port, const QString& logPath);
+    // A phone-sized window without the on-screen keyboard: the cases type with the X keyboard.
+    static QStringList phoneOptions();
+
+    // Starts the program for the server on 127.0.0.1:port, given as a launch URL, with the options.
+    bool start(const QString& display, int port, const QString& logPath,
+               const QStringList& options = phoneOptions());
     // Runs a shell command line that starts the program (as "$TARVO"), in a process group of its
     // own, which goes with this; its standard input is open for write().
     bool startShell(const QString& display, const QString& command, const QString& logPath);

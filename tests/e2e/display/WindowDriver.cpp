@@ -104,3 +104,48 @@ QImage WindowDriver::saveScreenshot(const QString& name) const {
     image.save(artifact(name));
     return image;
 }
+
+QList<std::pair<QString, QRect>> WindowDriver::frames(const QStringList& search) const {
+    QList<std::pair<QString, QRect>> found;
+    QRect frame;
+    QString window;
+    const QStringList query = search.isEmpty() ? QStringList{"getwindowgeometry", "--shell", window_}
+                                               : search + QStringList{"getwindowgeometry", "--shell", "%@"};
+    for (const QString& line : xdotool(query).split(QLatin1Char('\n'))) {
+        const int value = line.section(QLatin1Char('='), 1).toInt();
+        if (line.startsWith(QLatin1String("WINDOW="))) {
+            window = line.section(QLatin1Char('='), 1);
+        } else if (line.startsWith(QLatin1String("X="))) {
+            frame.moveLeft(value);
+        } else if (line.startsWith(QLatin1String("Y="))) {
+            frame.moveTop(value);
+        } else if (line.startsWith(QLatin1String("WIDTH="))) {
+            frame.setWidth(value);
+        } else if (line.startsWith(QLatin1String("HEIGHT="))) {
+            frame.setHeight(value);
+            found.append({window, frame});
+        }
+    }
+    return found;
+}
+
+QRect WindowDriver::geometry() const {
+    const auto found = frames({});
+    return found.isEmpty() ? QRect() : found.first().second;
+}
+
+QList<QRect> WindowDriver::otherWindows(qint64 pid) const {
+    QList<QRect> others;
+    for (const auto& [window, frame] : frames({"search", "--onlyvisible", "--pid", QString::number(pid)}))
+        if (window != window_)
+            others.append(frame);
+    return others;
+}
+
+void WindowDriver::resize(const QSize& size) {
+    xdotool({"windowsize", "--sync", window_, QString::number(size.width()), QString::number(size.height())});
+}
+
+QImage WindowDriver::screen() const {
+    return QImage::fromData(run(QStringLiteral("import"), {"-silent", "-window", "root", "ppm:-"}), "PPM");
+}

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -27,10 +29,20 @@ public:
     // The screenshot, also saved under the build folder's artifacts as this name.
     QImage saveScreenshot(const QString& name) const;
     QString windowId() const { return window_; }
+    // The window's frame on the screen.
+    QRect geometry() const;
+    // The frames of the other visible windows of the process (an input method's panel).
+    QList<QRect> otherWindows(qint64 pid) const;
+    // Gives the window a new size, as a window manager would.
+    void resize(const QSize& size);
+    // The whole screen, other windows included.
+    QImage screen() const;
     // A stroke of the left button through the points, as a hand draws it.
     void drag(const QList<QPoint>& stroke);
 
 private:
+    // The frames of the windows the search finds, by window id; of this window without a search.
+    QList<std::pair<QString, QRect>> frames(const QStringList& search) const;
     QByteArray run(const QString& program, const QStringList& arguments) const;
     QString xdotool(const QStringList& arguments) const;
 

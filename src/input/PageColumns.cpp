@@ -1,0 +1,77 @@
+#include "input/PageColumns.h"
+
+#include "controls/ControlBlock.h"
+#include "core/Globe.h"
+
+#include <QVariant>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+// Where a control keeps the frame it was built with and the width it was built for.
+constexpr char builtFrameKey[] = "tarvoBuiltFrame";
+constexpr char builtWidthKey[] = "tarvoBuiltWidth";
+
+} // namespace
+
+void PageColumns::startAt(int width) {
+    width_ = width;
+}
+
+QRect PageColumns::frameFor(const QRect& built, int builtWidth, int width) {
+    if (builtWidth <= 0 || builtWidth == width)
+        return built;
+    const double factor = double(width) / builtWidth;
+    const int left = int(std::lround(built.x() * factor));
+    const int right = int(std::lround((built.x() + built.width()) * factor));
+    return {left, built.y(), std::max(0, right - left), built.height()};
+}
+
+void PageColumns::spread(const QList<QWidget*>& contents, int width) {
+    if (width <= 0)
+        return;
+    if (width_ <= 0 || width_ == width) {
+        width_ = width;
+        return;
+    }
+    for (QWidget* content : contents)
+        if (content)
+            for (QWidget* control : ControlBlock::controlsOf(content))
+                spreadControl(control, width_, width);
+    spreadCellWidths(double(width) / width_);
+    width_ = width;
+}
+
+// Parts pinned to the control's right edge (an arrow, a scan icon) stay at that edge.
+void PageColumns::spreadControl(QWidget* control, int spreadWidth, int width) {
+    QVariant built = control->property(builtFrameKey);
+    if (!built.isValid()) {
+        built = control->geometry();
+        control->setProperty(builtFrameKey, built);
+        control->setProperty(builtWidthKey, spreadWidth);
+    }
+    const QRect frame = frameFor(built.toRect(), control->property(builtWidthKey).toInt(), width);
+    if (frame == control->geometry())
+        return;
+    const int oldWidth = control->width();
+    QList<QWidget*> pinned;
+    for (QObject* child : control->children())
+        if (auto* part = qobject_cast<QWidget*>(child);
+            part && !part->isWindow() && part->x() > 0 && part->x() + part->width() == oldWidth)
+            pinned.append(part);
+    control->setGeometry(frame);
+    for (QWidget* part : pinned)
+        part->move(frame.width() - part->width(), part->y());
+}
+
+void PageColumns::spreadCellWidths(double factor) {
+    Globe* globe = Globe::getInstall();
+    globe->bitmap = float(globe->bitmap * factor);
+    globe->widthestUI = float(globe->widthestUI * factor);
+    QVariantList cells = globe->bitmaps;
+    for (QVariant& cell : cells)
+        cell = cell.toDouble() * factor;
+    globe->bitmaps = cells;
+}

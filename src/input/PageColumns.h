@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+
+class QWidget;
+
+// The page's columns follow the screen width: on a size change every control of the page's
+// containers moves and stretches with the cell width, from the frame it was built with, while rows
+// keep their height (the page scrolls). A page laid out for a width is the page built for it, and
+// a return to the width it was built for gives back its built frames. The cell widths in Globe
+// follow too, for the controls built next.
+class PageColumns {
+public:
+    // The width the page's grid is spread for; the first size change spreads from it.
+    void startAt(int width);
+    int width() const { return width_; }
+
+    // Lays the controls of these container contents out for the new screen width.
+    void spread(const QList<QWidget*>& contents, int width);
+
+    // The frame of a control built at builtWidth, laid out for width.
+    static QRect frameFor(const QRect& built, int builtWidth, int width);
+
+private:
+    static void spreadControl(QWidget* control, int builtWidth, int width);
+    static void spreadCellWidths(double factor);
+
+    int width_ = 0;
+};
