@@ -1,6 +1,7 @@
 #include "InputSideFixture.h"
 
 #include "controls/RichBox.h"
+#include "controls/RichBoxTextView.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "devices/AsReaderToolService.h"

@@ -1,6 +1,7 @@
 #include "InputSideFixture.h"
 
 #include "controls/RichBox.h"
+#include "controls/RichBoxTextView.h"
 #include "devices/DensoSP1ToolService.h"
 #include "platform/SimulatedSledLibrary.h"
 

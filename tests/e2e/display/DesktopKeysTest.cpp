@@ -69,17 +69,17 @@ TEST_F(DesktopKeys, TabGoesFromGridSlotToGridSlot) {
     grid.param = QStringLiteral("sheet");
     grid.size = 1;
     grid.editable = 2;
-    GridCellsEntity slots;
-    slots.x1 = 1;
-    slots.y1 = 1;
-    slots.x2 = 3;
-    slots.y2 = 1;
-    slots.editable = 2;
-    slots.bgColor = QStringLiteral("#FFFFFF");
+    GridCellsEntity cells;
+    cells.x1 = 1;
+    cells.y1 = 1;
+    cells.x2 = 3;
+    cells.y2 = 1;
+    cells.editable = 2;
+    cells.bgColor = QStringLiteral("#FFFFFF");
     write(QStringLiteral("index"), PageStreamBuilder()
                                        .header(pageHeader())
                                        .add(grid)
-                                       .add(slots)
+                                       .add(cells)
                                        .closeRegion()
                                        .add(colouredButton(2, QStringLiteral("next"), 2, 8, 10, sendColour))
                                        .data());
