@@ -105,7 +105,7 @@ int main(int argc, char* argv[]) {
     AppDelegate delegate;
     QObject::connect(&single, &SingleTerminal::opened, &delegate, [&](const std::optional<QString>& url) {
         if (url)
-            delegate.application(&app, *url);
+            delegate.applicationHandleOpenURL(&app, *url);
         delegate.bringWindowToFront();
     });
     delegate.application(&app, QApplication::arguments());

@@ -138,7 +138,7 @@ void AppDelegate::readTerminalState() {
     registerDefaultsFromSettingsBundle();
 }
 
-bool AppDelegate::application(QApplication* /*application*/, const QString& url) {
+bool AppDelegate::applicationHandleOpenURL(QApplication* /*application*/, const QString& url) {
     if (url.isEmpty())
         return false;
     setParamsFromUrlScheme(url);

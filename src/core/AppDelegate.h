@@ -39,7 +39,8 @@ public:
     // which the first in the URL scheme is the opening URL. Answers true.
     bool application(QApplication* application, const QStringList& launchOptions);
     // A URL opened while the terminal runs: its server parameters are applied. False without one.
-    bool application(QApplication* application, const QString& url);
+    // Named apart from the launch, whose options are often given in braces.
+    bool applicationHandleOpenURL(QApplication* application, const QString& url);
     // The window comes up over the others and takes the input.
     void bringWindowToFront();
     // The interface orientations the window may take.

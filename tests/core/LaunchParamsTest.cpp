@@ -115,10 +115,11 @@ TEST(LaunchUrl, OpenedWhileRunningIsAppliedLikeTheLaunchUrl) {
     RWFile* store = RWFile::getInstance();
     store->copyFile();
     AppDelegate delegate;
-    EXPECT_FALSE(delegate.application(nullptr, QString()));
+    EXPECT_FALSE(delegate.applicationHandleOpenURL(nullptr, QString()));
     EXPECT_EQ(store->readSiglePropertiesFromFile("TarvoServer_port").toString(), "9100");
 
-    EXPECT_TRUE(delegate.application(nullptr, QStringLiteral("tarvo://IP=10.0.0.9&PORT=9200&GROUP=3")));
+    EXPECT_TRUE(
+        delegate.applicationHandleOpenURL(nullptr, QStringLiteral("tarvo://IP=10.0.0.9&PORT=9200&GROUP=3")));
     Globe* globe = Globe::getInstall();
     EXPECT_EQ(globe->ip.get(), "10.0.0.9");
     EXPECT_EQ(globe->port, 9200);
