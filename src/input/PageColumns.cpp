@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,13 +21,16 @@ void PageColumns::startAt(int width) {
     width_ = width;
 }
 
+// A control never gets narrower than it was built while it fits on the screen: a width measured
+// from its text does not shrink with the cells.
 QRect PageColumns::frameFor(const QRect& built, int builtWidth, int width) {
     if (builtWidth <= 0 || builtWidth == width)
         return built;
     const double factor = double(width) / builtWidth;
     const int left = int(std::lround(built.x() * factor));
     const int right = int(std::lround((built.x() + built.width()) * factor));
-    return {left, built.y(), std::max(0, right - left), built.height()};
+    const int kept = std::min(built.width(), width - left);
+    return {left, built.y(), std::max({0, right - left, kept}), built.height()};
 }
 
 void PageColumns::spread(const QList<QWidget*>& contents, int width) {

@@ -8,7 +8,10 @@ namespace {
 
 QString testName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return QStringLiteral("%1.%2").arg(info->test_suite_name(), info->name());
+    // Parameterised cases have "/" in their names; artifacts stay in one folder.
+    return QStringLiteral("%1.%2")
+        .arg(info->test_suite_name(), info->name())
+        .replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
 } // namespace
