@@ -200,7 +200,10 @@ void Grid::fillRegions() {
                 const std::shared_ptr<::Component>& slot = dataArray[r - 1][c - 1];
                 Component(slot, *region, number);
                 if (!region->cellComArray.isEmpty()) {
-                    tarvoControl(slot, region->cellComArray.last());
+                    // A region nested in this one came first and put its own control in the slot.
+                    const std::shared_ptr<::Component>& nested = region->cellComArray.last();
+                    if (!std::dynamic_pointer_cast<GridCellsEntity>(nested))
+                        tarvoControl(slot, nested);
                     continue;
                 }
                 const QString value = values[r - region->y1][c - region->x1];

@@ -11,6 +11,7 @@ int byteAt(const QByteArray& buffer, qsizetype offset) {
 
 constexpr int kEncrypted = 0x01;
 constexpr int kCompressed = 0x08;
+constexpr qsizetype kCipherBlock = 16;
 
 } // namespace
 
@@ -123,6 +124,12 @@ FrameAssembler::Answer FrameAssembler::assemble(aes_context& ctx, const QByteArr
     QByteArray payload = joinPayloads();
     const int flags = byteAt(saveCompleteData_.last(), 8);
     if (flags & kEncrypted) {
+        // The cipher works on whole blocks and the server fills the last one: anything else was cut.
+        if (payload.size() % kCipherBlock != 0) {
+            qCWarning(lcPageLink) << "answer refused: its" << payload.size()
+                                  << "encrypted bytes are no whole number of cipher blocks";
+            return {Outcome::DecryptFailed, {}};
+        }
         const bool keyed =
             key.size() == 32 && AesSetKey(ctx, reinterpret_cast<const unsigned char*>(key.constData()), 256);
         if (!keyed || !AesDecryptData(ctx, payload.data(), payload.size()))

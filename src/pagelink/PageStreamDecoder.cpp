@@ -28,8 +28,19 @@ const QString unreadable = QStringLiteral("????");
 const QString black = QStringLiteral("#000000");
 const QString white = QStringLiteral("#ffffff");
 
-// Grid regions may nest regions; beyond this depth a stream is taken as broken.
+// Grid regions may nest regions; a page nesting them deeper is refused like one past a limit.
 constexpr int maxRegionDepth = 32;
+
+// Whether only the zero bytes that fill an encrypted answer's last cipher block are left.
+bool atZeroFill(PageStreamCursor rest) {
+    constexpr int cipherBlock = 16;
+    if (rest.totalLength() - rest.parserIndex() >= cipherBlock)
+        return false;
+    while (!rest.atEnd())
+        if (rest.getByte() != 0)
+            return false;
+    return !rest.broken();
+}
 
 // The integer value of a number text: leading blanks, a sign, then digits; 0 when none.
 int leadingInt(QStringView text) {
@@ -162,7 +173,7 @@ std::shared_ptr<Component> PageStreamDecoder::parserEntity() {
         const int kind = cursor_.peek();
         const Reader reader = readerFor(kind);
         if (!reader) {
-            if (kind >= 0)
+            if (kind >= 0 && !atZeroFill(cursor_))
                 qCInfo(lcPageLink) << "kind byte" << kind << "at" << parserIndex() << "names no entity;"
                                    << (regionDepth_ > 0 ? "it closes the grid region"
                                                         : "the page ends there");
@@ -637,10 +648,8 @@ void PageStreamDecoder::cutAtLimit(const char* what, int limit) {
 // region among them, the two would hold each other and never be freed.
 void PageStreamDecoder::readNestedEntities(PageArray& into) {
     const std::shared_ptr<SubXmlEntity> pageSubxml = subxmlEntity_;
-    if (++regionDepth_ > maxRegionDepth) {
-        qCWarning(lcPageLink) << "grid regions nest deeper than" << maxRegionDepth;
-        cursor_.breakOff();
-    }
+    if (++regionDepth_ > maxRegionDepth)
+        cutAtLimit("nested grid regions", maxRegionDepth);
     while (complete() && cursor_.peek() != '%') {
         std::shared_ptr<Component> nested = parserEntity();
         if (!nested)

@@ -74,6 +74,7 @@ void PageStreamGlobe::messageBegins() {
     Globe* globe = Globe::getInstall();
     const bool gpsReport = globe->isSendGPS;
     RequestFlow::messageArrived(globe->gpsSendTimer.get());
+    TCPSocketClient::getInstall()->dismissProgressAlert();
     // A timed GPS report is no longer marked as in flight now; its record is kept all the same.
     if (gpsReport && !globe->isSendGPS)
         GPSModel::getInstall()->gpsDataOperation();

@@ -193,6 +193,8 @@ void ended() {
 
 void backgroundAnswerArrived(bool lastBatchRecord) {
     Globe& g = globe();
+    // A GPS report refused with a message ends here; the next request is no GPS report.
+    g.isSendingGPSException = false;
     g.isSendGPS = false;
     g.isGPSEffict = true;
     g.isCommit = false;

@@ -50,11 +50,11 @@ bool SendBatchDataInViewControllerAlertViewDelegate::showSubmitNumberDialogs(int
 
 void SendBatchDataInViewControllerAlertViewDelegate::alertViewClickedButtonAtIndex(
     const QString& title) const {
-    if (title == ok)
-        return;
     BatchRstService* service = BatchRstService::getInstall();
-    if (!service->isEmpty())
+    if (title != ok && !service->isEmpty())
         return service->sendBatchData();
+    // The OK after the last record ends the batch sending as well, and with it the hold the dialog
+    // put on the sending of the stored positions.
     RequestFlow::batchDialogFinished();
     if (!RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS")))
         startGpsFileDataThreadInBackGroud();

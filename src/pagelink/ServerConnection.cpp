@@ -3,11 +3,15 @@
 #include "pagelink/TCPSocketClient.h"
 #include "platform/AsyncSocket.h"
 
-#include <QTimer>
-
 ServerConnection::ServerConnection(TCPSocketClient& client) : socket_(new AsyncSocket()) {
     QObject::connect(socket_, &AsyncSocket::didReadData, socket_,
-                     [&client](const QByteArray& data, long) { client.socketDidReadData(data); });
+                     [this, &client](const QByteArray& data, long) {
+                         // The report of the time-out may drop this connection: nothing of it is touched
+                         // afterwards.
+                         if (trickles(data.size()))
+                             return socket_->timeOutReading();
+                         client.socketDidReadData(data);
+                     });
     QObject::connect(socket_, &AsyncSocket::didWriteData, socket_,
                      [&client](qint64 bytes, long) { client.socketDidWriteData(bytes); });
     QObject::connect(socket_, &AsyncSocket::didDisconnect, socket_,
@@ -33,19 +37,15 @@ void ServerConnection::writeData(const QByteArray& bytes, int timeoutSeconds, lo
 void ServerConnection::readData(int timeoutSeconds, long tag) {
     if (!socket_)
         return;
-    startAnswerDeadline(timeoutSeconds);
+    if (!pace_)
+        pace_.emplace(timeoutSeconds);
     socket_->readData(timeoutSeconds, tag);
 }
 
-void ServerConnection::startAnswerDeadline(int timeoutSeconds) {
-    if (answerDeadlineStarted_ || timeoutSeconds <= 0)
-        return;
-    answerDeadlineStarted_ = true;
-    // The socket owns the timer, so it goes with the socket, also when dropped from its reports.
-    auto* deadline = new QTimer(socket_);
-    deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, socket_, &AsyncSocket::timeOutReading);
-    deadline->start(timeoutSeconds * 1000);
+bool ServerConnection::trickles(qint64 bytes) {
+    if (!firstByte_.isValid())
+        firstByte_.start();
+    return pace_ && pace_->tooSlow(firstByte_.elapsed(), bytes);
 }
 
 void ServerConnection::disconnect() {

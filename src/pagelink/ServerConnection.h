@@ -1,17 +1,21 @@
 #pragma once
 
+#include "pagelink/AnswerPace.h"
 #include "pagelink/FrameChannel.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+
+#include <optional>
 
 class AsyncSocket;
 class TCPSocketClient;
 
 // The connection of one request: the framing's channel over a new socket whose reports go to the
 // server link. Dropping it closes the socket, also from inside one of the socket's own reports.
-// The read time-out of the first read bounds the whole answer: a server that trickles its bytes
-// cannot restart it with every chunk.
+// The read time-out bounds each wait for data; an answer that trickles in ends as a read time-out
+// too (AnswerPace).
 class ServerConnection : public FrameChannel {
 public:
     explicit ServerConnection(TCPSocketClient& client);
@@ -25,8 +29,10 @@ public:
     void disconnect() override;
 
 private:
-    void startAnswerDeadline(int timeoutSeconds);
+    // Counts a chunk of the answer; true when the answer is too slow to wait for.
+    bool trickles(qint64 bytes);
 
     QPointer<AsyncSocket> socket_;
-    bool answerDeadlineStarted_ = false;
+    std::optional<AnswerPace> pace_;
+    QElapsedTimer firstByte_;
 };

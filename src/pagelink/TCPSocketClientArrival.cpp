@@ -68,7 +68,8 @@ void TCPSocketClient::pageArrived(const QByteArray& answer) {
     markImagesOfFiles(page);
     settleGpsReport();
     settleBatchRecord();
-    if (isFileUpload)
+    // A page in place of the file ends the download it answers, and its progress box with it.
+    if (isFileUpload || globe->isPreviousDownloadFileRequest || globe->isFileDownException)
         dismissProgressAlert();
     if (globe->isSendBatch && !globe->isSendGPS)
         globe->sendEntityArrrays = page;

@@ -136,7 +136,8 @@ void ViewController::requestByKind(Button* button, const QString& url) {
             popup->dismiss();
     }
     globe->isJustPageJump = kind == pageJump;
-    globe->isClickFunc1Bt = false;
+    // A plain jump carries no page values, so no upload records either.
+    globe->isClickFunc1Bt = kind == pageJump;
     switch (kind) {
     case pageJump:
         break;
@@ -282,7 +283,6 @@ void ViewController::findTag(const QString& url) {
     }
     gotoExpSmpViewController(code);
 }
-
 
 void ViewController::func5ButtonClick() {
     Globe* globe = Globe::getInstall();

@@ -33,6 +33,15 @@ QString symbologyBit(const QStringList& scanBarcodeType) {
 } // namespace
 
 QString ViewController::setCommitParam(const QString& url) {
+    // A refused commit sends nothing, so the upload records it built go with it: the next commit
+    // builds its own and the server receives each file once.
+    const qsizetype records = controls_.allFileUpload->size();
+    const qsizetype inputs = controls_.allUploadInput.size();
+    const auto refused = [&] {
+        controls_.allFileUpload->resize(records);
+        controls_.allUploadInput.resize(inputs);
+        return RequestFlow::illegalRequest;
+    };
     CommitText text(url);
     const QVariantMap memory = Globe::getInstall()->previousBatchPageParams.get();
     for (const auto& hidden : std::as_const(controls_.allHinddleInputs)) {
@@ -41,7 +50,7 @@ QString ViewController::setCommitParam(const QString& url) {
             text.item(entity->param, text.encoded(memory.value(entity->defaultValue.mid(1)).toString()));
     }
     if (!commitInputs(text))
-        return RequestFlow::illegalRequest;
+        return refused();
     const bool filesOn = uploadBtnUpload().value_or(0) != uploadOff;
     if (filesOn) {
         for (Input7Type* camera : liveControls(controls_.allInput7Type)) {
@@ -52,16 +61,16 @@ QString ViewController::setCommitParam(const QString& url) {
                                                                          : entity->input7IamgeName));
         }
         if (!commitFileChoices())
-            return RequestFlow::illegalRequest;
+            return refused();
     }
     commitDateInputs(text);
     commitRadioButtons(text);
     if (!controls_.allCheckboxes.isEmpty() && !validateCheckBox())
-        return RequestFlow::illegalRequest;
+        return refused();
     commitCheckBoxes(text);
     commitComboboxes(text);
     commitGrids(text);
-    return text.refused() ? RequestFlow::illegalRequest : text.text();
+    return text.refused() ? refused() : text.text();
 }
 
 bool ViewController::commitInputs(CommitText& text) {

@@ -18,11 +18,18 @@
 #include "pagelink/OptionValueEntity.h"
 #include "pagelink/TCPSocketClient.h"
 #include "pagelink/XMLEntity.h"
+#include "pagerunner/DownloadPause.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// One for the terminal: whichever page controller shows the looping page, the server sees one pace.
+DownloadPause& downloadPause() {
+    static DownloadPause pause;
+    return pause;
+}
 
 float tableEntry(const Globe::List& table, int index, float fallback) {
     const QVariantList values = table.get();
@@ -175,12 +182,20 @@ void ViewController::paintBackground(ScrollView* container, bool mainBuild) {
 
 // Once per page arrival, after its last build pass: the page script and print, then the downloads.
 void ViewController::runPageStartTail() {
+    const Globe* globe = Globe::getInstall();
+    const std::chrono::milliseconds pause =
+        downloadPause().next(globe->isPreviousDownloadFileRequest || globe->isFileDownException);
     QPointer<ViewController> self(this);
-    runOnMain([self, arrival = pageArrival_] {
+    runOnMain([self, arrival = pageArrival_, pause] {
         if (!self || self->pageArrival_ != arrival)
             return;
         self->doJSSettingmethod();
         self->socketClient->setAllDownLoadFile(self->controls_.allDownLoadFile);
-        self->doFileDownload();
+        if (pause.count() == 0 || self->controls_.allDownLoadFile->isEmpty())
+            return self->doFileDownload();
+        QTimer::singleShot(pause, self, [self, arrival] {
+            if (self && self->pageArrival_ == arrival)
+                self->doFileDownload();
+        });
     });
 }

@@ -35,6 +35,7 @@ void BluetoothInfoViewController::viewWillAppear(bool animated) {
 }
 
 void BluetoothInfoViewController::backAction() {
+    Globe::getInstall()->isGotoContentView = false;
     popScreen();
 }
 

@@ -176,6 +176,7 @@ void SettingMainController::didSelectRow(int section, int row) {
         globe->isGotoContentView = true;
         return push(new SettingUISIViewController);
     case bluetooth:
+        globe->isGotoContentView = true;
         return push(new BluetoothInfoViewController);
     default:
         qCWarning(lcSettings) << "no settings row" << row;

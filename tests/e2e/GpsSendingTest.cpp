@@ -2,10 +2,13 @@
 #include "PageStreamBuilder.h"
 #include "ServedTerminal.h"
 
+#include "controls/AlertPanel.h"
 #include "controls/Text.h"
 #include "core/DataRoot.h"
 #include "core/Globe.h"
+#include "core/Tools.h"
 #include "devices/GPSModel.h"
+#include "pagelink/TCPSocketClient.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -150,6 +153,33 @@ TEST_F(GpsSending, ADirectSendToAStoppedServerKeepsItsRecord) {
     ASSERT_TRUE(waitUntil([&] { return idle() && !gpsData().isEmpty(); }));
     EXPECT_EQ(gpsData(), sent + QStringLiteral("\r\n"));
     EXPECT_TRUE(stampedLatitude.match(sent.section(QLatin1Char(','), 0, 0)).hasMatch()) << sent.toStdString();
+}
+
+// A GPS report refused with a message ends with its answer: a page request that fails afterwards
+// still brings the error dialog instead of passing for a silent GPS failure.
+TEST_F(GpsSending, AReportRefusedWithAMessageLeavesNoGpsFailureBehind) {
+    XMLEntity header;
+    header.bitmap = 1;
+    startWithGps(QStringLiteral("3600:3600"),
+                 PageStreamBuilder().header(header).message("GPS refused").data());
+    ASSERT_TRUE(waitUntil(idle));
+    const qsizetype before = gpsReports().size();
+    GPSModel::getInstall()->sendGps();
+    ASSERT_TRUE(waitUntil([&] { return gpsReports().size() > before && idle() && !gpsData().isEmpty(); }));
+    EXPECT_FALSE(Globe::getInstall()->isSendingGPSException);
+
+    server.stop();
+    TCPSocketClient* client = TCPSocketClient::getInstall();
+    client->sendDataToServer(client->setURL(QStringLiteral("next")));
+    const QString cannot = Tools::getLocalizedString(QStringLiteral("cant_message"));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (AlertPanel* alert : controller->window()->findChildren<AlertPanel*>())
+                if (alert->isVisible() && alert->title() == cannot)
+                    return true;
+            return false;
+        },
+        5000));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "FrameBuilder.h"
+#include "LogCapture.h"
 #include "PageStreamBuilder.h"
 #include "ServedTerminal.h"
 #include "ServerCrypto.h"
@@ -77,6 +78,34 @@ QByteArray largestGrid() {
     return PageStreamBuilder().header(header).add(grid).data();
 }
 
+// A one-slot grid whose regions nest that deep, the innermost holding the text.
+QByteArray nestedRegions(int depth, const QString& innermost) {
+    XMLEntity header;
+    header.bitmap = 1;
+    GridEntity grid;
+    grid.cols = 1;
+    grid.rows = 1;
+    grid.cellwidth = 6;
+    grid.cellheight = 1;
+    grid.point_x = 1;
+    grid.point_y = 2;
+    grid.param = u"g"_qs;
+    PageStreamBuilder builder;
+    builder.header(header).add(grid);
+    GridCellsEntity region;
+    region.x1 = region.x2 = region.y1 = region.y2 = 1;
+    for (int i = 0; i < depth; ++i)
+        builder.add(region);
+    TextEntity text;
+    text.value = innermost;
+    text.size = 1;
+    text.width = 6;
+    builder.add(text);
+    for (int i = 0; i < depth; ++i)
+        builder.closeRegion();
+    return builder.data();
+}
+
 // Distinct frames that all claim to be the first of two.
 QByteArray endlessFirstFrames(int count) {
     QByteArray wire;
@@ -132,6 +161,10 @@ const QList<Hostile>& hostileAnswers() {
          [] { return buildAnswer(*ServerCrypto::encrypt(pageWithText(u"stolen"_qs), otherKey), 0x01); },
          u"94"_qs},
         {u"short"_qs, [] { return buildAnswer(QByteArray(15, 'x'), 0x01); }, u"94"_qs},
+        {u"cut"_qs,
+         [] { return buildAnswer(ServerCrypto::encrypt(pageWithText(u"cut"_qs), otherKey)->left(37), 0x01); },
+         u"94"_qs},
+        {u"deep"_qs, [] { return buildAnswer(nestedRegions(33, u"deep"_qs), 0); }, u"40"_qs},
     };
     return answers;
 }
@@ -205,6 +238,37 @@ TEST_F(HostileAnswer, TrickledAnswerEndsWithTheReadTimeOut) {
     ASSERT_TRUE(waitUntil([&] { return shownDialog() != nullptr; }, 8000));
     EXPECT_EQ(shownDialog()->message(), u"ErrorCode:0003"_qs);
     EXPECT_FALSE(loadingShown());
+}
+
+TEST_F(HostileAnswer, AGridNestedWithinTheLimitDrawsItsInnermostText) {
+    write(u"index.raw"_qs, buildAnswer(nestedRegions(30, u"deep"_qs), 0));
+    startTerminal();
+    Text* deep = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (Text* text : controller->controls().allTexts)
+            if (text && text->text() == u"deep"_qs)
+                deep = text;
+        return deep && deep->isVisible();
+    }));
+    EXPECT_FALSE(deep->size().isEmpty());
+    EXPECT_EQ(shownDialog(), nullptr);
+}
+
+// An encrypted answer ends in the cipher's zero fill: that is where the page ends, nothing to log.
+TEST_F(HostileAnswer, TheZeroFillOfAnEncryptedAnswerEndsThePageQuietly) {
+    // The start page goes in clear and ends in a byte that names no entity, which is logged.
+    write(u"index"_qs, pageWithText(u"first"_qs, {u"next"_qs}) + QByteArray(1, '\x7e'));
+    const QByteArray next = pageWithText(u"next"_qs);
+    ASSERT_NE(next.size() % 16, 0) << "the answer needs a fill";
+    write(u"next"_qs, next);
+    LogCapture log("tarvo.pagelink");
+    startTerminal();
+    ASSERT_TRUE(waitUntil([&] { return shownText() == u"first"_qs; }));
+    ASSERT_EQ(log.count(u"names no entity"_qs), 1);
+    controller->buttonRequestData(button(u"next"_qs));
+    ASSERT_TRUE(waitUntil([&] { return shownText() == u"next"_qs; }));
+    EXPECT_EQ(server.requests().last()["flags"].toInt() & 0x01, 1) << "the answer came encrypted";
+    EXPECT_EQ(log.count(u"names no entity"_qs), 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "controls/AlertPanel.h"
 #include "controls/Button.h"
 #include "controls/HImage.h"
+#include "controls/Message.h"
 #include "controls/Text.h"
 #include "core/DataRoot.h"
 #include "core/Globe.h"
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +272,110 @@ TEST_F(PageDownloads, AFailedDownloadIsRetriedAsADownloadAndTheChainGoesOn) {
     QFile delivered(download + QStringLiteral("miss.txt"));
     ASSERT_TRUE(delivered.open(QIODevice::ReadOnly));
     EXPECT_EQ(delivered.readAll(), "delivered");
+}
+
+// The download's progress box goes with a message or a page that answers the download, and the
+// page underneath takes its button again.
+TEST_F(PageDownloads, AMessageOrAPageAnsweringADownloadRemovesItsProgressBox) {
+    XMLEntity plain;
+    plain.bitmap = 1;
+    PageStreamBuilder index;
+    header(index);
+    index.add(titleText(QStringLiteral("Index")))
+        .add(pageButton(QStringLiteral("Go"), 1, QStringLiteral("other"), 6))
+        .add(download(QStringLiteral("gone.txt")));
+    write(QStringLiteral("index"), index.data());
+    write(QStringLiteral("gone.txt"), PageStreamBuilder().header(plain).message("File missing").data());
+    PageStreamBuilder other;
+    header(other);
+    other.add(titleText(QStringLiteral("Other"))).add(download(QStringLiteral("paged.txt")));
+    write(QStringLiteral("other"), other.data());
+    write(QStringLiteral("paged.txt"), textPage(QStringLiteral("Instead")));
+    startTerminal();
+
+    QPointer<Message> message;
+    ASSERT_TRUE(waitUntil([&] {
+        for (Message* shown : controller->window()->findChildren<Message*>())
+            if (shown->isVisible())
+                message = shown;
+        return message != nullptr;
+    }));
+    const QString downloading = Tools::getLocalizedString(QStringLiteral("file_download_title"));
+    const auto downloadBoxShows = [&] {
+        for (AlertPanel* alert : controller->window()->findChildren<AlertPanel*>())
+            if (alert->isVisible() && alert->title() == downloading)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(downloadBoxShows());
+    message->findChildren<QPushButton*>().value(0)->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return (!message || !message->isVisible()) && !Globe::getInstall()->isCommit; }));
+    EXPECT_EQ(visibleAlert(), nullptr);
+    EXPECT_TRUE(pageShows(QStringLiteral("Index")));
+
+    ASSERT_EQ(controller->controls().allButtons.size(), 1);
+    QTest::mouseClick(controller->controls().allButtons.first(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return pageShows(QStringLiteral("Instead")); }));
+    ASSERT_TRUE(waitUntil([&] { return !Globe::getInstall()->isCommit; }));
+    EXPECT_FALSE(downloadBoxShows());
+    EXPECT_EQ(visibleAlert(), nullptr);
+    EXPECT_EQ(fieldOf(server.requests(), "page"),
+              (QStringList{QStringLiteral("index"), QStringLiteral("gone.txt"), QStringLiteral("other"),
+                           QStringLiteral("paged.txt")}));
+}
+
+// A server that answers a page's download with that page again: the page asks for its file after a
+// pause that doubles each time, never several times a second.
+TEST_F(PageDownloads, APageAnsweringItsOwnDownloadAsksAgainAfterADoublingPause) {
+    PageStreamBuilder index;
+    header(index);
+    index.add(titleText(QStringLiteral("Looping"))).add(download(QStringLiteral("self.txt")));
+    write(QStringLiteral("index"), index.data());
+    write(QStringLiteral("self.txt"), index.data());
+    startTerminal();
+
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> askedAt;
+    waitUntil(
+        [&] {
+            const qsizetype asked = fieldOf(server.requests(), "page").count(QStringLiteral("self.txt"));
+            while (askedAt.size() < asked)
+                askedAt.append(clock.elapsed());
+            return false;
+        },
+        5500);
+    // Asked at once, then after 1 s and 2 s more.
+    ASSERT_GE(askedAt.size(), 3);
+    EXPECT_LE(askedAt.size(), 3);
+    for (qsizetype i = 1; i < askedAt.size(); ++i)
+        EXPECT_GE(askedAt[i] - askedAt[i - 1], 900 * (1 << (i - 1))) << i;
+    EXPECT_TRUE(pageShows(QStringLiteral("Looping")));
+}
+
+// The read time-out bounds each wait for data, not the whole answer: a file coming at 1 KiB/s
+// arrives whole though it takes three times the time-out.
+TEST_F(PageDownloads, ADownloadSlowerThanTheTimeOutButSteadyArrivesWhole) {
+    const QByteArray file = QByteArray("steady ").repeated(440);
+    PageStreamBuilder index;
+    header(index);
+    index.add(titleText(QStringLiteral("Slow"))).add(download(QStringLiteral("steady.txt")));
+    write(QStringLiteral("index"), index.data());
+    write(QStringLiteral("steady.txt"), file);
+    RWFile::getInstance()->copyFile();
+    RWFile::getInstance()->writePropertiesToFile(QStringLiteral("upload_timeout_default"),
+                                                 QStringLiteral("1"));
+    startTerminal(
+        {QStringLiteral("--chunk"), QStringLiteral("128"), QStringLiteral("--pause"), QStringLiteral("125")});
+
+    const QString stored =
+        DataRoot::documentsFolder(QStringLiteral("Download")) + QStringLiteral("/steady.txt");
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(stored) && !Globe::getInstall()->isCommit; }, 15000));
+    QFile kept(stored);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), file);
+    EXPECT_EQ(visibleAlert(), nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ServedTerminal.h"
 
 #include "controls/Button.h"
+#include "controls/CheckBox.h"
 #include "controls/Input7Type.h"
 #include "controls/Input8Type.h"
 #include "controls/UIScanImageTapGestureRecognizer.h"
@@ -84,6 +85,25 @@ protected:
             if (entry.contains("upload"))
                 entries.append(entry);
         return entries;
+    }
+
+    // Chooses a picture from the library for the page's file input.
+    void pickForFileInput(const QImage& picture) {
+        picker.answerPicture(picture);
+        Input8Type* file = controller->controls().allInput8Type.value(0).data();
+        ASSERT_TRUE(file);
+        for (auto* tap : controller->findChildren<UIScanImageTapGestureRecognizer*>())
+            if (tap->relativeInput() == file)
+                emit tap->tapped(tap);
+        ASSERT_TRUE(waitUntil([&] { return file->hasData(); }));
+    }
+
+    QStringList requestedPages() const {
+        QStringList pages;
+        for (const QJsonObject& entry : server.requests())
+            if (entry.contains("page"))
+                pages << entry["page"].toString();
+        return pages;
     }
 
     SimulatedImagePicker picker;
@@ -189,6 +209,59 @@ TEST_F(Uploads, DownloadedCodedPicturesLandAsBmpJpegOrTheBytesAsSent) {
             EXPECT_EQ(bytes, stream + QByteArray(bytes.size() - stream.size(), '\0'));
     }
     Globe::getInstall()->currentDownloadFile = std::shared_ptr<File>();
+}
+
+// A commit refused for a check box group under its minimum sends nothing and keeps none of the
+// records it built: the commit that follows carries each file once.
+TEST_F(Uploads, ARefusedCommitLeavesNoRecordsForTheNextOne) {
+    XMLEntity header;
+    header.bitmap = 1;
+    InputEntity box = pageInput(5, QStringLiteral("opt"), 2);
+    box.strText = QStringLiteral("a:Apple");
+    box.min = QStringLiteral("1");
+    ButtonEntity send;
+    send.type = 2;
+    send.value = QStringLiteral("Send");
+    send.url = QStringLiteral("next");
+    send.point_x = 2;
+    send.point_y = 8;
+    send.size = 1;
+    send.width = 10;
+    write(QStringLiteral("boxes"),
+          PageStreamBuilder()
+              .header(header)
+              .add(box)
+              .add(uploadSlot(QStringLiteral("manual.pdf"), QStringLiteral("manual.pdf"), 0))
+              .add(send)
+              .data());
+    controller->jsRequestURL(QStringLiteral("boxes"), 0);
+    ASSERT_TRUE(waitUntil([&] { return controller->controls().allCheckboxes.size() == 1; }));
+    ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
+
+    Button* commit = controller->controls().allButtons.value(0);
+    ASSERT_TRUE(commit);
+    commit->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requestedPages(), (QStringList{"index", "boxes"})) << "no box is checked";
+    EXPECT_TRUE(controller->controls().allFileUpload->isEmpty());
+
+    controller->clickCheckBox(controller->controls().allCheckboxes.value(0));
+    commit->click();
+    ASSERT_TRUE(waitUntil([&] { return requestedPages().size() == 3 && !Globe::getInstall()->isCommit; }));
+    QStringList components;
+    for (const QJsonObject& record : uploadEntries())
+        components << record["component"].toString();
+    EXPECT_EQ(components, QStringList{"manual.pdf"});
+}
+
+// A plain jump carries no page values: after a library pick it still goes as a page request, not
+// as an upload of the picked file.
+TEST_F(Uploads, APlainJumpAfterALibraryPickCarriesNoFiles) {
+    pickForFileInput(H264Pictures::testPicture(64, 48));
+    controller->jsRequestURL(QStringLiteral("next"), 0);
+    ASSERT_TRUE(waitUntil([&] { return requestedPages().size() == 2 && !Globe::getInstall()->isCommit; }));
+    EXPECT_EQ(server.requests().last()["kind"].toInt(), 1);
+    EXPECT_TRUE(uploadEntries().isEmpty());
 }
 
 } // namespace

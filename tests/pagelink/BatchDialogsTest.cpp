@@ -5,6 +5,7 @@
 #include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
+#include "core/RWFile.h"
 #include "core/Tools.h"
 #include "pagelink/TCPSocketClient.h"
 
@@ -84,16 +85,30 @@ TEST_F(BackgroundBatchDialogs, EachAnsweredRecordAsksForTheNextAndClosesTheCamer
     EXPECT_EQ(cameraClosed, 1);
 }
 
+// The dialog held back the stored positions; its OK lets them go.
 TEST_F(BackgroundBatchDialogs, TheLastRecordEndsWithOKAndLeavesNoLastRecordBehind) {
     storeRecords(1);
+    const QString gps = DataRoot::documentsFolder(u"GPS"_qs);
+    QDir().mkpath(gps);
+    QFile positions(gps + u"/gps.data"_qs);
+    ASSERT_TRUE(positions.open(QIODevice::WriteOnly));
+    positions.write(
+        "20260101080000:001.0000000000000,20260101080000:002.0000000000000,001.00,002.00,100\r\n");
+    positions.close();
+    RWFile::getInstance()->copyFile();
+    RWFile::getInstance()->writePropertiesToFile(u"GPS_SendServiceStatus"_qs, u"1"_qs);
+    globe->isAutoSentGps = true;
     globe->isLastBatchData = true;
     answer();
     const QList<AlertPanel*> shown = dialogs();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0]->actionTitles(), QStringList{u"OK"_qs});
+    EXPECT_FALSE(globe->isGpsThreadStarted);
     shown[0]->findChild<QPushButton*>()->click();
     EXPECT_FALSE(globe->isLastBatchData);
     EXPECT_FALSE(globe->isSendBatch);
+    EXPECT_FALSE(globe->isShowCacheDialog);
+    EXPECT_TRUE(globe->isGpsThreadStarted);
 }
 
 TEST_F(BackgroundBatchDialogs, SendNextOnAnEmptyFileResetsTheBatchFlags) {

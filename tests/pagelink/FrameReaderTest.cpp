@@ -148,11 +148,19 @@ TEST_F(FrameReaderTest, LastFrameFlagsSayHowToRead) {
     }
 }
 
-TEST_F(FrameReaderTest, DecryptionLeavesATrailOfPartialBlockAsItCame) {
-    const QByteArray whole = aesEcbZeroFill(QByteArray("0123456789abcdef"), kKey);
+// The server fills the last cipher block, so an encrypted answer of another length was cut.
+TEST_F(FrameReaderTest, EncryptedAnswerCutWithinACipherBlockIsAReadFailure) {
+    const QByteArray whole = aesEcbZeroFill(QByteArray("0123456789abcdef0123456789abcdef"), kKey);
+    deliver({buildFrame({1, 1, 0x01, whole.left(21)})});
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(failures, QList<Outcome>{Outcome::DecryptFailed});
+    newAnswer();
     deliver({buildFrame({1, 1, 0x01, whole + "tail"})});
+    EXPECT_EQ(failures, QList<Outcome>{Outcome::DecryptFailed});
+    newAnswer();
+    deliver({buildFrame({1, 1, 0x01, whole})});
     ASSERT_EQ(completed, 1);
-    EXPECT_EQ(client->allCompleteDatas, QByteArray("0123456789abcdeftail"));
+    EXPECT_EQ(client->allCompleteDatas, QByteArray("0123456789abcdef0123456789abcdef"));
 }
 
 TEST_F(FrameReaderTest, AssembledAnswerSwitchesToEncryptedRequests) {

@@ -102,6 +102,7 @@ TEST_F(MalformedStreamTest, DeeplyNestedRegionsEndThePage) {
         builder.add(GridCellsEntity());
     PageArray decoded = decode(builder);
     ASSERT_EQ(decoded.size(), 2) << "the header and the grid";
+    EXPECT_TRUE(decoder.overLimits());
 }
 
 TEST_F(MalformedStreamTest, LengthsOutsideTheDataAreHeldToIt) {
@@ -159,6 +160,17 @@ TEST_F(MalformedStreamTest, PagesPastTheLimitsAreCutAndMarked) {
         e.rows = rows;
         return page().add(e);
     };
+    const auto nested = [](int depth) {
+        GridEntity e;
+        e.cols = 1;
+        e.rows = 1;
+        PageStreamBuilder builder = page().add(e);
+        for (int i = 0; i < depth; ++i)
+            builder.add(GridCellsEntity());
+        for (int i = 0; i < depth; ++i)
+            builder.closeRegion();
+        return builder;
+    };
     const int most = PageStreamDecoder::maxPageEntities;
     const struct {
         const char* name;
@@ -171,6 +183,8 @@ TEST_F(MalformedStreamTest, PagesPastTheLimitsAreCutAndMarked) {
         {"a grid at the limit", grid(32, 32), false},
         {"a grid one row more", grid(32, 33), true},
         {"the largest grid the format holds", grid(255, 255), true},
+        {"regions nested 32 deep", nested(32), false},
+        {"regions nested 33 deep", nested(33), true},
     };
     for (const auto& c : cases) {
         const PageArray decoded = decode(c.builder);

@@ -111,11 +111,26 @@ TEST_F(MainSettings, TheCodePageChosenAgainWritesNothing) {
     EXPECT_FALSE(controller->settingChangeAlert);
 }
 
-TEST_F(MainSettings, TheBluetoothRowOpensTheReaderInformationWithoutMarkingAVisit) {
+// Opened from an error alert: no start request leaves while the reader screen shows; it goes when
+// the operator leaves the settings with nothing changed.
+TEST_F(MainSettings, TheBluetoothRowMarksTheVisitSoNoRequestLeavesBehindIt) {
+    globe()->hasMessage = true;
+    TCPSocketClient* client = TCPSocketClient::getInstall();
+    client->currentRequestUrl.clear();
     screen->settingTable()->selectRow(0, SettingMainController::bluetooth);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(qobject_cast<BluetoothInfoViewController*>(top()));
+    auto* readers = qobject_cast<BluetoothInfoViewController*>(top());
+    ASSERT_TRUE(readers);
+    EXPECT_TRUE(globe()->isGotoContentView);
+    EXPECT_TRUE(client->currentRequestUrl.isEmpty());
+
+    readers->backAction();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(top(), screen);
     EXPECT_FALSE(globe()->isGotoContentView);
+    EXPECT_TRUE(client->currentRequestUrl.isEmpty());
+    popToPage();
+    EXPECT_FALSE(client->currentRequestUrl.isEmpty());
 }
 
 TEST_F(MainSettings, BackPopsToThePageOrTheBatchScreenAndDropsTheParkedRequest) {
