@@ -14,14 +14,6 @@ ScrollView::ScrollView(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(false);
     setWidget(new QWidget());
     setBackground(Qt::transparent);
-    // Whoever else moves the view takes over from a glide.
-    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
-            if (glide_ && !gliding_) {
-                stopGlide();
-                fitContent();
-            }
-        });
 }
 
 void ScrollView::setContentSize(const QSizeF& size) {
@@ -78,10 +70,8 @@ void ScrollView::stopGlide() {
 }
 
 void ScrollView::scrollTo(const QPoint& offset) {
-    gliding_ = true;
     horizontalScrollBar()->setValue(offset.x());
     verticalScrollBar()->setValue(offset.y());
-    gliding_ = false;
 }
 
 void ScrollView::fitContent() {

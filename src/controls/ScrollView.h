@@ -41,7 +41,5 @@ private:
     // The content's size while the offset glides back into it.
     QSize glideRoom_;
     QPointer<QVariantAnimation> glide_;
-    // The glide itself is moving the view.
-    bool gliding_ = false;
     QBrush background_ = Qt::transparent;
 };

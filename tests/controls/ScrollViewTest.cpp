@@ -66,14 +66,4 @@ TEST_F(ScrollViewGlide, ASizeSetWhileGlidingStopsTheGlideWhereItIs) {
     EXPECT_EQ(view.contentView()->height(), 2000);
 }
 
-TEST_F(ScrollViewGlide, AScrollFromElsewhereTakesOverFromTheGlide) {
-    view.glideToContentSize(QSizeF(100, 300), PageScrollFit::restoreMilliseconds,
-                            PageScrollFit::restoreCurve());
-    view.glide()->setCurrentTime(137);
-    view.verticalScrollBar()->setValue(20);
-    EXPECT_EQ(view.glide(), nullptr);
-    EXPECT_EQ(offset(), 20);
-    EXPECT_EQ(view.contentView()->height(), 300);
-}
-
 } // namespace

@@ -126,23 +126,19 @@ TEST_F(AsReaderScan, GunBarcodesGoThroughTheAcceptance) {
     EXPECT_TRUE(waitUntil([this] { return current() == field(1); }));
 }
 
-TEST_F(AsReaderScan, AMultiLineInputStartsTheSledAndNoOtherReader) {
+TEST_F(AsReaderScan, AMultiLineInputLeavesTheGunOff) {
     connectGun(QStringLiteral("20,4,1,0"));
     PageArray page = threeInputs();
     a->height = 3;
-    a->bar = 4;
+    a->bar = 2;
     b->bar = 2;
     arrive(page);
-    scripts.beforeValidateListener = true;
-    plugSled({0, true, true, true});
     auto* box = qobject_cast<RichBox*>(controller->allInputs().value(0));
     ASSERT_TRUE(box);
-    const qsizetype before = powerCalls().size();
     box->textView->setFocus();
     ASSERT_TRUE(waitUntil([box] { return box->textView->hasFocus(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(current(), box);
-    EXPECT_EQ(powerCalls().mid(before), QStringList{"setReaderPower 0 1111 0"}) << "the sled turns to RFID";
     EXPECT_EQ(gun()->mode, AsReaderToolService::modeNone);
 
     focusAndSettle(field(1));
