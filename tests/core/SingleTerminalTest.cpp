@@ -98,25 +98,10 @@ TEST_F(SingleTerminalTest, TwoFoldersRunSideBySide) {
               SingleTerminal::serverName(folder("one/../one/Documents/")));
 }
 
-// A killed terminal leaves its lock file, naming a process that is gone, and its socket file.
-TEST_F(SingleTerminalTest, WhatAKilledTerminalLeftDoesNotBlockTheNextStart) {
+// A killed terminal leaves its socket file; the one that holds the lock next takes the name over.
+// (Its lock file, naming a process that is gone, is the program test's case.)
+TEST_F(SingleTerminalTest, ASocketFileLeftBehindDoesNotBlockTheNextStart) {
     const QString documents = folder("Documents");
-    QByteArray lockBytes;
-    {
-        SingleTerminal killed(documents);
-        ASSERT_EQ(killed.claim(std::nullopt), SingleTerminal::Claim::running);
-        QFile lock(documents + QStringLiteral("/.Tarvo.lock"));
-        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
-        lockBytes = lock.readAll();
-    }
-    QProcess gone;
-    gone.start(QStringLiteral("true"));
-    ASSERT_TRUE(gone.waitForFinished(5000));
-    lockBytes.replace(0, lockBytes.indexOf('\n'), QByteArray::number(gone.processId()));
-    QFile lock(documents + QStringLiteral("/.Tarvo.lock"));
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write(lockBytes);
-    lock.close();
     // The socket file stays behind without a listener.
     const QByteArray socketPath =
         QFile::encodeName(QDir::temp().filePath(SingleTerminal::serverName(documents)));
