@@ -1,3 +1,4 @@
+#include "controls/AccessibilityOnDemand.h"
 #include "core/AppDelegate.h"
 #include "core/EventDispatcher.h"
 #include "devices/BlueToothService.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
     chooseInputMethod(argc, argv);
     choosePlainEventDispatcher();
     QApplication app(argc, argv);
+    AccessibilityOnDemand::install();
     QApplication::setApplicationName(QStringLiteral("Tarvo"));
     QApplication::setOrganizationName(QStringLiteral("Tarvo"));
 
