@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/AccessibilityOnDemand.h"
 #include "core/EventDispatcher.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ inline int runWidgetBenchmarks(int argc, char** argv, const std::function<void()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     choosePlainEventDispatcher();
     QApplication application(argc, argv);
+    // As the terminal does.
+    AccessibilityOnDemand::install();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -5,6 +5,7 @@
 #include "pagelink/TCPSocketClient.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -71,6 +72,9 @@ void PageRoundTrip(benchmark::State& state) {
             state.SkipWithError("the request failed");
             break;
         }
+        // processEvents leaves deleteLater to the event loop, which this loop stands for: without
+        // it every request's leftovers stay queued and each round trip walks a longer queue.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     NotificationCenter::defaultCenter().removeObserver(&arrived);
 }

@@ -1,3 +1,4 @@
+#include "controls/AccessibilityOnDemand.h"
 #include "core/AppDelegate.h"
 #include "core/DataRoot.h"
 #include "core/EventDispatcher.h"
@@ -74,6 +75,7 @@ int main(int argc, char* argv[]) {
     chooseInputMethod(options);
     choosePlainEventDispatcher();
     QApplication app(argc, argv);
+    AccessibilityOnDemand::install();
     nameApplication();
 
     SingleTerminal single(DataRoot::documentsPath());

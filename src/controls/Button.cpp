@@ -108,7 +108,7 @@ void Button::setTheDefaultBackgroundColor() {
 }
 
 void Button::shadowColor() {
-    DropShadow::gradientStyle().castOn(*this);
+    DropShadow::gradientStyle(cornerRadius).castOn(*this);
 }
 
 QColor Button::titleColor() const {
@@ -186,8 +186,8 @@ void Button::paintBody(QPainter& painter) {
         return;
     }
     const QString style = gradientStyle();
-    // The style is read on every paint, so a SETTING change shows on the next one; the shadow
-    // catches up once the paint is over.
+    // The style is read on every paint, so a SETTING change shows on the next one; the shadow, which
+    // the parent paints, catches up once this paint is over.
     if (castsShadowIn(style) != DropShadow::isCastOn(*this))
         QMetaObject::invokeMethod(this, &Button::followShadow, Qt::QueuedConnection);
     if (style != QLatin1String("0") && style != QLatin1String("2")) {

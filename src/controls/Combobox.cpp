@@ -45,6 +45,8 @@ QString gradientStyle() {
     return configText(QStringLiteral("Combo_Gradient_Color"));
 }
 
+constexpr qreal outlineRadius = 3;
+
 bool paintsFocusImage(const QString& style) {
     return style == QLatin1String("0") || style == QLatin1String("2");
 }
@@ -254,7 +256,7 @@ QPixmap Combobox::ColorConversionImage(const QColor& color) const {
 
 void Combobox::applyGradientStyle() {
     if (gradientStyle() == QLatin1String("0"))
-        DropShadow::gradientStyle().castOn(*this);
+        DropShadow::gradientStyle(outlineRadius).castOn(*this);
     else
         DropShadow::removeFrom(*this);
 }
@@ -282,7 +284,7 @@ void Combobox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 3, 3);
+    outline.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), outlineRadius, outlineRadius);
     if (layerColor_.isValid())
         painter.fillPath(outline, layerColor_);
     const QString style = gradientStyle();

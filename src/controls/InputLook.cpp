@@ -59,7 +59,7 @@ void InputLook::applyTo(QWidget& widget) const {
     palette.setColor(QPalette::Base, Qt::transparent);
     widget.setPalette(palette);
     if (glow)
-        DropShadow{QPointF(0, 0), GlowRadius, orange}.castOn(widget);
+        DropShadow{QPointF(0, 0), GlowRadius, orange, cornerRadius}.castOn(widget);
     else
         DropShadow::removeFrom(widget);
     widget.update();

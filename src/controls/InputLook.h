@@ -29,7 +29,7 @@ struct InputLook {
 
     void paintBackground(QPainter& painter, const QRect& bounds) const;
     void paintBorder(QPainter& painter, const QRect& bounds) const;
-    // The text colour on the widget's palette and the glow as its graphics effect.
+    // The text colour on the widget's palette and the glow around it.
     void applyTo(QWidget& widget) const;
     // Dark grey with white text on the widget 0.1 s from now, unless it is enabled again by then;
     // the look belongs to the widget, so the change is dropped when the widget goes first.

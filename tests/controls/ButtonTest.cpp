@@ -1,6 +1,7 @@
 #include "ControlsFixture.h"
 
 #include "controls/Button.h"
+#include "controls/DropShadow.h"
 #include "controls/GradientButton.h"
 
 #include <QCoreApplication>
@@ -154,21 +155,21 @@ TEST_F(ButtonControl, FlatStylesPaintTheLayerAndTheFocusColourWhenSelected) {
         expectNear(middleOf(control), QColor(255, 128, 0));
         control.setCancelButtonHighlighted();
         expectNear(middleOf(control), QColor(0xdd, 0xdd, 0xdd));
-        EXPECT_EQ(control.graphicsEffect() != nullptr, style == QLatin1String("0")) << style.toStdString();
+        EXPECT_EQ(DropShadow::isCastOn(control), style == QLatin1String("0")) << style.toStdString();
+        EXPECT_EQ(control.graphicsEffect(), nullptr);
     }
 }
 
-// The shadow follows the button's state outside its paint: disabling a painted button used to
-// replace the effect from inside the effect's own drawing and free the picture being drawn.
+// The shadow follows the button's state; a disabled button casts none.
 TEST_F(ButtonControl, ShadowFollowsTheEnabledStateOfAPaintedButton) {
     Button control(button(1, 1, 4, 1, QStringLiteral("OK")), &window);
     window.show();
     control.grab();
     control.setEnabled(false);
-    EXPECT_EQ(control.graphicsEffect(), nullptr);
+    EXPECT_FALSE(DropShadow::isCastOn(control));
     expectNear(middleOf(control), QColor(85, 85, 85));
     control.setEnabled(true);
-    EXPECT_NE(control.graphicsEffect(), nullptr);
+    EXPECT_TRUE(DropShadow::isCastOn(control));
     expectNear(middleOf(control), QColor(0xdd, 0xdd, 0xdd));
 }
 
@@ -180,7 +181,7 @@ TEST_F(ButtonControl, ShadowCatchesUpWithAStyleChangedAfterTheBuild) {
         setConfig(QStringLiteral("Btn_Gradient_Color"), style);
         control.grab();
         QCoreApplication::processEvents();
-        EXPECT_EQ(control.graphicsEffect() != nullptr, shadowed) << style.toStdString();
+        EXPECT_EQ(DropShadow::isCastOn(control), shadowed) << style.toStdString();
     }
 }
 

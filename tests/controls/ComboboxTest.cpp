@@ -6,6 +6,7 @@
 #include "controls/ComboboxOptionTable.h"
 #include "controls/ComboboxSimple1.h"
 #include "controls/ComboboxTableView.h"
+#include "controls/DropShadow.h"
 #include "controls/InputEditHooks.h"
 #include "controls/PopUpView.h"
 #include "input/PageInputControls.h"
@@ -207,10 +208,12 @@ TEST_F(Comboboxes, GradientStyleOnePaintsWhiteToGreyAndZeroCastsAShadow) {
     const QColor bottom = image.pixelColor(box->width() / 4, box->height() - 3);
     EXPECT_GT(top.red(), 240);
     EXPECT_NEAR(bottom.red(), 0x88, 12);
-    EXPECT_EQ(box->graphicsEffect(), nullptr);
+    EXPECT_FALSE(DropShadow::isCastOn(*box));
 
     setConfig(QStringLiteral("Combo_Gradient_Color"), QStringLiteral("0"));
-    EXPECT_NE(combobox(entity(QStringLiteral("1:A")))->graphicsEffect(), nullptr);
+    Combobox* shadowed = combobox(entity(QStringLiteral("1:A")));
+    EXPECT_TRUE(DropShadow::isCastOn(*shadowed));
+    EXPECT_EQ(shadowed->graphicsEffect(), nullptr);
 }
 
 TEST_F(Comboboxes, TenOptionsOpenThePopUpListCentred) {
