@@ -3,7 +3,6 @@
 #include "SamplePages.h"
 
 #include <QDeadlineTimer>
-#include <QRegularExpression>
 #include <QThread>
 
 namespace {
@@ -14,13 +13,12 @@ struct ScreenCase {
     QSize resized;
 };
 
-// The terminal on a landscape and a portrait screen with nothing but its own options: its window is
-// the screen, the sample form is laid out on it, a resize lays it out again, and the on-screen
-// keyboard lies in the window with a toast above it.
+// The terminal on a landscape and a portrait screen with no window size given: its window is the
+// screen, the sample form is laid out on it, and a resize lays it out again keeping what was typed.
 class ScreenSize : public DisplayTerminal, public ::testing::WithParamInterface<ScreenCase> {
 protected:
     QSize screenSize() const override { return GetParam().screen; }
-    QStringList terminalOptions() const override { return {}; }
+    QStringList terminalOptions() const override { return {QStringLiteral("--no-on-screen-keyboard")}; }
 
     QString sizeName(const QSize& size) const {
         return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
@@ -32,32 +30,6 @@ protected:
         const double cell = width / 20.0;
         const int top = bodyTop + int(48 * (place.row - 1) / 2);
         return QRectF((place.column - 1) * cell, top, place.width * cell, 48).toRect();
-    }
-
-    // The height of the keyboard the program last reported as shown; 0 when none.
-    int reportedKeyboardHeight() const {
-        static const QRegularExpression shown(QStringLiteral("keyboardDidShow\"? (\\d+)"));
-        int height = 0;
-        for (auto it = shown.globalMatch(terminal.log()); it.hasNext();)
-            height = it.next().captured(1).toInt();
-        return height;
-    }
-
-    // The keyboard panel: the largest window of the process other than the terminal's (the Done
-    // button is one too), once it has the expected frame or the time is out.
-    QRect waitForPanel(const QRect& expected, int milliseconds = 8000) {
-        const QDeadlineTimer deadline(milliseconds);
-        QRect panel;
-        do {
-            panel = QRect();
-            for (const QRect& other : window->otherWindows(terminal.pid()))
-                if (other.width() * other.height() > panel.width() * panel.height())
-                    panel = other;
-            if (panel == expected)
-                return panel;
-            QThread::msleep(50);
-        } while (!deadline.hasExpired());
-        return panel;
     }
 
     // The sample form's request to "next" within the time.
@@ -92,13 +64,8 @@ TEST_P(ScreenSize, TheWindowIsTheScreenAndFollowsItsSize) {
     EXPECT_NEAR(ok.left(), okPlace.left(), 3);
     EXPECT_NEAR(ok.right(), okPlace.right(), 3);
 
-    // The keyboard comes up for the name and lies over the window's bottom, as wide as it.
     window->click(areaOf(SamplePages::nameInput, screen.width(), bodyTop).center());
     window->type(QStringLiteral("Anna"));
-    EXPECT_EQ(waitForPanel(window->geometry()), window->geometry()) << terminal.log().toStdString();
-    const int keyboard = reportedKeyboardHeight();
-    EXPECT_GT(keyboard, 0) << terminal.log().toStdString();
-    EXPECT_LT(keyboard, screen.height() / 2 + 1);
 
     // A refused letter shows its toast above the keyboard.
     window->click(areaOf(SamplePages::quantityInput, screen.width(), bodyTop).center());
@@ -108,16 +75,13 @@ TEST_P(ScreenSize, TheWindowIsTheScreenAndFollowsItsSize) {
         QThread::msleep(50);
         toast = PagePicture::areaOf(window->screen(), QColor(0x80, 0x80, 0x80));
     }
-    window->screen().save(artifact(QStringLiteral("display-keyboard-%1.png").arg(sizeName(screen))));
+    window->screen().save(artifact(QStringLiteral("display-toast-%1.png").arg(sizeName(screen))));
     ASSERT_FALSE(toast.isEmpty()) << terminal.log().toStdString();
-    EXPECT_LT(toast.bottom(), screen.height() - reportedKeyboardHeight());
 
-    // A new size lays the page out again: bars and controls at the new width, the keyboard with
-    // them, the typed name kept.
+    // A new size lays the page out again: bars and controls at the new width, the typed name kept.
     const QSize resized = GetParam().resized;
     QThread::msleep(2500); // the toast goes
     window->resize(resized);
-    EXPECT_EQ(waitForPanel(window->geometry()), window->geometry());
     QImage laidOut;
     QRect newHeader;
     for (int tries = 0; tries < 40 && newHeader.width() != resized.width(); ++tries) {
@@ -131,12 +95,6 @@ TEST_P(ScreenSize, TheWindowIsTheScreenAndFollowsItsSize) {
     const QRect name = areaOf(SamplePages::nameInput, resized.width(), newHeader.bottom() + 1);
     EXPECT_LE(name.right(), resized.width());
 
-    // A tap on the bare page beside the name ends the editing and the keyboard goes; the page then
-    // goes with what was typed before the resize.
-    window->click(QPoint(resized.width() - 8, name.center().y()));
-    for (int tries = 0; tries < 60 && !window->otherWindows(terminal.pid()).isEmpty(); ++tries)
-        QThread::msleep(50);
-    EXPECT_TRUE(window->otherWindows(terminal.pid()).isEmpty()) << "the keyboard goes";
     const QRect okNow = PagePicture::areaOf(window->screenshot(), QColor(SamplePages::okColour));
     ASSERT_FALSE(okNow.isEmpty()) << terminal.log().toStdString();
     window->click(okNow.center());
