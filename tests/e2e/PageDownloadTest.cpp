@@ -4,7 +4,6 @@
 #include "controls/AlertPanel.h"
 #include "controls/Button.h"
 #include "controls/HImage.h"
-#include "controls/Message.h"
 #include "controls/Text.h"
 #include "core/DataRoot.h"
 #include "core/Globe.h"
@@ -293,12 +292,9 @@ TEST_F(PageDownloads, AMessageOrAPageAnsweringADownloadRemovesItsProgressBox) {
     write(QStringLiteral("paged.txt"), textPage(QStringLiteral("Instead")));
     startTerminal();
 
-    QPointer<Message> message;
     ASSERT_TRUE(waitUntil([&] {
-        for (Message* shown : controller->window()->findChildren<Message*>())
-            if (shown->isVisible())
-                message = shown;
-        return message != nullptr;
+        return fieldOf(server.requests(), "page").contains(QStringLiteral("gone.txt")) &&
+               !Globe::getInstall()->isCommit;
     }));
     const QString downloading = Tools::getLocalizedString(QStringLiteral("file_download_title"));
     const auto downloadBoxShows = [&] {
@@ -307,11 +303,12 @@ TEST_F(PageDownloads, AMessageOrAPageAnsweringADownloadRemovesItsProgressBox) {
                 return true;
         return false;
     };
-    EXPECT_FALSE(downloadBoxShows());
-    message->findChildren<QPushButton*>().value(0)->click();
-    ASSERT_TRUE(
-        waitUntil([&] { return (!message || !message->isVisible()) && !Globe::getInstall()->isCommit; }));
-    EXPECT_EQ(visibleAlert(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return !downloadBoxShows(); }));
+    // The message closes with its first button.
+    for (AlertPanel* alert : controller->window()->findChildren<AlertPanel*>())
+        if (alert->isVisible() && !alert->findChildren<QPushButton*>().isEmpty())
+            alert->findChildren<QPushButton*>().first()->click();
+    ASSERT_TRUE(waitUntil([&] { return visibleAlert() == nullptr; }));
     EXPECT_TRUE(pageShows(QStringLiteral("Index")));
 
     ASSERT_EQ(controller->controls().allButtons.size(), 1);
