@@ -36,6 +36,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvo"));
     QApplication::setOrganizationName(QStringLiteral("Tarvo"));
+    QApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
 
     if (const auto folder = CameraFrameSource::pictureFolderArgument(QApplication::arguments()))
         CameraFrameSource::usePictureFolder(*folder);
