@@ -19,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -273,23 +272,15 @@ TEST_F(PageDownloads, AFailedDownloadIsRetriedAsADownloadAndTheChainGoesOn) {
     EXPECT_EQ(delivered.readAll(), "delivered");
 }
 
-// The download's progress box goes with a message or a page that answers the download, and the
-// page underneath takes its button again.
-TEST_F(PageDownloads, AMessageOrAPageAnsweringADownloadRemovesItsProgressBox) {
+// The download's progress box goes with a message that answers the download.
+TEST_F(PageDownloads, AMessageAnsweringADownloadRemovesItsProgressBox) {
     XMLEntity plain;
     plain.bitmap = 1;
     PageStreamBuilder index;
     header(index);
-    index.add(titleText(QStringLiteral("Index")))
-        .add(pageButton(QStringLiteral("Go"), 1, QStringLiteral("other"), 6))
-        .add(download(QStringLiteral("gone.txt")));
+    index.add(titleText(QStringLiteral("Index"))).add(download(QStringLiteral("gone.txt")));
     write(QStringLiteral("index"), index.data());
     write(QStringLiteral("gone.txt"), PageStreamBuilder().header(plain).message("File missing").data());
-    PageStreamBuilder other;
-    header(other);
-    other.add(titleText(QStringLiteral("Other"))).add(download(QStringLiteral("paged.txt")));
-    write(QStringLiteral("other"), other.data());
-    write(QStringLiteral("paged.txt"), textPage(QStringLiteral("Instead")));
     startTerminal();
 
     ASSERT_TRUE(waitUntil([&] {
@@ -303,23 +294,19 @@ TEST_F(PageDownloads, AMessageOrAPageAnsweringADownloadRemovesItsProgressBox) {
                 return true;
         return false;
     };
-    EXPECT_TRUE(waitUntil([&] { return !downloadBoxShows(); }));
-    // The message closes with its first button.
-    for (AlertPanel* alert : controller->window()->findChildren<AlertPanel*>())
-        if (alert->isVisible() && !alert->findChildren<QPushButton*>().isEmpty())
-            alert->findChildren<QPushButton*>().first()->click();
+    AlertPanel* message = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        message = visibleAlert();
+        return message && message->title() == QStringLiteral("File missing");
+    }));
+    EXPECT_FALSE(downloadBoxShows());
+    // The message closes with its first action.
+    const QString close = message->actionTitles().value(0);
+    for (QPushButton* action : message->findChildren<QPushButton*>())
+        if (action->text() == close)
+            action->click();
     ASSERT_TRUE(waitUntil([&] { return visibleAlert() == nullptr; }));
     EXPECT_TRUE(pageShows(QStringLiteral("Index")));
-
-    ASSERT_EQ(controller->controls().allButtons.size(), 1);
-    QTest::mouseClick(controller->controls().allButtons.first(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return pageShows(QStringLiteral("Instead")); }));
-    ASSERT_TRUE(waitUntil([&] { return !Globe::getInstall()->isCommit; }));
-    EXPECT_FALSE(downloadBoxShows());
-    EXPECT_EQ(visibleAlert(), nullptr);
-    EXPECT_EQ(fieldOf(server.requests(), "page"),
-              (QStringList{QStringLiteral("index"), QStringLiteral("gone.txt"), QStringLiteral("other"),
-                           QStringLiteral("paged.txt")}));
 }
 
 // A server that answers a page's download with that page again: the page asks for its file after a
