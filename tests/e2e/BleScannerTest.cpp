@@ -151,8 +151,10 @@ TEST_F(BleScanner, AScannedTextMustFitTheInputsCharacters) {
     EXPECT_EQ(server.requests().size(), 1) << "digits are no letters";
     EXPECT_FALSE(input(0)->isScanCode);
 
+    // The refusal's hint drops scans while it plays.
+    ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isHint; }, 8000));
     notify("ABC");
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }, 5000));
     EXPECT_EQ(server.requests().last()["keys"].toObject()["name"].toString(), "ABC");
 }
 

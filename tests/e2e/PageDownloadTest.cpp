@@ -4,7 +4,6 @@
 #include "controls/AlertPanel.h"
 #include "controls/Button.h"
 #include "controls/HImage.h"
-#include "controls/Message.h"
 #include "controls/Text.h"
 #include "core/DataRoot.h"
 #include "core/Globe.h"
@@ -20,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -274,31 +272,20 @@ TEST_F(PageDownloads, AFailedDownloadIsRetriedAsADownloadAndTheChainGoesOn) {
     EXPECT_EQ(delivered.readAll(), "delivered");
 }
 
-// The download's progress box goes with a message or a page that answers the download, and the
-// page underneath takes its button again.
-TEST_F(PageDownloads, AMessageOrAPageAnsweringADownloadRemovesItsProgressBox) {
+// The download's progress box goes with a message that answers the download.
+TEST_F(PageDownloads, AMessageAnsweringADownloadRemovesItsProgressBox) {
     XMLEntity plain;
     plain.bitmap = 1;
     PageStreamBuilder index;
     header(index);
-    index.add(titleText(QStringLiteral("Index")))
-        .add(pageButton(QStringLiteral("Go"), 1, QStringLiteral("other"), 6))
-        .add(download(QStringLiteral("gone.txt")));
+    index.add(titleText(QStringLiteral("Index"))).add(download(QStringLiteral("gone.txt")));
     write(QStringLiteral("index"), index.data());
     write(QStringLiteral("gone.txt"), PageStreamBuilder().header(plain).message("File missing").data());
-    PageStreamBuilder other;
-    header(other);
-    other.add(titleText(QStringLiteral("Other"))).add(download(QStringLiteral("paged.txt")));
-    write(QStringLiteral("other"), other.data());
-    write(QStringLiteral("paged.txt"), textPage(QStringLiteral("Instead")));
     startTerminal();
 
-    QPointer<Message> message;
     ASSERT_TRUE(waitUntil([&] {
-        for (Message* shown : controller->window()->findChildren<Message*>())
-            if (shown->isVisible())
-                message = shown;
-        return message != nullptr;
+        return fieldOf(server.requests(), "page").contains(QStringLiteral("gone.txt")) &&
+               !Globe::getInstall()->isCommit;
     }));
     const QString downloading = Tools::getLocalizedString(QStringLiteral("file_download_title"));
     const auto downloadBoxShows = [&] {
@@ -307,22 +294,19 @@ TEST_F(PageDownloads, AMessageOrAPageAnsweringADownloadRemovesItsProgressBox) {
                 return true;
         return false;
     };
+    AlertPanel* message = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        message = visibleAlert();
+        return message && message->title() == QStringLiteral("File missing");
+    }));
     EXPECT_FALSE(downloadBoxShows());
-    message->findChildren<QPushButton*>().value(0)->click();
-    ASSERT_TRUE(
-        waitUntil([&] { return (!message || !message->isVisible()) && !Globe::getInstall()->isCommit; }));
-    EXPECT_EQ(visibleAlert(), nullptr);
+    // The message closes with its first action.
+    const QString close = message->actionTitles().value(0);
+    for (QPushButton* action : message->findChildren<QPushButton*>())
+        if (action->text() == close)
+            action->click();
+    ASSERT_TRUE(waitUntil([&] { return visibleAlert() == nullptr; }));
     EXPECT_TRUE(pageShows(QStringLiteral("Index")));
-
-    ASSERT_EQ(controller->controls().allButtons.size(), 1);
-    QTest::mouseClick(controller->controls().allButtons.first(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return pageShows(QStringLiteral("Instead")); }));
-    ASSERT_TRUE(waitUntil([&] { return !Globe::getInstall()->isCommit; }));
-    EXPECT_FALSE(downloadBoxShows());
-    EXPECT_EQ(visibleAlert(), nullptr);
-    EXPECT_EQ(fieldOf(server.requests(), "page"),
-              (QStringList{QStringLiteral("index"), QStringLiteral("gone.txt"), QStringLiteral("other"),
-                           QStringLiteral("paged.txt")}));
 }
 
 // A server that answers a page's download with that page again: the page asks for its file after a

@@ -245,9 +245,12 @@ TEST_F(Uploads, ARefusedCommitLeavesNoRecordsForTheNextOne) {
     EXPECT_EQ(requestedPages(), (QStringList{"index", "boxes"})) << "no box is checked";
     EXPECT_TRUE(controller->controls().allFileUpload->isEmpty());
 
+    // The refusal's hint holds presses back while it plays.
+    ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isHint; }, 8000));
     controller->clickCheckBox(controller->controls().allCheckboxes.value(0));
     commit->click();
-    ASSERT_TRUE(waitUntil([&] { return requestedPages().size() == 3 && !Globe::getInstall()->isCommit; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return requestedPages().size() == 3 && !Globe::getInstall()->isCommit; }, 5000));
     QStringList components;
     for (const QJsonObject& record : uploadEntries())
         components << record["component"].toString();

@@ -1,5 +1,7 @@
 #include "pagelink/AnswerPace.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 #include <utility>

@@ -5,6 +5,8 @@
 #include "pagelink/RequestString.h"
 #include "pagelink/TCPSocketClient.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -15,6 +17,8 @@ namespace {
 class RequestStringTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // As the program sets it at start.
+        QCoreApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
         globe->si = QStringLiteral("SI01");
         globe->ui = QStringLiteral("U7");
         globe->gi = 3;
@@ -33,6 +37,8 @@ protected:
 
 TEST_F(RequestStringTest, FirstRequestCarriesTheDeviceItems) {
     client->setRequestID(0);
+    EXPECT_EQ(client->getCV(),
+              QGuiApplication::applicationDisplayName() + QStringLiteral("-" TARVO_VERSION "_1"));
     EXPECT_EQ(client->setURL(QString()), QStringLiteral("?") + identity() + device());
     globe->isComitDeviceName = true;
     EXPECT_EQ(client->setURL(QStringLiteral("menu")), QStringLiteral("menu?") + identity() + device() +

@@ -1,5 +1,7 @@
 #include "pagerunner/DownloadPause.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 namespace {

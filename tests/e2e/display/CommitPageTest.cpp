@@ -40,6 +40,10 @@ TEST_F(CommitPage, TypedValueGoesWithTheCommitAndTheNextPageShows) {
     const QList<QJsonObject> commits = requestsFor(QStringLiteral("next"));
     ASSERT_EQ(commits.size(), 1);
     EXPECT_EQ(commits[0]["keys"].toObject()["param"].toString(), "abc42");
+    // The first request names the program with the project's version.
+    const QList<QJsonObject> starts = requestsFor(QStringLiteral("index"));
+    ASSERT_FALSE(starts.isEmpty());
+    EXPECT_EQ(starts[0]["keys"].toObject()["_cv"].toString(), QStringLiteral("Tarvo-" TARVO_VERSION "_1"));
 }
 
 TEST_F(CommitPage, DoublePressCommitsOnce) {
