@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QHash>
 #include <QKeyEvent>
 
@@ -361,6 +362,58 @@ void BM_CommitToPainted(benchmark::State& state) {
     checkBuilt(state, shown.controller, controls);
 }
 BENCHMARK(BM_CommitToPainted)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The process's peak resident size since the last reset, from the system's own count.
+double peakSinceResetMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// A page as large as the frame limits let an answer be (255 full frames), all of it one text.
+QByteArray longTextStream() {
+    PageStreamBuilder builder = pageBuilder();
+    TextEntity text;
+    text.point_y = 1;
+    text.size = 1;
+    const QString words = QStringLiteral("Lot 4711 pallet 12 ");
+    const qsizetype length = 255 * 65535 - 1024;
+    text.value = words.repeated(length / words.size() + 1).left(length);
+    builder.add(text);
+    return builder.data();
+}
+
+// The decode, build and first paint of that page. The target is a peak under 300 MB.
+void BM_LongTextPeak(benchmark::State& state) {
+    const QByteArray stream = longTextStream();
+    ShownController shown;
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.controller.notice(smallPage());
+        shown.controller.paintPage();
+        BenchViewController::dropLeftovers();
+        resetPeak();
+        state.ResumeTiming();
+        shown.controller.notice(decode(stream));
+        shown.controller.paintPage();
+        peak = std::max(peak, peakSinceResetMegabytes());
+    }
+    checkBuilt(state, shown.controller, 1);
+    state.counters["page_MB"] = double(stream.size()) / (1 << 20);
+    state.counters["peak_MB"] = peak;
+}
+BENCHMARK(BM_LongTextPeak)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void pageSizes(benchmark::internal::Benchmark* benchmark) {
     for (const int controls : {10, 100, 1000, 10000})

@@ -2,6 +2,7 @@
 
 #include "colorcode/ColourCodeDecoder.h"
 #include "colorcode/ColourCodeFrameCopy.h"
+#include "core/FatalErrorHandler.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
 
@@ -47,6 +48,8 @@ ColourCodeDecodeLoop::ColourCodeDecodeLoop(OnDecoded onDecoded, QObject* parent)
     decodeThread_.setStackSize(decodeStackBytes);
     frameContext_->moveToThread(&frameQueue_);
     decodeContext_->moveToThread(&decodeThread_);
+    FatalErrorHandler::coverWhenStarted(frameQueue_);
+    FatalErrorHandler::coverWhenStarted(decodeThread_);
     frameQueue_.start();
     decodeThread_.start();
 }

@@ -2,13 +2,14 @@
 
 #include "controls/DownloadedPicture.h"
 #include "controls/GridGeometry.h"
+#include "controls/TextLines.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
 #include "pagelink/TextEntity.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <cmath>
 
@@ -70,31 +71,22 @@ QString Text::shownText() const {
 Text::Measure Text::measure(const QString& text) const {
     const TextEntity& e = *textEntity;
     const qreal limit = e.width >= 1 ? e.width * Globe::getInstall()->bitmap : unlimited;
-    QString lines = text;
-    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(lines, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    const TextLines lines(text, font(), limit);
     Measure size;
-    size.lines = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(limit);
-        line.setPosition(QPointF(0, size.height));
-        size.width = std::max(size.width, line.naturalTextWidth());
-        size.height += line.height();
-        ++size.lines;
-    }
-    layout.endLayout();
-    if (text.isEmpty())
-        size.height = 0;
+    size.width = lines.naturalWidth();
+    size.height = text.isEmpty() ? 0 : lines.summedHeight();
     if (!isBatchValueName(e.name)) {
         size.width = std::ceil(size.width);
         size.height = std::ceil(size.height);
     }
-    size.lines = std::max(size.lines, 1);
+    size.lines = std::max(int(lines.lines().size()), 1);
     return size;
+}
+
+const TextLines& Text::linesAt(qreal width) const {
+    if (!lines_.isFor(text(), width))
+        lines_ = TextLines(text(), font(), width);
+    return lines_;
 }
 
 QRectF Text::frameFor(const QPointF& origin, const Measure& size) const {
@@ -139,11 +131,9 @@ void Text::setVerticalAlignment(int alignment) {
 }
 
 QRectF Text::textRectForBounds(const QRectF& bounds) const {
-    const QFontMetricsF metrics(font());
-    const QRectF used = metrics.boundingRect(QRectF(0, 0, bounds.width(), unlimited),
-                                             Qt::TextWrapAnywhere | static_cast<int>(lineAlignment_), text());
-    QRectF r(bounds.topLeft(),
-             QSizeF(std::min(used.width(), bounds.width()), std::min(used.height(), bounds.height())));
+    const TextLines& used = linesAt(bounds.width());
+    QRectF r(bounds.topLeft(), QSizeF(std::min(used.naturalWidth(), bounds.width()),
+                                      std::min(used.paintedHeight(), bounds.height())));
     const qreal spareX = bounds.width() - r.width();
     const qreal spareY = bounds.height() - r.height();
     if (typeArray.size() == 2) {
@@ -162,7 +152,7 @@ QRectF Text::textRectForBounds(const QRectF& bounds) const {
     return r;
 }
 
-void Text::paintEvent(QPaintEvent*) {
+void Text::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), background_);
     painter.setPen(textColor_);
@@ -171,8 +161,24 @@ void Text::paintEvent(QPaintEvent*) {
         drawBeltText(painter);
         return;
     }
+    drawLines(painter, event->rect());
+}
+
+// Only the lines that reach into the exposed part, each where the painter would put it in the whole
+// text: a long text's glyphs are never laid out all at once.
+void Text::drawLines(QPainter& painter, const QRect& exposed) {
     const QRectF r = textRectForBounds(QRectF(rect()));
-    painter.drawText(r, Qt::TextWrapAnywhere | static_cast<int>(lineAlignment_), text());
+    // The same breaks as at the text's own narrower width: every line fits there too.
+    const TextLines& block = linesAt(width());
+    const auto [first, end] = block.linesWithin(exposed.top() - r.top(), exposed.bottom() + 1 - r.top());
+    painter.setClipRect(r, Qt::IntersectClip);
+    const int flags = Qt::TextWrapAnywhere | Qt::TextDontClip | static_cast<int>(lineAlignment_);
+    const QString shown = text();
+    for (qsizetype i = first; i < end; ++i) {
+        const TextLines::Line& line = block.lines()[i];
+        painter.drawText(QRectF(r.left(), r.top() + line.top, r.width(), line.exactHeight), flags,
+                         shown.mid(line.start, line.length));
+    }
 }
 
 // A belt's text stays on one line; over a picture it is centred on the screen's width.

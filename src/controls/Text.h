@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/TextLines.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QStringList>
@@ -51,6 +53,9 @@ private:
     QRectF frameFor(const QPointF& origin, const Measure& size) const;
     void paintBackground(const QPixmap& picture);
     void drawBeltText(QPainter& painter);
+    void drawLines(QPainter& painter, const QRect& exposed);
+    // The shown text's lines at the width, kept while the text and width stay.
+    const TextLines& linesAt(qreal width) const;
 
     float scale_ = 1;
     float fontPoints_ = 0;
@@ -60,4 +65,5 @@ private:
     Qt::Alignment lineAlignment_ = Qt::AlignLeft;
     QColor textColor_ = Qt::white;
     QBrush background_ = Qt::transparent;
+    mutable TextLines lines_;
 };

@@ -3,6 +3,7 @@
 #include "controls/BaseNavigationController.h"
 #include "controls/MapPackage.h"
 #include "core/FatalErrorHandler.h"
+#include "core/FileWriter.h"
 #include "core/Globe.h"
 #include "core/LaunchParams.h"
 #include "core/Logging.h"
@@ -55,6 +56,21 @@ int orientationOf(const QSize& size) {
                                         : AppDelegate::orientationPortrait;
 }
 
+// The terminal's own files, as an older start may have left them: readable by others, and with the
+// temporary of a whole-file write that a kill cut short beside them.
+void tidyOwnFiles() {
+    const std::optional<QString> ownFiles[] = {
+        RWFile::configPath(), MessageFile::getFileName(),
+        RWFile::pathOf(QStringLiteral("gps.data"), QStringLiteral("GPS")),
+        RWFile::pathOf(QStringLiteral("batch.rst"), QStringLiteral("Batchs")), QSettings().fileName()};
+    for (const std::optional<QString>& path : ownFiles) {
+        if (!path)
+            continue;
+        FileWriter::makePrivate(*path);
+        FileWriter::removeStaleTemporaries(*path);
+    }
+}
+
 void writeLaunchSetting(const char* key, const QString& value) {
     RWFile::getInstance()->writePropertiesToFile(QString::fromLatin1(key), value);
     qCInfo(lcCore) << "launch URL sets" << key << "to" << value;
@@ -87,6 +103,7 @@ bool AppDelegate::application(QApplication* application, const QStringList& laun
 }
 
 void AppDelegate::prepareLaunch(const QStringList& launchOptions) {
+    FileWriter::keepNewFilesPrivate();
     Globe* globe = Globe::getInstall();
     chooseWindowSize(launchOptions);
     globe->UIDirection = directionOf(orientationOf(windowSize_));
@@ -129,6 +146,7 @@ void AppDelegate::readTerminalState() {
     globe->isSIFirstRun = configText("isSIFirstRun") == QLatin1String("0");
     settingControl();
     readConfiguration();
+    tidyOwnFiles();
     MessageFile::getInstance()->readMessageFile();
     if (globe->isAutoSentGps) {
         StartupDevices::startSendGpsTimer();

@@ -2,11 +2,14 @@
 
 #include "core/Logging.h"
 
+#include <QThread>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 
 #include <unistd.h>
 
@@ -51,17 +54,41 @@ void onFatalSignal(int signal) {
     raise(signal);
 }
 
-// A stack overflow leaves no room on the stack that overflowed: the handler runs on its own.
-constexpr size_t kSignalStackSize = 64 * 1024;
-alignas(16) char signalStack[kSignalStackSize];
+// A stack overflow leaves no room on the stack that overflowed: the handler runs on its own. The
+// stack that the thread had before (a sanitizer's) comes back when the thread ends, so that
+// whoever made it also frees it.
+class SignalStack {
+public:
+    static constexpr size_t size = 64 * 1024;
 
-void useSignalStack() {
-    stack_t stack{};
-    stack.ss_sp = signalStack;
-    stack.ss_size = sizeof signalStack;
-    if (sigaltstack(&stack, nullptr) != 0)
-        qCWarning(lcCore) << "no alternate signal stack:" << strerror(errno);
-}
+    SignalStack() : memory_(std::make_unique<char[]>(size)) {
+        stack_t stack{};
+        stack.ss_sp = memory_.get();
+        stack.ss_size = size;
+        if (sigaltstack(&stack, &previous_) != 0) {
+            qCWarning(lcCore) << "no alternate signal stack:" << strerror(errno);
+            memory_.reset();
+        }
+    }
+    ~SignalStack() {
+        if (memory_)
+            sigaltstack(&previous_, nullptr);
+    }
+    SignalStack(const SignalStack&) = delete;
+    SignalStack& operator=(const SignalStack&) = delete;
+
+    bool inUse() const {
+        stack_t current{};
+        return memory_ && sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE) &&
+               current.ss_sp == memory_.get();
+    }
+
+private:
+    std::unique_ptr<char[]> memory_;
+    stack_t previous_{};
+};
+
+thread_local const SignalStack* givenStack = nullptr;
 
 // A sanitizer's handler reports more than ours can; it stays where one is installed.
 bool handledElsewhere(int signal) {
@@ -78,7 +105,7 @@ bool handledElsewhere(int signal) {
 
 void FatalErrorHandler::install() {
     std::set_terminate(onTerminate);
-    useSignalStack();
+    coverThisThread();
     struct sigaction action {};
     action.sa_handler = onFatalSignal;
     action.sa_flags = SA_RESETHAND | SA_ONSTACK;
@@ -87,4 +114,18 @@ void FatalErrorHandler::install() {
         if (!handledElsewhere(signal))
             sigaction(signal, &action, nullptr);
     }
+}
+
+void FatalErrorHandler::coverThisThread() {
+    thread_local const SignalStack stack;
+    givenStack = &stack;
+}
+
+void FatalErrorHandler::coverWhenStarted(QThread& thread) {
+    QObject::connect(&thread, &QThread::started, &thread, &FatalErrorHandler::coverThisThread,
+                     Qt::DirectConnection);
+}
+
+bool FatalErrorHandler::coversThisThread() {
+    return givenStack && givenStack->inUse();
 }

@@ -4,13 +4,21 @@
 #include <QFileDevice>
 #include <QString>
 
-// Whole-file writes that replace the old file only once the new one is complete.
+// Writes of the terminal's own files. Everything the terminal writes is its owner's alone (files
+// 0600, folders 0700): the files hold request data, keys, scripts' records and downloads.
 class FileWriter {
 public:
     static constexpr QFileDevice::Permissions privateMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-    static bool writeAtomically(const QString& path, const QByteArray& data);
-    // The same, readable by the owner only (files that hold request data).
+    // Replaces the file only once the new one is complete.
     static bool writePrivately(const QString& path, const QByteArray& data);
+    // Creates the file when it is missing.
     static bool appendPrivately(const QString& path, const QByteArray& data);
+    // An existing file that another writer made, or an older start left readable, becomes
+    // owner-only; false when it is missing or cannot be changed.
+    static bool makePrivate(const QString& path);
+    // Files and folders the process creates from now on, by any writer, are the owner's alone.
+    static void keepNewFilesPrivate();
+    // Removes the temporaries that writes of the file, cut short by a kill, left beside it.
+    static int removeStaleTemporaries(const QString& path);
 };

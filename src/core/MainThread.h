@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FatalErrorHandler.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QThreadPool>
@@ -23,6 +25,7 @@ template <typename Work, typename OnResult> void runOffMain(QObject* owner, Work
     QPointer<QObject> alive(owner);
     QThreadPool::globalInstance()->start(
         [alive = std::move(alive), work = std::move(work), onResult = std::move(onResult)]() mutable {
+            FatalErrorHandler::coverThisThread();
             if constexpr (std::is_void_v<std::invoke_result_t<Work&>>) {
                 work();
                 runOnMain([alive = std::move(alive), onResult = std::move(onResult)]() mutable {

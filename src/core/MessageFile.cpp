@@ -20,7 +20,7 @@ void MessageFile::creatFile(const QString& path) {
     if (QFile::exists(path))
         return;
     QDir().mkpath(DataRoot::documentsPath());
-    FileWriter::writeAtomically(path, {});
+    FileWriter::writePrivately(path, {});
 }
 
 void MessageFile::readMessageFile() {
@@ -56,5 +56,5 @@ void MessageFile::wirteToFile(const QString& key, const QString& value) {
         messageDic_->remove(key);
     else
         messageDic_->insert(key, value);
-    FileWriter::writeAtomically(getFileName(), PlistCodec::writeXml(*messageDic_));
+    FileWriter::writePrivately(getFileName(), PlistCodec::writeXml(*messageDic_));
 }

@@ -1,5 +1,7 @@
 #include "core/OwnedThread.h"
 
+#include "core/FatalErrorHandler.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
@@ -16,7 +18,10 @@ OwnedThread::~OwnedThread() {
 
 QThread* OwnedThread::start(std::function<void()> work) {
     stop();
-    thread_.reset(QThread::create(std::move(work)));
+    thread_.reset(QThread::create([work = std::move(work)] {
+        FatalErrorHandler::coverThisThread();
+        work();
+    }));
     QThread* thread = thread_.get();
     if (QCoreApplication* app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, thread, [thread] {

@@ -58,10 +58,14 @@ void RWFile::setAsideUnreadable() {
     const QString aside = configPath() + QStringLiteral(".bad-") +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     QFile::remove(aside);
+    // The seed brings its own server address and key: whoever looks after the device must learn of it.
     if (QFile::rename(configPath(), aside))
-        qCWarning(lcCore) << "config.plist is unreadable; moved to" << aside << "and seeded again";
+        qCWarning(lcCore).noquote()
+            << "config.plist is damaged; moved aside as" << aside
+            << "- the bundled configuration, with its server address and key, is used";
     else
-        qCWarning(lcCore) << "config.plist is unreadable and cannot be moved aside";
+        qCWarning(lcCore)
+            << "config.plist is damaged and cannot be moved aside; it is replaced by the bundled one";
     copyFile();
 }
 
@@ -98,7 +102,7 @@ bool RWFile::writeConfiguration() {
 // The configuration holds the AES key: owner-only, also when an older start left it open.
 void RWFile::copyFile() {
     if (QFile::exists(configPath())) {
-        QFile::setPermissions(configPath(), FileWriter::privateMode);
+        FileWriter::makePrivate(configPath());
         return;
     }
     const QByteArray seed = readAll(QStringLiteral(":/config.plist"));
@@ -184,7 +188,7 @@ bool RWFile::saveFileToDocumentDir(const QByteArray& data, const QString&) {
     if (!path)
         return false;
     QDir().mkpath(DataRoot::documentsFolder(QStringLiteral("Download")));
-    return FileWriter::writeAtomically(*path, data);
+    return FileWriter::writePrivately(*path, data);
 }
 
 std::mutex* RWFile::lockFor(const QString& folder) {

@@ -2,6 +2,8 @@
 
 #include "core/AppDelegate.h"
 #include "core/DataRoot.h"
+#include "core/FatalErrorHandler.h"
+#include "core/FileWriter.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
@@ -16,7 +18,6 @@
 #include "script/LoadJSFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QMetaObject>
 #include <QThreadPool>
 
@@ -174,9 +175,8 @@ void applyGpsInterTime(const QString& value) {
 void ensureGpsStore() {
     const QString folder = DataRoot::documentsFolder(QStringLiteral("GPS"));
     QDir().mkpath(folder);
-    QFile file(folder + QStringLiteral("/gps.data"));
-    if (!file.exists() && !file.open(QIODevice::WriteOnly))
-        qCWarning(lcCore) << "cannot make the GPS store" << file.fileName();
+    if (!FileWriter::appendPrivately(folder + QStringLiteral("/gps.data"), QByteArray()))
+        qCWarning(lcCore) << "cannot make the GPS store in" << folder;
 }
 
 void startGpsSending() {
@@ -398,7 +398,10 @@ void applyRfidConfig(const QString& value) {
     writeConfig("RfidConfig", value);
     globe()->UF2200Config = value;
     callViewController("UF2200RfidConfig");
-    QThreadPool::globalInstance()->start([] { ReaderSettings::asReaderRfidConfig(); });
+    QThreadPool::globalInstance()->start([] {
+        FatalErrorHandler::coverThisThread();
+        ReaderSettings::asReaderRfidConfig();
+    });
     runOnMain([] { ReaderSettings::sp1SetSettingParameter(); });
 }
 

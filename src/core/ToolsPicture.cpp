@@ -89,5 +89,5 @@ bool Tools::creatQRcode(const QString& text, const QString& imageName) {
     buffer.open(QIODevice::WriteOnly);
     if (!drawQRcode(*symbol, side).save(&buffer, "PNG"))
         return false;
-    return FileWriter::writeAtomically(*path, png);
+    return FileWriter::writePrivately(*path, png);
 }

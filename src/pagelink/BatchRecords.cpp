@@ -17,28 +17,36 @@ bool isRecord(const QByteArray& piece) {
     return std::any_of(piece.begin(), piece.end(), [](char byte) { return byte != '\0'; });
 }
 
-QList<QByteArray> recordsOf(const QByteArray& text) {
-    QList<QByteArray> records;
+void takeRecords(const QByteArray& text, BatchRecords& file) {
     qsizetype from = 0;
     while (from <= text.size()) {
         qsizetype end = text.indexOf(separator, from);
         if (end < 0)
             end = text.size();
         const QByteArray piece = text.mid(from, end - from);
-        if (isRecord(piece))
-            records.append(piece);
+        if (BatchRecords::isStoredRequest(piece))
+            file.records.append(piece);
+        else if (isRecord(piece))
+            ++file.foreignPieces;
         from = end + separator.size();
     }
-    return records;
 }
 
 } // namespace
+
+bool BatchRecords::isStoredRequest(const QByteArray& piece) {
+    static const QByteArray marker = QByteArrayLiteral("&_bi=");
+    constexpr qsizetype digits = 14;
+    const qsizetype markerAt = piece.size() - digits - marker.size();
+    return markerAt > 0 && piece.sliced(markerAt, marker.size()) == marker &&
+           std::all_of(piece.end() - digits, piece.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 std::optional<BatchRecords> BatchRecords::parse(const QByteArray& bytes) {
     if (bytes.size() < BatchRstModel::headerSize)
         return std::nullopt;
     BatchRecords file;
-    file.records = recordsOf(bytes.mid(BatchRstModel::headerSize));
+    takeRecords(bytes.mid(BatchRstModel::headerSize), file);
     if (file.records.isEmpty())
         return std::nullopt;
     file.pageName = bytes.left(BatchRstModel::rstCache);

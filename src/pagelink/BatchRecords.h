@@ -17,12 +17,16 @@ struct BatchRecords {
     quint16 headerCount = 0;
     QByteArray reserved;
     QList<QByteArray> records;
+    // Pieces between separators that are no request of this terminal: damage, never to be sent.
+    int foreignPieces = 0;
 
     // None when the bytes hold no record: shorter than the header, or nothing after it but zero
-    // bytes and separators.
+    // bytes, separators and foreign pieces.
     static std::optional<BatchRecords> parse(const QByteArray& bytes);
     QByteArray bytes() const;
     bool countAgrees() const { return headerCount == records.size(); }
+    // What this terminal stores: a request, "&_bi=" and the 14 digits of its time of storing.
+    static bool isStoredRequest(const QByteArray& piece);
 
     // With one more record, the request and "&_bi=" with the time of storing; the page name is the
     // page's in force. The length adds the request's bytes, as the header has always counted it.

@@ -25,14 +25,16 @@ bool ensureBatchFile(const QString& path) {
     return QFileInfo::exists(path) || FileWriter::writePrivately(path, QByteArray());
 }
 
-// A file that holds no record is kept for a look, out of the way of the next records.
-void moveAside(const QString& path) {
+// A damaged file is kept for a look, out of the way of the next records.
+bool moveAside(const QString& path, const char* damage) {
     const QString aside = path + QStringLiteral(".bad-") +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-    if (QFile::rename(path, aside))
-        qCWarning(lcPageLink) << "the batch file holds no record; moved aside as" << aside;
+    const bool moved = QFile::rename(path, aside);
+    if (moved)
+        qCWarning(lcPageLink).noquote() << "the batch file" << damage << "- moved aside as" << aside;
     else
-        qCWarning(lcPageLink) << "the batch file holds no record and cannot be moved aside";
+        qCWarning(lcPageLink).noquote() << "the batch file" << damage << "and cannot be moved aside";
+    return moved;
 }
 } // namespace
 
@@ -56,8 +58,14 @@ std::optional<BatchRecords> BatchRstService::loadLocked(const QString& path) {
     std::optional<BatchRecords> records = BatchRecords::parse(file.readAll());
     file.close();
     if (!records) {
-        moveAside(path);
+        moveAside(path, "holds no record");
         return std::nullopt;
+    }
+    // The requests around the damage still go; the file as found stays for a look.
+    if (records->foreignPieces > 0 && moveAside(path, "holds pieces that are no stored request")) {
+        records->foreignPieces = 0;
+        if (!writeLocked(path, *records))
+            return std::nullopt;
     }
     if (!records->countAgrees())
         qCWarning(lcPageLink) << "the batch file's header counts" << records->headerCount

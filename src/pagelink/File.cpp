@@ -68,7 +68,7 @@ bool File::fileDeDode264fileName(const QString& fileName, const QByteArray& h264
         picture.save(&buffer, "JPG", kJpegQuality);
     }
     QDir().mkpath(folder);
-    const bool written = !bytes.isEmpty() && FileWriter::writeAtomically(*path, bytes);
+    const bool written = !bytes.isEmpty() && FileWriter::writePrivately(*path, bytes);
     if (written)
         qCInfo(lcPageLink) << "stored the downloaded picture" << fileName << picture.size();
     else

@@ -5,7 +5,6 @@
 #include "core/Logging.h"
 
 #include <QDir>
-#include <QFile>
 
 SendReceiveTime* SendReceiveTime::getInstance() {
     return ProcessInstance<SendReceiveTime>::get();
@@ -33,11 +32,7 @@ void SendReceiveTime::sendTimeAndReceiveTimeWriteFile(const QDateTime& now) {
     QDir().mkpath(DataRoot::documentsPath());
     const QByteArray line =
         (sendTime + QString(10, QLatin1Char(' ')) + recordTime + QLatin1Char('\n')).toUtf8();
-    QFile log(logPath());
-    const bool written =
-        log.exists() ? log.open(QIODevice::WriteOnly | QIODevice::Append) && log.write(line) == line.size()
-                     : FileWriter::writeAtomically(logPath(), line);
-    if (!written)
+    if (!FileWriter::appendPrivately(logPath(), line))
         qCWarning(lcPageLink) << "cannot write the time log" << logPath();
     sendTime.clear();
     recordTime.clear();

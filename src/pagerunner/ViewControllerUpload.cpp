@@ -116,12 +116,12 @@ void ViewController::storeCameraPhoto(const QImage& picture, const QString& para
     const auto path = SafePath::fileIn(folder, name);
     QDir().mkpath(folder);
     const QByteArray bytes = jpeg(picture, kPhotoQuality);
-    if (!path || bytes.isEmpty() || !FileWriter::writeAtomically(*path, bytes)) {
+    if (!path || bytes.isEmpty() || !FileWriter::writePrivately(*path, bytes)) {
         qCWarning(lcPageRunner) << "cannot store the photo" << name;
         return;
     }
     QDir().mkpath(ImagePicker::albumFolder());
-    if (!FileWriter::writeAtomically(ImagePicker::albumFolder() + QLatin1Char('/') + name, bytes))
+    if (!FileWriter::writePrivately(ImagePicker::albumFolder() + QLatin1Char('/') + name, bytes))
         qCWarning(lcPageRunner) << "cannot save the photo to the album" << name;
     for (Input7Type* camera : liveControls(controls_.allInput7Type))
         if (camera->inputEntity->param == param)

@@ -1,5 +1,6 @@
 #include "platform/SimulatedTecSuite.h"
 
+#include "core/FatalErrorHandler.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
 
@@ -69,6 +70,7 @@ SimulatedTecSuite::SimulatedTecSuite() : context_(new QObject) {
     thread_.setObjectName(QStringLiteral("tec-library"));
     context_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, context_, &QObject::deleteLater);
+    FatalErrorHandler::coverWhenStarted(thread_);
     thread_.start();
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] {

@@ -1,9 +1,12 @@
 #include "platform/SimulatorReportThread.h"
 
+#include "core/FatalErrorHandler.h"
+
 SimulatorReportThread::SimulatorReportThread() : thread_(std::make_unique<QThread>()) {
     thread_->setObjectName(QStringLiteral("simulated reader reports"));
     context_ = std::make_unique<QObject>();
     context_->moveToThread(thread_.get());
+    FatalErrorHandler::coverWhenStarted(*thread_);
     thread_->start();
 }
 

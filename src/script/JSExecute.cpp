@@ -4,6 +4,7 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
+#include "core/ProcessMemory.h"
 #include "core/Tools.h"
 #include "script/JSCameraScanner.h"
 #include "script/JSGps.h"
@@ -72,7 +73,7 @@ class JSExecute::Running {
 public:
     Running(JSExecute& holder, QJSEngine& engine) : holder_(holder), previous_(holder.running_) {
         if (holder_.depth_++ == 0)
-            holder_.watchdog_.arm(&engine, holder_.callTimeLimitMs_);
+            holder_.watchdog_.arm(&engine, holder_.callLimits_);
         holder_.running_ = &engine;
     }
     ~Running() {
@@ -121,11 +122,10 @@ bool JSExecute::loadJSFileConten(const QString& text, bool isDialog) {
     Running running(*this, engine);
     QStringList thrown;
     const QJSValue result = engine.evaluate(text, QString(), 1, &thrown);
-    if (!thrown.isEmpty() || watchdog_.fired())
-        report(watchdog_.fired() ? QStringLiteral("Error: the script ran too long and was stopped")
-                                 : textOf(result),
-               QString(), true);
-    if (!watchdog_.fired() && !engine.globalObject().property(QStringLiteral("onload")).isUndefined())
+    const QString stopped = stoppedText();
+    if (!thrown.isEmpty() || !stopped.isEmpty())
+        report(stopped.isEmpty() ? textOf(result) : stopped, QString(), true);
+    if (stopped.isEmpty() && !engine.globalObject().property(QStringLiteral("onload")).isUndefined())
         call(engine, QStringLiteral("onload"), {});
     return true;
 }
@@ -165,8 +165,8 @@ QJSValue JSExecute::call(QJSEngine& engine, const QString& name, const QVariantL
     const QJSValue result = function.call(arguments);
     if (engine.hasError())
         report(textOf(engine.catchError()), name, false);
-    else if (watchdog_.fired())
-        report(QStringLiteral("Error: the script ran too long and was stopped"), name, false);
+    else if (const QString stopped = stoppedText(); !stopped.isEmpty())
+        report(stopped, name, false);
     return result;
 }
 
@@ -200,11 +200,29 @@ void JSExecute::afterCalls(std::function<void()> work) {
     afterCalls_.push_back(std::move(work));
 }
 
+QString JSExecute::stoppedText() const {
+    switch (watchdog_.stop()) {
+    case ScriptWatchdog::Stop::Time:
+        return QStringLiteral("Error: the script ran too long and was stopped");
+    case ScriptWatchdog::Stop::Memory:
+        return QStringLiteral("Error: the script used too much memory and was stopped");
+    case ScriptWatchdog::Stop::None:
+        break;
+    }
+    return QString();
+}
+
 void JSExecute::callsEnded() {
-    watchdog_.disarm();
+    const bool grewTooMuch = watchdog_.disarm() == ScriptWatchdog::Stop::Memory;
     for (const std::unique_ptr<Context>* context : {&jsContext_, &subJsContext_})
-        if (*context)
+        if (*context) {
             (*context)->engine->setInterrupted(false);
+            if (grewTooMuch)
+                (*context)->engine->collectGarbage();
+        }
+    // What the interrupted call piled up is garbage now; the terminal shrinks back.
+    if (grewTooMuch)
+        ProcessMemory::returnFreed();
     if (!retired_.empty() || !afterCalls_.empty())
         QTimer::singleShot(0, &lifetime_, [this] { runAfterCalls(); });
 }

@@ -49,7 +49,9 @@ public:
     void afterCalls(std::function<void()> work);
     bool isCalling() const { return depth_ > 0; }
     // How long one outermost script call may run before it is interrupted.
-    void setCallTimeLimit(int milliseconds) { callTimeLimitMs_ = milliseconds; }
+    void setCallTimeLimit(int milliseconds) { callLimits_.milliseconds = milliseconds; }
+    // How far one outermost script call may grow the terminal before it is interrupted.
+    void setCallGrowthLimit(qint64 bytes) { callLimits_.growthBytes = bytes; }
 
     // The script result rule: undefined or true goes on; anything else, or no result, stops.
     static bool goesOn(const std::optional<QJSValue>& result);
@@ -73,6 +75,8 @@ private:
     void registerGlobals(QJSEngine& engine);
     QJSValue call(QJSEngine& engine, const QString& name, const QVariantList& param);
     void report(const QString& text, const QString& name, bool load);
+    // The alert text of a call the watchdog interrupted; empty when it did not.
+    QString stoppedText() const;
     void callsEnded();
     void runAfterCalls();
 
@@ -84,7 +88,7 @@ private:
     QJSEngine* running_ = nullptr;
     int depth_ = 0;
     std::vector<std::function<void()>> afterCalls_;
-    int callTimeLimitMs_ = 30000;
+    ScriptWatchdog::Limits callLimits_;
     ScriptWatchdog watchdog_;
     // Work queued for after the calls is dropped with the holder.
     QObject lifetime_;

@@ -79,10 +79,11 @@ void JSSQLUtil::fail(const QString& text) {
     res_ = kFailure;
 }
 
-void JSSQLUtil::runLogged(const char* sql) {
+int JSSQLUtil::runLogged(const char* sql) {
     const SqlDatabase::ExecOutcome outcome = db_.exec(QString::fromLatin1(sql));
     if (outcome.code != 0)
         qCWarning(lcScript) << sql << "failed:" << SqlCodeText::of(outcome.code) << outcome.error;
+    return outcome.code;
 }
 
 void JSSQLUtil::beginTransaction() {
@@ -90,7 +91,18 @@ void JSSQLUtil::beginTransaction() {
 }
 
 void JSSQLUtil::endTransaction(const QJSValue& flag) {
-    runLogged(JSExecute::textOf(flag) == QLatin1String("false") ? "ROLLBACK" : "COMMIT");
+    if (JSExecute::textOf(flag) == QLatin1String("false")) {
+        runLogged("ROLLBACK");
+        return;
+    }
+    const bool begun = db_.inTransaction();
+    const int code = runLogged("COMMIT");
+    if (code == 0 || !begun)
+        return;
+    // A COMMIT that failed may leave its transaction open, and every later BEGIN would fail.
+    if (db_.inTransaction())
+        runLogged("ROLLBACK");
+    fail(SqlCodeText::of(code));
 }
 
 void JSSQLUtil::close() {

@@ -18,7 +18,8 @@ public:
     Q_INVOKABLE explicit JSSQLUtil(const QJSValue& page = QJSValue(), const QJSValue& name = QJSValue());
 
     Q_INVOKABLE void beginTransaction();
-    // "false" rolls back; anything else, also no flag, commits.
+    // "false" rolls back; anything else, also no flag, commits. A COMMIT that fails rolls the
+    // transaction back and leaves its failure in message and result.
     Q_INVOKABLE void endTransaction(const QJSValue& flag = QJSValue());
     Q_INVOKABLE void close();
     Q_INVOKABLE int createTable(const QJSValue& sql = QJSValue());
@@ -32,7 +33,8 @@ private:
     void ignoreWrite(const QString&) {}
     void succeed();
     void fail(const QString& text);
-    void runLogged(const char* sql);
+    // The statement's result code; a failure is logged.
+    int runLogged(const char* sql);
 
     SqlDatabase db_;
     QString msg_;

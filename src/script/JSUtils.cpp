@@ -38,11 +38,6 @@ int removeMatching(const QString& characters) {
     return paths.isEmpty() ? 0 : 1;
 }
 
-bool appendTo(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size();
-}
-
 std::shared_ptr<File> downloadOf(const QString& path) {
     auto entity = std::make_shared<FileEntity>();
     entity->cache = 2;
@@ -137,7 +132,8 @@ int JSUtils::writeFile(const QJSValue& name, const QJSValue& text, const QJSValu
         return 0;
     const QByteArray bytes = JSExecute::textOf(text).toUtf8();
     const bool appends = QFileInfo::exists(*path) && !overwrite.toBool();
-    const bool written = appends ? appendTo(*path, bytes) : FileWriter::writeAtomically(*path, bytes);
+    const bool written =
+        appends ? FileWriter::appendPrivately(*path, bytes) : FileWriter::writePrivately(*path, bytes);
     if (!written)
         qCWarning(lcScript) << "cannot write the file" << *path;
     return written ? 1 : 0;

@@ -1,10 +1,21 @@
 #include "script/ScriptWatchdog.h"
 
+#include "core/FatalErrorHandler.h"
 #include "core/Logging.h"
+#include "core/ProcessMemory.h"
 
 #include <QJSEngine>
 
-#include <algorithm>
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Memory piles up fast: a few tens of megabytes between two looks.
+constexpr std::chrono::milliseconds kLookPeriod{20};
+// Listener calls come in bursts while the operator types or scans.
+constexpr std::chrono::seconds kLingerAfterCalls{1};
+
+} // namespace
 
 ScriptWatchdog::~ScriptWatchdog() {
     {
@@ -16,36 +27,72 @@ ScriptWatchdog::~ScriptWatchdog() {
         thread_.join();
 }
 
-void ScriptWatchdog::arm(QJSEngine* engine, int milliseconds) {
+void ScriptWatchdog::arm(QJSEngine* engine, const Limits& limits) {
     std::lock_guard lock(mutex_);
     engine_ = engine;
-    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    fired_ = false;
-    period_ = std::chrono::milliseconds(std::max(1, milliseconds / 4));
+    ++call_;
+    deadline_ = Clock::now() + std::chrono::milliseconds(limits.milliseconds);
+    growthBytes_ = limits.growthBytes;
+    stop_ = Stop::None;
     if (!thread_.joinable())
-        thread_ = std::thread([this] { watch(); });
+        thread_ = std::thread([this] {
+            FatalErrorHandler::coverThisThread();
+            watch();
+        });
+    else if (idle_)
+        changed_.notify_one();
 }
 
-bool ScriptWatchdog::disarm() {
+ScriptWatchdog::Stop ScriptWatchdog::disarm() {
     std::lock_guard lock(mutex_);
     engine_ = nullptr;
-    return fired_;
+    return stop_;
 }
 
-bool ScriptWatchdog::fired() const {
+ScriptWatchdog::Stop ScriptWatchdog::stop() const {
     std::lock_guard lock(mutex_);
-    return fired_;
+    return stop_;
 }
 
 void ScriptWatchdog::watch() {
     std::unique_lock lock(mutex_);
+    Clock::time_point lastCall = Clock::now();
     while (!stopping_) {
-        changed_.wait_for(lock, period_);
-        if (engine_ && std::chrono::steady_clock::now() >= deadline_) {
-            qCWarning(lcScript) << "a script call ran out of time; interrupting it";
-            engine_->setInterrupted(true);
-            fired_ = true;
-            engine_ = nullptr;
+        if (engine_) {
+            lastCall = Clock::now();
+            look(lock);
+        }
+        if (!engine_ && Clock::now() - lastCall >= kLingerAfterCalls) {
+            idle_ = true;
+            changed_.wait(lock, [this] { return engine_ != nullptr || stopping_; });
+            idle_ = false;
+        } else {
+            changed_.wait_for(lock, kLookPeriod);
         }
     }
+}
+
+void ScriptWatchdog::look(std::unique_lock<std::mutex>& lock) {
+    const quint64 call = call_;
+    lock.unlock();
+    const qint64 resident = ProcessMemory::residentBytes();
+    lock.lock();
+    if (!engine_ || call != call_)
+        return;
+    if (measuredCall_ != call) {
+        measuredCall_ = call;
+        startBytes_ = resident;
+    }
+    if (Clock::now() >= deadline_) {
+        qCWarning(lcScript) << "a script call ran out of time; interrupting it";
+        stop_ = Stop::Time;
+    } else if (resident - startBytes_ > growthBytes_) {
+        qCWarning(lcScript) << "a script call grew the terminal by" << (resident - startBytes_) / (1 << 20)
+                            << "MB; interrupting it";
+        stop_ = Stop::Memory;
+    } else {
+        return;
+    }
+    engine_->setInterrupted(true);
+    engine_ = nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -7,33 +9,48 @@
 
 class QJSEngine;
 
-// Interrupts a script engine whose call runs past its time, so that a script that loops for ever
-// cannot freeze the terminal. Its thread starts with the first call it watches and ends with it;
-// it looks at the watched call a few times per time limit, so that arming and disarming, done for
-// every listener call, never wake it.
+// Interrupts a script engine whose call runs past its time or makes the process grow past a bound,
+// so that a script that loops for ever or piles up memory cannot freeze or exhaust the terminal.
+// Its thread starts with the first call it watches. It looks at a running call every few
+// milliseconds and keeps looking for a while after calls end, so that arming and disarming, done
+// for every listener call, do not wake it; only a call after a quiet spell does.
 class ScriptWatchdog {
 public:
+    enum class Stop { None, Time, Memory };
+    struct Limits {
+        int milliseconds = 30000;
+        // How far the process may grow over its size when the call began (as first looked at).
+        qint64 growthBytes = 256LL << 20;
+    };
+
     ScriptWatchdog() = default;
     ~ScriptWatchdog();
     ScriptWatchdog(const ScriptWatchdog&) = delete;
     ScriptWatchdog& operator=(const ScriptWatchdog&) = delete;
 
-    // Interrupts the engine once the milliseconds have passed, unless disarmed before.
-    void arm(QJSEngine* engine, int milliseconds);
-    // Stops watching; answers whether the engine was interrupted.
-    bool disarm();
-    // Whether the engine of the call being watched was interrupted.
-    bool fired() const;
+    // Interrupts the engine once a limit is passed, unless disarmed before.
+    void arm(QJSEngine* engine, const Limits& limits);
+    // Stops watching; answers why the engine was interrupted, if it was.
+    Stop disarm();
+    // Why the engine of the call being watched was interrupted, if it was.
+    Stop stop() const;
 
 private:
     void watch();
+    void look(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     QJSEngine* engine_ = nullptr;
+    // Counts the calls armed, so that a size measured for one call is not taken for the next.
+    quint64 call_ = 0;
+    quint64 measuredCall_ = 0;
+    qint64 startBytes_ = 0;
     std::chrono::steady_clock::time_point deadline_;
-    std::chrono::milliseconds period_{0};
-    bool fired_ = false;
+    qint64 growthBytes_ = 0;
+    Stop stop_ = Stop::None;
+    // The thread sleeps until the next arm.
+    bool idle_ = false;
     bool stopping_ = false;
     std::thread thread_;
 };

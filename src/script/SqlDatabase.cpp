@@ -1,5 +1,6 @@
 #include "script/SqlDatabase.h"
 
+#include "core/FileWriter.h"
 #include "core/Logging.h"
 #include "core/SafePath.h"
 #include "script/SqlCodeText.h"
@@ -10,7 +11,6 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -71,11 +71,23 @@ QJsonObject rowOf(sqlite3_stmt* statement) {
     return row;
 }
 
-// A statement may attach only a temporary or in-memory database: ATTACH and VACUUM INTO of a
-// named file would write outside the script's folder.
-int refuseNamedAttach(void*, int action, const char* file, const char*, const char*, const char*) {
-    if (action == SQLITE_ATTACH && file && *file && std::strcmp(file, ":memory:") != 0) {
-        qCWarning(lcScript) << "refused to attach the database file" << file;
+// What SQL can name as a file: ATTACH and VACUUM INTO take any expression, and SQLite hands the
+// authorizer no name for most of them, so only the nameless temporary database that a plain VACUUM
+// attaches for itself passes. Loading extensions and moving the temporary folder are refused too.
+int refuseOtherFiles(void*, int action, const char* first, const char* second, const char*, const char*) {
+    const bool ownScratch = first && !*first;
+    if (action == SQLITE_ATTACH && !ownScratch) {
+        qCWarning(lcScript) << "refused to attach the database file" << (first ? first : "(an expression)");
+        return SQLITE_DENY;
+    }
+    if (action == SQLITE_FUNCTION && second && sqlite3_stricmp(second, "load_extension") == 0) {
+        qCWarning(lcScript) << "refused to load an extension";
+        return SQLITE_DENY;
+    }
+    if (action == SQLITE_PRAGMA && first &&
+        (sqlite3_stricmp(first, "temp_store_directory") == 0 ||
+         sqlite3_stricmp(first, "data_store_directory") == 0)) {
+        qCWarning(lcScript) << "refused the pragma" << first;
         return SQLITE_DENY;
     }
     return SQLITE_OK;
@@ -109,7 +121,14 @@ bool SqlDatabase::open(const QString& path) {
         sqlite3_close_v2(opened);
         return false;
     }
-    sqlite3_set_authorizer(opened, refuseNamedAttach, nullptr);
+    // Its journals take the database file's mode.
+    FileWriter::makePrivate(path);
+    // A writer of another connection usually ends within this; the script's thread waits no longer.
+    sqlite3_busy_timeout(opened, busyWaitMs);
+    // One slot: the temporary database of a plain VACUUM.
+    sqlite3_limit(opened, SQLITE_LIMIT_ATTACHED, 1);
+    sqlite3_db_config(opened, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_set_authorizer(opened, refuseOtherFiles, nullptr);
     db_ = opened;
     return true;
 }
@@ -120,6 +139,10 @@ void SqlDatabase::close() {
     if (const int code = sqlite3_close_v2(db_); code != SQLITE_OK)
         qCWarning(lcScript) << "closing the database failed:" << SqlCodeText::of(code);
     db_ = nullptr;
+}
+
+bool SqlDatabase::inTransaction() const {
+    return db_ && sqlite3_get_autocommit(db_) == 0;
 }
 
 SqlDatabase::ExecOutcome SqlDatabase::exec(const QString& sql) {

@@ -32,6 +32,8 @@ public:
 
     // Result code of a statement that cannot run, and of every call on a closed connection.
     static constexpr int misuse = 21;
+    // How long a statement waits for a database that another connection holds locked.
+    static constexpr int busyWaitMs = 1000;
 
     SqlDatabase() = default;
     ~SqlDatabase();
@@ -46,6 +48,8 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     // A second close does nothing.
     void close();
+    // A transaction was begun and has not ended.
+    bool inTransaction() const;
 
     // Runs every statement of the text.
     ExecOutcome exec(const QString& sql);

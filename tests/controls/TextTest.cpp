@@ -1,8 +1,12 @@
 #include "ControlsFixture.h"
 
 #include "controls/Text.h"
+#include "controls/TextLines.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QPixmap>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -16,6 +20,92 @@ protected:
         return QString(static_cast<int>(2.5 * width / letter), QLatin1Char('W'));
     }
 };
+
+// Words of two scripts, so that lines break inside words and fonts fall back.
+QString mixedText(int length) {
+    const QString words[] = {QStringLiteral("Lot "), QStringLiteral("4711 "), QStringLiteral("パレット"),
+                             QStringLiteral("W"),    QStringLiteral("\n"),    QStringLiteral("出荷 ")};
+    QString text;
+    for (int i = 0; text.size() < length; ++i)
+        text += words[(i * 7 + i / 3) % 6];
+    return text.left(length);
+}
+
+// Laid out a piece at a time, a long text breaks into the lines of one layout of all of it.
+TEST_F(TextControl, LinesOfPiecesAreTheLinesOfTheWholeText) {
+    const QFont font = Text(text(1, 1, 4, 1, QStringLiteral("x"))).font();
+    for (const qreal width : {120.0, 375.0, 1.0e6}) {
+        SCOPED_TRACE(width);
+        const QString whole = mixedText(40000);
+        QString shown = whole;
+        shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(shown, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QList<int> starts;
+        qreal height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            starts.append(line.textStart());
+            height += line.height();
+        }
+        layout.endLayout();
+
+        const TextLines lines(whole, font, width);
+        QList<int> pieceStarts;
+        for (const TextLines::Line& line : lines.lines())
+            pieceStarts.append(line.start);
+        EXPECT_EQ(pieceStarts, starts);
+        EXPECT_DOUBLE_EQ(lines.summedHeight(), height);
+        const QRectF painted =
+            QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1.0e7), Qt::TextWrapAnywhere, whole);
+        EXPECT_DOUBLE_EQ(lines.paintedHeight(), painted.height());
+        EXPECT_DOUBLE_EQ(lines.naturalWidth(), painted.width());
+    }
+}
+
+// Drawn line by line, a text looks as the painter draws it all at once.
+TEST_F(TextControl, LinesDrawnOneByOneLookAsTheWholeTextDrawn) {
+    const struct {
+        QString value;
+        int width;
+        int mode;
+    } cases[] = {
+        {mixedText(300), 10, 1},      {mixedText(200), 7, 5},
+        {mixedText(250), 12, 4},      {QStringLiteral("First\nSecond"), 0, 1},
+        {QStringLiteral("Hi"), 9, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        auto entity = text(1, 1, c.width, 0, c.value);
+        entity->mode = c.mode;
+        entity->bgColor = QStringLiteral("#FFFFFF");
+        entity->fgColor = QStringLiteral("#000000");
+        Text control(entity, &window);
+        const QImage drawn = control.grab().toImage();
+
+        const Qt::Alignment across = c.mode == 4   ? Qt::AlignRight
+                                     : c.mode == 5 ? Qt::AlignHCenter
+                                                   : Qt::AlignLeft;
+        const int flags = Qt::TextWrapAnywhere | int(across);
+        const QRectF bounds(control.rect());
+        const QRectF used = QFontMetricsF(control.font())
+                                .boundingRect(QRectF(0, 0, bounds.width(), 1.0e6), flags, control.text());
+        QRectF r(0, 0, std::min(used.width(), bounds.width()), std::min(used.height(), bounds.height()));
+        const qreal spare = bounds.width() - r.width();
+        r.moveLeft(across == Qt::AlignRight ? spare : across == Qt::AlignHCenter ? spare / 2 : 0);
+        QPixmap whole(control.size());
+        whole.fill(Qt::white);
+        QPainter painter(&whole);
+        painter.setPen(Qt::black);
+        painter.setFont(control.font());
+        painter.drawText(r, flags, control.text());
+        painter.end();
+        EXPECT_EQ(drawn, whole.toImage().convertToFormat(drawn.format()));
+    }
+}
 
 TEST_F(TextControl, FontFollowsTheSizeScaleOnly) {
     auto entity = text(1, 1, 4, 1, QStringLiteral("Size"));

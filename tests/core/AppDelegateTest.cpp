@@ -16,9 +16,11 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QScreen>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <utime.h>
 
 namespace {
@@ -54,8 +56,8 @@ void turnWindow(AppDelegate& delegate, QSize size) {
 TEST(AppDelegate, AFirstStartSeedsTheConfigurationAndReadsItIntoGlobe) {
     const ClosedPort server;
     AppDelegate delegate;
-    ASSERT_TRUE(delegate.application(qApp, {"Tarvo", "--window-size", "375x667",
-                                            QStringLiteral("tarvo://PORT=%1").arg(server.port())}));
+    ASSERT_TRUE(delegate.application(
+        qApp, {"Tarvo", "--window-size", "375x667", QStringLiteral("tarvo://PORT=%1").arg(server.port())}));
     Globe* globe = Globe::getInstall();
 
     EXPECT_EQ(globe->ip.get(), "127.0.0.1");
@@ -94,6 +96,54 @@ TEST(AppDelegate, TheDeletionRuleOfAnExistingConfigurationRunsAtLaunch) {
     EXPECT_FALSE(QFile::exists(documentsFile("Download/old.jpg")));
     EXPECT_TRUE(QFile::exists(documentsFile("Download/old.txt")));
     EXPECT_TRUE(QFile::exists(documentsFile("Download/new.jpg")));
+}
+
+constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions othersToo = ownerOnly | QFile::ReadGroup | QFile::ReadOther;
+
+QFile::Permissions modeOf(const QString& path) {
+    return QFile::permissions(path) & (othersToo | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther |
+                                       QFile::WriteGroup | QFile::WriteOther);
+}
+
+void writeOpenFile(const QString& path, const QByteArray& bytes) {
+    writeFileBytes(path, bytes);
+    QFile::setPermissions(path, othersToo);
+}
+
+// What the terminal writes is its owner's alone, also what an older start left readable; and the
+// temporaries that writes cut short by a kill left beside its files are gone after the start.
+TEST(AppDelegate, ALaunchKeepsItsFilesToTheOwnerAndClearsStaleTemporaries) {
+    const mode_t processMask = ::umask(022);
+    writeOpenFile(documentsFile("config.plist"), PlistCodec::writeXml({{"Batch_Path", "line3"}}));
+    writeOpenFile(documentsFile("message.plist"), PlistCodec::writeXml({}));
+    QSettings().setValue(QStringLiteral("pinch_setting"), true);
+    QSettings().sync();
+    const QString defaults = QSettings().fileName();
+    QFile::setPermissions(defaults, othersToo);
+    const char* stale[] = {"config.plist.a1B2c3", "message.plist.ZZZZZZ", "GPS/gps.data.q1w2e3",
+                           "Batchs/line3/batch.rst.XyZ123"};
+    const char* kept[] = {"config.plist.bad-20260101120000", "Batchs/line3/batch.rst.bad-2026",
+                          "Batchs/line3/batch.rst.1234567", "notes.txt.abcdef"};
+    for (const char* name : stale)
+        writeFileBytes(documentsFile(name), "cut short");
+    for (const char* name : kept)
+        writeFileBytes(documentsFile(name), "kept");
+
+    const ClosedPort server;
+    AppDelegate delegate;
+    ASSERT_TRUE(delegate.application(
+        qApp, {"Tarvo", "--window-size", "375x667", QStringLiteral("tarvo://PORT=%1").arg(server.port())}));
+
+    for (const char* name : stale)
+        EXPECT_FALSE(QFile::exists(documentsFile(name))) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(QFile::exists(documentsFile(name))) << name;
+    for (const QString& path : {documentsFile("config.plist"), documentsFile("message.plist"), defaults})
+        EXPECT_EQ(modeOf(path), ownerOnly) << path.toStdString();
+    EXPECT_EQ(modeOf(documentsFile("Download")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const mode_t launchMask = ::umask(processMask);
+    EXPECT_EQ(launchMask, mode_t(077)) << "files and folders made later, by any writer, are private too";
 }
 
 // A window turned or resized is the device's screen turned or resized, whatever screen is on top;

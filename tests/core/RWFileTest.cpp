@@ -4,6 +4,7 @@
 #include "core/PlistCodec.h"
 
 #include "FileFixtures.h"
+#include "LogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,11 +94,13 @@ TEST(RWFile, RewriteReplacesTheWholeFileWithoutLeftovers) {
 
 TEST(RWFile, UnreadableConfigurationIsSetAsideAndSeededAgain) {
     writeFileBytes(configFile(), "this is not a property list");
+    const LogCapture log("tarvo.core");
     RWFile* store = RWFile::getInstance();
     EXPECT_EQ(store->readSiglePropertiesFromFile("TarvoServer_ip").toString(), "127.0.0.1");
     const QStringList aside = QDir(DataRoot::documentsPath()).entryList({"config.plist.bad-*"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(readFileBytes(documentsFile(aside.first())), "this is not a property list");
+    EXPECT_EQ(log.warnings(documentsFile(aside.first())), 1) << "the warning names the moved file";
 }
 
 TEST(RWFile, CreatesFoldersAndRecordsTheGpsFolder) {

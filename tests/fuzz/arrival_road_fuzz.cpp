@@ -29,6 +29,10 @@ public:
 
 QuietViewController* controller = nullptr;
 
+// Small answers reach every branch of the road; a large one only spends the time of many small
+// ones on building and laying out more of the same controls.
+constexpr size_t maxInputBytes = 8192;
+
 void usePhoneScreen() {
     Globe* globe = Globe::getInstall();
     globe->screenWidth = 375;
@@ -64,6 +68,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > maxInputBytes)
+        return -1;
     Globe* globe = Globe::getInstall();
     // No server to reach: whatever the page asks for fails at once.
     globe->ip = QString();

@@ -40,8 +40,9 @@ QByteArray page(int texts, int gridSide) {
 } // namespace
 
 // Writes answers of the whole road: pages plain, compressed and encrypted, and the answers no
-// real server sends: too many entities, the largest grid, distinct frames under one number, a
-// stream inflating past the limit, another key and a short encrypted frame.
+// real server sends: too many entities, the largest grid, distinct frames under one number,
+// another key and a short encrypted frame. Each is small, as the target takes only small inputs;
+// a stream inflating past the limit is the frame reader's and the decoder's to fuzz.
 int main(int argc, char* argv[]) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -58,7 +59,6 @@ int main(int argc, char* argv[]) {
         buildAnswer(zlibCompress(page(4001, 0)), 0x08),
         buildAnswer(page(0, 255), 0),
         buildFrame({2, 1, 0, "first"}) + buildFrame({2, 1, 0, "other"}) + buildFrame({2, 2, 0, "last"}),
-        buildAnswer(zlibCompress(QByteArray(65 << 20, '\0')), 0x08),
         buildAnswer(aesEcbZeroFill(small, QByteArrayLiteral("ZYXWVUTSRQPONMLKJIHGFEDCBA543210")), 0x01),
         buildAnswer(QByteArray(15, 'x'), 0x01),
     };

@@ -12,9 +12,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using BatchFile = BatchFileFixture;
+
+// Bytes as a disk fault or a foreign program leaves them, the same on every run.
+QByteArray randomBytes(int size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 2463534242u;
+    for (char& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = char(state);
+    }
+    return bytes;
+}
 
 QByteArray padded(const QByteArray& name) {
     return name + QByteArray(30 - name.size(), '\0');
@@ -177,6 +192,9 @@ TEST_F(BatchFileRecords, DamagedFilesGiveTheirRecordsOrCountAsEmpty) {
         {"count above the records", overCounted.bytes(), {r1, r2}},
         {"count below the records", underCounted.bytes(), {r1, r2, r3}},
         {"record that is not UTF-8", stored({latin1, r2}).bytes(), {latin1, r2}},
+        {"random bytes behind the header", stored({}).bytes() + randomBytes(64 << 10), {}},
+        {"random bytes only", randomBytes(64 << 10), {}},
+        {"records without their time of storing", stored({"save?q=1", "save?q=2&_bi=2026"}).bytes(), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,6 +206,7 @@ TEST_F(BatchFileRecords, DamagedFilesGiveTheirRecordsOrCountAsEmpty) {
         EXPECT_EQ(service->getBatchDataFromRstFile(),
                   c.records.isEmpty() ? std::nullopt : std::optional(c.records.first()));
         EXPECT_EQ(setAside().size(), c.records.isEmpty() ? 1 : 0);
+        EXPECT_TRUE(std::all_of(c.records.begin(), c.records.end(), BatchFile::isStoredRecord));
         EXPECT_EQ(service->isEmpty(), c.records.isEmpty());
         // Every record goes once its answer comes; the last one takes the file with it.
         for (qsizetype left = c.records.size(); left > 0; --left) {
@@ -196,6 +215,23 @@ TEST_F(BatchFileRecords, DamagedFilesGiveTheirRecordsOrCountAsEmpty) {
         }
         EXPECT_FALSE(QFile::exists(batchFile()));
     }
+}
+
+// Damage between stored requests: the requests still go, in order, and the damage never does; the
+// file as it was found is kept aside.
+TEST_F(BatchFileRecords, ForeignPiecesAreSetAsideAndNeverSent) {
+    const QByteArray found = stored({r1, randomBytes(300), r2, "GET / HTTP/1.0", r3}).bytes();
+    writeBatchFile(found);
+    EXPECT_EQ(service->getBatchDataFromRstFile(), std::optional(r1));
+    ASSERT_EQ(setAside().size(), 1);
+    QFile aside(QFileInfo(batchFile()).dir().filePath(setAside().first()));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), found);
+    const BatchFile left = BatchFile::read(batchFile());
+    EXPECT_EQ(left.records, (QList<QByteArray>{r1, r2, r3}));
+    EXPECT_EQ(left.count, 3);
+    EXPECT_EQ(service->getbatchDataCount(), 3);
+    EXPECT_EQ(setAside().size(), 1) << "the cleaned file is not damaged again";
 }
 
 TEST_F(BatchFileRecords, ABatchPathWithoutItsFolderYetHoldsNothing) {

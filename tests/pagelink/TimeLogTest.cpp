@@ -35,6 +35,19 @@ TEST(TimeLogTest, OneLinePerAnswerWithTheFirstConnectionsTime) {
                              "2024-01-31 10:00:02:005\n");
 }
 
+// Written new or added to one an older start left readable by all, the log is its owner's alone.
+TEST(TimeLogTest, TheLogIsOwnerOnly) {
+    const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther;
+    SendReceiveTime* log = SendReceiveTime::getInstance();
+    log->sendTimeAndReceiveTimeWriteFile(at("2024-01-31 10:00:01.250"));
+    EXPECT_EQ(QFile::permissions(SendReceiveTime::logPath()) & others, QFile::Permissions());
+    QFile::setPermissions(SendReceiveTime::logPath(),
+                          QFile::permissions(SendReceiveTime::logPath()) | others);
+    log->sendTimeAndReceiveTimeWriteFile(at("2024-01-31 10:00:02.250"));
+    EXPECT_EQ(QFile::permissions(SendReceiveTime::logPath()) & others, QFile::Permissions());
+    EXPECT_EQ(timeLog().count('\n'), 2);
+}
+
 class BatchStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {

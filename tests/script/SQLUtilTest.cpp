@@ -5,7 +5,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <ostream>
+#include <thread>
 
 // Readable failures: the texts and JSON answers as they stand.
 static void PrintTo(const QString& text, std::ostream* out) {
@@ -130,22 +134,64 @@ TEST_F(SQLUtilScript, FailuresAnswerTheirTextsAsValues) {
         {"db.query(\"SELECT '?' AS q\", ['A'])", "No variable found'?'", true},
         {"db.query('SELEC 1', [])", "SQL error or missing database", true},
         {"db.query('SELECT abs(-9223372036854775807 - 1)', [])", "Return a run-time error", true},
-        {"db.execute(\"ATTACH 'other.db' AS other\", [])", "Library used incorrectly", false},
-        {"db.execute(\"VACUUM INTO 'copy.db'\", [])", "Authorization denied", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(answer(QLatin1String(c.code)), failure(QLatin1String(c.message), c.query));
         EXPECT_EQ(run("db.result + '|' + db.message"), QStringLiteral("0|") + QLatin1String(c.message));
     }
-    EXPECT_EQ(run("db.createTable(\"ATTACH 'other.db' AS other\") + '|' + db.message"),
-              QStringLiteral("0|not authorized"));
-    EXPECT_FALSE(QFileInfo::exists(download() + QStringLiteral("/other.db")));
-    EXPECT_FALSE(QFileInfo::exists(download() + QStringLiteral("/copy.db")));
-    EXPECT_EQ(answer("db.execute('VACUUM', [])")["result"], "1") << "a plain vacuum writes no other file";
-    EXPECT_EQ(answer("db.execute(\"ATTACH ':memory:' AS scratch\", [])")["result"], "1");
-    EXPECT_EQ(run("db.message = 'mine'; db.result = 'x'; db.result + '|' + db.message"),
-              QStringLiteral("1|"));
+    EXPECT_EQ(
+        run("db.execute('SELECT 1', []); db.message = 'mine'; db.result = 'x'; db.result + '|' + db.message"),
+        QStringLiteral("1|"));
+}
+
+// Every way SQL names a file: the name as a literal, an expression, a bound value, inside a text of
+// several statements, as a URI, and the copy of VACUUM INTO. Each is refused, and nothing appears.
+TEST_F(SQLUtilScript, NoStatementReachesAnotherFile) {
+    openTable();
+    const QString outside = QDir::tempPath() + QStringLiteral("/tarvo_sqlutil_outside");
+    QDir(outside).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(outside));
+    run(QStringLiteral("dir = '%1/'").arg(outside));
+    const struct {
+        const char* code;
+        bool createTable;
+    } cases[] = {
+        {"ATTACH '%1/literal.db' AS e", true},
+        {"ATTACH 'other.db' AS e", true},
+        {"ATTACH ':memory:' AS e", true},
+        {"ATTACH 'file:%1/uri.db?mode=rwc' AS e", true},
+        {"ATTACH '%1/' || 'concat.db' AS e", true},
+        {"CREATE TABLE IF NOT EXISTS lot (x); ATTACH '%1/' || 'second.db' AS e; "
+         "CREATE TABLE e.t (x)",
+         true},
+        {"VACUUM INTO '%1/vacuum.db'", true},
+        {"VACUUM INTO '%1/' || 'vacuumed.db'", true},
+        {"PRAGMA temp_store_directory = '%1'", true},
+        {"ATTACH '%1/' || 'execute.db' AS e", false},
+        {"VACUUM INTO '%1/executed.db'", false},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromLatin1(c.code).arg(outside);
+        SCOPED_TRACE(sql.toStdString());
+        const QString quoted =
+            QString::fromLatin1(QJsonDocument(QJsonArray{sql}).toJson(QJsonDocument::Compact));
+        if (c.createTable)
+            EXPECT_EQ(run(QStringLiteral("db.createTable(%1[0]) + '|' + db.result").arg(quoted)),
+                      QStringLiteral("0|0"));
+        else
+            EXPECT_EQ(answer(QStringLiteral("db.execute(%1[0], [])").arg(quoted))["result"], "0");
+    }
+    EXPECT_EQ(answer("db.execute('ATTACH ? AS e', [dir + 'bound.db'])")["result"], "0");
+    EXPECT_EQ(answer("db.query(\"SELECT load_extension('/usr/lib/x86_64-linux-gnu/libsqlite3.so.0')\", "
+                     "[])")["result"],
+              "0");
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(download()).entryList(QDir::Files), QStringList{QStringLiteral("lots.db")});
+
+    EXPECT_EQ(answer("db.execute('VACUUM', [])")["result"], "1") << "a plain vacuum still compacts";
+    EXPECT_EQ(answer("db.execute('INSERT INTO lot VALUES (?, 1, 1)', ['still'])")["result"], "1");
+    QDir(outside).removeRecursively();
 }
 
 TEST_F(SQLUtilScript, TransactionsCommitUnlessTheFlagIsFalse) {
@@ -186,7 +232,7 @@ TEST_F(SQLUtilScript, NamesOutsideDownloadOpenNothing) {
     EXPECT_TRUE(QFileInfo::exists(download() + QStringLiteral("/sub/in.db")));
 }
 
-TEST_F(SQLUtilScript, AClosedDatabaseAnswersMisuseAndALockedOneAtOnce) {
+TEST_F(SQLUtilScript, AClosedDatabaseAnswersMisuseAndALockedOneAfterItsWait) {
     openTable();
     ASSERT_EQ(
         run("other = new SQLUtil(page, 'lots.db'); JSON.parse(other.query('SELECT * FROM lot', [])).result"),
@@ -206,6 +252,70 @@ TEST_F(SQLUtilScript, AClosedDatabaseAnswersMisuseAndALockedOneAtOnce) {
     EXPECT_EQ(run("db.beginTransaction(); db.endTransaction(); db.createTable('CREATE TABLE z (x)') + '|' + "
                   "db.message"),
               QStringLiteral("0|Library used incorrectly"));
+}
+
+// Another connection to the script's file, as a second program or thread would hold it.
+class ForeignConnection {
+public:
+    explicit ForeignConnection(const QString& path) {
+        sqlite3_open(QFile::encodeName(path).constData(), &db_);
+    }
+    ~ForeignConnection() { sqlite3_close(db_); }
+    int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(SQLUtilScript, ABusyDatabaseIsWaitedForAndAFailedCommitRollsBack) {
+    openTable();
+    const QString path = download() + QStringLiteral("/lots.db");
+    {
+        ForeignConnection writer(path);
+        ASSERT_EQ(writer.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+        std::thread finisher([&writer] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            writer.exec("COMMIT");
+        });
+        EXPECT_EQ(answer("db.execute('INSERT INTO lot VALUES (?, 1, 1)', ['waited'])")["result"], "1")
+            << "a writer that finishes soon is waited for";
+        finisher.join();
+    }
+
+    ForeignConnection reader(path);
+    ASSERT_EQ(reader.exec("BEGIN; SELECT count(*) FROM lot"), SQLITE_OK);
+    run("db.beginTransaction(); db.execute('INSERT INTO lot VALUES (?, 1, 1)', ['lost'])");
+    run("db.endTransaction()");
+    EXPECT_EQ(run("db.result + '|' + db.message"), QStringLiteral("0|The database file is locked"))
+        << "the commit could not take the file from the reader";
+    ASSERT_EQ(reader.exec("COMMIT"), SQLITE_OK);
+    EXPECT_EQ(run("JSON.parse(db.query(\"SELECT * FROM lot WHERE name = 'lost'\", [])).total"),
+              QStringLiteral("0"))
+        << "the failed transaction was rolled back";
+    run("db.beginTransaction(); db.execute('INSERT INTO lot VALUES (?, 1, 1)', ['next'])");
+    run("db.endTransaction()");
+    EXPECT_EQ(run("db.result + '|' + JSON.parse(db.query(\"SELECT * FROM lot WHERE name = 'next'\", "
+                  "[])).total"),
+              QStringLiteral("1|1"))
+        << "the next transaction begins and commits";
+}
+
+// The database and its journal hold the script's records: only the owner reads them, also a file
+// an older start left readable by all.
+TEST_F(SQLUtilScript, TheDatabaseAndItsJournalAreOwnerOnly) {
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
+    const QString path = download() + QStringLiteral("/lots.db");
+    openTable();
+    EXPECT_EQ(QFile::permissions(path) & others, QFile::Permissions()) << "made new";
+    run("db.beginTransaction(); db.execute('INSERT INTO lot VALUES (?, 1, 1)', ['j'])");
+    const QString journal = path + QStringLiteral("-journal");
+    ASSERT_TRUE(QFile::exists(journal));
+    EXPECT_EQ(QFile::permissions(journal) & others, QFile::Permissions()) << "journal";
+    run("db.endTransaction(); db.close()");
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadGroup | QFile::ReadOther);
+    ASSERT_EQ(run("db = new SQLUtil(page, 'lots.db'); db.result"), QStringLiteral("1"));
+    EXPECT_EQ(QFile::permissions(path) & others, QFile::Permissions()) << "left readable";
 }
 
 TEST_F(SQLUtilScript, ADatabaseClosesWithItsScriptContext) {

@@ -172,6 +172,24 @@ TEST_F(ScriptEngine, AScriptThatLoopsForEverIsInterrupted) {
     EXPECT_EQ(call(QStringLiteral("later"))->toString(), QStringLiteral("fine")) << "the engine runs again";
 }
 
+TEST_F(ScriptEngine, AScriptThatPilesUpMemoryIsInterrupted) {
+    holder()->setCallGrowthLimit(64 << 20);
+    // 512 MB of texts, kept until the call ends.
+    ASSERT_TRUE(
+        load("function pile() { var kept = []; for (var i = 0; i < 256; ++i) "
+             "kept.push('x'.repeat(1 << 20) + i); return 'piled'; } "
+             "function small() { var s = []; for (var i = 0; i < 8; ++i) s.push('y'.repeat(1 << 20) + i);"
+             " return 'fine'; }"));
+    const std::optional<QJSValue> piled = call(QStringLiteral("pile"));
+    EXPECT_NE(piled ? piled->toString() : QString(), QStringLiteral("piled"));
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(alerts().first()->message(),
+              QStringLiteral("Error: the script used too much memory and was stopped,pile"));
+    EXPECT_EQ(call(QStringLiteral("small"))->toString(), QStringLiteral("fine"))
+        << "a call that stays within the bound runs to its end";
+    EXPECT_EQ(alerts().size(), 1);
+}
+
 TEST_F(ScriptEngine, ACallFromAnotherThreadRunsOnTheMainThreadAndWaits) {
     ASSERT_TRUE(load("function twice(x) { return x + x; }"));
     std::optional<QJSValue> answer;

@@ -1,0 +1,91 @@
+#include "core/FileWriter.h"
+#include "core/Globe.h"
+#include "core/MessageFile.h"
+#include "core/RWFile.h"
+
+#include "FileFixtures.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions readableByAll = ownerOnly | QFile::ReadGroup | QFile::ReadOther;
+
+QFile::Permissions modeOf(const QString& path) {
+    return QFile::permissions(path) & (readableByAll | QFile::WriteGroup | QFile::WriteOther);
+}
+
+// Each writer of the terminal's files, new and over a file an older start left readable by all.
+TEST(FileWriter, EveryWriterLeavesItsFileToTheOwner) {
+    Globe::getInstall()->downloadFileName = QStringLiteral("delivery.pdf");
+    const struct {
+        const char* name;
+        QString path;
+        std::function<void()> write;
+    } writers[] = {
+        {"whole file", documentsFile("whole.bin"),
+         [] { FileWriter::writePrivately(documentsFile("whole.bin"), "data"); }},
+        {"append", documentsFile("lines.txt"),
+         [] { FileWriter::appendPrivately(documentsFile("lines.txt"), "l\n"); }},
+        {"download", documentsFile("Download/delivery.pdf"),
+         [] { RWFile::getInstance()->saveFileToDocumentDir("%PDF", QString()); }},
+        {"message.plist", MessageFile::getFileName(),
+         [] { MessageFile::getInstance()->wirteToFile(QStringLiteral("k"), QStringLiteral("v")); }},
+        {"gps.data", documentsFile("GPS/gps.data"),
+         [] {
+             RWFile::getInstance()->writeDataToFile(QStringLiteral("A"), QStringLiteral("gps.data"),
+                                                    QStringLiteral("GPS"));
+         }},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        QFile::remove(writer.path);
+        QDir().mkpath(QFileInfo(writer.path).absolutePath());
+        writer.write();
+        ASSERT_TRUE(QFile::exists(writer.path));
+        EXPECT_EQ(modeOf(writer.path), ownerOnly) << "new";
+        QFile::setPermissions(writer.path, readableByAll);
+        writer.write();
+        EXPECT_EQ(modeOf(writer.path), ownerOnly) << "over a file left readable";
+    }
+}
+
+TEST(FileWriter, MakePrivateChangesOnlyAFileThatIsThere) {
+    const QString path = documentsFile("left.plist");
+    EXPECT_FALSE(FileWriter::makePrivate(path));
+    EXPECT_FALSE(QFile::exists(path));
+    writeFileBytes(path, "x");
+    QFile::setPermissions(path, readableByAll);
+    EXPECT_TRUE(FileWriter::makePrivate(path));
+    EXPECT_EQ(modeOf(path), ownerOnly);
+}
+
+// The temporaries of a save are the file's name, a dot and six letters or digits.
+TEST(FileWriter, StaleTemporariesOfOneFileGoAndNothingElse) {
+    const QString folder = documentsFile("Batchs");
+    const char* stale[] = {"batch.rst.a1B2c3", "batch.rst.ZZZZZZ", "batch.rst.000000"};
+    const char* kept[] = {"batch.rst",         "batch.rst.bad-20260101", "batch.rst.12345",
+                          "batch.rst.1234567", "batch.rst.ab-def",       "batchXrst.abcdef",
+                          "gps.data.abcdef",   "other.rst.abcdef"};
+    for (const char* name : stale)
+        writeFileBytes(folder + QLatin1Char('/') + QLatin1String(name), "cut short");
+    for (const char* name : kept)
+        writeFileBytes(folder + QLatin1Char('/') + QLatin1String(name), "kept");
+    EXPECT_EQ(FileWriter::removeStaleTemporaries(folder + QStringLiteral("/batch.rst")), 3);
+    QStringList left = QDir(folder).entryList(QDir::Files);
+    left.sort();
+    QStringList expected;
+    for (const char* name : kept)
+        expected.append(QLatin1String(name));
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(FileWriter::removeStaleTemporaries(documentsFile("missing/batch.rst")), 0);
+}
+
+} // namespace
