@@ -3,6 +3,7 @@
 #include "pagerunner/ViewController.h"
 
 #include "controls/AlertPanel.h"
+#include "controls/InputControl.h"
 #include "controls/PopUpView.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
@@ -58,9 +59,10 @@ void ViewController::barcodeData(const QString& text, int type) {
     }
     const QList<QWidget*> inputs = allInputs();
     const qsizetype position = inputs.indexOf(input.data());
-    // The text is not marked as scanned: the scanners that reach the page through here deliver any
-    // text, so it passes the input's character check like a typed one.
     runOnMainAndWait([this, &text] { updateBarInput(text); });
+    // Marked only now that the scan stands in the input, so refused scans leave typed text typed.
+    if (InputControl* control = InputControl::of(input))
+        control->isScanCode = true;
     resignFirstResponder(input);
     globe->isKeyBoardShowed = false;
     if (!input)

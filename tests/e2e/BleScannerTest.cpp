@@ -130,32 +130,4 @@ TEST_F(BleScanner, ASavedScannerOutOfRangeIsForgottenAfterFiveSeconds) {
     EXPECT_FALSE(Globe::getInstall()->universalScanner);
 }
 
-// A scanner's text passes the input's character check like a typed one: digits into a letters-only
-// last input submit nothing; letters do.
-TEST_F(BleScanner, AScannedTextMustFitTheInputsCharacters) {
-    XMLEntity header;
-    header.bitmap = 2;
-    InputEntity name = scanPageInput(QStringLiteral("name"), 2, 0, QString());
-    name.format = 4;
-    write(QStringLiteral("index"),
-          PageStreamBuilder().header(header).add(name).add(scanPageSendButton()).data());
-    ASSERT_EQ(console.execute(QStringLiteral("ble add ") + scannerAddress + " Ring scanner"), "ok");
-    startTerminal();
-    ASSERT_TRUE(waitUntil([this] { return controller->allInputs().size() == 1; }));
-    ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
-    ASSERT_TRUE(waitUntil([] { return SimulatedBleRadio::getInstance()->central()->isNotifying(); }));
-
-    notify("123");
-    ASSERT_TRUE(waitUntil([&] { return input(0)->text() == "123"; }));
-    waitUntil([] { return false; }, 300);
-    EXPECT_EQ(server.requests().size(), 1) << "digits are no letters";
-    EXPECT_FALSE(input(0)->isScanCode);
-
-    // The refusal's hint drops scans while it plays.
-    ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isHint; }, 8000));
-    notify("ABC");
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }, 5000));
-    EXPECT_EQ(server.requests().last()["keys"].toObject()["name"].toString(), "ABC");
-}
-
 } // namespace

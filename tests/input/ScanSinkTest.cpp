@@ -54,7 +54,7 @@ TEST_F(InputSideTest, AValidScanFillsTheInputAndMovesTheFocusOn) {
     focus(field(0));
     controller->barcodeData(QStringLiteral("4901234567894"), 1);
     EXPECT_EQ(field(0)->text(), QStringLiteral("4901234567894"));
-    EXPECT_FALSE(field(0)->isScanCode) << "the sink's texts pass the character check";
+    EXPECT_TRUE(field(0)->isScanCode);
     EXPECT_EQ(current(), field(1));
     EXPECT_TRUE(waitUntil([&] { return field(1)->hasFocus(); }));
 }
