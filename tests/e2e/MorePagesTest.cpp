@@ -126,7 +126,7 @@ TEST_F(MorePagesServed, ASubPageOpensAsAPopUpAndTheCommitSendsItsInputs) {
     QTest::qWait(PopUpView::fadeMilliseconds * 3);
     snapshot(QStringLiteral("e2e-subpage-popup.png"));
     inputOf(controller, 3)->setText(QStringLiteral("B-1"));
-    press(controller, 2); // the pop-up's Close
+    press(controller, 3); // the pop-up's Close, after the page's Back
     press(controller, 1); // Send
     ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }));
     const QJsonObject keys = lastRequest()["keys"].toObject();

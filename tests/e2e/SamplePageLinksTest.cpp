@@ -127,7 +127,8 @@ TEST(SamplePageLinks, TheButtonsOfASubPageEndAboveItsBottomEdge) {
             if (!sub || sub->dialog != 2)
                 continue;
             const QRect inside(1, 1, sub->width, sub->height * halfRowsPerRow);
-            for (const auto& button : buttonGroups(sub->allSubEntity.mid(1)).first())
+            const auto groups = buttonGroups(sub->allSubEntity.mid(1));
+            for (const auto& button : groups.first())
                 EXPECT_TRUE(inside.adjusted(0, 0, 0, -1).contains(placeOf(*button)))
                     << page.toStdString() << ": " << button->value.toStdString();
         }
