@@ -24,19 +24,14 @@ OnScreenKeyboard& OnScreenKeyboard::instance() {
 }
 
 void OnScreenKeyboard::attach(QWidget* window) {
-    if (window_)
-        window_->removeEventFilter(this);
     window_ = window;
     shownHeight_ = 0;
-    if (window_)
-        window_->installEventFilter(this);
     if (connected_)
         return;
     connected_ = true;
     qAddPostRoutine(&OnScreenKeyboard::releasePanel);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
     QInputMethod* method = QGuiApplication::inputMethod();
-    connect(method, &QInputMethod::visibleChanged, this, &OnScreenKeyboard::fitPanel);
     connect(method, &QInputMethod::visibleChanged, this, &OnScreenKeyboard::onPanelChanged);
     connect(method, &QInputMethod::keyboardRectangleChanged, this, &OnScreenKeyboard::onPanelChanged);
 }
@@ -65,24 +60,6 @@ OnScreenKeyboard::Posts OnScreenKeyboard::postsFor(int shownHeight, int reported
 void OnScreenKeyboard::requestShow() {
     keepPanelFromFocus();
     QGuiApplication::inputMethod()->show();
-    fitPanel();
-}
-
-// The input method lays its panel over the whole screen and draws the keyboard at the bottom of
-// it, as wide as it; laid over the window instead, the keyboard is the window's.
-void OnScreenKeyboard::fitPanel() {
-    QWindow* panel = panelWindow();
-    if (!panel || !window_)
-        return;
-    const QRect area(window_->mapToGlobal(QPoint(0, 0)), window_->size());
-    if (panel->geometry() != area)
-        panel->setGeometry(area);
-}
-
-bool OnScreenKeyboard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        fitPanel();
-    return QObject::eventFilter(watched, event);
 }
 
 void OnScreenKeyboard::requestHide() {
@@ -108,7 +85,6 @@ void OnScreenKeyboard::onPanelChanged() {
 
 void OnScreenKeyboard::report() {
     reportQueued_ = false;
-    fitPanel();
     const QInputMethod* method = QGuiApplication::inputMethod();
     panelRect_ = method->isVisible() ? method->keyboardRectangle().toRect() : QRect();
     const int reported = panelRect_.height();

@@ -11,8 +11,7 @@ class QWindow;
 // The on-screen keyboard service. It asks the input method for its panel while an editor of the
 // main window that takes a keyboard has the focus and lets it go when none has, and it posts the
 // four keyboard notifications from what the input method reports (its visibility and its
-// rectangle). The panel lies over the main window, so the keyboard shows at the window's bottom, as
-// wide as the window. With no input panel nothing is posted.
+// rectangle). The panel shows at the bottom of the screen. With no input panel nothing is posted.
 class OnScreenKeyboard : public QObject {
     Q_OBJECT
 public:
@@ -40,12 +39,8 @@ public:
     void requestShow();
     void requestHide();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     OnScreenKeyboard() = default;
-    void fitPanel();
     void onFocusChanged(QWidget* now);
     void onPanelChanged();
     void report();
