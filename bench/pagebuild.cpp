@@ -1,6 +1,7 @@
 #include "DecodedPage.h"
 #include "LoopbackPageServer.h"
 #include "PageStreamBuilder.h"
+#include "PeakMemory.h"
 #include "PhoneScreen.h"
 #include "WidgetBenchMain.h"
 #include "controls/Button.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <QHash>
 #include <QKeyEvent>
 
@@ -363,27 +363,13 @@ void BM_CommitToPainted(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitToPainted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The process's peak resident size since the last reset, from the system's own count.
-double peakSinceResetMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-void resetPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-// A page as large as the frame limits let an answer be (255 full frames), all of it one text.
-QByteArray longTextStream() {
+// A page as large as the frame limits let an answer be (255 full frames), all of it one text: a
+// wrapped one or a belt.
+QByteArray longTextStream(bool belt) {
     PageStreamBuilder builder = pageBuilder();
     TextEntity text;
+    if (belt)
+        text.name = QStringLiteral("DRAWBELT");
     text.point_y = 1;
     text.size = 1;
     const QString words = QStringLiteral("Lot 4711 pallet 12 ");
@@ -395,7 +381,7 @@ QByteArray longTextStream() {
 
 // The decode, build and first paint of that page. The target is a peak under 300 MB.
 void BM_LongTextPeak(benchmark::State& state) {
-    const QByteArray stream = longTextStream();
+    const QByteArray stream = longTextStream(state.range(0) != 0);
     ShownController shown;
     double peak = 0;
     for (auto _ : state) {
@@ -403,17 +389,17 @@ void BM_LongTextPeak(benchmark::State& state) {
         shown.controller.notice(smallPage());
         shown.controller.paintPage();
         BenchViewController::dropLeftovers();
-        resetPeak();
+        PeakMemory::reset();
         state.ResumeTiming();
         shown.controller.notice(decode(stream));
         shown.controller.paintPage();
-        peak = std::max(peak, peakSinceResetMegabytes());
+        peak = std::max(peak, PeakMemory::sinceResetMegabytes());
     }
     checkBuilt(state, shown.controller, 1);
     state.counters["page_MB"] = double(stream.size()) / (1 << 20);
     state.counters["peak_MB"] = peak;
 }
-BENCHMARK(BM_LongTextPeak)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LongTextPeak)->ArgName("belt")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void pageSizes(benchmark::internal::Benchmark* benchmark) {
     for (const int controls : {10, 100, 1000, 10000})

@@ -1,7 +1,10 @@
+#include "PeakMemory.h"
 #include "WidgetBenchMain.h"
+#include "controls/AlertPanel.h"
 #include "controls/Button.h"
 #include "pagelink/ButtonEntity.h"
 #include "script/JSButton.h"
+#include "core/ProcessMemory.h"
 #include "script/JSExecute.h"
 
 #include <QApplication>
@@ -52,8 +55,39 @@ void BM_ListenerCall(benchmark::State& state) {
             state.SkipWithError("the listener did not answer");
 }
 
+// A call that piles up texts until the memory bound interrupts it: the process's size before the
+// call, its peak during it and its size once the call has ended, in megabytes.
+void BM_MemoryBoundedCall(benchmark::State& state) {
+    JSExecute* holder = JSExecute::getInstence();
+    holder->loadJSFileConten(QStringLiteral("function pile() { var kept = []; "
+                                            "for (;;) kept.push('x'.repeat(1 << 20) + kept.length); }"),
+                             false);
+    const QString name = QStringLiteral("pile");
+    const double megabyte = 1 << 20;
+    double before = 0;
+    double peak = 0;
+    double after = 0;
+    for (auto _ : state) {
+        before = ProcessMemory::residentBytes() / megabyte;
+        PeakMemory::reset();
+        holder->executeJSMethod(name, {});
+        peak = PeakMemory::sinceResetMegabytes();
+        state.PauseTiming();
+        // The alert of the interrupted call.
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<AlertPanel*>(widget))
+                delete widget;
+        after = ProcessMemory::residentBytes() / megabyte;
+        state.ResumeTiming();
+    }
+    state.counters["before_MB"] = before;
+    state.counters["peak_MB"] = peak;
+    state.counters["after_MB"] = after;
+}
+
 } // namespace
 
+BENCHMARK(BM_MemoryBoundedCall)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadScript)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ListenerCall)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
