@@ -136,9 +136,9 @@ FrameAssembler::Answer FrameAssembler::assemble(aes_context& ctx, const QByteArr
             return {Outcome::DecryptFailed, {}};
     }
     if (flags & kCompressed) {
-        Tools::Inflation inflated = Tools::uncompressZippedData(payload, maxInflatedBytes);
+        Tools::Inflation inflated = Tools::uncompressZippedData(payload, inflateLimit_);
         if (inflated.status == Tools::Inflation::Status::TooLarge) {
-            qCWarning(lcPageLink) << "answer refused: it inflates past" << maxInflatedBytes << "bytes";
+            qCWarning(lcPageLink) << "answer refused: it inflates past" << inflateLimit_ << "bytes";
             return {Outcome::TooLarge, {}};
         }
         if (inflated.status != Tools::Inflation::Status::Inflated) {

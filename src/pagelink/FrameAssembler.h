@@ -29,6 +29,9 @@ public:
     // Far above any real page, far below what a few KB of deflate can claim to hold.
     static constexpr qsizetype maxInflatedBytes = qsizetype(64) << 20;
 
+    // A lower bound on inflated answers lets a fuzzer cross it with small inputs.
+    explicit FrameAssembler(qsizetype inflateLimit = maxInflatedBytes) : inflateLimit_(inflateLimit) {}
+
     // Empties the reception lists before a request is written.
     void clear();
     void append(const QByteArray& chunk);
@@ -63,4 +66,5 @@ private:
     int firstTotal_ = 0;
     int totalPackage_ = 0;
     std::optional<Outcome> refusal_;
+    qsizetype inflateLimit_;
 };

@@ -10,6 +10,9 @@
 namespace FrameReaderFuzzInput {
 
 inline constexpr qsizetype maxChunk = 256;
+// The fuzzed reader's bound on an inflated answer: a stream of about a kilobyte crosses it, where
+// the terminal's own bound takes some 64 KB, too slow an input to fuzz.
+inline constexpr qsizetype inflateLimit = qsizetype(1) << 20;
 
 inline QList<QByteArray> chunksOf(const QByteArray& input) {
     QList<QByteArray> chunks;

@@ -1,31 +1,27 @@
+#include "DecodedPage.h"
 #include "FrameReaderFuzzInput.h"
+#include "PageStreamBuilder.h"
+#include "PhoneScreen.h"
+#include "ProcessReset.h"
+#include "QuietViewController.h"
 #include "controls/AlertPanel.h"
-#include "core/Globe.h"
 #include "core/RWFile.h"
 #include "pagelink/TCPSocketClient.h"
-#include "pagerunner/ViewController.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <cstddef>
 #include <cstdint>
 
 // The whole road of an answer: chunks as the socket delivers them, frame assembly, decryption and
 // inflation, page decoding, and the page build or the error dialog on the offscreen platform.
+// One page controller serves every input; after each one the terminal is put back as it was
+// before the first, so that an input found here does the same when run alone.
 
 namespace {
-
-// A page controller that sends no start request: every page comes from the fuzz input.
-class QuietViewController : public ViewController {
-public:
-    void viewDidLoad() override {
-        Globe::getInstall()->viewController = QPointer<QObject>(this);
-        createContentView();
-        registerPageArrival();
-    }
-};
 
 QuietViewController* controller = nullptr;
 
@@ -33,14 +29,43 @@ QuietViewController* controller = nullptr;
 // ones on building and laying out more of the same controls.
 constexpr size_t maxInputBytes = 8192;
 
-void usePhoneScreen() {
+// The page every input replaces.
+const PageArray& startPage() {
+    static const PageArray page = [] {
+        PageStreamBuilder builder;
+        builder.header(XMLEntity());
+        TextEntity text;
+        text.value = QStringLiteral("start");
+        builder.add(text);
+        return decodedPage(builder.data(), builder.version());
+    }();
+    return page;
+}
+
+// The error dialogs and windows an input left are closed, every process-wide instance is
+// new, and the controller shows the start page on the phone screen with no server to reach.
+void startAgain() {
+    QList<QPointer<QWidget>> left;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != controller && window->isVisible())
+            left.append(window);
+    for (AlertPanel* alert : controller->findChildren<AlertPanel*>(Qt::FindDirectChildrenOnly))
+        left.append(alert);
+    for (const QPointer<QWidget>& widget : left)
+        delete widget.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ProcessReset::restartInstances();
+    usePhoneScreen();
     Globe* globe = Globe::getInstall();
-    globe->screenWidth = 375;
-    globe->screenHight = 667;
-    globe->bitmaps = QVariantList{18.75, 14.0625, 11.71875, 9.375};
-    globe->fontSizes = QVariantList{22.1, 19.1, 16.65, 14.7};
-    globe->clospan_heights = QVariantList{30, 25, 21, 18};
-    globe->act_Array = QVariantList{0, 0, 0, 0};
+    globe->viewController = QPointer<QObject>(controller);
+    globe->ip = QString();
+    controller->socketClient = TCPSocketClient::getInstall();
+    controller->socketClient->reception = FrameAssembler(FrameReaderFuzzInput::inflateLimit);
+    controller->notice(startPage());
+    // Whatever the page asks for fails at once.
+    globe->isCommit = true;
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -50,10 +75,15 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libQt6Gui\nleak:libharfbuzz\nleak:libfontconfig\nleak:libfreetype\n";
 }
 
+// Each input builds and drops a few megabytes of widgets; a freed block waits in a short quarantine
+// only, so that new blocks come from memory already in use instead of fresh pages.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QString documents = QDir::tempPath() + QStringLiteral("/tarvo_arrival_road_fuzz/Documents");
-    qputenv("TARVO_DOCUMENTS", documents.toUtf8());
+    ProcessReset::useRoot(QDir::tempPath() + QStringLiteral("/tarvo_arrival_road_fuzz"));
     // Broken answers are logged; at fuzzing speed the lines only slow it down.
     QLoggingCategory::setFilterRules(QStringLiteral("tarvo.*=false"));
     // Kept to the end of the process: destroyed at exit, it would outlive Qt's own globals.
@@ -64,26 +94,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     controller = new QuietViewController;
     controller->resize(375, 667);
     controller->loadViewIfNeeded();
+    startAgain();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > maxInputBytes)
         return -1;
-    Globe* globe = Globe::getInstall();
-    // No server to reach: whatever the page asks for fails at once.
-    globe->ip = QString();
-    globe->isCommit = true;
     TCPSocketClient* client = TCPSocketClient::getInstall();
-    client->reception.clear();
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (const QByteArray& chunk : FrameReaderFuzzInput::chunksOf(input))
         client->readData1(chunk);
     QCoreApplication::processEvents();
-    // Each refused answer leaves its error dialog; they would pile up.
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* dialog = qobject_cast<AlertPanel*>(widget))
-            dialog->deleteLater();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    startAgain();
     return 0;
 }

@@ -41,8 +41,8 @@ QByteArray page(int texts, int gridSide) {
 
 // Writes answers of the whole road: pages plain, compressed and encrypted, and the answers no
 // real server sends: too many entities, the largest grid, distinct frames under one number,
-// another key and a short encrypted frame. Each is small, as the target takes only small inputs;
-// a stream inflating past the limit is the frame reader's and the decoder's to fuzz.
+// another key, a short encrypted frame and a stream inflating past the fuzzed bound. Each is small,
+// as the target takes only small inputs.
 int main(int argc, char* argv[]) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -61,6 +61,7 @@ int main(int argc, char* argv[]) {
         buildFrame({2, 1, 0, "first"}) + buildFrame({2, 1, 0, "other"}) + buildFrame({2, 2, 0, "last"}),
         buildAnswer(aesEcbZeroFill(small, QByteArrayLiteral("ZYXWVUTSRQPONMLKJIHGFEDCBA543210")), 0x01),
         buildAnswer(QByteArray(15, 'x'), 0x01),
+        buildAnswer(zlibCompress(QByteArray(FrameReaderFuzzInput::inflateLimit + 1, '\0')), 0x08),
     };
     const QDir corpus(QString::fromLocal8Bit(argv[1]));
     int written = 0;

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The reader is under test, not what the page and error handling do with its outcome (that
     // needs a running application with windows).
     TCPSocketClient* client = TCPSocketClient::getInstall();
+    client->reception = FrameAssembler(FrameReaderFuzzInput::inflateLimit);
     client->hooks.readComplete = [] {};
     client->hooks.readFailed = [](FrameAssembler::Outcome) {};
     return 0;

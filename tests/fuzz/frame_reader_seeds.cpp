@@ -9,7 +9,7 @@
 #include <cstdio>
 
 // Writes answers that the reader assembles: plain, repeated frames, compressed, encrypted and
-// compressed, one frame short and a stream inflating past the limit, each in small and in large
+// compressed, one frame short and a stream inflating past the fuzzed bound, each in small and in large
 // chunks.
 int main(int argc, char* argv[]) {
     if (argc != 2) {
@@ -30,7 +30,7 @@ int main(int argc, char* argv[]) {
         buildAnswer(zlibCompress(page), 0x08, 30),
         buildAnswer(aesEcbZeroFill(zlibCompress(page), key), 0x09, 30),
         buildFrame({3, 1, 0, "a"}) + buildFrame({3, 3, 0, "c"}),
-        buildAnswer(zlibCompress(QByteArray(65 << 20, '\0')), 0x08),
+        buildAnswer(zlibCompress(QByteArray(FrameReaderFuzzInput::inflateLimit + 1, '\0')), 0x08),
     };
     const QDir corpus(QString::fromLocal8Bit(argv[1]));
     int written = 0;
