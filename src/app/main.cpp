@@ -110,6 +110,6 @@ int main(int argc, char* argv[]) {
             delegate.applicationHandleOpenURL(&app, *url);
         delegate.bringWindowToFront();
     });
-    delegate.application(&app, QApplication::arguments());
+    delegate.application(&app, options);
     return QApplication::exec();
 }

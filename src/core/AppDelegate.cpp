@@ -12,6 +12,7 @@
 #include "core/OldFileDeletion.h"
 #include "core/RWFile.h"
 #include "core/ScreenLayout.h"
+#include "core/TerminalCommandLine.h"
 #include "core/Tools.h"
 #include "core/UserActivity.h"
 #include "devices/StartupDevices.h"
@@ -91,7 +92,7 @@ AppDelegate* AppDelegate::instance() {
     return sharedDelegate;
 }
 
-bool AppDelegate::application(QApplication* application, const QStringList& launchOptions) {
+bool AppDelegate::application(QApplication* application, const TerminalOptions& launchOptions) {
     prepareLaunch(launchOptions);
     buildWindow();
     readTerminalState();
@@ -102,10 +103,10 @@ bool AppDelegate::application(QApplication* application, const QStringList& laun
     return true;
 }
 
-void AppDelegate::prepareLaunch(const QStringList& launchOptions) {
+void AppDelegate::prepareLaunch(const TerminalOptions& launchOptions) {
     FileWriter::keepNewFilesPrivate();
     Globe* globe = Globe::getInstall();
-    chooseWindowSize(launchOptions);
+    chooseWindowSize(launchOptions.windowSize);
     globe->UIDirection = directionOf(orientationOf(windowSize_));
     // Read before seeding: on a first start there is no rule yet.
     const QString rule = configText("Delete_File");
@@ -116,8 +117,8 @@ void AppDelegate::prepareLaunch(const QStringList& launchOptions) {
     // start the reporter finds its identifier and a launch URL's values are kept.
     RWFile::getInstance()->copyFile();
     CrashReporter::start(configText("crash_reporter_id"));
-    if (const auto url = LaunchParams::launchUrl(launchOptions))
-        setParamsFromUrlScheme(*url);
+    if (launchOptions.launchUrl)
+        setParamsFromUrlScheme(*launchOptions.launchUrl);
     FatalErrorHandler::install();
 }
 
@@ -309,9 +310,8 @@ void AppDelegate::createWindow() {
 }
 
 // The window is the screen: the available area of the screen it opens on (all of it where no window
-// manager takes a part), unless the launch options ask for a size.
-void AppDelegate::chooseWindowSize(const QStringList& launchOptions) {
-    const std::optional<QSize> asked = ScreenLayout::windowSizeArgument(launchOptions);
+// manager takes a part), unless the command line asks for a size.
+void AppDelegate::chooseWindowSize(const std::optional<QSize>& asked) {
     windowSizeAsked_ = asked.has_value();
     if (asked) {
         windowSize_ = *asked;

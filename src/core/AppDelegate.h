@@ -10,6 +10,7 @@
 
 class BaseNavigationController;
 class QApplication;
+struct TerminalOptions;
 class QMainWindow;
 class QWidget;
 
@@ -35,9 +36,9 @@ public:
     // The application's delegate; nothing before one is made.
     static AppDelegate* instance();
 
-    // The launch: every start-up step in order; the launch options are the program arguments, of
-    // which the first in the URL scheme is the opening URL. Answers true.
-    bool application(QApplication* application, const QStringList& launchOptions);
+    // The launch: every start-up step in order, with the opening URL and the window size of the
+    // command line. Answers true.
+    bool application(QApplication* application, const TerminalOptions& launchOptions);
     // A URL opened while the terminal runs: its server parameters are applied. False without one.
     // Named apart from the launch, whose options are often given in braces.
     bool applicationHandleOpenURL(QApplication* application, const QString& url);
@@ -79,8 +80,8 @@ private:
     // Links the configured reader when it is among the paired ones, else forgets it.
     static void linkPairedReader(const QString& serial, QStringList paired);
     // The launch in three runs of steps: before the window, the window, the terminal's state.
-    void prepareLaunch(const QStringList& launchOptions);
-    void chooseWindowSize(const QStringList& launchOptions);
+    void prepareLaunch(const TerminalOptions& launchOptions);
+    void chooseWindowSize(const std::optional<QSize>& asked);
     void showWindow();
     void buildWindow();
     static void readTerminalState();

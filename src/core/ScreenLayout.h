@@ -1,10 +1,7 @@
 #pragma once
 
 #include <QSize>
-#include <QStringList>
 #include <QVariantList>
-
-#include <optional>
 
 // The screen the terminal has is its window: the screen's available area at start, or the size an
 // option asks for. The device kind follows from its size, and the cell widths of the layout tables,
@@ -17,9 +14,6 @@ public:
     static constexpr int phoneWidth = 375;
     static constexpr int tabletWidth = 768;
 
-    // The size given with "--window-size WxH" (or "--window-size=WxH"); nothing when the option is
-    // absent or its value is not two positive numbers.
-    static std::optional<QSize> windowSizeArgument(const QStringList& arguments);
     // A tablet-sized screen: its shorter side at least 600 points.
     static bool isTablet(const QSize& screen);
     // The cell widths of a layout table for a screen of this width.

@@ -3,6 +3,7 @@
 #include "core/LaunchParams.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace {
 
@@ -42,6 +43,18 @@ QList<QCommandLineOption> qtOptions() {
     for (QCommandLineOption& option : options)
         option.setFlags(QCommandLineOption::HiddenFromHelp);
     return options;
+}
+
+// "WxH" of two positive numbers.
+std::optional<QSize> sizeOf(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+    if (size.width() <= 0 || size.height() <= 0)
+        return std::nullopt;
+    return size;
 }
 
 std::optional<QString> valueOf(const QCommandLineParser& parser, const QString& name) {
@@ -94,6 +107,14 @@ std::optional<TerminalOptions> TerminalCommandLine::read() {
     options.cameraPictures = valueOf(parser_, cameraPictures);
     options.nmeaLog = valueOf(parser_, nmeaLog);
     options.onScreenKeyboard = !parser_.isSet(noOnScreenKeyboard);
+    if (parser_.isSet(windowSize)) {
+        options.windowSize = sizeOf(parser_.value(windowSize));
+        if (!options.windowSize) {
+            error_ = QStringLiteral("'%1' is not a window size WxH, such as 375x667.")
+                         .arg(parser_.value(windowSize));
+            return std::nullopt;
+        }
+    }
     return options;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,8 @@ struct TerminalOptions {
     std::optional<QString> cameraPictures;
     std::optional<QString> nmeaLog;
     bool onScreenKeyboard = true;
+    // The window's size; nothing to fill the screen.
+    std::optional<QSize> windowSize;
 };
 
 // The program's command line, read the Qt way before the window system is reached, so that the

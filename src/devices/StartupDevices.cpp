@@ -1,5 +1,6 @@
 #include "devices/StartupDevices.h"
 
+#include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
 #include "devices/BlueToothService.h"
@@ -29,12 +30,27 @@ QStringList tecBluetoothList() {
     return paired;
 }
 
+namespace {
+
+// The page's input usually takes the focus before the linked reader is claimed; it then reads for
+// that input at once, not only once the focus moves.
+void startReadingForFocusedInput() {
+    const Globe* globe = Globe::getInstall();
+    QObject* controller = globe->viewController.get().data();
+    if (controller && globe->currentInput.get())
+        QMetaObject::invokeMethod(controller, "UF2200StartScan");
+}
+
+} // namespace
+
 void connectTecReader(const QString& serialNumber) {
     UFXXXXBlueToothService* service = UFXXXXBlueToothService::getInstance();
     runOffMain(
         service, [service, serialNumber] { return service->connectionDeviceOpen(serialNumber); },
         [serialNumber](int result) {
             qCInfo(lcDevices) << "TEC reader" << serialNumber << "reconnected:" << result;
+            if (result == 0)
+                startReadingForFocusedInput();
         });
 }
 

@@ -629,8 +629,9 @@ private:
 
     // The TEC UF readers (src/input/ViewControllerTecScan.cpp, ViewControllerTecSettings.cpp).
 public:
-    // Starts or keeps the reading the focused input wants.
-    void UF2200StartScan();
+    // Starts or keeps the reading the focused input wants; also called by name once a reader
+    // linked at start is claimed.
+    Q_INVOKABLE void UF2200StartScan();
     // The page goes out of sight: a running reading stops, whatever has the focus.
     void UF2200StopOnLeaving();
     // The tag IDs reported in this reading; present only while the same-tag filter is on.

@@ -8,6 +8,7 @@
 
 #include "ClosedPort.h"
 #include "FileFixtures.h"
+#include "PhoneScreen.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -43,7 +44,7 @@ void makeOldFile(const QString& relativePath) {
 void launchWithoutServer(AppDelegate& delegate, const ClosedPort& server) {
     RWFile::getInstance()->copyFile();
     RWFile::getInstance()->writePropertiesToFile("TarvoServer_port", QString::number(server.port()));
-    ASSERT_TRUE(delegate.application(qApp, {"Tarvo", "--window-size", "375x667"}));
+    ASSERT_TRUE(delegate.application(qApp, phoneWindowOptions()));
 }
 
 void turnWindow(AppDelegate& delegate, QSize size) {
@@ -56,8 +57,8 @@ void turnWindow(AppDelegate& delegate, QSize size) {
 TEST(AppDelegate, AFirstStartSeedsTheConfigurationAndReadsItIntoGlobe) {
     const ClosedPort server;
     AppDelegate delegate;
-    ASSERT_TRUE(delegate.application(
-        qApp, {"Tarvo", "--window-size", "375x667", QStringLiteral("tarvo://PORT=%1").arg(server.port())}));
+    ASSERT_TRUE(
+        delegate.application(qApp, phoneWindowOptions(QStringLiteral("tarvo://PORT=%1").arg(server.port()))));
     Globe* globe = Globe::getInstall();
 
     EXPECT_EQ(globe->ip.get(), "127.0.0.1");
@@ -91,7 +92,7 @@ TEST(AppDelegate, TheDeletionRuleOfAnExistingConfigurationRunsAtLaunch) {
     writeFileBytes(documentsFile("Download/new.jpg"), "x");
 
     AppDelegate delegate;
-    delegate.application(qApp, {"Tarvo", "--window-size", "375x667"});
+    delegate.application(qApp, phoneWindowOptions());
 
     EXPECT_FALSE(QFile::exists(documentsFile("Download/old.jpg")));
     EXPECT_TRUE(QFile::exists(documentsFile("Download/old.txt")));
@@ -132,8 +133,8 @@ TEST(AppDelegate, ALaunchKeepsItsFilesToTheOwnerAndClearsStaleTemporaries) {
 
     const ClosedPort server;
     AppDelegate delegate;
-    ASSERT_TRUE(delegate.application(
-        qApp, {"Tarvo", "--window-size", "375x667", QStringLiteral("tarvo://PORT=%1").arg(server.port())}));
+    ASSERT_TRUE(
+        delegate.application(qApp, phoneWindowOptions(QStringLiteral("tarvo://PORT=%1").arg(server.port()))));
 
     for (const char* name : stale)
         EXPECT_FALSE(QFile::exists(documentsFile(name))) << name;
@@ -174,7 +175,7 @@ TEST(AppDelegate, AResizedWindowIsAResizedScreenUnderAnyScreen) {
 // and the layout tables' cell widths follow from it.
 TEST(AppDelegate, TheWindowTakesTheScreen) {
     AppDelegate delegate;
-    ASSERT_TRUE(delegate.application(qApp, {"Tarvo"}));
+    ASSERT_TRUE(delegate.application(qApp, TerminalOptions{}));
     const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
     Globe* globe = Globe::getInstall();
     EXPECT_EQ(delegate.window()->size(), available);

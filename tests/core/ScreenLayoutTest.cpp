@@ -10,25 +10,6 @@ void expectCells(const QVariantList& cells, const QList<double>& expected) {
         EXPECT_NEAR(cells[i].toDouble(), expected[i], 1e-9) << i;
 }
 
-TEST(ScreenLayout, TheWindowSizeOption) {
-    const struct {
-        QStringList arguments;
-        std::optional<QSize> size;
-    } cases[] = {
-        {{"Tarvo", "--window-size", "375x667"}, QSize(375, 667)},
-        {{"Tarvo", "tarvo://IP=1.2.3.4", "--window-size=1280x800"}, QSize(1280, 800)},
-        {{"Tarvo"}, std::nullopt},
-        {{"Tarvo", "--window-size"}, std::nullopt},
-        {{"Tarvo", "--window-size", "375"}, std::nullopt},
-        {{"Tarvo", "--window-size", "0x667"}, std::nullopt},
-        {{"Tarvo", "--window-size", "-375x667"}, std::nullopt},
-        {{"Tarvo", "--window-size", "375x667x24"}, std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ScreenLayout::windowSizeArgument(c.arguments), c.size)
-            << c.arguments.join(' ').toStdString();
-}
-
 TEST(ScreenLayout, ATabletHasAShorterSideOfAtLeast600) {
     EXPECT_FALSE(ScreenLayout::isTablet({375, 667}));
     EXPECT_FALSE(ScreenLayout::isTablet({667, 375}));

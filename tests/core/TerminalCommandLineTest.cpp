@@ -65,6 +65,22 @@ TEST(TerminalCommandLine, QtOptionsPassThrough) {
     ASSERT_TRUE(commandLine.options());
 }
 
+TEST(TerminalCommandLine, TheWindowSizeIsWidthByHeight) {
+    const struct {
+        QStringList arguments;
+        std::optional<QSize> size;
+    } cases[] = {
+        {{"Tarvo", "--window-size", "375x667"}, QSize(375, 667)},
+        {{"Tarvo", "tarvo://IP=1.2.3.4", "--window-size=1280x800"}, QSize(1280, 800)},
+        {{"Tarvo"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const TerminalCommandLine commandLine(c.arguments);
+        ASSERT_TRUE(commandLine.options()) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(commandLine.options()->windowSize, c.size) << c.arguments.join(' ').toStdString();
+    }
+}
+
 TEST(TerminalCommandLine, WrongArgumentsAreAClearErrorWithStatusTwo) {
     const struct {
         QStringList arguments;
@@ -74,6 +90,11 @@ TEST(TerminalCommandLine, WrongArgumentsAreAClearErrorWithStatusTwo) {
         {{"Tarvo", "--camera-pictures"}, "Missing value after '--camera-pictures'"},
         {{"Tarvo", "http://example.com"}, "'http://example.com' is not a tarvo:// link"},
         {{"Tarvo", "tarvo://IP=1.2.3.4", "tarvo://PORT=1"}, "at most one link"},
+        {{"Tarvo", "--window-size"}, "Missing value after '--window-size'"},
+        {{"Tarvo", "--window-size", "375"}, "'375' is not a window size WxH"},
+        {{"Tarvo", "--window-size", "0x667"}, "'0x667' is not a window size WxH"},
+        {{"Tarvo", "--window-size", "-375x667"}, "'-375x667' is not a window size WxH"},
+        {{"Tarvo", "--window-size", "375x667x24"}, "'375x667x24' is not a window size WxH"},
     };
     for (const auto& c : cases) {
         const TerminalCommandLine commandLine(c.arguments);

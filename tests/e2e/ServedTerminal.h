@@ -2,6 +2,7 @@
 
 #include "PageServerProcess.h"
 #include "PageStreamBuilder.h"
+#include "PhoneScreen.h"
 
 #include "controls/BaseNavigationController.h"
 #include "core/AppDelegate.h"
@@ -84,7 +85,7 @@ protected:
         config->writePropertiesToFile(QStringLiteral("TarvoServer_ip"), QStringLiteral("127.0.0.1"));
         config->writePropertiesToFile(QStringLiteral("TarvoServer_port"), QString::number(server.port()));
         config->writePropertiesToFile(QStringLiteral("isSIFirstRun"), QStringLiteral("0"));
-        delegate.application(qApp, {QStringLiteral("--window-size"), QStringLiteral("375x667")});
+        delegate.application(qApp, phoneWindowOptions());
         controller = qobject_cast<ViewController*>(delegate.navi()->widget(0));
         ASSERT_TRUE(controller);
     }

@@ -69,7 +69,7 @@ protected:
         defaults.setValue("BluetoothName", "");
         defaults.setValue("BluetoothSerialNumber", serial);
         ASSERT_EQ(console.execute(QStringLiteral("tec ble ") + reader), "ok");
-        write(QStringLiteral("index"), firstPage());
+        write(QStringLiteral("index"), startPage());
         write(QStringLiteral("reader"), readerPage());
         write(QStringLiteral("finder"), finderPage());
         startTerminal();
@@ -77,6 +77,8 @@ protected:
         ASSERT_TRUE(
             waitUntil([] { return UFXXXXBlueToothService::getInstance()->OpenType() == "UF-3000"; }, 5000));
     }
+
+    virtual QByteArray startPage() const { return firstPage(); }
 
     static SimulatedTecSuite* library() { return SimulatedTecSuite::getInstance(); }
 
@@ -122,6 +124,20 @@ TEST_F(TecReader, TheLinkedReaderReconnectsReadsABarcodeAndFindsATag) {
     finder->backBtn->click();
     EXPECT_EQ(delegate.navi()->topViewController(), controller);
     EXPECT_EQ(library()->callNames().last(), "search.stop") << "leaving the finder stops its search";
+}
+
+// The start page's input takes the focus before the linked reader is claimed, about a second after
+// start; the reader reads for that input once claimed, without the focus moving.
+class TecReaderAtStart : public TecReader {
+protected:
+    QByteArray startPage() const override { return readerPage(); }
+};
+
+TEST_F(TecReaderAtStart, TheFocusedInputReadsOnceTheReaderIsClaimed) {
+    ASSERT_TRUE(waitUntil([this] { return controller->UF2200Sanning == 2; }));
+    ASSERT_EQ(console.execute(QStringLiteral("tec barcode B 4901234567894")), "ok");
+    ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 2; }, 5000));
+    EXPECT_EQ(server.requests().last()["keys"].toObject()["item"].toString(), "4901234567894");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ClosedPort.h"
+#include "PhoneScreen.h"
 
 #include "controls/BaseNavigationController.h"
 #include "controls/ControlBlock.h"
@@ -82,7 +83,7 @@ protected:
         RWFile::getInstance()->copyFile();
         RWFile::getInstance()->writePropertiesToFile(QStringLiteral("TarvoServer_port"),
                                                      QString::number(server.port()));
-        ASSERT_TRUE(delegate.application(qApp, {"Tarvo", "--window-size", "375x667"}));
+        ASSERT_TRUE(delegate.application(qApp, phoneWindowOptions()));
         controller = qobject_cast<ViewController*>(delegate.navi()->widget(0));
         ASSERT_TRUE(controller);
     }

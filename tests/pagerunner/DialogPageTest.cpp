@@ -144,8 +144,7 @@ TEST_F(DialogPage, AnOtherPageClosesTheDialogAndCarriesTheConnectionStateBack) {
     EXPECT_FALSE(globe()->isCacheRequest);
 }
 
-// Still fails: something paints the area beside the box opaque.
-TEST_F(DialogPage, DISABLED_ASecondDialogPageWithAnInputLeavesThePageBehindInSight) {
+TEST_F(DialogPage, ASecondDialogPageWithAnInputLeavesThePageBehindInSight) {
     DialogViewController* dialog = openDialog();
     ASSERT_TRUE(dialog);
     arrive({dialogHeader(10, 6), text(QStringLiteral("Done?")), input(QStringLiteral("checked"))});
@@ -153,7 +152,8 @@ TEST_F(DialogPage, DISABLED_ASecondDialogPageWithAnInputLeavesThePageBehindInSig
     dialog->changeScrolView();
     QImage shown(controller->size(), QImage::Format_ARGB32);
     shown.fill(Qt::transparent);
-    dialog->render(&shown);
+    // Painted as the window paints a child: its background only when the child fills it itself.
+    dialog->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
     const QPoint outsideTheBox = dialog->contentView()->geometry().topLeft() - QPoint(5, 5);
     EXPECT_FALSE(dialog->autoFillBackground());
     EXPECT_EQ(shown.pixelColor(outsideTheBox).alpha(), 0) << "the dialog paints nothing beside its box";
