@@ -399,7 +399,7 @@ void BM_LongTextPeak(benchmark::State& state) {
     state.counters["page_MB"] = double(stream.size()) / (1 << 20);
     state.counters["peak_MB"] = peak;
 }
-BENCHMARK(BM_LongTextPeak)->ArgName("belt")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LongTextPeak)->ArgName("belt")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void pageSizes(benchmark::internal::Benchmark* benchmark) {
     for (const int controls : {10, 100, 1000, 10000})

@@ -2,9 +2,9 @@
 #include "WidgetBenchMain.h"
 #include "controls/AlertPanel.h"
 #include "controls/Button.h"
+#include "core/ProcessMemory.h"
 #include "pagelink/ButtonEntity.h"
 #include "script/JSButton.h"
-#include "core/ProcessMemory.h"
 #include "script/JSExecute.h"
 
 #include <QApplication>
@@ -87,7 +87,7 @@ void BM_MemoryBoundedCall(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_MemoryBoundedCall)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MemoryBoundedCall)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadScript)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ListenerCall)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

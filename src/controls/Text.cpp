@@ -7,11 +7,11 @@
 #include "core/Tools.h"
 #include "pagelink/TextEntity.h"
 
-#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -183,12 +183,23 @@ void Text::drawLines(QPainter& painter, const QRect& exposed) {
 
 // A belt's text stays on one line; over a picture it is centred on the screen's width.
 void Text::drawBeltText(QPainter& painter) {
-    const qreal textWidth = QFontMetricsF(font()).horizontalAdvance(textEntity->value);
     const qreal screenWidth = Globe::getInstall()->screenWidth;
-    if (isBgImg_ && textWidth <= screenWidth) {
-        const QRectF band((screenWidth - textWidth) / 2, 0, width(), height());
-        painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, textEntity->value);
-        return;
+    if (isBgImg_) {
+        const SingleLine& value = singleLineOf(textEntity->value, screenWidth);
+        if (value.advance() <= screenWidth) {
+            value.draw(painter, QRectF((screenWidth - value.advance()) / 2, 0, width(), height()));
+            return;
+        }
     }
-    painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    singleLineOf(text(), width()).draw(painter, QRectF(rect()));
+}
+
+const SingleLine& Text::singleLineOf(const QString& text, qreal width) const {
+    for (SingleLine& line : singleLines_)
+        if (line.isFor(text, width))
+            return line;
+    // The entity's value and the shown text: two at most, and mostly one and the same.
+    std::swap(singleLines_[0], singleLines_[1]);
+    singleLines_[0] = SingleLine(text, font(), width);
+    return singleLines_[0];
 }

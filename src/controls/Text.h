@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/SingleLine.h"
 #include "controls/TextLines.h"
 
 #include <QLabel>
@@ -56,6 +57,8 @@ private:
     void drawLines(QPainter& painter, const QRect& exposed);
     // The shown text's lines at the width, kept while the text and width stay.
     const TextLines& linesAt(qreal width) const;
+    // A belt's text at the width, kept while the text and width stay.
+    const SingleLine& singleLineOf(const QString& text, qreal width) const;
 
     float scale_ = 1;
     float fontPoints_ = 0;
@@ -66,4 +69,5 @@ private:
     QColor textColor_ = Qt::white;
     QBrush background_ = Qt::transparent;
     mutable TextLines lines_;
+    mutable SingleLine singleLines_[2];
 };

@@ -107,6 +107,33 @@ TEST_F(TextControl, LinesDrawnOneByOneLookAsTheWholeTextDrawn) {
     }
 }
 
+// A long belt is drawn from its first pieces only, and looks as the painter draws all of it: at the
+// height of the whole line, even where a taller script comes only at its end.
+TEST_F(TextControl, ABeltDrawnFromItsFirstPiecesLooksAsTheWholeLineDrawn) {
+    const QString latin = QStringLiteral("Lot 4711 pallet 12 ").repeated(1000);
+    const QString cases[] = {QStringLiteral("Belt"), mixedText(30000),
+                             latin + QStringLiteral("出荷 パレット")};
+    for (const QString& value : cases) {
+        SCOPED_TRACE(value.size());
+        auto entity = text(1, 1, 0, 0, value);
+        entity->name = QStringLiteral("DRAWBELT");
+        entity->bgColor = QStringLiteral("#FFFFFF");
+        entity->fgColor = QStringLiteral("#000000");
+        Text control(entity, &window);
+        const QImage drawn = control.grab().toImage();
+
+        QPixmap whole(control.size());
+        whole.fill(Qt::white);
+        QPainter painter(&whole);
+        painter.setPen(Qt::black);
+        painter.setFont(control.font());
+        painter.drawText(QRectF(control.rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         value);
+        painter.end();
+        EXPECT_EQ(drawn, whole.toImage().convertToFormat(drawn.format()));
+    }
+}
+
 TEST_F(TextControl, FontFollowsTheSizeScaleOnly) {
     auto entity = text(1, 1, 4, 1, QStringLiteral("Size"));
     entity->size = 2;
