@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
@@ -34,6 +36,9 @@ QList<ReadmeBlock> readmeBlocks() {
 // what the README promises: the reader's text lands in the sample page's "Your name" input.
 class ReadmeWalkthrough : public DisplayTerminal {
 protected:
+    // The window takes the screen, so a phone's screen gives the phone layout the places below assume.
+    QSize screenSize() const override { return {375, 667}; }
+
     // The shell block holding this text, and the ini block before it when there is one.
     void find(const QString& holding) {
         const QList<ReadmeBlock> blocks = readmeBlocks();
@@ -51,19 +56,36 @@ protected:
 
     void withoutUserDefaults() { userDefaults.clear(); }
 
-    // Runs the start line and types the rest once the sample page shows; answers the console's log.
+    // Runs the start line, from the source folder as the README's lines are, and types the rest once
+    // the sample page shows and the readers have settled (a linked reader is claimed within seconds).
     void run() {
+        start();
+        QThread::msleep(3000);
+        type(walkthrough.mid(startLine + 1));
+    }
+
+    // Runs the lines up to the one that starts the terminal and waits for the sample page.
+    void start() {
         ASSERT_FALSE(walkthrough.isEmpty());
         writeUserDefaults();
         startServer();
-        const qsizetype start =
-            walkthrough.indexOf(QRegularExpression(QStringLiteral(".*bash scripts/run.*")));
-        ASSERT_GE(start, 0) << walkthrough.join('\n').toStdString();
-        QStringList shell = walkthrough.mid(0, start + 1);
+        startLine = walkthrough.indexOf(QRegularExpression(QStringLiteral(".*bash scripts/run.*")));
+        ASSERT_GE(startLine, 0) << walkthrough.join('\n').toStdString();
+        // The README's lines build and run tools in build/release and write to /tmp; here the test's
+        // own build has built them, and the test's folder takes the files.
+        QStringList shell;
+        for (QString line : walkthrough.mid(0, startLine + 1)) {
+            if (line.startsWith(QStringLiteral("cmake --build")))
+                continue;
+            line.replace(QStringLiteral("build/release/"), QStringLiteral(TARVO_BUILD_DIR "/"));
+            line.replace(QStringLiteral("/tmp/"), scratch.path() + QLatin1Char('/'));
+            shell.append(line);
+        }
         shell.last().replace(
             QStringLiteral("bash scripts/run"),
             QStringLiteral("\"$TARVO\" 'tarvo://IP=127.0.0.1&PORT=%1' --no-on-screen-keyboard")
                 .arg(server.port()));
+        shell.prepend(QStringLiteral("cd '%1'").arg(QFileInfo(QStringLiteral(TARVO_README)).path()));
         ASSERT_TRUE(terminal.startShell(x.display(), shell.join(QLatin1Char('\n')),
                                         artifact(testName() + QStringLiteral(".log"))));
         ASSERT_TRUE(waitUntil([&] { return terminal.pid() > 0; }, 20000)) << terminal.log().toStdString();
@@ -71,13 +93,31 @@ protected:
         const QImage form = waitForColour(QColor(SamplePages::okColour), {}, 2000);
         ASSERT_FALSE(form.isNull()) << terminal.log().toStdString();
         bodyTop = PagePicture::areaOf(form, QColor(SamplePages::headerColour)).bottom() + 1;
-        // A person types after the readers have settled (a linked reader is claimed within seconds).
-        QThread::msleep(3000);
-        for (const QString& line : walkthrough.mid(start + 1)) {
-            terminal.write(line.toUtf8() + '\n');
+    }
+
+    // Console lines, typed half a second apart.
+    void type(const QStringList& lines) {
+        for (const QString& line : lines) {
+            ASSERT_TRUE(terminal.write(line.toUtf8() + '\n'));
             QThread::msleep(500);
         }
         window->saveScreenshot(testName() + QStringLiteral(".png"));
+    }
+
+    // The terminal's first config.plist: the seed with these values in place of the seed's.
+    void seedConfig(const QList<std::pair<QString, QString>>& values) {
+        QFile seed(QStringLiteral(TARVO_SEED_CONFIG));
+        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+        QString config = QString::fromUtf8(seed.readAll());
+        for (const auto& [key, value] : values) {
+            const QRegularExpression entry(QStringLiteral("<key>%1</key><string>[^<]*</string>").arg(key));
+            ASSERT_TRUE(config.contains(entry)) << key.toStdString();
+            config.replace(entry, QStringLiteral("<key>%1</key><string>%2</string>").arg(key, value));
+        }
+        ASSERT_TRUE(QDir().mkpath(terminal.documents()));
+        QFile file(terminal.documents() + QStringLiteral("/config.plist"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(config.toUtf8());
     }
 
     // Every console line answered "ok".
@@ -89,18 +129,19 @@ protected:
             << terminal.log().toStdString();
     }
 
+    // The values the sample form sends when OK is pressed; none when it sends nothing.
+    QJsonObject sentKeys() {
+        window->click(areaOf(SamplePages::okButton, 2).center());
+        if (!waitUntil([&] { return !requestsFor(QStringLiteral("next")).isEmpty(); }))
+            return {};
+        return requestsFor(QStringLiteral("next")).first()[QStringLiteral("keys")].toObject();
+    }
+
     // The name the sample form sends, after a quantity is typed and OK pressed.
     QString sentName() {
         window->click(areaOf(SamplePages::quantityInput).center());
-        window->key(QStringLiteral("ctrl+a"));
         window->type(QStringLiteral("3"));
-        window->click(areaOf(SamplePages::okButton, 2).center());
-        if (!waitUntil([&] { return !requestsFor(QStringLiteral("next")).isEmpty(); }))
-            return QStringLiteral("(no request)");
-        return requestsFor(QStringLiteral("next"))
-            .first()[QStringLiteral("keys")]
-            .toObject()[QStringLiteral("name")]
-            .toString();
+        return sentKeys()[QStringLiteral("name")].toString();
     }
 
     static QString testName() {
@@ -108,15 +149,22 @@ protected:
         return QStringLiteral("%1.%2").arg(info->test_suite_name(), info->name());
     }
 
-    QStringList walkthrough;
-    QStringList userDefaults;
-
-private:
+    // The window area of a sample page's control, below the page's header.
     QRect areaOf(SamplePages::Place place, int rows = 1) const {
         return PagePicture::gridArea(place.column, place.row, place.width, rows)
             .translated(0, bodyTop - int(PagePicture::pageTop));
     }
 
+    // "Search" of the "Locate Tag" screen, whose layout is fixed, and the colour of its buttons.
+    static constexpr QPoint locateSearchButton{187, 225};
+    const QColor locateButtonColour{0x9f, 0xbf, 0xbe};
+
+    QStringList walkthrough;
+    qsizetype startLine = 0;
+    QTemporaryDir scratch;
+    QStringList userDefaults;
+
+private:
     void writeUserDefaults() {
         if (userDefaults.isEmpty())
             return;
@@ -129,19 +177,35 @@ private:
     int bodyTop = 0;
 };
 
-// Fails on main since the window fills the screen: the scan sends no request.
-TEST_F(ReadmeWalkthrough, DISABLED_Sp1SledScan) {
+// The sled walkthrough, then on the same terminal the tag search that "More pages" opens: each tag
+// read while "Search" runs is shown with its signal.
+TEST_F(ReadmeWalkthrough, Sp1SledScanAndTagSearch) {
     find(QStringLiteral("sp1 barcode K LOT-42"));
     withoutUserDefaults();
     run();
     expectEveryLineTaken(2);
     EXPECT_EQ(sentName(), QStringLiteral("LOT-42"));
+
+    ASSERT_FALSE(waitForColour(QColor(SamplePages::doneHeaderColour), {}, 2000).isNull());
+    window->click(areaOf(SamplePages::moreButton, 2).center());
+    ASSERT_TRUE(waitUntil([&] { return !requestsFor(QStringLiteral("more")).isEmpty(); }));
+    QThread::msleep(1000);
+    // "Find tag 3034ABCD" is the foot of the page scrolled to its end.
+    window->wheelDown({187, 400}, 10);
+    QThread::msleep(500);
+    window->click({187, screenSize().height() - 27});
+    ASSERT_FALSE(waitForColour(locateButtonColour, QRect(locateSearchButton, QSize(40, 10)), 300).isNull())
+        << terminal.log().toStdString();
+    window->click(locateSearchButton);
+    QThread::msleep(500);
+    find(QStringLiteral("sp1 tag 3034ABCD -350"));
+    type(walkthrough);
+    expectEveryLineTaken(2 + int(walkthrough.size()));
+    for (const char* signal : {"dbm = -35", "dbm = -80"})
+        EXPECT_TRUE(terminal.log().contains(QLatin1String(signal))) << signal << terminal.log().toStdString();
 }
 
-// Disabled: the state report typed after the page showed does not power the sled's barcode reader
-// for the input that has the focus, so the barcode line is answered "the barcode reader is not
-// powered on".
-TEST_F(ReadmeWalkthrough, DISABLED_AsReaderSledScan) {
+TEST_F(ReadmeWalkthrough, AsReaderSledScan) {
     find(QStringLiteral("assled barcode LOT-42"));
     withoutUserDefaults();
     run();
@@ -149,32 +213,68 @@ TEST_F(ReadmeWalkthrough, DISABLED_AsReaderSledScan) {
     EXPECT_EQ(sentName(), QStringLiteral("LOT-42"));
 }
 
-// Disabled: passed once and failed once in two runs on a loaded machine (OK sent no request after
-// the cordless line); not yet understood.
-TEST_F(ReadmeWalkthrough, DISABLED_BluetoothScannerScan) {
+// The scanner's text lands in the name, the cordless scanner's in the quantity the focus moved to.
+TEST_F(ReadmeWalkthrough, BluetoothScannerScan) {
     find(QStringLiteral("ble notify 313134393031323334353637383934"));
     ASSERT_TRUE(userDefaults.contains(QStringLiteral("BluetoothName=Ring scanner")));
     run();
     expectEveryLineTaken(3);
-    EXPECT_EQ(sentName(), QStringLiteral("4901234567894"));
+    const QJsonObject keys = sentKeys();
+    EXPECT_EQ(keys[QStringLiteral("name")].toString(), QStringLiteral("4901234567894"));
+    EXPECT_EQ(keys[QStringLiteral("qty")].toString(), QStringLiteral("12"));
 }
 
-// The reader listed by the line waiting at start is claimed and stays linked. The barcode line after
-// it is answered "no barcode reading runs": the reading of a reader claimed after the page showed
-// does not start when the input is tapped; that part of the walkthrough is not checked here.
-TEST_F(ReadmeWalkthrough, TecReaderIsLinkedAtStart) {
+// The reader listed by the line waiting at start is claimed, stays linked, and reads into the input
+// that had the focus before it was claimed.
+TEST_F(ReadmeWalkthrough, TecReaderScan) {
     find(QStringLiteral("tec barcode B 4901234567894"));
     ASSERT_TRUE(userDefaults.contains(QStringLiteral("BluetoothType=UF-3000")));
-    walkthrough = walkthrough.mid(0, 1);
     run();
-    expectEveryLineTaken(1);
-    EXPECT_TRUE(waitUntil([&] {
-        return terminal.log().contains(
-            QStringLiteral("\"claimDevice\" QList(QVariant(QString, \"UF3000-00001\"))"));
-    })) << terminal.log().toStdString();
+    expectEveryLineTaken(2);
+    EXPECT_TRUE(
+        terminal.log().contains(QStringLiteral("\"claimDevice\" QList(QVariant(QString, \"UF3000-00001\"))")))
+        << terminal.log().toStdString();
     const QSettings defaults(terminal.userDefaults(), QSettings::IniFormat);
     EXPECT_TRUE(defaults.value(QStringLiteral("BluetoothSwitch")).toBool()) << terminal.log().toStdString();
     EXPECT_FALSE(terminal.log().contains(QStringLiteral("is forgotten"))) << terminal.log().toStdString();
+    EXPECT_EQ(sentName(), QStringLiteral("4901234567894"));
+}
+
+// Positions of the recorded drive go to the page server's "gps.do" every five seconds.
+TEST_F(ReadmeWalkthrough, GpsReportsTheRecordedDrive) {
+    find(QStringLiteral("--nmea-log tools/gps/drive.nmea"));
+    withoutUserDefaults();
+    seedConfig({{QStringLiteral("GPS_SendServiceStatus"), QStringLiteral("1")},
+                {QStringLiteral("GPS_RequestUrl"), QStringLiteral("gps.do")},
+                {QStringLiteral("GPS_SendTime"), QStringLiteral("5:5")}});
+    start();
+    ASSERT_TRUE(waitUntil([&] { return !requestsFor(QStringLiteral("gps.do")).isEmpty(); }, 12000))
+        << terminal.log().toStdString();
+    // Each coordinate goes as "<time>:<degrees>".
+    const QJsonObject keys = requestsFor(QStringLiteral("gps.do")).first()[QStringLiteral("keys")].toObject();
+    const auto degrees = [&](const char* key) {
+        return keys[QLatin1String(key)].toString().section(QLatin1Char(':'), -1).toDouble();
+    };
+    EXPECT_NEAR(degrees("_la"), 35.5, 0.01) << QJsonDocument(keys).toJson().toStdString();
+    EXPECT_NEAR(degrees("_lo"), 139.25, 0.01) << QJsonDocument(keys).toJson().toStdString();
+}
+
+// The camera reads the sample pictures on "scan": the EAN-13 into the item, the QR code into the lot,
+// and the page sends both.
+TEST_F(ReadmeWalkthrough, CameraScan) {
+    find(QStringLiteral("--camera-pictures /tmp/tarvo-pictures"));
+    withoutUserDefaults();
+    start();
+    window->click(areaOf(SamplePages::okButton, 2).center());
+    ASSERT_FALSE(waitForColour(QColor(SamplePages::doneHeaderColour), {}, 2000).isNull())
+        << terminal.log().toStdString();
+    window->click(areaOf(SamplePages::scanButton, 2).center());
+    ASSERT_TRUE(waitUntil([&] { return requestsFor(QStringLiteral("next")).size() == 2; }, 15000))
+        << terminal.log().toStdString();
+    window->saveScreenshot(testName() + QStringLiteral(".png"));
+    const QJsonObject keys = requestsFor(QStringLiteral("next")).last()[QStringLiteral("keys")].toObject();
+    EXPECT_EQ(keys[QStringLiteral("item")].toString(), QStringLiteral("4901234567894"));
+    EXPECT_EQ(keys[QStringLiteral("lot")].toString(), QStringLiteral("LOT-42"));
 }
 
 } // namespace

@@ -44,6 +44,11 @@ QProcessEnvironment TerminalProgram::environment(const QString& display) const {
     return env;
 }
 
+bool TerminalProgram::write(const QByteArray& bytes) {
+    process_.write(bytes);
+    return process_.waitForBytesWritten(5000);
+}
+
 QString TerminalProgram::userDefaults() const {
     return root_.filePath(QStringLiteral("config/Tarvo/Tarvo.conf"));
 }

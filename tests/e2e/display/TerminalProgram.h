@@ -21,7 +21,9 @@ public:
     // Runs a shell command line that starts the program (as "$TARVO"), in a process group of its
     // own, which goes with this; its standard input is open for write().
     bool startShell(const QString& display, const QString& command, const QString& logPath);
-    void write(const QByteArray& bytes) { process_.write(bytes); }
+    // Writes to the program's standard input at once, as a person's typing reaches it: lines written
+    // apart arrive apart.
+    bool write(const QByteArray& bytes);
     bool wasStarted() const { return !logPath_.isEmpty(); }
     bool isRunning();
     // The process that runs the terminal: the program started, or the holder of its Documents
