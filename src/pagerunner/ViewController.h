@@ -659,6 +659,7 @@ public:
 
 private:
     void requestDownload(const std::shared_ptr<File>& file);
+    void giveUpDownloads();
     // Asks again once the request in flight, which is not a download, has ended.
     void downloadWhenIdle();
     QTimer* startSplashCountdown();

@@ -65,6 +65,8 @@ void ViewController::closeJOB() {
 
 void ViewController::doMessageCloseJob() {
     closeJOB();
+    if (Globe::getInstall()->isFileDownException)
+        giveUpDownloads();
     const QString url =
         RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("F2URLSetting")).toString();
     // "#invalid" switches the close request off; it is no page to ask for.
