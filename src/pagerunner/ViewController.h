@@ -326,6 +326,8 @@ public:
     void disableAllUi();
     void enableAllUi();
     void closeJOB();
+    // Drops the upload records built by commits and keeps those of the file inputs' choices.
+    void dropCommitRecords();
     void doMessageCloseJob();
     void retryJob();
     void doCommitRetryJob();

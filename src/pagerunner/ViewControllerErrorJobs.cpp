@@ -59,8 +59,9 @@ void ViewController::closeJOB() {
         return;
     }
     RequestFlow::setSendingBatchRecords(false);
-    socketClient->allFileUpload->clear();
-    controls_.allUploadInput.clear();
+    if (socketClient->allFileUpload != controls_.allFileUpload)
+        socketClient->allFileUpload->clear();
+    dropCommitRecords();
 }
 
 void ViewController::doMessageCloseJob() {
