@@ -62,8 +62,9 @@ bool PageInputChecks::inputTextValidate(QWidget* control) {
     const QString text = controls_.inputText(control);
     if (entity->min == QStringLiteral("0") && Globe::getInstall()->isExistFunc34Button && text.isEmpty())
         return false;
-    const bool valid = controls_.isScanCode(control) || (validateInputValue(text, entity, control) &&
-                                                         validateInputChar(entity->format, text, control));
+    const bool valid =
+        controls_.isScanCode(control) || control == scanHandedOff_ ||
+        (validateInputValue(text, entity, control) && validateInputChar(entity->format, text, control));
     if (!valid) {
         playRefusalHint(*entity);
         return false;
@@ -72,6 +73,12 @@ bool PageInputChecks::inputTextValidate(QWidget* control) {
         feedback_.disptachHint(good);
     dealWithFun22ButtonInput(control);
     return true;
+}
+
+void PageInputChecks::endEditingAfterScan(QWidget* input) {
+    scanHandedOff_ = input;
+    controls_.resignFirstResponder(input);
+    scanHandedOff_ = nullptr;
 }
 
 QString PageInputChecks::countNumAndChangeformat(const QString& text) {

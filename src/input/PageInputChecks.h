@@ -32,6 +32,10 @@ public:
     // The complete check of an input whose editing ended: value rules, character class, then its
     // good or bad hint; a passing empty input presses its type-22 buttons.
     bool inputTextValidate(QWidget* control);
+    // Ends the editing of the input a scan was just written into. The scan sink checks that text
+    // itself (or presses the input's bound button unchecked), so this end of editing takes it as
+    // valid, as it takes a scanned text; the text stays unmarked for the later checks.
+    void endEditingAfterScan(QWidget* input);
     static QString countNumAndChangeformat(const QString& text);
     // The input of this entity becomes the current input with its focus border (on a page of two
     // inputs or more).
@@ -51,4 +55,6 @@ private:
 
     PageInputControls& controls_;
     InputFeedback& feedback_;
+    // The input endEditingAfterScan is ending the editing of, while it does.
+    QWidget* scanHandedOff_ = nullptr;
 };

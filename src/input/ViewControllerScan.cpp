@@ -3,7 +3,6 @@
 #include "pagerunner/ViewController.h"
 
 #include "controls/AlertPanel.h"
-#include "controls/InputControl.h"
 #include "controls/PopUpView.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
@@ -59,11 +58,10 @@ void ViewController::barcodeData(const QString& text, int type) {
     }
     const QList<QWidget*> inputs = allInputs();
     const qsizetype position = inputs.indexOf(input.data());
+    // The text is not marked as scanned: what comes through here passes the input's character
+    // check when the focus leaves it and at the commit, as typed text does.
     runOnMainAndWait([this, &text] { updateBarInput(text); });
-    // Marked only now that the scan stands in the input, so refused scans leave typed text typed.
-    if (InputControl* control = InputControl::of(input))
-        control->isScanCode = true;
-    resignFirstResponder(input);
+    inputChecks_.endEditingAfterScan(input);
     globe->isKeyBoardShowed = false;
     if (!input)
         return;

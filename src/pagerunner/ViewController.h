@@ -20,6 +20,7 @@
 #include "pagelink/DownloadSink.h"
 #include "pagelink/EnCode264.h"
 #include "pagelink/RequestFlow.h"
+#include "pagerunner/DownloadPause.h"
 #include "pagerunner/PageControllerControls.h"
 #include "pagerunner/PageControls.h"
 #include "pagerunner/PageRunnerLink.h"
@@ -325,6 +326,8 @@ public:
     void disableAllUi();
     void enableAllUi();
     void closeJOB();
+    // Drops the upload records built by commits and keeps those of the file inputs' choices.
+    void dropCommitRecords();
     void doMessageCloseJob();
     void retryJob();
     void doCommitRetryJob();
@@ -660,6 +663,9 @@ public:
 
 private:
     void requestDownload(const std::shared_ptr<File>& file);
+    void giveUpDownloads();
+    // How long the page just arrived waits before its own downloads.
+    DownloadPause downloadPause_;
     // Asks again once the request in flight, which is not a download, has ended.
     void downloadWhenIdle();
     QTimer* startSplashCountdown();

@@ -273,8 +273,8 @@ bool ViewController::buildViewsArray(const PageArray& entities, ScrollView* cont
     for (Globe::Flag* flag : {&globe->isClickFunc1Bt, &globe->isComitDeviceName, &globe->isComitDeviceSystem,
                               &globe->isGetCodeType, &globe->isComitInputParam})
         *flag = false;
-    // A sub-page pop-up belongs to the page on screen, splash included.
-    if (!qobject_cast<HPopup*>(container))
+    // A sub-page pop-up and a server message belong to the page on screen, splash included.
+    if (!qobject_cast<HPopup*>(container) && !globe->hasMessage)
         globe->hasSplash = false;
     dropLoadingOverlay();
     if (QWidget* top = window(); top && top != this)

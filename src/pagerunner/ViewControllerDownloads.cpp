@@ -72,6 +72,13 @@ void ViewController::fileStored(const QString& name) {
             showImage(entity);
 }
 
+// Closing the message or error that answered a download: the files after it are not asked for,
+// and the page goes on as after its last download (its splash counts from here).
+void ViewController::giveUpDownloads() {
+    controls_.allDownLoadFile->clear();
+    socketClient->endDownloadChain();
+}
+
 void ViewController::downloadsEnded() {
     hasFileDownload = false;
 }

@@ -59,12 +59,15 @@ void ViewController::closeJOB() {
         return;
     }
     RequestFlow::setSendingBatchRecords(false);
-    socketClient->allFileUpload->clear();
-    controls_.allUploadInput.clear();
+    if (socketClient->allFileUpload != controls_.allFileUpload)
+        socketClient->allFileUpload->clear();
+    dropCommitRecords();
 }
 
 void ViewController::doMessageCloseJob() {
     closeJOB();
+    if (Globe::getInstall()->isFileDownException)
+        giveUpDownloads();
     const QString url =
         RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("F2URLSetting")).toString();
     // "#invalid" switches the close request off; it is no page to ask for.

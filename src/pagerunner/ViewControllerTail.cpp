@@ -18,18 +18,11 @@
 #include "pagelink/OptionValueEntity.h"
 #include "pagelink/TCPSocketClient.h"
 #include "pagelink/XMLEntity.h"
-#include "pagerunner/DownloadPause.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// One for the terminal: whichever page controller shows the looping page, the server sees one pace.
-DownloadPause& downloadPause() {
-    static DownloadPause pause;
-    return pause;
-}
 
 float tableEntry(const Globe::List& table, int index, float fallback) {
     const QVariantList values = table.get();
@@ -184,7 +177,7 @@ void ViewController::paintBackground(ScrollView* container, bool mainBuild) {
 void ViewController::runPageStartTail() {
     const Globe* globe = Globe::getInstall();
     const std::chrono::milliseconds pause =
-        downloadPause().next(globe->isPreviousDownloadFileRequest || globe->isFileDownException);
+        downloadPause_.next(globe->isPreviousDownloadFileRequest || globe->isFileDownException);
     QPointer<ViewController> self(this);
     runOnMain([self, arrival = pageArrival_, pause] {
         if (!self || self->pageArrival_ != arrival)

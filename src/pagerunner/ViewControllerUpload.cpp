@@ -155,6 +155,20 @@ void ViewController::libraryPicturePicked(const ImagePickerInfo& info) {
     controls_.allFileUpload->append(record);
 }
 
+// The records a commit collected go with the error that ended it; the next commit collects them
+// again. A file input's record stays: it is the choice the input still shows, made only once.
+void ViewController::dropCommitRecords() {
+    QList<QByteArray>& records = *controls_.allFileUpload;
+    QList<QPointer<QWidget>>& inputs = controls_.allUploadInput;
+    for (qsizetype i = records.size() - 1; i >= 0; --i) {
+        if (i < inputs.size() && qobject_cast<Input8Type*>(inputs[i].data()))
+            continue;
+        records.removeAt(i);
+        if (i < inputs.size())
+            inputs.removeAt(i);
+    }
+}
+
 bool ViewController::buildFileUploadDataInputParam(const QString& param, QByteArray& data, bool isLibrary,
                                                    const QImage& image, bool localFile, const QString& src) {
     if (!localFile && param.isEmpty())

@@ -130,4 +130,46 @@ TEST_F(BleScanner, ASavedScannerOutOfRangeIsForgottenAfterFiveSeconds) {
     EXPECT_FALSE(Globe::getInstall()->universalScanner);
 }
 
+struct ScannedCharacters {
+    int format;
+    QByteArray refused;
+    QByteArray taken;
+};
+
+class BleScannedCharacters : public BleScanner, public ::testing::WithParamInterface<ScannedCharacters> {};
+
+// A scanned text passes the input's character check at the commit like a typed one: the one the
+// input's characters do not fit sends nothing; the next, which fits, submits the page.
+TEST_P(BleScannedCharacters, AScanMustFitTheInputsCharactersToBeSent) {
+    const ScannedCharacters& row = GetParam();
+    XMLEntity header;
+    header.bitmap = 2;
+    InputEntity only = scanPageInput(QStringLiteral("code"), 2, 0, QString());
+    only.format = row.format;
+    write(QStringLiteral("index"),
+          PageStreamBuilder().header(header).add(only).add(scanPageSendButton()).data());
+    ASSERT_EQ(console.execute(QStringLiteral("ble add ") + scannerAddress + " Ring scanner"), "ok");
+    startTerminal();
+    ASSERT_TRUE(waitUntil([this] { return controller->allInputs().size() == 1; }));
+    ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
+    ASSERT_TRUE(waitUntil([] { return SimulatedBleRadio::getInstance()->central()->isNotifying(); }));
+
+    notify(row.refused);
+    ASSERT_TRUE(waitUntil([&] { return input(0)->text() == QString::fromLatin1(row.refused); }));
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(server.requests().size(), 1);
+
+    notify(row.taken);
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }));
+    EXPECT_EQ(server.requests().last()["keys"].toObject()["code"].toString(), QString::fromLatin1(row.taken));
+}
+
+INSTANTIATE_TEST_SUITE_P(LettersAndDigits, BleScannedCharacters,
+                         ::testing::Values(ScannedCharacters{4, "123", "ABC"},
+                                           ScannedCharacters{1, "LOT-42", "42"}),
+                         [](const ::testing::TestParamInfo<ScannedCharacters>& info) {
+                             return info.param.format == 1 ? std::string("DigitsOnly")
+                                                           : std::string("LettersOnly");
+                         });
+
 } // namespace

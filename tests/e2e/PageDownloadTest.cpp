@@ -1,5 +1,6 @@
 #include "PageStreamBuilder.h"
 #include "ServedTerminal.h"
+#include "ShownAlert.h"
 
 #include "controls/AlertPanel.h"
 #include "controls/Button.h"
@@ -272,42 +273,116 @@ TEST_F(PageDownloads, AFailedDownloadIsRetriedAsADownloadAndTheChainGoesOn) {
     EXPECT_EQ(delivered.readAll(), "delivered");
 }
 
-// The download's progress box goes with a message that answers the download.
-TEST_F(PageDownloads, AMessageAnsweringADownloadRemovesItsProgressBox) {
-    XMLEntity plain;
-    plain.bitmap = 1;
+// A page whose download the server answers with a message; the message's close action asks for
+// nothing ("F2URLSetting" empty).
+class DownloadMessages : public PageDownloads {
+protected:
+    void serveMessageFor(const QString& file) {
+        XMLEntity plain;
+        plain.bitmap = 1;
+        write(file, PageStreamBuilder().header(plain).message("File missing").data());
+        RWFile::getInstance()->copyFile();
+        RWFile::getInstance()->writePropertiesToFile(QStringLiteral("F2URLSetting"), QString());
+    }
+
+    AlertPanel* waitForMessage() {
+        AlertPanel* message = nullptr;
+        waitUntil([&] {
+            message = visibleAlert();
+            return message && message->title() == QStringLiteral("File missing");
+        });
+        return message;
+    }
+
+    static void press(AlertPanel* alert, const char* actionKey) {
+        pressAlertAction(alert, Tools::getLocalizedString(QLatin1String(actionKey)));
+    }
+};
+
+// The download's progress box goes with a message that answers the download, and once the message
+// is closed the page's buttons send again.
+TEST_F(DownloadMessages, AMessageAnsweringADownloadRemovesItsProgressBoxAndThePageTakesClicksAgain) {
     PageStreamBuilder index;
     header(index);
-    index.add(titleText(QStringLiteral("Index"))).add(download(QStringLiteral("gone.txt")));
+    index.add(titleText(QStringLiteral("Index")))
+        .add(pageButton(QStringLiteral("Next"), 1, QStringLiteral("next"), 6))
+        .add(download(QStringLiteral("gone.txt")));
     write(QStringLiteral("index"), index.data());
-    write(QStringLiteral("gone.txt"), PageStreamBuilder().header(plain).message("File missing").data());
+    write(QStringLiteral("next"), textPage(QStringLiteral("Next page")));
+    serveMessageFor(QStringLiteral("gone.txt"));
     startTerminal();
 
-    ASSERT_TRUE(waitUntil([&] {
-        return fieldOf(server.requests(), "page").contains(QStringLiteral("gone.txt")) &&
-               !Globe::getInstall()->isCommit;
-    }));
+    AlertPanel* message = waitForMessage();
+    ASSERT_TRUE(message);
     const QString downloading = Tools::getLocalizedString(QStringLiteral("file_download_title"));
-    const auto downloadBoxShows = [&] {
-        for (AlertPanel* alert : controller->window()->findChildren<AlertPanel*>())
-            if (alert->isVisible() && alert->title() == downloading)
-                return true;
-        return false;
-    };
-    AlertPanel* message = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        message = visibleAlert();
-        return message && message->title() == QStringLiteral("File missing");
-    }));
-    EXPECT_FALSE(downloadBoxShows());
-    // The message closes with its first action.
-    const QString close = message->actionTitles().value(0);
-    for (QPushButton* action : message->findChildren<QPushButton*>())
-        if (action->text() == close)
-            action->click();
+    for (AlertPanel* alert : controller->window()->findChildren<AlertPanel*>())
+        EXPECT_FALSE(alert->isVisible() && alert->title() == downloading);
+    press(message, "close");
     ASSERT_TRUE(waitUntil([&] { return visibleAlert() == nullptr; }));
     EXPECT_TRUE(pageShows(QStringLiteral("Index")));
+    EXPECT_FALSE(controller->hasFileDownload);
+
+    ASSERT_EQ(controller->controls().allButtons.size(), 1);
+    Button* next = controller->controls().allButtons.first();
+    EXPECT_TRUE(next->isEnabled());
+    next->click();
+    ASSERT_TRUE(waitUntil([&] { return pageShows(QStringLiteral("Next page")); }));
+    const QList<QJsonObject> requests = server.requests();
+    EXPECT_EQ(fieldOf(requests, "page"),
+              (QStringList{QStringLiteral("index"), QStringLiteral("gone.txt"), QStringLiteral("next")}));
+    EXPECT_EQ(fieldOf(requests, "kind"), (QStringList{"1", "2", "1"}));
 }
+
+struct MessageAction {
+    const char* key;
+    // Whether the server has the file by the time the action is pressed.
+    bool fileDelivered;
+    QStringList asked;
+};
+
+class DownloadMessageActions : public DownloadMessages,
+                               public ::testing::WithParamInterface<MessageAction> {};
+
+// The page's splash waits for its downloads; after a message answered one, it still moves on: once
+// the message is closed (the files after it are given up), or once a retry brought the file.
+TEST_P(DownloadMessageActions, ThePageSplashMovesOnAfterTheMessage) {
+    const MessageAction& action = GetParam();
+    PageStreamBuilder index;
+    header(index);
+    index.add(titleText(QStringLiteral("Index")))
+        .add(download(QStringLiteral("gone.txt")))
+        .add(download(QStringLiteral("after.txt")))
+        .add(splashTo(QStringLiteral("later"), 10));
+    write(QStringLiteral("index"), index.data());
+    write(QStringLiteral("after.txt"), "after");
+    write(QStringLiteral("later"), textPage(QStringLiteral("Later")));
+    serveMessageFor(QStringLiteral("gone.txt"));
+    startTerminal();
+
+    AlertPanel* message = waitForMessage();
+    ASSERT_TRUE(message);
+    waitUntil([] { return false; }, 1200);
+    EXPECT_FALSE(fieldOf(server.requests(), "page").contains(QStringLiteral("later")))
+        << "no splash while the message shows";
+    if (action.fileDelivered)
+        write(QStringLiteral("gone.txt"), "found");
+    press(message, action.key);
+    ASSERT_TRUE(waitUntil([&] { return pageShows(QStringLiteral("Later")); }, 5000));
+
+    const QList<QJsonObject> requests = server.requests();
+    EXPECT_EQ(fieldOf(requests, "page"), action.asked);
+    const QString download = DataRoot::documentsFolder(QStringLiteral("Download")) + QLatin1Char('/');
+    EXPECT_EQ(QFile::exists(download + QStringLiteral("gone.txt")), action.fileDelivered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClosedOrRetried, DownloadMessageActions,
+    ::testing::Values(MessageAction{"close", false, {"index", "gone.txt", "later"}},
+                      MessageAction{
+                          "cant_retry", true, {"index", "gone.txt", "gone.txt", "after.txt", "later"}}),
+    [](const ::testing::TestParamInfo<MessageAction>& info) {
+        return std::string(info.param.fileDelivered ? "Retried" : "Closed");
+    });
 
 // A server that answers a page's download with that page again: the page asks for its file after a
 // pause that doubles each time, never several times a second.

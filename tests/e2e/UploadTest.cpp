@@ -2,6 +2,7 @@
 #include "H264Pictures.h"
 #include "PageStreamBuilder.h"
 #include "ServedTerminal.h"
+#include "ShownAlert.h"
 
 #include "controls/Button.h"
 #include "controls/CheckBox.h"
@@ -10,6 +11,7 @@
 #include "controls/UIScanImageTapGestureRecognizer.h"
 #include "core/DataRoot.h"
 #include "core/Globe.h"
+#include "core/Tools.h"
 #include "pagelink/File.h"
 #include "pagelink/TCPSocketClient.h"
 #include "platform/ImagePicker.h"
@@ -255,6 +257,34 @@ TEST_F(Uploads, ARefusedCommitLeavesNoRecordsForTheNextOne) {
     for (const QJsonObject& record : uploadEntries())
         components << record["component"].toString();
     EXPECT_EQ(components, QStringList{"manual.pdf"});
+}
+
+// Closing the message of a refused commit drops what the commit collected, not the picture chosen
+// for the file input: the next commit carries it once, with the others.
+TEST_F(Uploads, ClosingARefusalKeepsThePictureChosenFromTheLibrary) {
+    pickForFileInput(H264Pictures::testPicture(64, 48));
+    Input7Type* camera = controller->controls().allInput7Type.value(0).data();
+    ASSERT_TRUE(camera);
+    picker.answerPicture(H264Pictures::testPicture(32, 24));
+    camera->click();
+    ASSERT_TRUE(waitUntil([&] { return !camera->inputEntity->input7IamgeName.isEmpty(); }));
+    const QString manualPath = documentsFile(QStringLiteral("Download/manual.pdf"));
+    ASSERT_TRUE(QFile::remove(manualPath));
+
+    controller->controls().allButtons.value(0)->click();
+    AlertPanel* refusal = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (refusal = shownAlertUnder(controller->window())); }));
+    pressAlertAction(refusal, Tools::getLocalizedString(QStringLiteral("close")));
+    EXPECT_EQ(controller->controls().allFileUpload->size(), 1);
+
+    writeFileBytes(manualPath, manual);
+    controller->controls().allButtons.value(0)->click();
+    ASSERT_TRUE(waitUntil([&] { return uploadEntries().size() == 3; }));
+    QStringList components;
+    for (const QJsonObject& record : uploadEntries())
+        components << record["component"].toString();
+    EXPECT_EQ(components, (QStringList{"doc.jpg", "manual.pdf", "photo.jpg"}));
+    EXPECT_EQ(requestedPages(), (QStringList{"index", "next"}));
 }
 
 // A plain jump carries no page values: after a library pick it still goes as a page request, not

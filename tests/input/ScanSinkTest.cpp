@@ -54,9 +54,30 @@ TEST_F(InputSideTest, AValidScanFillsTheInputAndMovesTheFocusOn) {
     focus(field(0));
     controller->barcodeData(QStringLiteral("4901234567894"), 1);
     EXPECT_EQ(field(0)->text(), QStringLiteral("4901234567894"));
-    EXPECT_TRUE(field(0)->isScanCode);
+    EXPECT_FALSE(field(0)->isScanCode) << "the sink's texts pass the character check as typed ones";
     EXPECT_EQ(current(), field(1));
     EXPECT_TRUE(waitUntil([&] { return field(1)->hasFocus(); }));
+}
+
+// A scan into the last input goes through the commit's character check as typed text does: what
+// the input's characters do not fit submits nothing; what fits does (parked behind a GPS report,
+// where it can be read).
+TEST_F(InputSideTest, AScanOfCharactersTheInputRefusesSubmitsNothing) {
+    PageArray page = threeInputs();
+    c->format = 1;
+    arrive(page);
+    field(0)->setText(QStringLiteral("A1"));
+    field(1)->setText(QStringLiteral("B2"));
+    focus(field(2));
+    globe()->isSendGPS = true;
+    controller->barcodeData(QStringLiteral("LOT-42"), 1);
+    EXPECT_EQ(field(2)->text(), QStringLiteral("LOT-42"));
+    EXPECT_TRUE(globe()->delayRequestUrl.get().isEmpty());
+    EXPECT_EQ(recorder->toasts, QStringList{Tools::getLocalizedString(QStringLiteral("input_num"))});
+
+    focus(field(2));
+    controller->barcodeData(QStringLiteral("42"), 1);
+    EXPECT_TRUE(globe()->delayRequestUrl.get().contains(QLatin1String("c=42")));
 }
 
 TEST_F(InputSideTest, ARefusedScanStaysInTheInputWithItsToast) {
