@@ -173,8 +173,9 @@ TEST(AppDelegate, AResizedWindowIsAResizedScreenUnderAnyScreen) {
 // Without a size asked for, the window takes the screen's available area, and the device kind
 // and the layout tables' cell widths follow from it.
 TEST(AppDelegate, TheWindowTakesTheScreen) {
+    const ClosedPort server;
     AppDelegate delegate;
-    ASSERT_TRUE(delegate.application(qApp, {"Tarvo"}));
+    ASSERT_TRUE(delegate.application(qApp, {"Tarvo", QStringLiteral("tarvo://PORT=%1").arg(server.port())}));
     const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
     Globe* globe = Globe::getInstall();
     EXPECT_EQ(delegate.window()->size(), available);
