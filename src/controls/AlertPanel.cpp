@@ -16,6 +16,8 @@ namespace {
 constexpr int boxWidth = 270;
 constexpr int titleSize = 17;
 constexpr int textSize = 14;
+// The texts keep clear of the box's rounded sides; the buttons' separators run from side to side.
+constexpr int textInset = 16;
 
 QLabel* boxLabel(const QString& text, int size, bool bold, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -24,6 +26,7 @@ QLabel* boxLabel(const QString& text, int size, bool bold, QWidget* parent) {
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
+    label->setContentsMargins(textInset, 0, textInset, 0);
     label->setVisible(!text.isEmpty());
     return label;
 }

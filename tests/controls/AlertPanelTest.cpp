@@ -33,6 +33,9 @@ TEST(AlertPanel, AMessageOfSeveralLinesStaysInsideItsBoxAboveTheButton) {
     ASSERT_TRUE(ok);
     EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "every line of the message shows";
     EXPECT_LE(text->geometry().bottom(), ok->geometry().top());
+    const QRect lines = text->contentsRect().translated(text->pos());
+    EXPECT_GE(lines.left(), 12) << "the lines keep clear of the box's sides";
+    EXPECT_LE(lines.right(), box->width() - 12);
     EXPECT_TRUE(box->rect().contains(ok->geometry()));
     EXPECT_TRUE(window.rect().contains(box->geometry()));
 }

@@ -174,8 +174,11 @@ TEST(AppDelegate, AResizedWindowIsAResizedScreenUnderAnyScreen) {
 // Without a size asked for, the window takes the screen's available area, and the device kind
 // and the layout tables' cell widths follow from it.
 TEST(AppDelegate, TheWindowTakesTheScreen) {
+    const ClosedPort server;
     AppDelegate delegate;
-    ASSERT_TRUE(delegate.application(qApp, TerminalOptions{}));
+    TerminalOptions options;
+    options.launchUrl = QStringLiteral("tarvo://PORT=%1").arg(server.port());
+    ASSERT_TRUE(delegate.application(qApp, options));
     const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
     Globe* globe = Globe::getInstall();
     EXPECT_EQ(delegate.window()->size(), available);

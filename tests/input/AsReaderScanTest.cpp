@@ -237,6 +237,26 @@ TEST_F(AsReaderScan, TheSledPowersTheReaderOfTheFocusedInput) {
     EXPECT_EQ(powerCalls().last(), "setReaderPower 0 1111 1") << "state 255 powers the unwanted reader off";
 }
 
+// Unlike the gun, the sled follows a multi-line input as it follows a one-line one.
+TEST_F(AsReaderScan, AMultiLineRfidInputSwitchesTheSledToItsReader) {
+    PageArray page = threeInputs();
+    a->height = 3;
+    a->bar = 4;
+    arrive(page);
+    auto* box = qobject_cast<RichBox*>(controller->allInputs().value(0));
+    ASSERT_TRUE(box);
+    plugSled({0, true, true, true});
+    // The box took the focus with the page; the focus goes to a one-line input and comes back.
+    focusAndSettle(field(1));
+    const qsizetype before = powerCalls().size();
+    box->textView->setFocus();
+    ASSERT_TRUE(waitUntil([box] { return box->textView->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return powerCalls().size() > before; }));
+    EXPECT_EQ(current(), box);
+    EXPECT_EQ(powerCalls().mid(before), QStringList{"setReaderPower 0 1111 0"})
+        << "the barcode reader goes off for the tag reader";
+}
+
 TEST_F(AsReaderScan, AnAttachedSledPowersTheRememberedOrTheFocusedReader) {
     RWFile::getInstance()->writePropertiesToFile(QStringLiteral("ASReaderMode"), QStringLiteral("1"));
     plugSled({0, true, true, false});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClosedPort.h"
 #include "EventWait.h"
 #include "PhoneScreen.h"
 #include "QuietViewController.h"
@@ -29,6 +30,8 @@ class PageRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RWFile::getInstance()->copyFile();
+        // A request the test does not answer itself reaches no one's server.
+        noServer.becomeTheConfiguredServer();
         usePhoneScreen();
         globe()->isOnLine = true;
         controller = new QuietViewController;
@@ -116,5 +119,6 @@ protected:
         return entity;
     }
 
+    ClosedPort noServer;
     QuietViewController* controller = nullptr;
 };

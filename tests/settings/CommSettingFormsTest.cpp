@@ -196,21 +196,23 @@ TEST_F(ConnectionScreen, TheLanguageChoiceSetsTheCodePageAtOnce) {
 }
 
 TEST_F(ConnectionScreen, DoneRestartsTheLinkOfTheOnePageControllerAndBackOnlyCloses) {
-    screen->ip_input->setText(QStringLiteral("10.0.0.2"));
-    screen->port_input->setText(QStringLiteral("9200"));
+    // The new link goes to a port of the test's own, where no server listens.
+    const QString port = QString::number(noServer.port());
+    screen->ip_input->setText(QStringLiteral("127.0.0.1"));
+    screen->port_input->setText(port);
     screen->gi_input->setText(QStringLiteral("7"));
     screen->language_input->setText(QStringLiteral("BIG5"));
     toolbarButton(QStringLiteral("Done"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(screen);
-    EXPECT_EQ(globe()->ip.get(), "10.0.0.2");
-    EXPECT_EQ(globe()->port, 9200);
+    EXPECT_EQ(globe()->ip.get(), "127.0.0.1");
+    EXPECT_EQ(globe()->port, noServer.port());
     EXPECT_EQ(globe()->gi, 7);
     EXPECT_EQ(globe()->code.get(), "BIG5");
-    EXPECT_EQ(stored("TarvoServer_port"), "9200");
+    EXPECT_EQ(stored("TarvoServer_port"), port);
     EXPECT_EQ(stored("content_code"), "BIG5");
-    EXPECT_EQ(TCPSocketClient::getInstall()->serverIP, "10.0.0.2");
-    EXPECT_EQ(TCPSocketClient::getInstall()->serverPort, 9200);
+    EXPECT_EQ(TCPSocketClient::getInstall()->serverIP, "127.0.0.1");
+    EXPECT_EQ(TCPSocketClient::getInstall()->serverPort, noServer.port());
     EXPECT_EQ(navigation->window()->findChildren<ViewController*>().size(), 1);
 
     screen = new MenuSettingViewController;
@@ -219,7 +221,7 @@ TEST_F(ConnectionScreen, DoneRestartsTheLinkOfTheOnePageControllerAndBackOnlyClo
     toolbarButton(QStringLiteral("Back"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(screen);
-    EXPECT_EQ(globe()->port, 9200);
+    EXPECT_EQ(globe()->port, noServer.port());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ClosedPort.h"
 
+#include "core/RWFile.h"
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,4 +21,10 @@ ClosedPort::ClosedPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
 ClosedPort::~ClosedPort() {
     if (socket_ >= 0)
         ::close(socket_);
+}
+
+void ClosedPort::becomeTheConfiguredServer() const {
+    RWFile* config = RWFile::getInstance();
+    config->writePropertiesToFile(QStringLiteral("TarvoServer_ip"), QStringLiteral("127.0.0.1"));
+    config->writePropertiesToFile(QStringLiteral("TarvoServer_port"), QString::number(port_));
 }

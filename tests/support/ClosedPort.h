@@ -13,6 +13,8 @@ public:
 
     // 0 when the machine gave no port.
     int port() const { return port_; }
+    // Makes this port on the loopback address the server of config.plist.
+    void becomeTheConfiguredServer() const;
 
 private:
     int socket_ = -1;
