@@ -8,6 +8,7 @@
 #include "devices/GPSModel.h"
 #include "devices/QtBleCentral.h"
 #include "platform/CameraFrameSource.h"
+#include "platform/OnScreenKeyboard.h"
 #include "platform/ReaderConsole.h"
 
 #include <QApplication>
@@ -40,8 +41,8 @@ QStringList argumentsOf(int argc, char* argv[]) {
 // Qt Virtual Keyboard is the on-screen keyboard unless the environment names an input method or
 // the option switches it off. The input method is chosen when the application starts.
 void chooseInputMethod(const TerminalOptions& options) {
-    if (options.onScreenKeyboard && !qEnvironmentVariableIsSet("QT_IM_MODULE"))
-        qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
+    if (options.onScreenKeyboard)
+        OnScreenKeyboard::chooseVirtualKeyboard();
 }
 
 // The simulated readers take their commands before the devices start: from the file, then the lines

@@ -1,6 +1,7 @@
 #include "controls/AlertPanel.h"
 
 #include "controls/GridGeometry.h"
+#include "platform/KeyboardPanel.h"
 #include "platform/OnScreenKeyboard.h"
 
 #include <QEvent>
@@ -103,6 +104,7 @@ void AlertPanel::present(QWidget* host) {
     QWidget* window = host ? host->window() : nullptr;
     if (window) {
         setParent(window);
+        KeyboardPanel::keepAbove(this);
         setGeometry(window->rect());
         window->installEventFilter(this);
     } else {

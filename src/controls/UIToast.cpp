@@ -7,6 +7,7 @@
 #include "input/EntryControl.h"
 #include "pagelink/InputEntity.h"
 #include "pagerunner/PageControllerControls.h"
+#include "platform/KeyboardPanel.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -42,6 +43,7 @@ UIToast* UIToast::initWithView(QWidget* view, const QString& message, int second
 UIToast::UIToast(QWidget* host, const QString& message, int seconds)
     : QLabel(host), showMessage(message), showTime(seconds) {
     setVisible(false);
+    KeyboardPanel::keepAbove(this);
     setFont(GridGeometry::font(systemFontSize));
     setAlignment(Qt::AlignCenter);
     setStyleSheet(QStringLiteral("background-color: #808080; color: white; border: 1px solid black;"

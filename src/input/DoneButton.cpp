@@ -1,19 +1,17 @@
 #include "input/DoneButton.h"
 
+#include "platform/KeyboardPanel.h"
+
 #include <QPainter>
 
-DoneButton::DoneButton(QWidget* keyboardWindow) : QAbstractButton(keyboardWindow), window_(keyboardWindow) {
-    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                   Qt::WindowDoesNotAcceptFocus);
-    setAttribute(Qt::WA_ShowWithoutActivating);
+DoneButton::DoneButton(QWidget* keyboardWindow) : QAbstractButton(keyboardWindow) {
     setFocusPolicy(Qt::NoFocus);
     setObjectName(QStringLiteral("doneButton"));
+    KeyboardPanel::keepAbove(this);
 }
 
 void DoneButton::setFrameInWindow(const QRect& frame) {
-    frame_ = frame;
-    const QPoint origin = window_ ? window_->mapToGlobal(frame.topLeft()) : frame.topLeft();
-    setGeometry(QRect(origin, frame.size()));
+    setGeometry(frame);
 }
 
 // The image is not dimmed while pressed: the pressed state has an image of its own.

@@ -1,20 +1,23 @@
 #include "platform/OnScreenKeyboard.h"
 
+#include "core/Globe.h"
 #include "core/Logging.h"
+#include "core/MainThread.h"
 #include "core/NotificationCenter.h"
 #include "input/KeyboardNotifications.h"
+#include "platform/KeyboardPanel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QInputMethod>
-#include <QUrl>
+#include <QQuickWindow>
+#include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 namespace {
 
-// The window in which Qt Virtual Keyboard shows its panel on a desktop.
-constexpr char panelWindowClass[] = "QtVirtualKeyboard::InputView";
+constexpr char virtualKeyboard[] = "qtvirtualkeyboard";
 
 } // namespace
 
@@ -23,24 +26,40 @@ OnScreenKeyboard& OnScreenKeyboard::instance() {
     return *keyboard;
 }
 
+// Qt Virtual Keyboard's own panel is a window of the screen's width at the screen's bottom; the
+// terminal hosts the panel in its window instead.
+void OnScreenKeyboard::chooseVirtualKeyboard() {
+    if (!qEnvironmentVariableIsSet("QT_IM_MODULE"))
+        qputenv("QT_IM_MODULE", virtualKeyboard);
+    qputenv("QT_VIRTUALKEYBOARD_DESKTOP_DISABLE", "1");
+}
+
+bool OnScreenKeyboard::hostsPanel() {
+    return qgetenv("QT_IM_MODULE") == virtualKeyboard;
+}
+
 void OnScreenKeyboard::attach(QWidget* window) {
+    if (window_ != window)
+        panel_ = nullptr;
     window_ = window;
     shownHeight_ = 0;
+    frame_ = QRect();
+    loadAfterFirstPage();
     if (connected_)
         return;
     connected_ = true;
-    qAddPostRoutine(&OnScreenKeyboard::releasePanel);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
     QInputMethod* method = QGuiApplication::inputMethod();
     connect(method, &QInputMethod::visibleChanged, this, &OnScreenKeyboard::onPanelChanged);
     connect(method, &QInputMethod::keyboardRectangleChanged, this, &OnScreenKeyboard::onPanelChanged);
 }
 
-// The panel reports its rectangle on the screen.
 QRect OnScreenKeyboard::frame() const {
-    if (!isShown() || !window_)
-        return {};
-    return {window_->mapFromGlobal(panelRect_.topLeft()), panelRect_.size()};
+    return isShown() ? frame_ : QRect();
+}
+
+bool OnScreenKeyboard::isPanelLoaded() const {
+    return panel_ != nullptr;
 }
 
 bool OnScreenKeyboard::takesKeyboard(const QWidget* widget) {
@@ -57,9 +76,14 @@ OnScreenKeyboard::Posts OnScreenKeyboard::postsFor(int shownHeight, int reported
     return {};
 }
 
+// A focus that comes before the panel is loaded does not wait for it: the panel shows once loaded.
 void OnScreenKeyboard::requestShow() {
-    keepPanelFromFocus();
+    if (!panel_ && hostsPanel())
+        return loadWhenIdle();
     QGuiApplication::inputMethod()->show();
+    // A panel already shown comes over what was raised since.
+    if (panel_ && panel_->isVisible())
+        panel_->setShown(true);
 }
 
 void OnScreenKeyboard::requestHide() {
@@ -85,9 +109,11 @@ void OnScreenKeyboard::onPanelChanged() {
 
 void OnScreenKeyboard::report() {
     reportQueued_ = false;
-    const QInputMethod* method = QGuiApplication::inputMethod();
-    panelRect_ = method->isVisible() ? method->keyboardRectangle().toRect() : QRect();
-    const int reported = panelRect_.height();
+    const bool visible = QGuiApplication::inputMethod()->isVisible();
+    if (panel_)
+        panel_->setShown(visible);
+    frame_ = visible ? reportedFrame() : QRect();
+    const int reported = frame_.height();
     const Posts posts = postsFor(shownHeight_, reported);
     const int height = reported > 0 ? reported : shownHeight_;
     shownHeight_ = std::max(reported, 0);
@@ -98,30 +124,72 @@ void OnScreenKeyboard::report() {
             this, [this, name, height] { post(name, height); }, Qt::QueuedConnection);
 }
 
+// The hosted panel's frame; another input method reports its rectangle on the screen.
+QRect OnScreenKeyboard::reportedFrame() const {
+    if (panel_)
+        return panel_->frame();
+    const QRect onScreen = QGuiApplication::inputMethod()->keyboardRectangle().toRect();
+    if (!window_ || onScreen.isEmpty())
+        return onScreen;
+    return {window_->mapFromGlobal(onScreen.topLeft()), onScreen.size()};
+}
+
 void OnScreenKeyboard::post(const QString& name, int height) {
     qCDebug(lcPlatform) << name << height;
     NotificationCenter::defaultCenter().post(name, {}, {{KeyboardNotifications::keyboardHeightKey, height}});
 }
 
-// The offscreen platform activates every window it shows but tool tips; the panel, which never
-// takes the focus, is shown as one there.
-void OnScreenKeyboard::keepPanelFromFocus() {
-    QWindow* panel = panelWindow();
-    if (panel && QGuiApplication::platformName() == QLatin1String("offscreen") &&
-        panel->type() != Qt::ToolTip)
-        panel->setFlags((panel->flags() & ~Qt::WindowType_Mask) | Qt::ToolTip);
+// Loading the keyboard takes a while; done before the first page shows, it would hold that page back,
+// and done at the first focus, it would hold that focus back.
+void OnScreenKeyboard::loadAfterFirstPage() {
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    if (!hostsPanel() || !window_)
+        return;
+    // Pages may arrive on the connection's thread.
+    center.addObserver(this, Globe::getInstall()->CENTER_SOCKET_COMPLETE, [this](const Notification&) {
+        runOnMain([this] {
+            if (window_ && !panel_)
+                window_->installEventFilter(this);
+        });
+    });
 }
 
-// The panel's items go while the application still stands: left to the platform's end, they reach
-// for a cursor after it has gone (seen on the offscreen platform).
-void OnScreenKeyboard::releasePanel() {
-    if (QWindow* panel = panelWindow())
-        QMetaObject::invokeMethod(panel, "setSource", Q_ARG(QUrl, QUrl()));
+// The window paints what has changed in one update request: the first after a page has arrived
+// paints that page.
+bool OnScreenKeyboard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::UpdateRequest) {
+        window_->removeEventFilter(this);
+        NotificationCenter::defaultCenter().removeObserver(this);
+        loadWhenIdle();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
-QWindow* OnScreenKeyboard::panelWindow() {
-    for (QWindow* window : QGuiApplication::allWindows())
-        if (qstrcmp(window->metaObject()->className(), panelWindowClass) == 0)
-            return window;
-    return nullptr;
+// Once the events waiting now are handled, the paint of a page just built among them.
+void OnScreenKeyboard::loadWhenIdle() {
+    if (!hostsPanel() || !window_ || loadQueued_)
+        return;
+    loadQueued_ = true;
+    QTimer::singleShot(0, this, &OnScreenKeyboard::loadPanel);
+}
+
+void OnScreenKeyboard::loadPanel() {
+    loadQueued_ = false;
+    if (panel_ || !window_)
+        return;
+    QElapsedTimer took;
+    took.start();
+    // The panel is drawn by the processor: no graphics context is needed for a few keys. Asked for
+    // once, before Qt Quick starts; asking which one is in use would start it.
+    static const bool software = [] {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }();
+    Q_UNUSED(software);
+    panel_ = new KeyboardPanel(window_);
+    connect(panel_, &KeyboardPanel::placed, this, &OnScreenKeyboard::onPanelChanged);
+    qCDebug(lcPlatform) << "keyboard panel loaded in" << took.elapsed() << "ms";
+    // A focus that asked for the panel before it was loaded asks again.
+    onFocusChanged(QApplication::focusWidget());
 }

@@ -4,18 +4,24 @@
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
+#include <QWidget>
 
-class QWidget;
-class QWindow;
+class KeyboardPanel;
 
 // The on-screen keyboard service. It asks the input method for its panel while an editor of the
 // main window that takes a keyboard has the focus and lets it go when none has, and it posts the
 // four keyboard notifications from what the input method reports (its visibility and its
-// rectangle). The panel shows at the bottom of the screen. With no input panel nothing is posted.
+// rectangle). Qt Virtual Keyboard's panel lies inside the main window, at its bottom and as wide as
+// it; it is loaded once the first page has painted and the program is idle, or at the first focus
+// that comes before. With no input panel nothing is posted.
 class OnScreenKeyboard : public QObject {
     Q_OBJECT
 public:
     static OnScreenKeyboard& instance();
+
+    // Chooses Qt Virtual Keyboard with its panel inside the window, unless the environment names
+    // another input method. Called before the application is made.
+    static void chooseVirtualKeyboard();
 
     // The main window; the service follows its focus changes from now on.
     void attach(QWidget* window);
@@ -24,6 +30,8 @@ public:
     // The panel's frame in the window's coordinates; empty while it is hidden.
     QRect frame() const;
     bool isShown() const { return shownHeight_ > 0; }
+    // Qt Virtual Keyboard's panel has been made in the window.
+    bool isPanelLoaded() const;
 
     // Whether the widget edits text with a keyboard: input methods on and answering.
     static bool takesKeyboard(const QWidget* widget);
@@ -39,19 +47,26 @@ public:
     void requestShow();
     void requestHide();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     OnScreenKeyboard() = default;
+    static bool hostsPanel();
     void onFocusChanged(QWidget* now);
     void onPanelChanged();
     void report();
-    void keepPanelFromFocus();
+    QRect reportedFrame() const;
     void post(const QString& name, int height);
-    static QWindow* panelWindow();
-    static void releasePanel();
+    void loadAfterFirstPage();
+    void loadWhenIdle();
+    void loadPanel();
 
     QPointer<QWidget> window_;
+    QPointer<KeyboardPanel> panel_;
     int shownHeight_ = 0;
-    QRect panelRect_;
+    QRect frame_;
     bool reportQueued_ = false;
+    bool loadQueued_ = false;
     bool connected_ = false;
 };

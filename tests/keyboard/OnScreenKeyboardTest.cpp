@@ -1,25 +1,37 @@
 #include "PageStreamBuilder.h"
+#include "PhoneScreen.h"
 #include "e2e/ServedTerminal.h"
 
+#include "controls/AlertPanel.h"
 #include "controls/FooterView.h"
 #include "controls/HeaderView.h"
 #include "controls/Input.h"
 #include "controls/RichBox.h"
 #include "controls/RichBoxTextView.h"
 #include "controls/ScrollView.h"
+#include "controls/UIToast.h"
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
 #include "input/DoneButton.h"
 #include "input/KeyboardNotifications.h"
+#include "platform/KeyboardPanel.h"
 #include "platform/OnScreenKeyboard.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <optional>
 
 // The terminal with Qt Virtual Keyboard as its on-screen keyboard, against the page server: the
 // number pad with its Done button, the masked multi-line input typed through the keyboard, and
@@ -29,7 +41,8 @@ namespace {
 
 // The input method is chosen when the application starts, before the test main makes it.
 const bool onScreenKeyboard = [] {
-    qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
+    qunsetenv("QT_IM_MODULE");
+    OnScreenKeyboard::chooseVirtualKeyboard();
     return true;
 }();
 
@@ -114,12 +127,34 @@ QByteArray keyboardPage() {
     return builder.data();
 }
 
+// Whether the keyboard's panel was loaded when the window first painted the page.
+class FirstPagePaint : public QObject {
+public:
+    FirstPagePaint(QWidget* window, std::function<bool()> pageBuilt)
+        : QObject(window), pageBuilt_(std::move(pageBuilt)) {
+        window->installEventFilter(this);
+    }
+    std::optional<bool> panelLoaded;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest && !panelLoaded && pageBuilt_())
+            panelLoaded = OnScreenKeyboard::instance().isPanelLoaded();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool()> pageBuilt_;
+};
+
 class OnScreenKeyboardTest : public ServedTerminal {
 protected:
     void SetUp() override {
         write(QStringLiteral("index"), keyboardPage());
         write(QStringLiteral("done"), keyboardPage());
         startTerminal();
+        firstPaint =
+            new FirstPagePaint(delegate.window(), [this] { return controller->allInputs().size() == 3; });
         ASSERT_TRUE(waitUntil([this] { return controller->allInputs().size() == 3; }, 10000));
         ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
         NotificationCenter& center = NotificationCenter::defaultCenter();
@@ -158,8 +193,9 @@ protected:
             10000);
     }
 
-    // The window and the panel as the screen shows them.
+    // The window and the panel as the screen shows them, once drawn.
     void saveScreen(const QString& name) {
+        QTest::qWait(200);
         QWidget* window = delegate.window();
         QImage shot = window->screen()
                           ->grabWindow(0, window->x(), window->y(), window->width(), window->height())
@@ -170,7 +206,16 @@ protected:
     }
 
     QStringList posted;
+    QPointer<FirstPagePaint> firstPaint;
 };
+
+// Loading the keyboard holds the main thread for a while: not before the first page has painted.
+TEST_F(OnScreenKeyboardTest, ThePanelLoadsAfterTheFirstPageHasPaintedWithoutATouch) {
+    ASSERT_TRUE(waitUntil([this] { return firstPaint->panelLoaded.has_value(); }));
+    EXPECT_FALSE(*firstPaint->panelLoaded);
+    EXPECT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isPanelLoaded(); }, 10000));
+    EXPECT_FALSE(OnScreenKeyboard::instance().isShown()) << "loaded, not shown";
+}
 
 TEST_F(OnScreenKeyboardTest, ANumberInputGetsTheNumberPadWithItsDoneButtonAboveThePage) {
     QWidget* quantity = field(0);
@@ -185,12 +230,16 @@ TEST_F(OnScreenKeyboardTest, ANumberInputGetsTheNumberPadWithItsDoneButtonAboveT
     auto* done = qobject_cast<DoneButton*>(globe()->mDoneButton.get().data());
     ASSERT_TRUE(done);
     const QRect keyboard = OnScreenKeyboard::instance().frame();
+    EXPECT_EQ(keyboard,
+              QRect(0, globe()->screenHight - keyboard.height(), globe()->screenWidth, keyboard.height()))
+        << "at the bottom of the window, as wide as it";
     EXPECT_EQ(done->frameInWindow(), QRect(keyboard.x(), keyboard.y() + keyboard.height() - 53, 106, 53))
         << "over the lower left of the keyboard";
     if (delegate.window()->mapToGlobal(QPoint(0, 0)) == QPoint(0, 0)) {
         EXPECT_EQ(done->frameInWindow(), QRect(0, globe()->screenHight - 53, 106, 53));
     }
     EXPECT_TRUE(done->isVisible());
+    EXPECT_EQ(delegate.window()->childAt(done->geometry().center()), done) << "over the panel";
     EXPECT_EQ(globe()->mKeyBoardHeight.load(), float(keyboard.height()));
     const int bottom = quantity->mapTo(delegate.window(), QPoint(0, quantity->height())).y();
     EXPECT_LT(bottom, globe()->screenHight - keyboard.height()) << "the input shows above the keyboard";
@@ -259,6 +308,105 @@ TEST_F(OnScreenKeyboardTest, APageReplacedWhileTheKeyboardShowsHidesIt) {
     EXPECT_TRUE(waitUntil([] { return !OnScreenKeyboard::instance().isShown(); }, 10000));
     ASSERT_TRUE(waitUntil([this] { return controller->allInputs().size() == 3; }, 10000));
     EXPECT_FALSE(QGuiApplication::inputMethod()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A window of its own with two editors, which the keyboard service follows as it follows the
+// terminal's.
+class KeyboardPanelInAWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        usePhoneScreen();
+        auto* editors = new QWidget;
+        auto* column = new QVBoxLayout(editors);
+        column->addWidget(first);
+        column->addWidget(second);
+        column->addStretch();
+        window.setCentralWidget(editors);
+        window.setGeometry(QRect(QPoint(0, 0), QSize(600, 800)));
+        window.show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        // The input method types into the focus window's focus object.
+        ASSERT_TRUE(waitUntil([this] {
+            return window.isActiveWindow() && QGuiApplication::focusWindow() == window.windowHandle();
+        }));
+        OnScreenKeyboard::instance().attach(&window);
+        // The activation put the focus on the first editor; each case gives it itself.
+        editors->setFocus();
+    }
+
+    static QRect panel() { return OnScreenKeyboard::instance().frame(); }
+    // The widget the window shows at the middle of the given one.
+    QWidget* shownAt(const QWidget* widget) { return window.childAt(widget->geometry().center()); }
+
+    // Whether the window shows the widget over the other, both its children.
+    bool stacksOver(const QWidget* over, const QWidget* under) const {
+        const QObjectList& order = window.children();
+        return order.indexOf(over) > order.indexOf(under);
+    }
+
+    QMainWindow window;
+    QLineEdit* first = new QLineEdit;
+    QLineEdit* second = new QLineEdit;
+};
+
+TEST_F(KeyboardPanelInAWindow, AFocusDoesNotWaitForThePanelWhichLiesAtTheBottomAsWideAsTheWindow) {
+    first->setFocus();
+    EXPECT_FALSE(OnScreenKeyboard::instance().isPanelLoaded()) << "the focus did not wait for the panel";
+    ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000));
+    const int height = panel().height();
+    EXPECT_GT(height, 100);
+    EXPECT_LT(height, 800 / 2);
+    EXPECT_EQ(panel(), QRect(0, 800 - height, 600, height));
+    // The keys are drawn at the panel's size, not a blank of some other size.
+    const auto* view = window.findChild<KeyboardPanel*>();
+    ASSERT_TRUE(view);
+    QImage keys;
+    const auto drawnKeys = [&] {
+        keys = const_cast<KeyboardPanel*>(view)->grabFramebuffer();
+        QSet<QRgb> colours;
+        for (int y = 0; y < keys.height(); y += 4)
+            for (int x = 0; x < keys.width(); x += 4)
+                colours.insert(keys.pixel(x, y));
+        return colours.size() > 2;
+    };
+    EXPECT_TRUE(waitUntil(drawnKeys, 5000));
+    EXPECT_EQ(keys.size(), panel().size());
+
+    // A window turned wider: the panel follows it, and its height follows its width.
+    window.resize(900, 700);
+    ASSERT_TRUE(waitUntil([] { return panel().width() == 900; }));
+    EXPECT_EQ(panel().bottom(), 699);
+    EXPECT_GT(panel().height(), height);
+
+    first->clearFocus();
+    EXPECT_TRUE(waitUntil([] { return !OnScreenKeyboard::instance().isShown(); }));
+}
+
+TEST_F(KeyboardPanelInAWindow, ToastsAndAlertsStayOverThePanel) {
+    first->setFocus();
+    ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000));
+    UIToast* toast = UIToast::initWithWindow(&window, QStringLiteral("Over the keys"), 0);
+    toast->show();
+    ASSERT_TRUE(waitUntil([toast] { return toast->isVisible(); }));
+    toast->move(10, panel().top() + 10);
+    auto* alert = new AlertPanel(QStringLiteral("Check"), QStringLiteral("Over the keys"));
+    alert->present(&window);
+
+    // Another editor asks for the keyboard again, which comes over the page once more.
+    second->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(OnScreenKeyboard::instance().isShown());
+    const auto* keys = window.findChild<KeyboardPanel*>();
+    ASSERT_TRUE(keys);
+    EXPECT_TRUE(stacksOver(toast, keys));
+    EXPECT_TRUE(stacksOver(alert, keys));
+    alert->dismiss();
+    EXPECT_EQ(shownAt(toast), toast);
 }
 
 } // namespace

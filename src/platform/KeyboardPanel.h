@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QQuickWidget>
+#include <QRect>
+
+// Qt Virtual Keyboard's panel inside a window: at the window's bottom, as wide as the window, as tall
+// as the keyboard's style makes it for that width. It shows while the input method's panel is
+// visible, over the page and under the widgets kept above the keyboard. It never takes the focus, so
+// its keys type into the focused editor of the window.
+class KeyboardPanel : public QQuickWidget {
+    Q_OBJECT
+public:
+    explicit KeyboardPanel(QWidget* window);
+
+    // Shown: at the bottom of the window and over the page.
+    void setShown(bool shown);
+    // The panel's frame in the window; empty while it is hidden.
+    QRect frame() const;
+
+    // A widget of the window that stays over the panel (toasts, alerts, the Done button).
+    static void keepAbove(QWidget* widget);
+
+signals:
+    // The panel took another place, after a size change of the window or of the keyboard.
+    void placed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+    void stackUnderKeptWidgets();
+    int keyboardHeight() const;
+};
