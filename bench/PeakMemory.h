@@ -5,6 +5,13 @@
 // The process's resident size as the system counts it, for benchmarks that report memory.
 namespace PeakMemory {
 
+// AddressSanitizer holds freed memory back, so a peak measured under it is the sanitizer's.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool measurable = false;
+#else
+inline constexpr bool measurable = true;
+#endif
+
 // The peak resident size since the last reset, in megabytes.
 inline double sinceResetMegabytes() {
     QFile status(QStringLiteral("/proc/self/status"));

@@ -373,7 +373,8 @@ QByteArray longTextStream(bool belt) {
     text.point_y = 1;
     text.size = 1;
     const QString words = QStringLiteral("Lot 4711 pallet 12 ");
-    const qsizetype length = 255 * 65535 - 1024;
+    // The longest text within the limits; a sixteenth of it where the peak is not measurable.
+    const qsizetype length = PeakMemory::measurable ? 255 * 65535 - 1024 : 16 * 65535;
     text.value = words.repeated(length / words.size() + 1).left(length);
     builder.add(text);
     return builder.data();
