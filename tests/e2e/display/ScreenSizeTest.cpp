@@ -18,7 +18,10 @@ struct ScreenCase {
 class ScreenSize : public DisplayTerminal, public ::testing::WithParamInterface<ScreenCase> {
 protected:
     QSize screenSize() const override { return GetParam().screen; }
-    QStringList terminalOptions() const override { return {QStringLiteral("--no-on-screen-keyboard")}; }
+    // Typed with the X keyboard unless a case brings the on-screen one.
+    QStringList terminalOptions() const override {
+        return onScreenKeyboard ? QStringList() : QStringList{QStringLiteral("--no-on-screen-keyboard")};
+    }
 
     QString sizeName(const QSize& size) const {
         return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
@@ -42,6 +45,25 @@ protected:
             QThread::msleep(50);
         } while (!deadline.hasExpired());
         return std::nullopt;
+    }
+
+    // The background of the on-screen keyboard's keys, and the fill of a focused input.
+    static inline const QColor keyboardColour{0x26, 0x32, 0x38};
+    static inline const QColor focusedInputColour{0xFF, 0xFF, 0xCC};
+    bool onScreenKeyboard = false;
+
+    // The keyboard's background band at the bottom of the picture, across its whole width: the rows up
+    // from the bottom whose outer pixels have the keyboard's colour (the Done key covers a lower left
+    // corner).
+    static QRect keyboardBand(const QImage& picture) {
+        const auto isKeyboard = [&](int x, int y) { return QColor(picture.pixel(x, y)) == keyboardColour; };
+        const int right = picture.width() - 2;
+        int top = picture.height();
+        while (top > 0 && isKeyboard(right, top - 1))
+            --top;
+        if (top == picture.height() || !isKeyboard(1, top))
+            return {};
+        return QRect(0, top, picture.width(), picture.height() - top);
     }
 };
 
@@ -101,6 +123,42 @@ TEST_P(ScreenSize, TheWindowIsTheScreenAndFollowsItsSize) {
     const std::optional<QJsonObject> sent = waitForNext(5000);
     ASSERT_TRUE(sent) << terminal.log().toStdString();
     EXPECT_EQ((*sent)[QStringLiteral("name")].toString(), QStringLiteral("Anna"));
+}
+
+// The keyboard is the window's: brought up for the quantity, it lies at the window's bottom, as wide
+// as the window, with the quantity above it. The toast of a refused letter shows above where it lies.
+TEST_P(ScreenSize, TheKeyboardLiesInsideTheWindowBelowTheFocusedInputAndTheToast) {
+    onScreenKeyboard = true;
+    const QSize screen = GetParam().screen;
+    launch();
+    const QImage form = waitForColour(QColor(SamplePages::okColour), {}, 2000);
+    ASSERT_FALSE(form.isNull()) << terminal.log().toStdString();
+    const int bodyTop = PagePicture::areaOf(form, QColor(SamplePages::headerColour)).bottom() + 1;
+
+    window->click(areaOf(SamplePages::quantityInput, screen.width(), bodyTop).center());
+    const QRect bottomRows(0, screen.height() - 4, screen.width(), 4);
+    const QImage shown = waitForColour(keyboardColour, bottomRows, screen.width() * 2, 5000);
+    ASSERT_FALSE(shown.isNull()) << terminal.log().toStdString();
+    window->saveScreenshot(QStringLiteral("display-keyboard-%1.png").arg(sizeName(screen)));
+    const QRect keys = keyboardBand(shown);
+    EXPECT_EQ(keys.bottom(), screen.height() - 1);
+    EXPECT_GT(keys.top(), screen.height() / 3);
+    const QRect quantity = PagePicture::areaOf(shown, focusedInputColour);
+    ASSERT_FALSE(quantity.isEmpty());
+    EXPECT_LT(quantity.bottom(), keys.top());
+
+    window->type(QStringLiteral("7a"));
+    QRect toast;
+    QImage toasted;
+    for (int tries = 0; tries < 40 && toast.isEmpty(); ++tries) {
+        QThread::msleep(50);
+        toasted = window->screenshot();
+        // Grey is also among the keys' edges: the toast is looked for above them.
+        toast = PagePicture::areaOf(toasted.copy(0, 0, screen.width(), keys.top()), QColor(0x80, 0x80, 0x80));
+    }
+    toasted.save(artifact(QStringLiteral("display-keyboard-toast-%1.png").arg(sizeName(screen))));
+    ASSERT_FALSE(toast.isEmpty()) << terminal.log().toStdString();
+    EXPECT_LT(toast.bottom(), keys.top());
 }
 
 INSTANTIATE_TEST_SUITE_P(LandscapeAndPortrait, ScreenSize,
