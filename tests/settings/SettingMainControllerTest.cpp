@@ -78,6 +78,42 @@ TEST_F(MainSettings, TheTableShowsItsRowsAndTheCodePageUpperCased) {
     EXPECT_EQ(screen->heightForFooter(0, 375), GroupedTable::footerMargin);
 }
 
+// At the window sizes the terminal takes, the labels of the main screen and of the screens its rows
+// open show their whole text.
+TEST_F(MainSettings, EveryLabelShowsItsWholeTextAtTheWindowSizes) {
+    const auto expectWhole = [](QWidget* shown, const char* where) {
+        ASSERT_TRUE(shown) << where;
+        int rowLabels = 0;
+        for (const QLabel* label : shown->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->wordWrap() || label->text().isEmpty())
+                continue;
+            ++rowLabels;
+            const QFontMetrics metrics = label->fontMetrics();
+            const QRect room = label->contentsRect();
+            EXPECT_GE(room.width(), metrics.horizontalAdvance(label->text()))
+                << where << " " << label->text().toStdString();
+            EXPECT_GE(room.height(), metrics.height()) << where << " " << label->text().toStdString();
+        }
+        EXPECT_GE(rowLabels, 2) << where;
+    };
+    const SettingMainController::Row rows[] = {SettingMainController::communication,
+                                               SettingMainController::gps, SettingMainController::identifiers,
+                                               SettingMainController::bluetooth};
+    for (const QSize size : {QSize(375, 667), QSize(320, 568), QSize(1280, 800), QSize(800, 1280)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        navigation->resize(size);
+        QCoreApplication::processEvents();
+        expectWhole(screen, "main");
+        for (const SettingMainController::Row row : rows) {
+            screen->settingTable()->selectRow(0, row);
+            QCoreApplication::processEvents();
+            expectWhole(top(), top()->metaObject()->className());
+            navigation->popToViewController(1, false);
+            QCoreApplication::processEvents();
+        }
+    }
+}
+
 TEST_F(MainSettings, TheCodePageIsChosenInTheListAndStoredOnLeaving) {
     screen->settingTable()->selectRow(0, SettingMainController::codePage);
     auto* list = qobject_cast<MutiOptionController*>(top());
