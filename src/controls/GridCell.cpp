@@ -1,6 +1,7 @@
 #include "controls/GridCell.h"
 
 #include <QApplication>
+#include <QResizeEvent>
 
 GridCell::GridCell(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
@@ -13,8 +14,14 @@ void GridCell::setContent(QWidget* content) {
     delete content_.data();
     content_ = content;
     content->setParent(this);
-    content->move(0, 0);
+    content->setGeometry(rect());
     content->show();
+}
+
+void GridCell::resizeEvent(QResizeEvent* event) {
+    if (content_)
+        content_->resize(event->size());
+    QWidget::resizeEvent(event);
 }
 
 // A palette rather than a style sheet: a sheet per item makes every widget below it restyle on each

@@ -229,6 +229,19 @@ TEST_F(Grids, TabGoesFromSlotToSlotPastReadOnlyOnesAndShiftTabBack) {
         EXPECT_FALSE(slot->text().contains(QLatin1Char('\t')));
 }
 
+// Nested controls go into an item before the table has laid it out; once it has, what the item
+// holds covers the whole item, however much wider than a fresh widget it is.
+TEST_F(Grids, WhatAnItemHoldsCoversItOnceTheTableLaysItOut) {
+    Grid* g = build(grid(1, 2, 12, 2));
+    GridCell* cell = g->cellAt(0, 1);
+    ASSERT_NE(cell, nullptr);
+    auto* holder = new QWidget;
+    cell->setContent(holder);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return cell->width() == 12 * 16; }));
+    EXPECT_EQ(holder->geometry(), cell->rect());
+}
+
 TEST_F(Grids, RequestedWidthIsCutAtTheScreenEdge) {
     auto e = grid(1, 1, 30);
     e->width = 24;
