@@ -30,7 +30,11 @@ TEST_F(ErrorDialog, ServerDownShowsTheDialogAndRetryReachesTheServerOnceItRuns) 
     write(QStringLiteral("index"), colourPage(pageColour.name()));
     const int port = freePort();
     startTerminal(port);
-    const QImage shot = waitForColour(boxColour, {}, 2000);
+    const QImage boxShown = waitForColour(boxColour, {}, 2000);
+    ASSERT_FALSE(boxShown.isNull()) << terminal.log().toStdString();
+    const QRect shownBox = PagePicture::areaOf(boxShown, boxColour);
+    // The box can show before its button lines are drawn: wait for both lines.
+    const QImage shot = waitForColour(lineColour, shownBox, shownBox.width() * 3 / 2);
     ASSERT_FALSE(shot.isNull()) << terminal.log().toStdString();
     window->saveScreenshot(QStringLiteral("display-error-dialog.png"));
     const QRect box = PagePicture::areaOf(shot, boxColour);
