@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <utility>
 
 namespace {
 
@@ -173,6 +174,15 @@ protected:
     QRect areaOf(SamplePages::Place place, int rows = 1) const {
         return PagePicture::gridArea(place.column, place.row, place.width, rows)
             .translated(0, bodyTop - int(PagePicture::pageTop));
+    }
+
+    // Waits until two screenshots in a row are the same: a screen pushed has slid in.
+    void waitUntilSettled() {
+        QImage last = window->screenshot();
+        waitUntil([&] {
+            const QImage next = window->screenshot();
+            return std::exchange(last, next) == next;
+        });
     }
 
     // The window below the page's header.
@@ -385,6 +395,42 @@ TEST_F(ReadmeWalkthrough, BatchStoredOfflineIsSentOnceTheServerIsBack) {
     EXPECT_EQ(keys[QStringLiteral("qty")].toString(), QStringLiteral("7"))
         << QJsonDocument(keys).toJson().toStdString();
     EXPECT_TRUE(keys.contains(QStringLiteral("_bi"))) << QJsonDocument(keys).toJson().toStdString();
+}
+
+// The settings walkthrough: with the readers in range, the settings stroke on the bare page, then
+// "Bluetooth reader", the reader type row and "Bluetooth scanner" list the named scanner.
+TEST_F(ReadmeWalkthrough, SettingsListTheScannerInRange) {
+    find(QStringLiteral("ble add C0:FF:EE:00:00:01 Ring scanner\ntec ble A1B2C3D4E5F6GH"));
+    withoutUserDefaults();
+    run();
+    expectEveryLineTaken(2);
+    // A "Z" over the bare page below the buttons.
+    QList<QPoint> stroke;
+    const QList<QPoint> corners{{40, 505}, {330, 510}, {50, 645}, {335, 650}};
+    for (qsizetype i = 1; i < corners.size(); ++i)
+        for (int step = 0; step < 8; ++step)
+            stroke.append(corners[i - 1] + (corners[i] - corners[i - 1]) * step / 8);
+    stroke.append(corners.last());
+    window->drag(stroke);
+    // Each row is tapped once its screen is pushed and has slid in.
+    const QPoint bluetoothReaderRow{187, 311};
+    const QPoint firstRow{187, 135};
+    for (const auto& [screen, row] : {std::pair{"SettingMainController", bluetoothReaderRow},
+                                      {"BluetoothInfoViewController", firstRow},
+                                      {"BluetoothTypeViewController", firstRow}}) {
+        ASSERT_TRUE(waitUntil([&] {
+            return terminal.log().contains(QStringLiteral("pushed \"%1\"").arg(screen));
+        })) << terminal.log().toStdString();
+        waitUntilSettled();
+        window->click(row);
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return terminal.log().contains(QStringLiteral("pushed \"BlueToothViewController\""));
+    })) << terminal.log().toStdString();
+    // The scanner is the one white row of the list.
+    EXPECT_FALSE(waitForColour(Qt::white, {0, 114, 375, 44}, 375 * 40, 2000).isNull());
+    EXPECT_TRUE(waitForColour(Qt::white, {0, 160, 375, 44}, 375, 100).isNull());
+    window->saveScreenshot(testName() + QStringLiteral(".png"));
 }
 
 } // namespace
