@@ -10,6 +10,9 @@
 #include <QSettings>
 #include <QThread>
 
+#include <csignal>
+#include <utility>
+
 namespace {
 
 // One fenced block of the README: its language and its lines.
@@ -28,6 +31,19 @@ QList<ReadmeBlock> readmeBlocks() {
     for (const QRegularExpressionMatch& match : fence.globalMatch(QString::fromUtf8(readme.readAll())))
         blocks.append({match.captured(1), match.captured(2).split(QLatin1Char('\n'), Qt::SkipEmptyParts)});
     return blocks;
+}
+
+// The README's paragraph holding this text, its lines joined by spaces.
+QString readmeParagraph(const QString& holding) {
+    QFile readme(QStringLiteral(TARVO_README));
+    if (!readme.open(QIODevice::ReadOnly))
+        return {};
+    for (QString paragraph : QString::fromUtf8(readme.readAll()).split(QStringLiteral("\n\n"))) {
+        paragraph.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (paragraph.contains(holding))
+            return paragraph;
+    }
+    return {};
 }
 
 // The README's reader console walkthroughs, run as the README gives them: the shell line that starts
@@ -90,6 +106,11 @@ protected:
                                         artifact(testName() + QStringLiteral(".log"))));
         ASSERT_TRUE(waitUntil([&] { return terminal.pid() > 0; }, 20000)) << terminal.log().toStdString();
         ASSERT_TRUE(window->find(terminal.pid(), QStringLiteral("Tarvo"))) << terminal.log().toStdString();
+        waitForSampleForm();
+    }
+
+    // Waits for the sample form and takes the top of its body, below its header.
+    void waitForSampleForm() {
         const QImage form = waitForColour(QColor(SamplePages::okColour), {}, 2000);
         ASSERT_FALSE(form.isNull()) << terminal.log().toStdString();
         bodyTop = PagePicture::areaOf(form, QColor(SamplePages::headerColour)).bottom() + 1;
@@ -154,6 +175,18 @@ protected:
         return PagePicture::gridArea(place.column, place.row, place.width, rows)
             .translated(0, bodyTop - int(PagePicture::pageTop));
     }
+
+    // Waits until two screenshots in a row are the same: a screen pushed has slid in.
+    void waitUntilSettled() {
+        QImage last = window->screenshot();
+        waitUntil([&] {
+            const QImage next = window->screenshot();
+            return std::exchange(last, next) == next;
+        });
+    }
+
+    // The window below the page's header.
+    QRect pageBody() const { return {0, bodyTop, screenSize().width(), screenSize().height() - bodyTop}; }
 
     // "Search" of the "Locate Tag" screen, whose layout is fixed, and the colour of its buttons.
     static constexpr QPoint locateSearchButton{187, 225};
@@ -275,6 +308,129 @@ TEST_F(ReadmeWalkthrough, CameraScan) {
     const QJsonObject keys = requestsFor(QStringLiteral("next")).last()[QStringLiteral("keys")].toObject();
     EXPECT_EQ(keys[QStringLiteral("item")].toString(), QStringLiteral("4901234567894"));
     EXPECT_EQ(keys[QStringLiteral("lot")].toString(), QStringLiteral("LOT-42"));
+}
+
+// The offline walkthrough as the README gives it: with automatic batch mode, "Offline pages" and
+// "Store pages" store the batch menu and the order form; with the page server stopped, "Order form"
+// shows the stored batch menu, its "Order form" the stored form, and "Save" stores a record; the
+// terminal started again once the server is back on its port sends the record from the batch
+// sending screen.
+TEST_F(ReadmeWalkthrough, BatchStoredOfflineIsSentOnceTheServerIsBack) {
+    const QString steps = readmeParagraph(QStringLiteral("To try it: set `autoBatch` to \"1\""));
+    ASSERT_FALSE(steps.isEmpty());
+    qsizetype at = 0;
+    for (const char* step :
+         {"\"Offline pages\"", "\"Store pages\"", "Stop the page server", "\"Order form\"", "\"Order form\"",
+          "\"Save\"", "Close the terminal", "--port PORT", "start the terminal"}) {
+        at = steps.indexOf(QLatin1String(step), at);
+        ASSERT_GE(at, 0) << step << " is not where the README's steps have it:\n" << steps.toStdString();
+    }
+    seedConfig({{QStringLiteral("autoBatch"), QStringLiteral("1")}});
+    startServer();
+    startTerminal(server.port());
+    waitForSampleForm();
+
+    window->click(areaOf(SamplePages::offlineButton, 2).center());
+    const QRect orderForm = areaOf(SamplePages::orderButton, 2);
+    ASSERT_FALSE(waitForColour(QColor(SamplePages::backColour), orderForm, 2000).isNull())
+        << terminal.log().toStdString();
+    const QRect storePages = areaOf(SamplePages::storePagesButton, 2);
+    window->click(storePages.center());
+    const QDir batchs(terminal.documents() + QStringLiteral("/Batchs"));
+    ASSERT_TRUE(waitUntil([&] {
+        return batchs.exists(QStringLiteral("batchmenu.zqk")) && batchs.exists(QStringLiteral("order.zqk"));
+    })) << terminal.log().toStdString();
+    // "The pages were stored." dims the page and waits for its OK, the one button at the foot of its box.
+    const auto headerShows = [&] {
+        const QImage header = window->screenshot().copy(0, 0, screenSize().width(), pageBody().top());
+        return PagePicture::pixelsOf(header, QColor(SamplePages::headerColour)) > 0;
+    };
+    const auto alertBox = [&] {
+        const QImage body = window->screenshot().copy(pageBody());
+        return PagePicture::areaOf(body, QColor(0xF2, 0xF2, 0xF2)).translated(pageBody().topLeft());
+    };
+    ASSERT_TRUE(waitUntil([&] { return !headerShows() && alertBox().height() > 100; }))
+        << terminal.log().toStdString();
+    const QRect box = alertBox();
+    window->click({box.center().x(), box.bottom() - 10});
+    ASSERT_TRUE(waitUntil(headerShows)) << terminal.log().toStdString();
+
+    server.stop();
+    window->click(orderForm.center());
+    // The stored batch menu has only the page's colour where "Store pages" was.
+    ASSERT_TRUE(waitUntil([&] {
+        return PagePicture::pixelsOf(window->screenshot().copy(storePages),
+                                     QColor(SamplePages::pageColour)) ==
+               storePages.width() * storePages.height();
+    })) << terminal.log().toStdString();
+    window->saveScreenshot(testName() + QStringLiteral("-menu.png"));
+    window->click(orderForm.center());
+    const QRect save = areaOf(SamplePages::okButton, 2);
+    ASSERT_FALSE(waitForColour(QColor(SamplePages::okColour), save, 2000).isNull())
+        << terminal.log().toStdString();
+    window->click(areaOf(SamplePages::quantityInput).center());
+    window->type(QStringLiteral("7"));
+    window->click(save.center());
+    const auto storedRecords = [&] {
+        QFile records(batchs.filePath(QStringLiteral("batch.rst")));
+        return records.open(QIODevice::ReadOnly) ? records.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(waitUntil([&] { return storedRecords().contains("saved?"); }))
+        << terminal.log().toStdString();
+    EXPECT_TRUE(storedRecords().contains("qty=7")) << storedRecords().toStdString();
+    EXPECT_TRUE(requestsFor(QStringLiteral("saved")).isEmpty());
+
+    ASSERT_EQ(::kill(pid_t(terminal.pid()), SIGTERM), 0);
+    ASSERT_TRUE(waitUntil([&] { return !terminal.isRunning(); }));
+    ASSERT_TRUE(server.restart());
+    startTerminal(server.port());
+    // "Send" of the batch sending screen, a white button on the dark screen.
+    const QRect send(60, 280, 255, 44);
+    ASSERT_FALSE(waitForColour(Qt::white, send, 2000).isNull()) << terminal.log().toStdString();
+    window->saveScreenshot(testName() + QStringLiteral("-sending.png"));
+    window->click(send.center());
+    ASSERT_TRUE(waitUntil([&] { return !requestsFor(QStringLiteral("saved")).isEmpty(); }))
+        << terminal.log().toStdString();
+    const QJsonObject keys = requestsFor(QStringLiteral("saved")).first()[QStringLiteral("keys")].toObject();
+    EXPECT_EQ(keys[QStringLiteral("qty")].toString(), QStringLiteral("7"))
+        << QJsonDocument(keys).toJson().toStdString();
+    EXPECT_TRUE(keys.contains(QStringLiteral("_bi"))) << QJsonDocument(keys).toJson().toStdString();
+}
+
+// The settings walkthrough: with the readers in range, the settings stroke on the bare page, then
+// "Bluetooth reader", the reader type row and "Bluetooth scanner" list the named scanner.
+TEST_F(ReadmeWalkthrough, SettingsListTheScannerInRange) {
+    find(QStringLiteral("ble add C0:FF:EE:00:00:01 Ring scanner\ntec ble A1B2C3D4E5F6GH"));
+    withoutUserDefaults();
+    run();
+    expectEveryLineTaken(2);
+    // A "Z" over the bare page below the buttons.
+    QList<QPoint> stroke;
+    const QList<QPoint> corners{{40, 505}, {330, 510}, {50, 645}, {335, 650}};
+    for (qsizetype i = 1; i < corners.size(); ++i)
+        for (int step = 0; step < 8; ++step)
+            stroke.append(corners[i - 1] + (corners[i] - corners[i - 1]) * step / 8);
+    stroke.append(corners.last());
+    window->drag(stroke);
+    // Each row is tapped once its screen is pushed and has slid in.
+    const QPoint bluetoothReaderRow{187, 311};
+    const QPoint firstRow{187, 135};
+    for (const auto& [screen, row] : {std::pair{"SettingMainController", bluetoothReaderRow},
+                                      {"BluetoothInfoViewController", firstRow},
+                                      {"BluetoothTypeViewController", firstRow}}) {
+        ASSERT_TRUE(waitUntil([&] {
+            return terminal.log().contains(QStringLiteral("pushed \"%1\"").arg(screen));
+        })) << terminal.log().toStdString();
+        waitUntilSettled();
+        window->click(row);
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return terminal.log().contains(QStringLiteral("pushed \"BlueToothViewController\""));
+    })) << terminal.log().toStdString();
+    // The scanner is the one white row of the list.
+    EXPECT_FALSE(waitForColour(Qt::white, {0, 114, 375, 44}, 375 * 40, 2000).isNull());
+    EXPECT_TRUE(waitForColour(Qt::white, {0, 160, 375, 44}, 375, 100).isNull());
+    window->saveScreenshot(testName() + QStringLiteral(".png"));
 }
 
 } // namespace

@@ -8,8 +8,12 @@
 
 namespace {
 
+// A synced move waits until the pointer has moved, so one onto the point the pointer already rests
+// on would wait for ever and the click after it would never come: the move steps beside it first.
 QStringList pointer(const QString& window, const QPoint& at) {
-    return {"mousemove", "--sync", "--window", window, QString::number(at.x()), QString::number(at.y())};
+    const QString y = QString::number(at.y());
+    return {"mousemove", "--window", window, QString::number(at.x() + 1), y, "mousemove",
+            "--sync",    "--window", window, QString::number(at.x()),     y};
 }
 
 } // namespace
