@@ -76,10 +76,10 @@ TEST_F(PageObject, TextMessagesShowForTheDurationInWholeSeconds) {
         globe()->isUIToastShow = false;
         ASSERT_FALSE(call(QStringLiteral("toast"), {tenths})->isError());
         UIToast* toast = nullptr;
+        const QString message = QStringLiteral("note %1").arg(tenths);
         ASSERT_TRUE(waitUntil([&] {
             for (QWidget* widget : QApplication::allWidgets())
-                if (auto* shown = qobject_cast<UIToast*>(widget);
-                    shown && shown->showMessage == QStringLiteral("note %1").arg(tenths))
+                if (auto* shown = qobject_cast<UIToast*>(widget); shown && shown->showMessage == message)
                     toast = shown;
             return toast && toast->isVisible();
         }));
