@@ -420,9 +420,9 @@ TEST_F(ReadmeWalkthrough, SettingsListTheScannerInRange) {
     for (const auto& [screen, row] : {std::pair{"SettingMainController", bluetoothReaderRow},
                                       {"BluetoothInfoViewController", firstRow},
                                       {"BluetoothTypeViewController", firstRow}}) {
-        ASSERT_TRUE(waitUntil([&] {
-            return terminal.log().contains(QStringLiteral("pushed \"%1\"").arg(screen));
-        })) << terminal.log().toStdString();
+        const QString pushed = QStringLiteral("pushed \"%1\"").arg(screen);
+        ASSERT_TRUE(waitUntil([&] { return terminal.log().contains(pushed); }))
+            << terminal.log().toStdString();
         waitUntilSettled();
         window->click(row);
     }
