@@ -326,8 +326,6 @@ public:
     void disableAllUi();
     void enableAllUi();
     void closeJOB();
-    // Drops the upload records built by commits and keeps those of the file inputs' choices.
-    void dropCommitRecords();
     void doMessageCloseJob();
     void retryJob();
     void doCommitRetryJob();
@@ -664,6 +662,8 @@ public:
 private:
     void requestDownload(const std::shared_ptr<File>& file);
     void giveUpDownloads();
+    // Drops the upload records built by commits and keeps those of the file inputs' choices.
+    void dropCommitRecords();
     // How long the page just arrived waits before its own downloads.
     DownloadPause downloadPause_;
     // Asks again once the request in flight, which is not a download, has ended.
