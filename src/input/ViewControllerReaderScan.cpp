@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int editDoneDelayMs = 100;
-constexpr int rfidScanMode = 4;
 
 } // namespace
 
@@ -66,7 +65,8 @@ void ViewController::acceptReaderBarcode(const ReaderBarcodeEntry& entry, const 
 void ViewController::acceptReaderTag(const QString& tag) {
     QWidget* input = Globe::getInstall()->currentInput.get();
     const InputControl* control = InputControl::of(input);
-    if (!control || control->inputEntity->bar != rfidScanMode || !scriptHooks->hasScanBeforeValidate(input))
+    if (!control || control->inputEntity->bar != ReaderScanModes::rfid ||
+        !scriptHooks->hasScanBeforeValidate(input))
         return;
     scriptHooks->scanBeforeValidate(input, tag.toLower(), QString());
 }

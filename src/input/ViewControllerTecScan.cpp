@@ -18,14 +18,11 @@
 
 namespace {
 
-constexpr int rfidScanMode = 4;
 constexpr int notReading = 0;
 constexpr int readingTags = 1;
 constexpr int readingBarcodes = 2;
 
-bool readsBarcodes(int scanMode) {
-    return scanMode == 2 || scanMode == 3 || scanMode == 12;
-}
+using ReaderScanModes::readsBarcodes;
 
 TecReaderSuite* tecSuite() {
     return SharedRfidSupervision::instance()->getRfidSuite();
@@ -41,7 +38,8 @@ int focusedScanMode() {
 
 bool ViewController::tecTagInput(QWidget* input) {
     const InputControl* control = InputControl::of(input);
-    return control && control->inputEntity->bar == rfidScanMode && scriptHooks->hasScanBeforeValidate(input);
+    return control && control->inputEntity->bar == ReaderScanModes::rfid &&
+           scriptHooks->hasScanBeforeValidate(input);
 }
 
 void ViewController::UF2200StartScan() {

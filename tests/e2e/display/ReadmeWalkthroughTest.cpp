@@ -234,8 +234,10 @@ TEST_F(ReadmeWalkthrough, Sp1SledScanAndTagSearch) {
     find(QStringLiteral("sp1 tag 3034ABCD -350"));
     type(walkthrough);
     expectEveryLineTaken(2 + int(walkthrough.size()));
+    // A read reaches the screen after the console has answered its line.
     for (const char* signal : {"dbm = -35", "dbm = -80"})
-        EXPECT_TRUE(terminal.log().contains(QLatin1String(signal))) << signal << terminal.log().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return terminal.log().contains(QLatin1String(signal)); }))
+            << signal << terminal.log().toStdString();
 }
 
 TEST_F(ReadmeWalkthrough, AsReaderSledScan) {
@@ -259,12 +261,14 @@ TEST_F(ReadmeWalkthrough, BluetoothScannerScan) {
 
 // The reader listed by the line waiting at start is claimed, stays linked, and reads into the input
 // that had the focus before it was claimed.
-// Disabled until found out: the reader is claimed and its barcode reading started, the "tec barcode"
-// line is answered "ok", yet the name receives no text.
-TEST_F(ReadmeWalkthrough, DISABLED_TecReaderScan) {
+TEST_F(ReadmeWalkthrough, TecReaderScan) {
     find(QStringLiteral("tec barcode B 4901234567894"));
     ASSERT_TRUE(userDefaults.contains(QStringLiteral("BluetoothType=UF-3000")));
-    run();
+    start();
+    // The barcode line is typed once the reader is claimed, as the README asks.
+    ASSERT_TRUE(waitUntil([&] { return terminal.log().contains(QStringLiteral("reconnected: 0")); }, 30000))
+        << terminal.log().toStdString();
+    type(walkthrough.mid(startLine + 1));
     expectEveryLineTaken(2);
     EXPECT_TRUE(
         terminal.log().contains(QStringLiteral("\"claimDevice\" QList(QVariant(QString, \"UF3000-00001\"))")))
