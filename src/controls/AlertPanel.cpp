@@ -1,5 +1,6 @@
 #include "controls/AlertPanel.h"
 
+#include "controls/AlertBox.h"
 #include "controls/GridGeometry.h"
 #include "platform/KeyboardPanel.h"
 #include "platform/OnScreenKeyboard.h"
@@ -35,13 +36,9 @@ QLabel* boxLabel(const QString& text, int size, bool bold, QWidget* parent) {
 } // namespace
 
 AlertPanel::AlertPanel(const QString& title, const QString& message, QWidget* parent)
-    : QWidget(parent), box_(new QWidget(this)) {
+    : QWidget(parent), box_(new AlertBox(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     box_->setObjectName(QStringLiteral("alertBox"));
-    box_->setStyleSheet(QStringLiteral("#alertBox { background: #f2f2f2; border-radius: 12px; }"
-                                       "QPushButton { border: none; border-top: 1px solid #c8c8c8;"
-                                       " color: #007aff; padding: 10px; background: transparent; }"
-                                       "QPushButton:pressed { background: #dcdcdc; }"));
     auto* column = new QVBoxLayout(box_);
     column->setContentsMargins(0, 16, 0, 0);
     column->setSpacing(6);
@@ -60,7 +57,7 @@ AlertPanel::AlertPanel(const QString& title, const QString& message, QWidget* pa
 }
 
 void AlertPanel::addAction(const QString& title, std::function<void()> action) {
-    auto* button = new QPushButton(title, box_);
+    auto* button = new AlertButton(title, box_);
     button->setFont(GridGeometry::font(titleSize));
     connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
         dismiss();

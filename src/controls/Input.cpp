@@ -64,7 +64,8 @@ void Input::applyEntity() {
         suppressSystemKeyboard();
     if (e.disable != 0)
         disableUse();
-    setHidden(e.visible != 0);
+    // A hidden input has no place on the page: shown, it would open as a window of its own.
+    setHidden(e.visible != 0 || !parentWidget());
     if (e.position != 0)
         showPosition();
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 // The process-wide instance of T, made on first use and kept until the process ends, so that a
 // pointer taken from get() stays valid. restart() drops it and the next get() makes a new one: a
@@ -23,6 +24,13 @@ public:
     static void restart() {
         std::lock_guard lock(mutex_);
         delete instance_.exchange(nullptr);
+    }
+
+    // As restart(), with the new instance made at once from the arguments.
+    template <typename... Args> static void restartWith(Args&&... args) {
+        std::lock_guard lock(mutex_);
+        delete instance_.exchange(nullptr);
+        instance_.store(new T(std::forward<Args>(args)...), std::memory_order_release);
     }
 
 private:

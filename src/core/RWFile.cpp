@@ -37,6 +37,8 @@ RWFile::RWFile() {
     loadConfiguration();
 }
 
+RWFile::RWFile(QVariantMap configuration) : configuration_(std::move(configuration)) {}
+
 QString RWFile::configPath() {
     return DataRoot::documentsFolder(QStringLiteral("config.plist"));
 }

@@ -51,6 +51,8 @@ public:
 private:
     friend class ProcessInstance<RWFile>;
     RWFile();
+    // Over a configuration already read from config.plist, which it does not read again.
+    explicit RWFile(QVariantMap configuration);
     void loadConfiguration();
     void setAsideUnreadable();
     bool writeConfiguration();

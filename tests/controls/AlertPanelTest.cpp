@@ -40,4 +40,53 @@ TEST(AlertPanel, AMessageOfSeveralLinesStaysInsideItsBoxAboveTheButton) {
     EXPECT_TRUE(window.rect().contains(box->geometry()));
 }
 
+// The box paints its own look: a light grey panel with rounded corners over the dimmed window, a
+// grey line over each button, the buttons' titles in blue, a held button grey.
+TEST(AlertPanel, TheBoxAndItsButtonsShowTheirLook) {
+    QWidget window;
+    // A page of white text: the alert's texts stay dark on its light box.
+    QPalette page = window.palette();
+    page.setColor(QPalette::WindowText, Qt::white);
+    window.setPalette(page);
+    window.resize(375, 667);
+    window.show();
+    auto* alert = new AlertPanel(QStringLiteral("Error"), QStringLiteral("The server cannot be reached."));
+    alert->addAction(QStringLiteral("Retry"), nullptr);
+    alert->addAction(QStringLiteral("Close"), nullptr);
+    alert->present(&window);
+    QCoreApplication::processEvents();
+    const QWidget* box = alert->findChild<QWidget*>(QStringLiteral("alertBox"));
+    ASSERT_TRUE(box);
+    const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    buttons[1]->setDown(true);
+    const QImage shot = window.grab().toImage();
+    const auto colourAt = [&](const QWidget* widget, QPoint point) {
+        return shot.pixelColor(widget->mapTo(&window, point)).rgb();
+    };
+
+    EXPECT_EQ(colourAt(box, {box->width() / 2, 4}), QColor(0xf2, 0xf2, 0xf2).rgb());
+    EXPECT_NE(colourAt(box, {0, 0}), QColor(0xf2, 0xf2, 0xf2).rgb()) << "the corners are rounded";
+    for (const QPushButton* button : buttons)
+        EXPECT_EQ(colourAt(button, {2, 0}), QColor(0xc8, 0xc8, 0xc8).rgb()) << button->text().toStdString();
+    EXPECT_EQ(colourAt(buttons[0], {2, 4}), QColor(0xf2, 0xf2, 0xf2).rgb());
+    EXPECT_EQ(colourAt(buttons[1], {2, 4}), QColor(0xdc, 0xdc, 0xdc).rgb()) << "a held button is grey";
+    int blue = 0;
+    const QRect title = buttons[0]->geometry().translated(box->mapTo(&window, QPoint()));
+    for (int y = title.top(); y <= title.bottom(); ++y)
+        for (int x = title.left(); x <= title.right(); ++x)
+            if (shot.pixelColor(x, y).rgb() == QColor(0x00, 0x7a, 0xff).rgb())
+                ++blue;
+    EXPECT_GT(blue, 10) << "the title is drawn in blue";
+    const QLabel* heading = box->findChild<QLabel*>();
+    ASSERT_TRUE(heading);
+    const QRect headingArea = heading->geometry().translated(box->mapTo(&window, QPoint()));
+    int dark = 0;
+    for (int y = headingArea.top(); y <= headingArea.bottom(); ++y)
+        for (int x = headingArea.left(); x <= headingArea.right(); ++x)
+            if (shot.pixelColor(x, y).lightness() < 60)
+                ++dark;
+    EXPECT_GT(dark, 10) << "the title is dark";
+}
+
 } // namespace

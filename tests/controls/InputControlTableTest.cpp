@@ -72,8 +72,10 @@ TEST_F(InputControlTableTest, EveryKindBuildsItsControl) {
         ASSERT_NE(built.control, nullptr) << type;
         EXPECT_STREQ(built.control->metaObject()->className(), className) << type;
         EXPECT_EQ(built.control->parentWidget(), type == 10 ? nullptr : &window) << type;
-        if (type == 10)
+        if (type == 10) {
+            EXPECT_FALSE(built.control->isVisible()) << "a hidden input opens no window";
             delete built.control;
+        }
     }
     auto tall = inputEntity(1);
     tall->height = 2;

@@ -5,11 +5,14 @@
 #include "ProcessReset.h"
 #include "QuietViewController.h"
 #include "controls/AlertPanel.h"
+#include "core/FileWriter.h"
+#include "core/PlistCodec.h"
 #include "core/RWFile.h"
 #include "pagelink/TCPSocketClient.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -42,8 +45,34 @@ const PageArray& startPage() {
     return page;
 }
 
-// The error dialogs and windows an input left are closed, every process-wide instance is
-// new, and the controller shows the start page on the phone screen with no server to reach.
+// config.plist as the first input found it, as bytes and as values, so that each input starts from
+// it without the file being read and parsed again.
+struct StartConfiguration {
+    QByteArray file;
+    QVariantMap values;
+};
+
+StartConfiguration startConfiguration;
+
+QByteArray configurationFile() {
+    QFile file(RWFile::configPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void readStartConfiguration() {
+    startConfiguration.file = configurationFile();
+    startConfiguration.values = PlistCodec::readDictionary(startConfiguration.file).value_or(QVariantMap());
+}
+
+// An input that changed the configuration leaves the file as the first input found it.
+void putBackConfigurationFile() {
+    if (configurationFile() != startConfiguration.file)
+        FileWriter::writePrivately(RWFile::configPath(), startConfiguration.file);
+}
+
+// The error dialogs and windows an input left are closed, every process-wide instance is new,
+// with the configuration as at the start, and the controller shows the start page on the phone
+// screen with no server to reach.
 void startAgain() {
     QList<QPointer<QWidget>> left;
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -54,7 +83,8 @@ void startAgain() {
     for (const QPointer<QWidget>& widget : left)
         delete widget.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ProcessReset::restartInstances();
+    putBackConfigurationFile();
+    ProcessReset::restartInstances(startConfiguration.values);
     usePhoneScreen();
     Globe* globe = Globe::getInstall();
     globe->viewController = QPointer<QObject>(controller);
@@ -90,6 +120,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QApplication* app = new QApplication(*argc, *argv);
     Q_UNUSED(app);
     RWFile::getInstance()->copyFile();
+    readStartConfiguration();
     usePhoneScreen();
     controller = new QuietViewController;
     controller->resize(375, 667);

@@ -55,12 +55,15 @@ void ProcessReset::useRoot(const QString& root) {
     qputenv("TARVO_DOCUMENTS", (root + QStringLiteral("/Documents")).toUtf8());
 }
 
-void ProcessReset::restartInstances() {
+void ProcessReset::restartInstances(std::optional<QVariantMap> configuration) {
     ProcessInstance<TCPSocketClient>::restart();
     ProcessInstance<DBHelper>::restart();
     ProcessInstance<SendReceiveTime>::restart();
     ProcessInstance<MessageFile>::restart();
-    ProcessInstance<RWFile>::restart();
+    if (configuration)
+        ProcessInstance<RWFile>::restartWith(std::move(*configuration));
+    else
+        ProcessInstance<RWFile>::restart();
     ProcessInstance<JSExecute>::restart();
     ProcessInstance<GPSModel>::restart();
     Globe::restart();

@@ -1,0 +1,68 @@
+#include "controls/AlertBox.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionButton>
+
+namespace {
+
+const QColor boxColour(0xf2, 0xf2, 0xf2);
+constexpr qreal cornerRadius = 12;
+const QColor lineColour(0xc8, 0xc8, 0xc8);
+const QColor titleColour(0x00, 0x7a, 0xff);
+const QColor heldColour(0xdc, 0xdc, 0xdc);
+constexpr int lineWidth = 1;
+constexpr int padding = 10;
+
+} // namespace
+
+// What the box holds keeps the application's colours and font whatever the page's under it.
+AlertBox::AlertBox(QWidget* parent) : QWidget(parent) {
+    QPalette look = QApplication::palette();
+    look.setResolveMask(~QPalette::ResolveMask(0));
+    setPalette(look);
+    QFont text = QApplication::font();
+    text.setResolveMask(QFont::AllPropertiesResolved);
+    setFont(text);
+}
+
+void AlertBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    painter.fillPath(outline, boxColour);
+}
+
+AlertButton::AlertButton(const QString& title, QWidget* parent) : QPushButton(title, parent) {}
+
+// The title's size, or that of a few letters for none, with the padding and the line around it.
+QSize AlertButton::sizeHint() const {
+    ensurePolished();
+    if (measured_.isValid() && measuredText_ == text() && measuredFont_ == font())
+        return measured_;
+    const QString shown = text().isEmpty() ? QStringLiteral("XXXX") : text();
+    const QSize title = fontMetrics().size(Qt::TextShowMnemonic, shown);
+    measuredText_ = text();
+    measuredFont_ = font();
+    measured_ = {title.width() + 2 * padding, title.height() + 2 * padding + lineWidth};
+    return measured_;
+}
+
+void AlertButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (isDown())
+        painter.fillRect(rect(), heldColour);
+    painter.fillRect(0, 0, width(), lineWidth, lineColour);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.rect = rect().adjusted(padding, lineWidth + padding, -padding, -padding);
+    option.palette.setColor(QPalette::ButtonText, titleColour);
+    style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, this);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}

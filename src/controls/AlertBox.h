@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPushButton>
+#include <QWidget>
+
+// The alert's box and its buttons paint their looks themselves: a style sheet per alert made Qt
+// polish every child of the box again, which cost more than the rest of showing an alert.
+
+// A light grey panel with rounded corners.
+class AlertBox : public QWidget {
+public:
+    explicit AlertBox(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A flat button across the box: a thin line over it, its title in blue, grey while held down.
+class AlertButton : public QPushButton {
+public:
+    AlertButton(const QString& title, QWidget* parent);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Layouts ask for the size many times over; measuring the title each time lays it out again.
+    mutable QString measuredText_;
+    mutable QFont measuredFont_;
+    mutable QSize measured_;
+};
