@@ -123,6 +123,15 @@ PageArray decode(const QByteArray& stream) {
     return decodedPage(stream, streamVersion);
 }
 
+const QElapsedTimer& benchClock() {
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock;
+}
+
 // The page controller without its start request: pages reach it only from here. It notes when its
 // page has been painted on the display.
 class BenchViewController : public ViewController {
@@ -144,6 +153,13 @@ public:
         missedPaints_ += painted_ ? 0 : 1;
     }
     int missedPaints() const { return missedPaints_; }
+    // When the last paint began, on the benchmark's clock: the loop may run on after it.
+    qint64 paintedAtNs() const { return paintedAtNs_; }
+    // Runs the event loop until the rest of a long page, held after its first screenful, is built.
+    void buildRest() {
+        while (pageBuildPending())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     // Pages from the server link reach the controller as in the terminal.
     void takePagesFromTheServer() { registerPageArrival(); }
 
@@ -157,14 +173,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == this)
+            static_cast<QWidget*>(watched)->window() == this && !painted_) {
             painted_ = true;
+            paintedAtNs_ = benchClock().nsecsElapsed();
+        }
         return ViewController::eventFilter(watched, event);
     }
 
 private:
     static constexpr int paintWaitMilliseconds = 5000;
     bool painted_ = false;
+    qint64 paintedAtNs_ = 0;
     int missedPaints_ = 0;
 };
 
@@ -234,6 +253,7 @@ void BM_PageBuild(benchmark::State& state) {
         BenchViewController::dropLeftovers();
         state.ResumeTiming();
         shown.controller.notice(page);
+        shown.controller.completePageBuild();
         state.PauseTiming();
         shown.controller.paintPage();
         state.ResumeTiming();
@@ -253,6 +273,7 @@ void BM_PageFirstPaint(benchmark::State& state) {
         shown.controller.paintPage();
         BenchViewController::dropLeftovers();
         shown.controller.notice(page);
+        shown.controller.completePageBuild();
         state.ResumeTiming();
         shown.controller.paintPage();
     }
@@ -268,6 +289,7 @@ void BM_PageLeave(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         shown.controller.notice(page);
+        shown.controller.completePageBuild();
         shown.controller.paintPage();
         state.ResumeTiming();
         shown.controller.notice(smallPage());
@@ -284,10 +306,12 @@ void BM_PageReplace(benchmark::State& state) {
     const QByteArray& stream = cachedForm(controls);
     ShownController shown;
     shown.controller.notice(decode(stream));
+    shown.controller.buildRest();
     shown.controller.paintPage();
     for (auto _ : state) {
         shown.controller.notice(decode(stream));
         shown.controller.paintPage();
+        shown.controller.buildRest();
         state.PauseTiming();
         BenchViewController::dropLeftovers();
         state.ResumeTiming();
@@ -304,6 +328,7 @@ void BM_PageResize(benchmark::State& state) {
     const int controls = int(state.range(0));
     ShownController shown;
     shown.controller.notice(decode(cachedForm(controls)));
+    shown.controller.buildRest();
     shown.controller.paintPage();
     bool wide = false;
     for (auto _ : state) {
@@ -318,6 +343,41 @@ void BM_PageResize(benchmark::State& state) {
     checkBuilt(state, shown.controller, controls);
     setPerControl(state, controls);
 }
+
+// A form from its answer's arrival (decode included) to its first screenful painted, and on to the
+// whole page built and the page it replaced deleted: after a small page, or replacing a page of the
+// same size. The targets are 100 ms to the first screenful and 400 ms to the whole page for 10,000
+// controls.
+void BM_FirstScreenful(benchmark::State& state) {
+    const int controls = int(state.range(0));
+    const bool replaces = state.range(1) != 0;
+    const QByteArray& stream = cachedForm(controls);
+    ShownController shown;
+    double firstScreenfulMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.controller.notice(replaces ? decode(stream) : smallPage());
+        shown.controller.buildRest();
+        shown.controller.paintPage();
+        BenchViewController::dropLeftovers();
+        state.ResumeTiming();
+        const qint64 arrived = benchClock().nsecsElapsed();
+        shown.controller.notice(decode(stream));
+        shown.controller.paintPage();
+        firstScreenfulMs += double(shown.controller.paintedAtNs() - arrived) / 1e6;
+        BenchViewController::dropLeftovers();
+        shown.controller.buildRest();
+    }
+    checkBuilt(state, shown.controller, controls);
+    state.counters["first_screenful_ms"] =
+        benchmark::Counter(firstScreenfulMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FirstScreenful)
+    ->ArgNames({"controls", "replaces"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A pick list from its answer to its first paint.
 void BM_SelectReplace(benchmark::State& state) {

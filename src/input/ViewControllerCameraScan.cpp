@@ -46,6 +46,7 @@ int pauseMilliseconds() {
 
 void ViewController::readerView(ZbarReaderView* view, const QList<ZbarSymbol>& symbols,
                                 const QImage& /*image*/) {
+    completePageBuild();
     Globe* globe = Globe::getInstall();
     QWidget* input = globe->currentInput.get();
     const QList<QWidget*> inputs = allInputs();

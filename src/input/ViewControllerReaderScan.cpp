@@ -22,6 +22,7 @@ constexpr int editDoneDelayMs = 100;
 
 void ViewController::acceptReaderBarcode(const ReaderBarcodeEntry& entry, const std::optional<QString>& text,
                                          const QString& name) {
+    completePageBuild();
     Globe* globe = Globe::getInstall();
     const QPointer<QWidget> input = globe->currentInput.get();
     InputControl* control = InputControl::of(input);
@@ -63,6 +64,7 @@ void ViewController::acceptReaderBarcode(const ReaderBarcodeEntry& entry, const 
 }
 
 void ViewController::acceptReaderTag(const QString& tag) {
+    completePageBuild();
     QWidget* input = Globe::getInstall()->currentInput.get();
     const InputControl* control = InputControl::of(input);
     if (!control || control->inputEntity->bar != ReaderScanModes::rfid ||

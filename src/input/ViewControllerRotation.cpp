@@ -43,6 +43,8 @@ QList<QWidget*> ViewController::pageContents() const {
 }
 
 void ViewController::screenRotation(float width, float height, int direction) {
+    // The new layout is laid over every control of the page.
+    completePageBuild();
     const PageRotationFrames frames = PageRotationFrames::forSize(qRound(width), qRound(height), direction,
                                                                   frameOf(mHeaderView), frameOf(mFooterView));
     Globe::getInstall()->ios7StartPos = frames.startPos;

@@ -37,6 +37,8 @@ std::shared_ptr<HintEntity> refusalHint() {
 } // namespace
 
 void ViewController::barcodeData(const QString& text, int type) {
+    // A scan meets the whole page with its focus.
+    completePageBuild();
     Globe* globe = Globe::getInstall();
     if (globe->isHint)
         return;

@@ -21,6 +21,7 @@
 #include "pagelink/EnCode264.h"
 #include "pagelink/RequestFlow.h"
 #include "pagerunner/DownloadPause.h"
+#include "pagerunner/PageBuildRest.h"
 #include "pagerunner/PageControllerControls.h"
 #include "pagerunner/PageControls.h"
 #include "pagerunner/PageRunnerLink.h"
@@ -133,8 +134,12 @@ public:
     void releaseAllGlobeParam();
     void addHeaderView();
     void addFooterView();
-    // False when a message entity ended the build.
+    // False when a message entity ended the build, or a long main page left its rest for later.
     bool buildViewsArray(const PageArray& entities, ScrollView* container);
+    // Builds what a long page left for later now (the page's work at load follows); the script,
+    // the benchmarks and the tests meet the whole page through it.
+    void completePageBuild() { buildRest_.complete(); }
+    bool pageBuildPending() const { return buildRest_.pending(); }
     void landscapeAdapter() override;
     // Lays the page out for a new screen size (src/input/ViewControllerRotation.cpp).
     void screenRotation(float width, float height, int direction) override;
@@ -491,6 +496,15 @@ private:
     void prepareContainer(ScrollView* container, bool mainBuild);
     // One entity of a build pass; false when the build ends with it (a message).
     bool buildEntity(const std::shared_ptr<Component>& entity, ScrollView* container, bool inBar);
+    enum class PassEnd { Whole, Paused, Message };
+    // Builds entities from `at` on, moving `at`; with mayPause it stops once the controls pass the
+    // container's visible height and enough entities are left.
+    PassEnd buildPass(const PageArray& entities, qsizetype& at, ScrollView* container, bool mayPause);
+    // Shows the first screenful of the main page and holds its rest for later.
+    void holdBuildRest(const PageArray& entities, qsizetype at, ScrollView* container);
+    // Builds from `at` on and ends the build with its tail; false when a message ended it or the
+    // rest was held for later.
+    bool buildFrom(const PageArray& entities, qsizetype at, ScrollView* container, bool mayPause);
     void useHeader(const XMLEntity& header, const PageArray& entities);
     void buildButton(const std::shared_ptr<ButtonEntity>& entity, QWidget* container);
     void buildInput(const std::shared_ptr<InputEntity>& entity, QWidget* container);
@@ -666,6 +680,8 @@ private:
     void dropCommitRecords();
     // How long the page just arrived waits before its own downloads.
     DownloadPause downloadPause_;
+    // The rest of a long main page, built after its first screenful.
+    PageBuildRest buildRest_;
     // Asks again once the request in flight, which is not a download, has ended.
     void downloadWhenIdle();
     QTimer* startSplashCountdown();

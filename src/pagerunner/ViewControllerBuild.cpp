@@ -81,6 +81,8 @@ void ViewController::noticeInMainThread(const Notification& notification) {
 }
 
 void ViewController::notice(const PageArray& page) {
+    // The next page, a message over this one included, finds the whole of this one.
+    completePageBuild();
     Globe* globe = Globe::getInstall();
     dropLoadingOverlay();
     if (mPopup) {
@@ -288,19 +290,53 @@ bool ViewController::buildViewsArray(const PageArray& entities, ScrollView* cont
     }
     const bool mainBuild = container == contentView_;
     prepareContainer(container, mainBuild);
+    // Only a page of its own on the main page controller shows its first screenful first.
+    const bool mayPause = mainBuild && handsOverDialogPages() && !globe->hasMessage;
+    return buildFrom(entities, 0, container, mayPause);
+}
+
+bool ViewController::buildFrom(const PageArray& entities, qsizetype at, ScrollView* container,
+                               bool mayPause) {
+    const PassEnd end = buildPass(entities, at, container, mayPause);
+    ControlBlock::showBlocks(container->contentView());
+    if (end == PassEnd::Paused) {
+        holdBuildRest(entities, at, container);
+        return false;
+    }
+    if (end == PassEnd::Message)
+        return false;
+    buildTail(entities, container, container == contentView_);
+    return true;
+}
+
+ViewController::PassEnd ViewController::buildPass(const PageArray& entities, qsizetype& at,
+                                                  ScrollView* container, bool mayPause) {
+    Globe* globe = Globe::getInstall();
     const bool inBar = isBar(container);
-    for (const auto& entity : entities) {
+    const float visible = static_cast<float>(container->height());
+    while (at < entities.size()) {
+        const std::shared_ptr<Component>& entity = entities.at(at++);
         if (const auto header = as<XMLEntity>(entity); header && !inBar) {
             if (!globe->hasMessage)
                 useHeader(*header, entities);
         } else if (!buildEntity(entity, container, inBar)) {
-            ControlBlock::showBlocks(container->contentView());
-            return false;
+            return PassEnd::Message;
         }
+        if (mayPause && globe->highestUI > visible && PageBuildRest::worthPausing(entities.size() - at))
+            return PassEnd::Paused;
     }
-    ControlBlock::showBlocks(container->contentView());
-    buildTail(entities, container, mainBuild);
-    return true;
+    return PassEnd::Whole;
+}
+
+// The first screenful paints with the page's background while the rest waits for that paint.
+void ViewController::holdBuildRest(const PageArray& entities, qsizetype at, ScrollView* container) {
+    paintBackground(container, true);
+    setContentSize(container, true);
+    QPointer<ScrollView> page(container);
+    buildRest_.hold(container, [this, page, entities, at] {
+        if (page && buildFrom(entities, at, page, false))
+            runPageStartTail();
+    });
 }
 
 void ViewController::prepareContainer(ScrollView* container, bool mainBuild) {

@@ -33,6 +33,8 @@ QString symbologyBit(const QStringList& scanBarcodeType) {
 } // namespace
 
 QString ViewController::setCommitParam(const QString& url) {
+    // A request carries every input of the page.
+    completePageBuild();
     // A refused commit sends nothing, so the upload records it built go with it: the next commit
     // builds its own and the server receives each file once.
     const qsizetype records = controls_.allFileUpload->size();

@@ -17,6 +17,7 @@ constexpr int savedNoticeMs = 1500;
 } // namespace
 
 RequestRoute ViewController::submitRequest(const PageSubmission& submission) {
+    completePageBuild();
     const RequestRoute route =
         RequestFlow::route(submission.purpose, submission.request, RequestFlow::currentConditions());
     if (route == RequestRoute::Refused)

@@ -62,8 +62,12 @@ TarvoJSPage::TarvoJSPage() {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 }
 
+// The script meets the whole page, also while a long one is still being built.
 ViewController* TarvoJSPage::getViewController() {
-    return qobject_cast<ViewController*>(Globe::getInstall()->viewController.get().data());
+    auto* controller = qobject_cast<ViewController*>(Globe::getInstall()->viewController.get().data());
+    if (controller)
+        controller->completePageBuild();
+    return controller;
 }
 
 QJSValue TarvoJSPage::findButtonByKey(const QJSValue& key) {
