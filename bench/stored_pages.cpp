@@ -5,9 +5,9 @@
 #include "QuietViewController.h"
 #include "WidgetBenchMain.h"
 
+#include "controls/CacheTableView.h"
 #include "core/Globe.h"
 #include "pagelink/BatchRstService.h"
-#include "pagelink/CacheTableView.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
+#include "app/AppDelegate.h"
+#include "app/Seams.h"
 #include "controls/AccessibilityOnDemand.h"
-#include "core/AppDelegate.h"
 #include "core/DataRoot.h"
 #include "core/EventDispatcher.h"
 #include "core/SingleTerminal.h"
@@ -64,6 +65,7 @@ std::unique_ptr<ReaderConsole> startReaderConsole(const TerminalOptions& options
 } // namespace
 
 int main(int argc, char* argv[]) {
+    installSeams();
     namedLogLines();
     const TerminalCommandLine commandLine(argumentsOf(argc, argv));
     if (!commandLine.options()) {

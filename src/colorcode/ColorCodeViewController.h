@@ -1,7 +1,7 @@
 #pragma once
 
 #include "colorcode/ColorCodeList.h"
-#include "settings/BaseViewController.h"
+#include "controls/BaseViewController.h"
 
 #include <QPointer>
 #include <QTimer>

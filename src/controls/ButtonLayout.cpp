@@ -1,10 +1,10 @@
 #include "controls/ButtonLayout.h"
 
 #include "controls/GridGeometry.h"
-#include "controls/MainScreen.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
 #include "pagelink/ButtonEntity.h"
+#include "platform/MainScreen.h"
 
 #include <QFontMetricsF>
 

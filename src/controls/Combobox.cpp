@@ -1,21 +1,21 @@
 #include "controls/Combobox.h"
 
 #include "controls/BaseNavigationController.h"
+#include "controls/ComboboxListeners.h"
 #include "controls/ComboboxSimple1.h"
 #include "controls/ComboboxTableView.h"
 #include "controls/DownloadedPicture.h"
 #include "controls/DropShadow.h"
 #include "controls/GridGeometry.h"
 #include "controls/InputEditHooks.h"
+#include "controls/PageInputControls.h"
 #include "controls/PopUpView.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
-#include "input/PageInputControls.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/InputEntity.h"
-#include "script/JSCombobox.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -194,28 +194,32 @@ void Combobox::openLongList() {
     navigation->pushViewController(list, false);
 }
 
+ComboboxListeners* Combobox::listeners() const {
+    return dynamic_cast<ComboboxListeners*>(jsComboBox.data());
+}
+
 void Combobox::jsItemSelected() {
-    if (jsComboBox)
-        jsComboBox->jsItemSelectedCallBackMethod(this);
+    if (ComboboxListeners* mirror = listeners())
+        mirror->jsItemSelectedCallBackMethod(this);
 }
 
 void Combobox::jsClickCallBack() {
-    if (jsComboBox)
-        jsComboBox->JSComboboxClickCallBack();
+    if (ComboboxListeners* mirror = listeners())
+        mirror->JSComboboxClickCallBack();
 }
 
 void Combobox::setComboboxHighlight() {
     selected_ = true;
     update();
-    if (jsComboBox)
-        jsComboBox->JSComboboxFocusChangeListener(true);
+    if (ComboboxListeners* mirror = listeners())
+        mirror->JSComboboxFocusChangeListener(true);
 }
 
 void Combobox::setCancelComboboxHighlight() {
     selected_ = false;
     update();
-    if (jsComboBox)
-        jsComboBox->JSComboboxFocusChangeListener(false);
+    if (ComboboxListeners* mirror = listeners())
+        mirror->JSComboboxFocusChangeListener(false);
 }
 
 // A button with an empty keyVal serves every combobox and ends the walk; one listing this param

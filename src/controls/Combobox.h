@@ -11,7 +11,7 @@
 
 #include <memory>
 
-class JSCombobox;
+class ComboboxListeners;
 struct InputEntity;
 
 // The drop-down choice control: looks like a button showing the selected option's text with an
@@ -55,8 +55,8 @@ public:
     QList<std::shared_ptr<Option>> orderOptions;
     QColor selectBgColor;
     QColor selectFgColor;
-    // The script mirror made last; it calls the listeners it has.
-    QPointer<JSCombobox> jsComboBox;
+    // The script mirror made last (a ComboboxListeners); it calls the listeners it has.
+    QPointer<QObject> jsComboBox;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,6 +65,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    ComboboxListeners* listeners() const;
     void placeOnGrid();
     void selectDefault();
     void addArrow();

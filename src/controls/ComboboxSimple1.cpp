@@ -2,9 +2,9 @@
 
 #include "controls/Combobox.h"
 #include "controls/ComboboxOptionTable.h"
-#include "controls/MainScreen.h"
 #include "controls/PopUpView.h"
 #include "core/Globe.h"
+#include "platform/MainScreen.h"
 
 #include <QMouseEvent>
 

@@ -2,13 +2,13 @@
 
 #include "controls/GridCell.h"
 #include "controls/GridGeometry.h"
-#include "controls/MainScreen.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/NotificationCenter.h"
 #include "core/Tools.h"
-#include "input/KeyboardNotifications.h"
 #include "pagelink/GridEntity.h"
+#include "platform/KeyboardNotifications.h"
+#include "platform/MainScreen.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -1,18 +1,18 @@
 #include "controls/HPopup.h"
 
 #include "controls/DownloadedPicture.h"
-#include "controls/MainScreen.h"
+#include "controls/EntryControl.h"
 #include "controls/PageLayout.h"
 #include "controls/PopUpView.h"
 #include "controls/RoundedFrame.h"
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
 #include "core/Tools.h"
-#include "input/EntryControl.h"
-#include "input/KeyboardNotifications.h"
 #include "pagelink/InputEntity.h"
 #include "pagelink/SubXmlEntity.h"
 #include "pagelink/XMLEntity.h"
+#include "platform/KeyboardNotifications.h"
+#include "platform/MainScreen.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

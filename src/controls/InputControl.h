@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/EntryControl.h"
 #include "controls/InputLook.h"
-#include "input/EntryControl.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "controls/MessageController.h"
 
-#include "controls/MainScreen.h"
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
 #include "core/Tools.h"
 #include "pagelink/MessageEntity.h"
+#include "platform/MainScreen.h"
 
 MessageController* MessageController::initMessage(const std::shared_ptr<MessageEntity>& entity) {
     auto* alert = new MessageController(entity);

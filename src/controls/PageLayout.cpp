@@ -1,8 +1,8 @@
 #include "controls/PageLayout.h"
 
+#include "controls/PageControllerControls.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
-#include "pagerunner/PageControllerControls.h"
 
 void PageLayout::useSubPageLayout(int layoutNumber) {
     Globe* globe = Globe::getInstall();

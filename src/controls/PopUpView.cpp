@@ -1,9 +1,9 @@
 #include "controls/PopUpView.h"
 
-#include "controls/MainScreen.h"
 #include "controls/ZoomFadeEffect.h"
 #include "core/Globe.h"
 #include "core/MainThread.h"
+#include "platform/MainScreen.h"
 
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>

@@ -1,12 +1,12 @@
 #include "controls/TarvoCalendar.h"
 
+#include "controls/DatePattern.h"
 #include "controls/Input.h"
-#include "controls/MainScreen.h"
 #include "controls/PopUpView.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
-#include "input/DatePattern.h"
 #include "pagelink/InputEntity.h"
+#include "platform/MainScreen.h"
 
 #include <QCalendarWidget>
 #include <QDate>

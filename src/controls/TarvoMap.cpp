@@ -1,9 +1,9 @@
 #include "controls/TarvoMap.h"
 
-#include "controls/MainScreen.h"
 #include "controls/PopUpView.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
+#include "platform/MainScreen.h"
 #include "platform/MapPanelView.h"
 
 #include <QPushButton>

@@ -1,12 +1,12 @@
 #include "controls/UIToast.h"
 
+#include "controls/EntryControl.h"
 #include "controls/GridGeometry.h"
+#include "controls/PageControllerControls.h"
 #include "core/Globe.h"
 #include "core/MainThread.h"
 #include "core/Tools.h"
-#include "input/EntryControl.h"
 #include "pagelink/InputEntity.h"
-#include "pagerunner/PageControllerControls.h"
 #include "platform/KeyboardPanel.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,9 @@
 #include "core/Globe.h"
 
 #include "core/DataRoot.h"
-#include "core/ErrorDialog.h"
-#include "script/JSExecute.h"
+#include "core/DialogPageFlag.h"
+#include "core/ErrorAlerts.h"
+#include "core/Seam.h"
 
 #include <QDateTime>
 
@@ -87,7 +88,7 @@ struct GlobeInstances {
 };
 
 Globe* Globe::getInstall() {
-    if (JSExecute::getInstence()->dialogBOOL.load(std::memory_order_relaxed))
+    if (dialogPageRuns.load(std::memory_order_relaxed))
         return GlobeInstances::dialog();
     return GlobeInstances::main();
 }
@@ -97,7 +98,7 @@ void Globe::restart() {
 }
 
 void Globe::dialogData() {
-    if (!JSExecute::getInstence()->dialogBOOL)
+    if (!dialogPageRuns)
         return;
     GlobeInstances::dialog()->copyPresentFrom(*GlobeInstances::main());
 }
@@ -112,7 +113,8 @@ double Globe::getCurrentTime() {
 
 void Globe::showAlertDialog(const QString& title, const QString& message, int kind, AlertCaller caller) {
     QObject* controller = GlobeInstances::main()->viewController.get().data();
-    ErrorDialog::show(title, message, kind, caller, qobject_cast<QWidget*>(controller));
+    if (ErrorAlerts* alerts = Seam<ErrorAlerts>::get())
+        alerts->show(title, message, kind, caller, qobject_cast<QWidget*>(controller));
 }
 
 void Globe::releaseDialogGlobe() {

@@ -3,11 +3,11 @@
 #include "core/DataRoot.h"
 #include "core/FileWriter.h"
 #include "core/Globe.h"
+#include "core/GpsRecordLink.h"
 #include "core/Logging.h"
 #include "core/PlistCodec.h"
 #include "core/SafePath.h"
-#include "pagelink/RequestFlow.h"
-#include "pagelink/TCPSocketClient.h"
+#include "core/Seam.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -237,11 +237,10 @@ void RWFile::readDataFromFile(const QString& fileName, const QString& folder) {
         }
         record = content.section(QStringLiteral("\r\n"), 0, 0);
     }
-    if (!isGps || globe->isSendCommenRequest)
+    GpsRecordLink* link = Seam<GpsRecordLink>::get();
+    if (!isGps || globe->isSendCommenRequest || !link)
         return;
-    const QString request = TCPSocketClient::getInstall()->setGPSRequestUrl(globe->gpsRequestUrl, record);
-    RequestFlow::gpsReportHandedIn();
-    sendGpsDataInMainThread(request);
+    sendGpsDataInMainThread(link->handInGpsRecord(globe->gpsRequestUrl, record));
 }
 
 void RWFile::gpsFileDataOperation() {
@@ -258,7 +257,8 @@ void RWFile::gpsFileDataOperation() {
 }
 
 void RWFile::sendGpsDataInMainThread(const QString& request) {
-    TCPSocketClient::getInstall()->sendDataToServer(request);
+    if (GpsRecordLink* link = Seam<GpsRecordLink>::get())
+        link->sendDataToServer(request);
 }
 
 QString RWFile::contentStr() const {

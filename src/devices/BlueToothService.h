@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ProcessInstance.h"
-#include "devices/BleCentral.h"
 #include "devices/BlePacketAssembler.h"
+#include "platform/BleCentral.h"
 
 #include <QList>
 #include <QObject>
@@ -49,9 +49,8 @@ class BlueToothService : public QObject, private BleCentralListener {
 public:
     static BlueToothService* getInstance();
 
-    static inline const QString scannerService = QStringLiteral("6E400001-B5A3-F393-E0A9-E50E24DCCA9E");
-    static inline const QString scannerCharacteristic =
-        QStringLiteral("6E400003-B5A3-F393-E0A9-E50E24DCCA9E");
+    static inline const QString& scannerService = BleScannerProfile::service;
+    static inline const QString& scannerCharacteristic = BleScannerProfile::characteristic;
     static constexpr int automaticConnectionMs = 5000;
 
     // Makes each new central manager; the simulated central until the program chooses.

@@ -3,12 +3,12 @@
 #include "controls/AlertPanel.h"
 #include "controls/BaseNavigationController.h"
 #include "controls/ComboboxTableView.h"
-#include "controls/MainScreen.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
 #include "devices/ExpSmpBottomView.h"
 #include "devices/SharedRfidSupervision.h"
+#include "platform/MainScreen.h"
 #include "platform/TecRadarView.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/BaseViewController.h"
 #include "platform/TecReaderSuite.h"
-#include "settings/BaseViewController.h"
 
 #include <QPointer>
 #include <QVariantList>

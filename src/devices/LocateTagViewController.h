@@ -1,11 +1,11 @@
 #pragma once
 
+#include "controls/BaseViewController.h"
 #include "devices/LocateImageView.h"
 #include "devices/LocateReaderSettings.h"
 #include "devices/TonePlayer.h"
 #include "devices/UiiInput.h"
 #include "platform/SledLibrary.h"
-#include "settings/BaseViewController.h"
 
 #include <QLocale>
 #include <QPointer>

@@ -1,13 +1,13 @@
 #include "input/PageInputChecks.h"
 
+#include "controls/DatePattern.h"
+#include "controls/PageInputControls.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
 #include "input/CharacterClass.h"
-#include "input/DatePattern.h"
 #include "input/InputFeedback.h"
 #include "input/InputValidator.h"
 #include "input/NumberGrouping.h"
-#include "input/PageInputControls.h"
 #include "pagelink/InputEntity.h"
 
 namespace {

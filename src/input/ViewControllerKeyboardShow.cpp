@@ -8,11 +8,11 @@
 #include "core/Logging.h"
 #include "core/NotificationCenter.h"
 #include "input/DoneButton.h"
-#include "input/KeyboardNotifications.h"
 #include "input/NumberPadStep.h"
+#include "input/SettingKeyboardScroll.h"
 #include "pagelink/InputEntity.h"
+#include "platform/KeyboardNotifications.h"
 #include "platform/OnScreenKeyboard.h"
-#include "settings/SettingKeyboardScroll.h"
 
 #include <algorithm>
 

@@ -3,6 +3,7 @@
 #include "pagerunner/ViewController.h"
 
 #include "controls/AlertPanel.h"
+#include "controls/DelayDialog.h"
 #include "controls/PopUpView.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
@@ -10,7 +11,6 @@
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "pagelink/BatchRstService.h"
-#include "pagelink/DelayDialog.h"
 #include "pagelink/HintEntity.h"
 #include "pagelink/InputEntity.h"
 #include "pagelink/SocketErrorHandler.h"

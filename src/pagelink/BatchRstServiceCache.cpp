@@ -2,17 +2,15 @@
 // reading and showing them.
 #include "pagelink/BatchRstService.h"
 
-#include "controls/ControlBlock.h"
-#include "controls/ScrollView.h"
 #include "core/DataRoot.h"
 #include "core/FileWriter.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/NotificationCenter.h"
 #include "core/SafePath.h"
+#include "core/Seam.h"
 #include "core/Tools.h"
-#include "pagelink/CacheDilog.h"
-#include "pagelink/CacheTableView.h"
+#include "pagelink/LinkScreens.h"
 #include "pagelink/PageStreamGlobe.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/StoredPageNames.h"
@@ -192,11 +190,11 @@ QList<BatchOptionEntity> BatchRstService::allZqkFilesCache(const QStringList& pa
 void BatchRstService::showCacheDialog(int kind) {
     static const char* const keys[] = {"cache_page_success", "cache_page_fail", "batch_page_not_find",
                                        "not_exist_batch_file"};
-    if (kind < 1 || kind > 4)
+    LinkScreens* screens = Seam<LinkScreens>::get();
+    if (kind < 1 || kind > 4 || !screens)
         return;
-    auto* alert = new CacheDilog(QString(), Tools::getLocalizedString(QLatin1String(keys[kind - 1])));
-    alert->addAction(QStringLiteral("OK"), {});
-    alert->present(Globe::getInstall()->window.get());
+    screens->showCacheAlert(QString(), QString(), Tools::getLocalizedString(QLatin1String(keys[kind - 1])),
+                            QStringLiteral("OK"), {}, Globe::getInstall()->window.get());
 }
 
 bool BatchRstService::showCachePage(const QByteArray& page) {
@@ -231,18 +229,6 @@ bool BatchRstService::showCachePage(const QByteArray& page) {
 bool BatchRstService::showCacheList() {
     const QList<BatchOptionEntity> rows =
         allZqkFilesCache(searchAllZqkFile(Globe::getInstall()->batchPath.get()));
-    auto* page = qobject_cast<ScrollView*>(Globe::getInstall()->contentView.get().data());
-    if (rows.isEmpty() || !page)
-        return false;
-    const Globe* globe = Globe::getInstall();
-    const QSize screen(globe->screenWidth, globe->screenHight);
-    ControlBlock::releaseChildren(page->contentView());
-    auto* table =
-        new CacheTableView(QRect(QPoint(), screen), CacheTableView::Style::grouped, page->contentView());
-    // Shown first, so that the rows are laid out once, at the table's own width.
-    table->show();
-    table->setArrays(rows);
-    page->setGeometry(QRect(QPoint(), screen));
-    page->setContentSize(screen);
-    return true;
+    LinkScreens* screens = Seam<LinkScreens>::get();
+    return !rows.isEmpty() && screens && screens->showCacheList(rows);
 }

@@ -6,7 +6,6 @@
 #include "core/SafePath.h"
 #include "core/Tools.h"
 #include "pagelink/FileEntity.h"
-#include "script/JSFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -35,7 +34,7 @@ File::~File() {
 }
 
 // A mirror's own listener may have looked the file up again, so the one before goes only after it.
-void File::setJsFile(JSFile* mirror) {
+void File::setJsFile(FileMirror* mirror) {
     if (jsFile && jsFile != mirror)
         jsFile->deleteLater();
     jsFile = mirror;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pagelink/DeCode264.h"
+#include "pagelink/FileMirror.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -9,7 +10,6 @@
 
 #include <memory>
 
-class JSFile;
 struct FileEntity;
 
 // The file element of one FILE entity of a page: what the page's download, upload and script
@@ -32,8 +32,8 @@ public:
     void h264DeCodeError(const QString& error) override;
 
     // Takes the newest script mirror over; the one before goes.
-    void setJsFile(JSFile* mirror);
+    void setJsFile(FileMirror* mirror);
 
     std::shared_ptr<FileEntity> fileEntity;
-    QPointer<JSFile> jsFile;
+    QPointer<FileMirror> jsFile;
 };

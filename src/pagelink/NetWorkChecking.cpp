@@ -6,8 +6,8 @@
 #include "core/OwnedThread.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
-#include "devices/GPSModel.h"
 #include "pagelink/BatchRstService.h"
+#include "pagelink/GpsReports.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/SocketErrorHandler.h"
 
@@ -127,7 +127,7 @@ void NetWorkChecking::startJob() {
         RequestFlow::batchSendingStarted();
         startSendBatchData();
     } else if (!RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS"))) {
-        GPSModel::getInstall()->sendGPSDataFromFileUtilFileEmpty();
+        gpsReports::sendGPSDataFromFileUtilFileEmpty();
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
-#include "devices/GPSModel.h"
+#include "pagelink/GpsReports.h"
 #include "pagelink/MessageEntity.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/TCPSocketClient.h"
@@ -77,7 +77,7 @@ void PageStreamGlobe::messageBegins() {
     TCPSocketClient::getInstall()->dismissProgressAlert();
     // A timed GPS report is no longer marked as in flight now; its record is kept all the same.
     if (gpsReport && !globe->isSendGPS)
-        GPSModel::getInstall()->gpsDataOperation();
+        gpsReports::gpsDataOperation();
     NotificationCenter::defaultCenter().post(QStringLiteral("enable_ui"));
     if (QThread* thread = globe->gpsFileThread.get(); thread && !thread->isFinished()) {
         thread->requestInterruption();
@@ -91,7 +91,7 @@ void PageStreamGlobe::messageRead(const CarriedFlag& message) {
     Globe* globe = Globe::getInstall();
     if (globe->isSendGPS) {
         RequestFlow::gpsReportRefused();
-        GPSModel::getInstall()->gpsDataOperation();
+        gpsReports::gpsDataOperation();
     }
     if (globe->isSendingBatchData && !globe->isInBatchSendController)
         NotificationCenter::defaultCenter().post(QStringLiteral("SEND_BATCH_ERROR"), message.message);

@@ -2,7 +2,7 @@
 
 #include "core/Globe.h"
 #include "core/Tools.h"
-#include "pagerunner/PageRunnerLink.h"
+#include "pagelink/PageRunnerLink.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

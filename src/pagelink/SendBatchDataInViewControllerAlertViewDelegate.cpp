@@ -3,10 +3,11 @@
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
 #include "core/RWFile.h"
+#include "core/Seam.h"
 #include "core/Tools.h"
-#include "devices/GPSModel.h"
 #include "pagelink/BatchRstService.h"
-#include "pagelink/CacheDilog.h"
+#include "pagelink/GpsReports.h"
+#include "pagelink/LinkScreens.h"
 #include "pagelink/RequestFlow.h"
 
 namespace {
@@ -20,12 +21,15 @@ void showSubmitNumberDialog(const QString& button) {
     const QString message = Tools::getLocalizedString(QStringLiteral("batch_submit_number"))
                                 .arg(globe->sendBatchDataIndex.load())
                                 .arg(globe->batchDataCount.load());
-    auto* dialog = new CacheDilog(Tools::getLocalizedString(QStringLiteral("batch_submitting")), message);
-    dialog->setObjectName(QStringLiteral("submitNumberDialog"));
-    dialog->addAction(button, [button] {
-        SendBatchDataInViewControllerAlertViewDelegate().alertViewClickedButtonAtIndex(button);
-    });
-    dialog->present(globe->window.get());
+    if (LinkScreens* screens = Seam<LinkScreens>::get()) {
+        screens->showCacheAlert(
+            QStringLiteral("submitNumberDialog"),
+            Tools::getLocalizedString(QStringLiteral("batch_submitting")), message, button,
+            [button] {
+                SendBatchDataInViewControllerAlertViewDelegate().alertViewClickedButtonAtIndex(button);
+            },
+            globe->window.get());
+    }
     if (globe->isOpenZbarScan) {
         globe->isOpenZbarScanFirst = false;
         globe->isOpenZbarScan = false;
@@ -61,5 +65,5 @@ void SendBatchDataInViewControllerAlertViewDelegate::alertViewClickedButtonAtInd
 }
 
 void SendBatchDataInViewControllerAlertViewDelegate::startGpsFileDataThreadInBackGroud() {
-    GPSModel::getInstall()->sendGPSDataFromFileUtilFileEmpty();
+    gpsReports::sendGPSDataFromFileUtilFileEmpty();
 }

@@ -1,13 +1,13 @@
 #include "pagelink/SocketErrorHandler.h"
 
-#include "core/ErrorDialog.h"
+#include "core/AlertCaller.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/MessageFile.h"
 #include "core/NotificationCenter.h"
 #include "core/Tools.h"
-#include "devices/GPSModel.h"
 #include "pagelink/BatchRstService.h"
+#include "pagelink/GpsReports.h"
 #include "pagelink/PageStreamGlobe.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/StoredPageNames.h"
@@ -159,7 +159,7 @@ void SocketErrorHandler::settleBackgroundWork() {
     const bool gpsReport = globe->isSendGPS;
     RequestFlow::backgroundRequestFailed();
     if (gpsReport)
-        GPSModel::getInstall()->gpsDataOperation();
+        gpsReports::gpsDataOperation();
 }
 
 void SocketErrorHandler::goOffline() {

@@ -6,10 +6,10 @@
 #include "core/Tools.h"
 #include "pagelink/FrameChannel.h"
 #include "pagelink/FrameWriter.h"
+#include "pagelink/PageRunnerLink.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/RequestString.h"
 #include "pagelink/ServerMessageCodes.h"
-#include "pagerunner/PageRunnerLink.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -21,10 +21,9 @@
 #include <mutex>
 #include <optional>
 
-class AlertPanel;
 class FrameChannel;
-class QLabel;
-class QProgressBar;
+class ProgressAlert;
+class QWidget;
 class ServerConnection;
 struct SocketError;
 struct SubXmlEntity;
@@ -135,9 +134,9 @@ public:
     bool isDownload = false;
     // The upload records of the page in charge: the page controller's own list.
     std::shared_ptr<QList<QByteArray>> allFileUpload = std::make_shared<QList<QByteArray>>();
-    QPointer<AlertPanel> progressAlert;
-    QPointer<QProgressBar> progressView;
-    QPointer<QLabel> progressViewMsg;
+    // The transfer progress alert while it shows (a ProgressAlert).
+    QPointer<QWidget> progressAlertView;
+    ProgressAlert* progressAlert() const;
     bool isProgressViewShow = false;
     int sendMsgTotalPackage = 0;
     qsizetype fileUploadTotalSize = 0;

@@ -7,12 +7,12 @@
 #include "core/NotificationCenter.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
-#include "devices/GPSModel.h"
 #include "pagelink/BatchRstService.h"
 #include "pagelink/BatchSendScreen.h"
 #include "pagelink/File.h"
 #include "pagelink/FileAnswer.h"
 #include "pagelink/FileEntity.h"
+#include "pagelink/GpsReports.h"
 #include "pagelink/ImageEntity.h"
 #include "pagelink/PageStreamGlobe.h"
 #include "pagelink/RequestFlow.h"
@@ -99,7 +99,7 @@ void TCPSocketClient::settleGpsReport() {
     Globe* globe = Globe::getInstall();
     RequestFlow::pageAnswered(globe->hasMessage);
     if (!globe->hasMessage && globe->isSendGPS)
-        GPSModel::getInstall()->gpsDataOperation();
+        gpsReports::gpsDataOperation();
 }
 
 // An answer without a message takes its record out of the file, in the same step that handles the
@@ -149,7 +149,7 @@ void TCPSocketClient::sendEntitysToController(const PageArray& page) {
 
 void TCPSocketClient::startGpsFileDataThreadInBackGroud() {
     if (!RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS")))
-        GPSModel::getInstall()->sendGPSDataFromFileUtilFileEmpty();
+        gpsReports::sendGPSDataFromFileUtilFileEmpty();
 }
 
 void TCPSocketClient::sendParkedRequest() {

@@ -1,13 +1,13 @@
 // TCPSocketClient: the connection of each request, sending, parking and the socket's reports.
 #include "pagelink/TCPSocketClient.h"
 
-#include "controls/AlertPanel.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "pagelink/File.h"
 #include "pagelink/FileEntity.h"
+#include "pagelink/ProgressAlert.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/ServerConnection.h"
@@ -176,8 +176,8 @@ void TCPSocketClient::socketDidWriteData(qint64 bytes) {
 void TCPSocketClient::noteUploadWritten(qint64 bytes) {
     currentUploadSize += bytes;
     progressLable = TransferProgress::uploadLabel(currentUploadSize, fileUploadTotalSize);
-    if (currentUploadSize >= fileUploadTotalSize && progressAlert)
-        progressAlert->setTitle(Tools::getLocalizedString(QStringLiteral("file_upload_waiting")));
+    if (ProgressAlert* shown = progressAlert(); shown && currentUploadSize >= fileUploadTotalSize)
+        shown->setTitle(Tools::getLocalizedString(QStringLiteral("file_upload_waiting")));
     updateProgress(fileUploadTotalSize > 0 ? double(currentUploadSize) / double(fileUploadTotalSize) : 1.0);
 }
 

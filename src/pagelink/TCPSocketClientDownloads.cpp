@@ -1,7 +1,6 @@
 // TCPSocketClient: a downloaded file's arrival, the chain of a page's downloads and their progress.
 #include "pagelink/TCPSocketClient.h"
 
-#include "controls/AlertPanel.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/NotificationCenter.h"
@@ -10,8 +9,8 @@
 #include "pagelink/DownloadSink.h"
 #include "pagelink/File.h"
 #include "pagelink/FileEntity.h"
+#include "pagelink/ProgressAlert.h"
 #include "pagelink/RequestFlow.h"
-#include "script/JSFile.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -64,7 +63,7 @@ void TCPSocketClient::runDownloadListeners() {
     const std::shared_ptr<File> file = Globe::getInstall()->currentDownloadFile.get();
     if (!file || !file->jsFile)
         return;
-    const QPointer<JSFile> mirror = file->jsFile;
+    const QPointer<FileMirror> mirror = file->jsFile;
     if (!mirror->jsCallBackName.isEmpty())
         mirror->jsFileDownloadFinishedCallBack();
     if (mirror && !mirror->VrJSCallBackName.isEmpty())
@@ -72,10 +71,11 @@ void TCPSocketClient::runDownloadListeners() {
 }
 
 void TCPSocketClient::showDownloadSaved() {
-    if (!progressAlert)
+    ProgressAlert* shown = progressAlert();
+    if (!shown)
         return;
-    progressAlert->setTitle(localized("file_download_success"));
-    progressAlert->setMessage(localized("file_download_save"));
+    shown->setTitle(localized("file_download_success"));
+    shown->setMessage(localized("file_download_save"));
 }
 
 void TCPSocketClient::nextDownloadAfterPause() {
@@ -107,10 +107,11 @@ void TCPSocketClient::endDownloadChain() {
 void TCPSocketClient::showDownloadProgress() {
     const QString title = localized("file_download_title");
     const QString message = Globe::getInstall()->downloadFileName;
-    if (!isProgressViewShow || !progressAlert) {
+    ProgressAlert* shown = progressAlert();
+    if (!isProgressViewShow || !shown) {
         showProgressAlert(title, message, true);
         return;
     }
-    progressAlert->setTitle(title);
-    progressAlert->setMessage(message);
+    shown->setTitle(title);
+    shown->setMessage(message);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "colorcode/ColorCodeViewControllerDelegate.h"
+#include "controls/BaseViewController.h"
 #include "controls/InputEditHooks.h"
+#include "controls/PageControllerControls.h"
+#include "controls/PageInputControls.h"
 #include "controls/PageRadioButtons.h"
 #include "devices/AsReaderToolService.h"
 #include "devices/BlueToothService.h"
@@ -13,22 +16,19 @@
 #include "input/InputScriptHooks.h"
 #include "input/PageColumns.h"
 #include "input/PageInputChecks.h"
-#include "input/PageInputControls.h"
 #include "input/PageScrollFit.h"
 #include "input/ScanSink.h"
 #include "input/ScannerScanGuard.h"
 #include "pagelink/DownloadSink.h"
 #include "pagelink/EnCode264.h"
+#include "pagelink/PageRunnerLink.h"
 #include "pagelink/RequestFlow.h"
 #include "pagerunner/DownloadPause.h"
 #include "pagerunner/PageBuildRest.h"
-#include "pagerunner/PageControllerControls.h"
 #include "pagerunner/PageControls.h"
-#include "pagerunner/PageRunnerLink.h"
 #include "platform/CordlessScannerLibrary.h"
 #include "platform/ImagePicker.h"
 #include "platform/ZbarReaderView.h"
-#include "settings/BaseViewController.h"
 
 #include <QPointer>
 #include <QRect>

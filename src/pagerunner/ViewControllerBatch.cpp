@@ -6,7 +6,7 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "pagelink/BatchRstService.h"
-#include "pagelink/BatchSendDataViewController.h"
+#include "pagerunner/BatchSendDataViewController.h"
 
 void ViewController::openBatchSendScreen() {
     BaseNavigationController* navigation = ComboboxTableView::navigationControllerOf(this);

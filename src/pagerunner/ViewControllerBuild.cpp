@@ -22,7 +22,6 @@
 #include "core/Logging.h"
 #include "core/MainThread.h"
 #include "core/NotificationCenter.h"
-#include "core/Setting.h"
 #include "core/Tools.h"
 #include "devices/Print.h"
 #include "pagelink/ButtonEntity.h"
@@ -43,6 +42,7 @@
 #include "pagerunner/DialogViewController.h"
 #include "platform/ProgressOverlay.h"
 #include "script/JSExecute.h"
+#include "script/Setting.h"
 
 #include <QScrollBar>
 

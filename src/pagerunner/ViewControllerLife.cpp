@@ -4,14 +4,14 @@
 #include "pagerunner/ViewController.h"
 
 #include "controls/AlertPanel.h"
+#include "controls/ErrorDialog.h"
 #include "controls/ScrollView.h"
-#include "core/AppDelegate.h"
-#include "core/ErrorDialog.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
 #include "core/NotificationCenter.h"
 #include "core/RWFile.h"
+#include "core/Seam.h"
 #include "core/Tools.h"
 #include "core/UserActivity.h"
 #include "devices/GPSModel.h"
@@ -19,6 +19,7 @@
 #include "pagelink/TCPSocketClient.h"
 #include "pagerunner/HintPlayer.h"
 #include "platform/ProgressOverlay.h"
+#include "script/AppLink.h"
 #include "settings/SettingChangedAlertDelegate.h"
 #include "settings/SettingGestureRecognizer.h"
 
@@ -221,7 +222,8 @@ void ViewController::showHeldBackPage() {
 bool ViewController::reReadServerSettings() {
     if (!RWFile::getInstance()->readSiglePropertiesFromFile(QStringLiteral("TarvoServer_ip")).isValid())
         return false;
-    return AppDelegate::readServerSettings();
+    AppLink* app = Seam<AppLink>::get();
+    return app && app->readServerSettings();
 }
 
 void ViewController::showSettingChangedAlert() {

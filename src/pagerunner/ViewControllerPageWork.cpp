@@ -4,10 +4,10 @@
 
 #include "core/Globe.h"
 #include "core/Logging.h"
-#include "core/Setting.h"
 #include "devices/Print.h"
 #include "pagelink/TCPSocketClient.h"
 #include "platform/ProgressOverlay.h"
+#include "script/Setting.h"
 
 void ViewController::doJSSettingmethod() {
     if (!controls_.jsSetting.isEmpty())

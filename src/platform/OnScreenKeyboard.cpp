@@ -4,7 +4,7 @@
 #include "core/Logging.h"
 #include "core/MainThread.h"
 #include "core/NotificationCenter.h"
-#include "input/KeyboardNotifications.h"
+#include "platform/KeyboardNotifications.h"
 #include "platform/KeyboardPanel.h"
 
 #include <QApplication>

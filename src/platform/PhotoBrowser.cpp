@@ -1,6 +1,6 @@
 #include "platform/PhotoBrowser.h"
 
-#include "controls/MainScreen.h"
+#include "platform/MainScreen.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,5 @@
 #include "platform/SimulatedBleCentral.h"
 
-#include "devices/BlueToothService.h"
-
 #include <QTimer>
 
 namespace {
@@ -132,14 +130,14 @@ void SimulatedBleCentral::discoverServices(const QString& identifier) {
         SimulatedBleRadio::getInstance()->peripheral(identifier);
     QStringList services{deviceInformationService};
     if (peripheral && peripheral->hasScannerService)
-        services.append(BlueToothService::scannerService);
+        services.append(BleScannerProfile::service);
     later([identifier, services](BleCentralListener& l) { l.didDiscoverServices(identifier, services, {}); });
 }
 
 void SimulatedBleCentral::discoverCharacteristics(const QString& identifier, const QString& service) {
     QStringList characteristics;
-    if (service == BlueToothService::scannerService)
-        characteristics = {scannerWriteCharacteristic, BlueToothService::scannerCharacteristic};
+    if (service == BleScannerProfile::service)
+        characteristics = {scannerWriteCharacteristic, BleScannerProfile::characteristic};
     later([identifier, service, characteristics](BleCentralListener& l) {
         l.didDiscoverCharacteristics(identifier, service, characteristics, {});
     });
@@ -147,7 +145,7 @@ void SimulatedBleCentral::discoverCharacteristics(const QString& identifier, con
 
 void SimulatedBleCentral::setNotifyValue(const QString& identifier, const QString&,
                                          const QString& characteristic) {
-    if (connected_ == identifier && characteristic == BlueToothService::scannerCharacteristic)
+    if (connected_ == identifier && characteristic == BleScannerProfile::characteristic)
         notifying_ = true;
 }
 
@@ -156,7 +154,7 @@ bool SimulatedBleCentral::notify(const QByteArray& value) {
         return false;
     const QString identifier = *connected_;
     later([identifier, value](BleCentralListener& l) {
-        l.didUpdateValue(identifier, BlueToothService::scannerCharacteristic, value);
+        l.didUpdateValue(identifier, BleScannerProfile::characteristic, value);
     });
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/BleCentral.h"
+#include "platform/BleCentral.h"
 
 #include <QList>
 #include <QObject>

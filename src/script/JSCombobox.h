@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/ComboboxListeners.h"
 #include "script/JSEntity.h"
 
 #include <QJSValue>
@@ -22,7 +23,7 @@ private:
 
 // The script mirror of a combobox. Every lookup makes a new mirror, which the combobox keeps in
 // place of the one before: listeners set on an older mirror are no longer called.
-class JSCombobox : public JSEntity {
+class JSCombobox : public JSEntity, public ComboboxListeners {
     Q_OBJECT
     Q_PROPERTY(QJSValue options READ options WRITE setOptions)
     Q_PROPERTY(QJSValue value READ value WRITE setValue)
@@ -39,9 +40,9 @@ public:
     Q_INVOKABLE void setOnFocusChangeListener(const QJSValue& name = QJSValue());
 
     // The listener calls of the combobox, each made only when its listener is set.
-    void jsItemSelectedCallBackMethod(Combobox* combobox);
-    void JSComboboxClickCallBack();
-    void JSComboboxFocusChangeListener(bool focused);
+    void jsItemSelectedCallBackMethod(Combobox* combobox) override;
+    void JSComboboxClickCallBack() override;
+    void JSComboboxFocusChangeListener(bool focused) override;
 
     QPointer<Combobox> comboBox;
     QString itemSelectMethodName;

@@ -92,9 +92,13 @@ private:
 JSExecute::Context::Context(std::unique_ptr<QJSEngine> made)
     : engine(std::move(made)), kept(engine->globalObject()) {}
 
-JSExecute::JSExecute() = default;
+JSExecute::JSExecute() {
+    dialogBOOL = false;
+}
 
-JSExecute::~JSExecute() = default;
+JSExecute::~JSExecute() {
+    dialogBOOL = false;
+}
 
 JSExecute* JSExecute::getInstence() {
     return ProcessInstance<JSExecute>::get();

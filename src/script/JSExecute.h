@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DialogPageFlag.h"
 #include "core/ProcessInstance.h"
 #include "script/ScriptWatchdog.h"
 
@@ -27,8 +28,9 @@ public:
     JSExecute(const JSExecute&) = delete;
     JSExecute& operator=(const JSExecute&) = delete;
 
-    // Set while a dialog page runs; Globe::getInstall() consults it on every call.
-    std::atomic<bool> dialogBOOL{false};
+    // Set while a dialog page runs; Globe::getInstall() consults it on every call. A new script
+    // runner starts with it clear, and so does the process once the runner goes.
+    std::atomic<bool>& dialogBOOL = dialogPageRuns;
 
     // Reads the script at the path and loads it into a fresh engine of the current kind.
     bool getJSContextWithFileName(const QString& path);

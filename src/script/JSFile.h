@@ -1,7 +1,8 @@
 #pragma once
 
+#include "pagelink/FileMirror.h"
+
 #include <QJSValue>
-#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -10,7 +11,7 @@ class File;
 
 // The script mirror of a page's file element. Every lookup makes a new mirror, which the file
 // element owns in place of the one before; the mirror holds the element weakly.
-class JSFile : public QObject {
+class JSFile : public FileMirror {
     Q_OBJECT
     Q_PROPERTY(QString scr READ scr WRITE setScr)
     Q_PROPERTY(QString name READ name WRITE setName)
@@ -26,13 +27,10 @@ public:
     Q_INVOKABLE void setOnFinishedListener(const QJSValue& name = QJSValue());
     Q_INVOKABLE void setOnDownloadFinished(const QJSValue& name = QJSValue());
 
-    // The listeners of a finished download; they get no arguments.
-    void jsFileDownloadFinishedCallBack();
-    void VrJSFileDownloadFinishedCallBack();
+    void jsFileDownloadFinishedCallBack() override;
+    void VrJSFileDownloadFinishedCallBack() override;
 
     std::weak_ptr<File> file;
-    QString jsCallBackName;
-    QString VrJSCallBackName;
 
 private:
     JSFile() = default;

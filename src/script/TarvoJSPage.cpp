@@ -10,7 +10,6 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
-#include "core/Setting.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/HintEntity.h"
 #include "pagelink/InputEntity.h"
@@ -21,6 +20,7 @@
 #include "script/JSGps.h"
 #include "script/JSInput.h"
 #include "script/ScriptMirrors.h"
+#include "script/Setting.h"
 
 #include <QJSEngine>
 #include <QTimer>

@@ -2,10 +2,10 @@
 
 #include "controls/ActivityIndicatorView.h"
 #include "controls/AlertPanel.h"
+#include "controls/GroupedTable.h"
 #include "controls/NavigationItem.h"
+#include "controls/SettingTableCell.h"
 #include "core/Tools.h"
-#include "settings/GroupedTable.h"
-#include "settings/SettingTableCell.h"
 
 namespace {
 

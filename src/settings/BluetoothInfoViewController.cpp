@@ -1,6 +1,7 @@
 #include "settings/BluetoothInfoViewController.h"
 
 #include "controls/AlertPanel.h"
+#include "controls/SettingTableCell.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
 #include "devices/BlueToothService.h"
@@ -8,7 +9,6 @@
 #include "settings/BluetoothInfoFooterView.h"
 #include "settings/BluetoothTypeViewController.h"
 #include "settings/LinkedReader.h"
-#include "settings/SettingTableCell.h"
 
 #include <QTimer>
 

@@ -1,9 +1,9 @@
 #include "settings/BluetoothTypeViewController.h"
 
+#include "controls/SettingTableCell.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
 #include "settings/BlueToothViewController.h"
-#include "settings/SettingTableCell.h"
 #include "settings/UFReaderViewController.h"
 
 BluetoothTypeViewController::BluetoothTypeViewController(QWidget* parent)

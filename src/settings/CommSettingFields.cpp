@@ -1,10 +1,10 @@
 #include "settings/CommSettingFields.h"
 
 #include "controls/InputKeyboard.h"
+#include "controls/SettingTableCell.h"
 #include "core/Globe.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
-#include "settings/SettingTableCell.h"
 
 #include <QLineEdit>
 

@@ -1,14 +1,14 @@
 #include "settings/GPSSettingViewController.h"
 
 #include "controls/BaseNavigationController.h"
+#include "controls/GroupedTable.h"
 #include "controls/ScrollView.h"
+#include "controls/SettingSwitch.h"
+#include "controls/SettingTableCell.h"
 #include "core/Globe.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "settings/GPSAccuracyViewController.h"
-#include "settings/GroupedTable.h"
-#include "settings/SettingSwitch.h"
-#include "settings/SettingTableCell.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // GPSSettingViewController: what leaving the screen stores.
 #include "settings/GPSSettingViewController.h"
 
+#include "controls/SettingSwitch.h"
 #include "core/Globe.h"
 #include "core/RWFile.h"
 #include "settings/GPSInterval.h"
-#include "settings/SettingSwitch.h"
 
 #include <QLineEdit>
 

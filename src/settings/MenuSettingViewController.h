@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/BaseViewController.h"
+#include "controls/BaseViewController.h"
 
 #include <QPointer>
 

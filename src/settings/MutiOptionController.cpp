@@ -1,7 +1,7 @@
 #include "settings/MutiOptionController.h"
 
+#include "controls/SettingTableCell.h"
 #include "core/Globe.h"
-#include "settings/SettingTableCell.h"
 
 #include <QLabel>
 

@@ -1,14 +1,14 @@
 #include "settings/SettingCommController.h"
 
+#include "controls/GroupedTable.h"
 #include "controls/NavigationItem.h"
 #include "controls/ScrollView.h"
+#include "controls/SettingTableCell.h"
 #include "core/Globe.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "settings/CommSettingFields.h"
 #include "settings/CommSettingRules.h"
-#include "settings/GroupedTable.h"
-#include "settings/SettingTableCell.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/BaseViewController.h"
-#include "settings/GroupedTableSource.h"
+#include "controls/BaseViewController.h"
+#include "controls/GroupedTableSource.h"
 
 #include <QPointer>
 

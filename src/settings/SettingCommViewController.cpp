@@ -1,16 +1,16 @@
 #include "settings/SettingCommViewController.h"
 
+#include "controls/ErrorDialog.h"
+#include "controls/GroupedTable.h"
 #include "controls/ScrollView.h"
-#include "core/ErrorDialog.h"
+#include "controls/SettingSwitch.h"
+#include "controls/SettingTableCell.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "settings/CommSettingFields.h"
 #include "settings/CommSettingRules.h"
-#include "settings/GroupedTable.h"
-#include "settings/SettingSwitch.h"
-#include "settings/SettingTableCell.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SettingKeyboardScroll.h"
+#include "input/SettingKeyboardScroll.h"
 #include "settings/SettingScreen.h"
 
 #include <QMap>

@@ -1,6 +1,8 @@
 #include "settings/SettingMainController.h"
 
 #include "controls/BaseNavigationController.h"
+#include "controls/GroupedTable.h"
+#include "controls/SettingTableCell.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/RWFile.h"
@@ -10,10 +12,8 @@
 #include "settings/BluetoothInfoViewController.h"
 #include "settings/ConfigQRCode.h"
 #include "settings/GPSSettingViewController.h"
-#include "settings/GroupedTable.h"
 #include "settings/MutiOptionController.h"
 #include "settings/SettingCommViewController.h"
-#include "settings/SettingTableCell.h"
 #include "settings/SettingUISIViewController.h"
 
 #include <QLabel>

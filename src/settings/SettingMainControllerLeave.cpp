@@ -1,8 +1,8 @@
 // SettingMainController: what leaving the screen hands to the running terminal.
 #include "settings/SettingMainController.h"
 
+#include "controls/GroupedTable.h"
 #include "core/Globe.h"
-#include "settings/GroupedTable.h"
 #include "settings/SettingLeaving.h"
 
 #include <QLabel>

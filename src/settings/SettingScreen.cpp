@@ -2,13 +2,13 @@
 
 #include "controls/BaseNavigationController.h"
 #include "controls/ComboboxTableView.h"
+#include "controls/GroupedTable.h"
 #include "controls/NavigationBar.h"
 #include "controls/NavigationItem.h"
 #include "controls/ScrollView.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/Tools.h"
-#include "settings/GroupedTable.h"
 
 #include <QScrollBar>
 

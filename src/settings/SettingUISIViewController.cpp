@@ -1,13 +1,13 @@
 #include "settings/SettingUISIViewController.h"
 
+#include "controls/GroupedTable.h"
 #include "controls/ScrollView.h"
+#include "controls/SettingSwitch.h"
+#include "controls/SettingTableCell.h"
 #include "controls/UIToast.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/Tools.h"
-#include "settings/GroupedTable.h"
-#include "settings/SettingSwitch.h"
-#include "settings/SettingTableCell.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>

@@ -1,10 +1,10 @@
 // SettingUISIViewController: the camera panel that reads a UI from a barcode.
 #include "settings/SettingUISIViewController.h"
 
+#include "controls/GroupedTable.h"
 #include "controls/ReaderPanelButtons.h"
 #include "core/Globe.h"
 #include "platform/CameraFrameSource.h"
-#include "settings/GroupedTable.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,16 +1,16 @@
 #include "settings/UFReaderViewController.h"
 
 #include "controls/AlertPanel.h"
+#include "controls/GroupedTable.h"
 #include "controls/NavigationItem.h"
 #include "controls/ScrollView.h"
+#include "controls/SettingTableCell.h"
 #include "core/Globe.h"
 #include "core/MainThread.h"
 #include "core/Tools.h"
 #include "devices/UFXXXXBlueToothService.h"
 #include "pagerunner/ViewController.h"
 #include "platform/ProgressOverlay.h"
-#include "settings/GroupedTable.h"
-#include "settings/SettingTableCell.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
 #include "ControlsFixture.h"
 
 #include "controls/GridGeometry.h"
+#include "controls/PageControllerControls.h"
 #include "controls/PageLayout.h"
-#include "pagerunner/PageControllerControls.h"
 
 #include <QObject>
 

@@ -4,9 +4,9 @@
 #include "controls/GridCell.h"
 #include "controls/ScrollView.h"
 #include "core/NotificationCenter.h"
-#include "input/KeyboardNotifications.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/GridEntity.h"
+#include "platform/KeyboardNotifications.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 #include "ControlsFixture.h"
 
+#include "controls/EntryControl.h"
 #include "controls/HPopup.h"
 #include "controls/PopUpView.h"
 #include "core/NotificationCenter.h"
-#include "input/EntryControl.h"
-#include "input/KeyboardNotifications.h"
 #include "pagelink/InputEntity.h"
+#include "platform/KeyboardNotifications.h"
 
 #include <QLabel>
 #include <QLineEdit>

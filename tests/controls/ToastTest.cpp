@@ -1,9 +1,9 @@
 #include "ControlsFixture.h"
 
+#include "controls/EntryControl.h"
+#include "controls/PageControllerControls.h"
 #include "controls/UIToast.h"
-#include "input/EntryControl.h"
 #include "pagelink/InputEntity.h"
-#include "pagerunner/PageControllerControls.h"
 
 #include <QFontMetricsF>
 #include <QLineEdit>

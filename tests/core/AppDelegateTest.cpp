@@ -1,10 +1,10 @@
-#include "core/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "controls/BaseNavigationController.h"
+#include "controls/BaseViewController.h"
 #include "core/Globe.h"
 #include "core/PlistCodec.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
-#include "settings/BaseViewController.h"
 
 #include "ClosedPort.h"
 #include "FileFixtures.h"

@@ -1,4 +1,4 @@
-#include "core/ErrorDialog.h"
+#include "controls/ErrorDialog.h"
 #include "controls/AlertPanel.h"
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"

@@ -1,5 +1,5 @@
 #include "core/LaunchParams.h"
-#include "core/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "core/Globe.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"

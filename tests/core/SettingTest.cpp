@@ -1,4 +1,4 @@
-#include "core/Setting.h"
+#include "script/Setting.h"
 #include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/MessageFile.h"

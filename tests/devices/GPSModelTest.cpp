@@ -6,9 +6,9 @@
 #include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/RWFile.h"
-#include "core/Setting.h"
 #include "devices/GPSModel.h"
 #include "pagelink/SettingEntity.h"
+#include "script/Setting.h"
 
 #include <QCompass>
 #include <QDir>

@@ -5,14 +5,14 @@
 #include "controls/AlertPanel.h"
 #include "controls/BaseNavigationController.h"
 #include "controls/Button.h"
+#include "controls/CacheTableView.h"
+#include "controls/GroupedTable.h"
 #include "controls/Text.h"
 #include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
-#include "pagelink/BatchSendDataViewController.h"
-#include "pagelink/CacheTableView.h"
-#include "settings/GroupedTable.h"
+#include "pagerunner/BatchSendDataViewController.h"
 
 #include <QDir>
 #include <QLabel>

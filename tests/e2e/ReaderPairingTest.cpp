@@ -4,7 +4,9 @@
 #include "controls/ActivityIndicatorView.h"
 #include "controls/AlertPanel.h"
 #include "controls/Button.h"
+#include "controls/GroupedTable.h"
 #include "controls/NavigationBar.h"
+#include "controls/SettingTableCell.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
 #include "devices/UFXXXXBlueToothService.h"
@@ -14,9 +16,7 @@
 #include "settings/BluetoothInfoFooterView.h"
 #include "settings/BluetoothInfoViewController.h"
 #include "settings/BluetoothTypeViewController.h"
-#include "settings/GroupedTable.h"
 #include "settings/SettingMainController.h"
-#include "settings/SettingTableCell.h"
 #include "settings/UFReaderViewController.h"
 
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "PageStreamBuilder.h"
 #include "PhoneScreen.h"
 
+#include "app/AppDelegate.h"
 #include "controls/BaseNavigationController.h"
-#include "core/AppDelegate.h"
 #include "core/DataRoot.h"
 #include "core/RWFile.h"
 #include "pagelink/ButtonEntity.h"

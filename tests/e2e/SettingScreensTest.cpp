@@ -3,15 +3,15 @@
 #include "ServedTerminal.h"
 
 #include "controls/Button.h"
+#include "controls/GroupedTable.h"
 #include "controls/NavigationBar.h"
+#include "controls/SettingSwitch.h"
+#include "controls/SettingTableCell.h"
 #include "core/Globe.h"
 #include "platform/CameraFrameSource.h"
 #include "platform/KeychainItemStore.h"
 #include "settings/GPSSettingViewController.h"
-#include "settings/GroupedTable.h"
 #include "settings/SettingMainController.h"
-#include "settings/SettingSwitch.h"
-#include "settings/SettingTableCell.h"
 #include "settings/SettingUISIViewController.h"
 
 #include <QLineEdit>

@@ -3,12 +3,12 @@
 
 #include "controls/AlertPanel.h"
 #include "controls/Button.h"
+#include "controls/GroupedTable.h"
 #include "controls/NavigationBar.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
 #include "platform/CameraFrameSource.h"
 #include "settings/CommSettingRules.h"
-#include "settings/GroupedTable.h"
 #include "settings/SettingCommViewController.h"
 #include "settings/SettingMainController.h"
 

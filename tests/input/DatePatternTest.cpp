@@ -1,4 +1,4 @@
-#include "input/DatePattern.h"
+#include "controls/DatePattern.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "controls/RichBox.h"
 #include "controls/RichBoxTextView.h"
 #include "controls/ScrollView.h"
-#include "input/KeyboardNotifications.h"
 #include "input/NumberPadStep.h"
 #include "pagelink/GridEntity.h"
+#include "platform/KeyboardNotifications.h"
 #include "platform/OnScreenKeyboard.h"
 #include "settings/SettingGestureRecognizer.h"
 

@@ -1,9 +1,9 @@
 #include "input/PageInputChecks.h"
 
+#include "controls/PageInputControls.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
 #include "input/InputFeedback.h"
-#include "input/PageInputControls.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/InputEntity.h"
 

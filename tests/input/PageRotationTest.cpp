@@ -1,12 +1,12 @@
 #include "ClosedPort.h"
 #include "PhoneScreen.h"
 
+#include "app/AppDelegate.h"
 #include "controls/BaseNavigationController.h"
 #include "controls/ControlBlock.h"
 #include "controls/FooterView.h"
 #include "controls/HeaderView.h"
 #include "controls/ScrollView.h"
-#include "core/AppDelegate.h"
 #include "core/Globe.h"
 #include "core/RWFile.h"
 #include "pagerunner/ViewController.h"

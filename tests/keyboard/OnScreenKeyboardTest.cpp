@@ -13,7 +13,7 @@
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
 #include "input/DoneButton.h"
-#include "input/KeyboardNotifications.h"
+#include "platform/KeyboardNotifications.h"
 #include "platform/KeyboardPanel.h"
 #include "platform/OnScreenKeyboard.h"
 

@@ -1,5 +1,6 @@
 #include "ProcessReset.h"
 #include "XServer.h"
+#include "app/Seams.h"
 #include "core/EventDispatcher.h"
 
 #include "script/JSExecute.h"
@@ -29,6 +30,7 @@ extern "C" const char* __ubsan_default_options() {
 // process-wide state back to that of a new process, with a fresh Documents folder and no user
 // defaults.
 int main(int argc, char* argv[]) {
+    installSeams();
     XServer x;
     if (qEnvironmentVariableIsSet("TARVO_TEST_XVFB")) {
         if (!x.start(QSize(800, 1000))) {

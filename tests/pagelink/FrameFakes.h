@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pagelink/FrameChannel.h"
-#include "pagerunner/PageRunnerLink.h"
+#include "pagelink/PageRunnerLink.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "PageStreamBuilder.h"
 
 #include "controls/AlertPanel.h"
+#include "controls/ErrorDialog.h"
 #include "core/DataRoot.h"
-#include "core/ErrorDialog.h"
 #include "core/Globe.h"
 #include "core/MessageFile.h"
 #include "core/NotificationCenter.h"

@@ -1,12 +1,12 @@
 #include "PageStreamBuilder.h"
 
 #include "controls/AlertPanel.h"
+#include "controls/CacheTableView.h"
 #include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
 #include "core/Tools.h"
 #include "pagelink/BatchRstService.h"
-#include "pagelink/CacheTableView.h"
 #include "pagelink/StoredPageNames.h"
 #include "pagelink/TCPSocketClient.h"
 #include "pagelink/TextEntity.h"

@@ -4,6 +4,8 @@
 
 #include "controls/ActivityIndicatorView.h"
 #include "controls/AlertPanel.h"
+#include "controls/GroupedTable.h"
+#include "controls/SettingTableCell.h"
 #include "core/Tools.h"
 #include "devices/BlueToothService.h"
 #include "platform/SimulatedBleCentral.h"
@@ -11,8 +13,6 @@
 #include "settings/BluetoothInfoFooterView.h"
 #include "settings/BluetoothInfoViewController.h"
 #include "settings/BluetoothTypeViewController.h"
-#include "settings/GroupedTable.h"
-#include "settings/SettingTableCell.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,15 +1,15 @@
 #include "SettingsFixture.h"
 
 #include "controls/AlertPanel.h"
+#include "controls/GroupedTable.h"
 #include "controls/ScrollView.h"
+#include "controls/SettingTableCell.h"
 #include "core/Tools.h"
-#include "input/KeyboardNotifications.h"
 #include "pagelink/TCPSocketClient.h"
+#include "platform/KeyboardNotifications.h"
 #include "settings/CommSettingRules.h"
-#include "settings/GroupedTable.h"
 #include "settings/MenuSettingViewController.h"
 #include "settings/SettingCommController.h"
-#include "settings/SettingTableCell.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "SettingsFixture.h"
 
+#include "controls/GroupedTable.h"
 #include "controls/ScrollView.h"
-#include "input/KeyboardNotifications.h"
+#include "controls/SettingSwitch.h"
+#include "controls/SettingTableCell.h"
+#include "platform/KeyboardNotifications.h"
 #include "settings/GPSAccuracyViewController.h"
 #include "settings/GPSSettingViewController.h"
-#include "settings/GroupedTable.h"
-#include "settings/SettingSwitch.h"
-#include "settings/SettingTableCell.h"
 
 #include <QLabel>
 #include <QLineEdit>

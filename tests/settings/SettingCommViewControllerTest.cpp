@@ -1,14 +1,14 @@
 #include "SettingsFixture.h"
 
 #include "controls/AlertPanel.h"
+#include "controls/GroupedTable.h"
 #include "controls/ScrollView.h"
+#include "controls/SettingSwitch.h"
+#include "controls/SettingTableCell.h"
 #include "core/Tools.h"
-#include "input/KeyboardNotifications.h"
+#include "platform/KeyboardNotifications.h"
 #include "settings/CommSettingRules.h"
-#include "settings/GroupedTable.h"
 #include "settings/SettingCommViewController.h"
-#include "settings/SettingSwitch.h"
-#include "settings/SettingTableCell.h"
 
 #include <QAbstractButton>
 #include <QApplication>

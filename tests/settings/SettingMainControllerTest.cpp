@@ -2,16 +2,16 @@
 
 #include "BarcodePictures.h"
 
+#include "controls/GroupedTable.h"
+#include "controls/SettingTableCell.h"
 #include "core/DataRoot.h"
 #include "core/RWFile.h"
 #include "devices/GPSModel.h"
 #include "platform/ProgressOverlay.h"
 #include "settings/BluetoothInfoViewController.h"
-#include "settings/GroupedTable.h"
 #include "settings/MutiOptionController.h"
 #include "settings/SettingChangedAlertDelegate.h"
 #include "settings/SettingLeaving.h"
-#include "settings/SettingTableCell.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,15 +2,15 @@
 
 #include "BarcodePictures.h"
 
+#include "controls/GroupedTable.h"
 #include "controls/ScrollView.h"
+#include "controls/SettingSwitch.h"
+#include "controls/SettingTableCell.h"
 #include "controls/UIToast.h"
 #include "core/DataRoot.h"
 #include "core/Tools.h"
 #include "platform/CameraFrameSource.h"
 #include "platform/KeychainItemStore.h"
-#include "settings/GroupedTable.h"
-#include "settings/SettingSwitch.h"
-#include "settings/SettingTableCell.h"
 #include "settings/SettingUISIViewController.h"
 
 #include <QDir>

@@ -3,7 +3,9 @@
 #include "ShownAlert.h"
 
 #include "controls/AlertPanel.h"
+#include "controls/GroupedTable.h"
 #include "controls/ScrollView.h"
+#include "controls/SettingTableCell.h"
 #include "core/Tools.h"
 #include "devices/UFXXXXBlueToothService.h"
 #include "platform/ProgressOverlay.h"
@@ -11,8 +13,6 @@
 #include "settings/BluetoothInfoFooterView.h"
 #include "settings/BluetoothInfoViewController.h"
 #include "settings/BluetoothTypeViewController.h"
-#include "settings/GroupedTable.h"
-#include "settings/SettingTableCell.h"
 #include "settings/UFReaderViewController.h"
 
 #include <QLabel>

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "core/AlertCaller.h"
+
 #include <QString>
 
 class AlertPanel;
 class QWidget;
-
-// Who opened the common error dialog; only the server link and the batch sending screen give the
-// "Batch" button something to do.
-enum class AlertCaller : int { none, serverLink, batchSendScreen };
 
 // The common error dialog: its kind fixes the buttons, and each button posts a notification for
 // the page controller in charge or the batch sending screen instead of acting itself.

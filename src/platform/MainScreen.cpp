@@ -1,4 +1,4 @@
-#include "controls/MainScreen.h"
+#include "platform/MainScreen.h"
 
 #include "core/Globe.h"
 

@@ -1,6 +1,6 @@
-#include "settings/GroupedTable.h"
+#include "controls/GroupedTable.h"
 
-#include "settings/GroupedTableSource.h"
+#include "controls/GroupedTableSource.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,6 +1,7 @@
-#include "core/AppDelegate.h"
+#include "app/AppDelegate.h"
 
 #include "controls/BaseNavigationController.h"
+#include "controls/BaseViewController.h"
 #include "controls/MapPackage.h"
 #include "core/FatalErrorHandler.h"
 #include "core/FileWriter.h"
@@ -21,7 +22,6 @@
 #include "pagerunner/MainPageController.h"
 #include "platform/CrashReporter.h"
 #include "platform/OnScreenKeyboard.h"
-#include "settings/BaseViewController.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 // The looks of the batch alerts over the common alert box.
+#include "controls/CacheDilog.h"
+#include "controls/DelayDialog.h"
 #include "controls/GridGeometry.h"
-#include "pagelink/CacheDilog.h"
-#include "pagelink/DelayDialog.h"
 
 #include <QLabel>
 #include <QLayout>

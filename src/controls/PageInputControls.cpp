@@ -1,4 +1,4 @@
-#include "input/PageInputControls.h"
+#include "controls/PageInputControls.h"
 
 #include "core/Logging.h"
 #include "pagelink/ButtonEntity.h"

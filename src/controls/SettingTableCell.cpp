@@ -1,6 +1,6 @@
-#include "settings/SettingTableCell.h"
+#include "controls/SettingTableCell.h"
 
-#include "settings/SettingSwitch.h"
+#include "controls/SettingSwitch.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "pagerunner/PageControllerControls.h"
+#include "controls/PageControllerControls.h"
 
 #include "core/Globe.h"
 

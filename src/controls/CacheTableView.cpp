@@ -1,9 +1,9 @@
-#include "pagelink/CacheTableView.h"
+#include "controls/CacheTableView.h"
 
+#include "controls/SettingTableCell.h"
 #include "core/Globe.h"
 #include "pagelink/BatchRstService.h"
 #include "pagelink/RequestFlow.h"
-#include "settings/SettingTableCell.h"
 
 #include <QFileInfo>
 #include <QLabel>

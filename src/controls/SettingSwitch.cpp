@@ -1,4 +1,4 @@
-#include "settings/SettingSwitch.h"
+#include "controls/SettingSwitch.h"
 
 #include <QPainter>
 

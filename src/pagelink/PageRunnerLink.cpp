@@ -1,4 +1,4 @@
-#include "pagerunner/PageRunnerLink.h"
+#include "pagelink/PageRunnerLink.h"
 
 #include "core/Globe.h"
 

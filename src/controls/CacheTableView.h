@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/GroupedTable.h"
+#include "controls/GroupedTableSource.h"
 #include "pagelink/BatchOptionEntity.h"
-#include "settings/GroupedTable.h"
-#include "settings/GroupedTableSource.h"
 
 #include <QList>
 

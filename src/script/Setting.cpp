@@ -1,6 +1,5 @@
-#include "core/Setting.h"
+#include "script/Setting.h"
 
-#include "core/AppDelegate.h"
 #include "core/DataRoot.h"
 #include "core/FatalErrorHandler.h"
 #include "core/FileWriter.h"
@@ -10,11 +9,13 @@
 #include "core/MessageFile.h"
 #include "core/RWFile.h"
 #include "core/SafePath.h"
+#include "core/Seam.h"
 #include "core/Tools.h"
 #include "devices/GPSModel.h"
 #include "devices/ReaderSettings.h"
 #include "pagelink/SettingEntity.h"
 #include "pagelink/XMLEntity.h"
+#include "script/AppLink.h"
 #include "script/LoadJSFile.h"
 
 #include <QDir>
@@ -136,8 +137,8 @@ void applyScreenAct(const QString& value) {
     globe()->act_Array = QVariantList(bits.begin(), bits.end());
     const bool landscape = bits[0] == 0 && bits[2] == 1;
     globe()->MandatoryHorizontal = landscape ? 1 : 0;
-    if (AppDelegate* delegate = AppDelegate::instance())
-        delegate->setAllowAcrolls(landscape);
+    if (AppLink* app = Seam<AppLink>::get())
+        app->setAllowAcrolls(landscape);
     if (landscape)
         globe()->UIDirection = 1;
 }

@@ -7,6 +7,12 @@
 
 #include <optional>
 
+// The generic BLE scanner's service, and the characteristic whose notifications carry its barcodes.
+struct BleScannerProfile {
+    static inline const QString service = QStringLiteral("6E400001-B5A3-F393-E0A9-E50E24DCCA9E");
+    static inline const QString characteristic = QStringLiteral("6E400003-B5A3-F393-E0A9-E50E24DCCA9E");
+};
+
 // The central role of Bluetooth LE as the generic scanner service uses it: radio state, scan,
 // connect, service and characteristic discovery, notifications. Peripherals are named by their
 // identifier, the Bluetooth address as text ("AA:BB:CC:DD:EE:FF").

@@ -1,4 +1,4 @@
-#include "settings/BaseViewController.h"
+#include "controls/BaseViewController.h"
 
 #include "core/Globe.h"
 

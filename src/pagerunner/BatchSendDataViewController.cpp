@@ -1,4 +1,4 @@
-#include "pagelink/BatchSendDataViewController.h"
+#include "pagerunner/BatchSendDataViewController.h"
 
 #include "controls/BaseNavigationController.h"
 #include "controls/ComboboxTableView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/BaseViewController.h"
 #include "pagelink/BatchSendScreen.h"
-#include "settings/BaseViewController.h"
 
 #include <QPointer>
 
