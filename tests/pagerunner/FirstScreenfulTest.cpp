@@ -29,15 +29,7 @@ QByteArray longFormStream(int rows) {
         label.size = 1;
         label.value = QStringLiteral("L%1").arg(row);
         builder.add(label);
-        InputEntity input;
-        input.point_x = 5;
-        input.point_y = row + 1;
-        input.size = 1;
-        input.width = 6;
-        input.type = 1;
-        input.param = QStringLiteral("q%1").arg(row);
-        input.defaultValue = QString::number(row);
-        builder.add(input);
+        builder.add(numberedInput(row, 5));
     }
     return builder.data();
 }

@@ -19,15 +19,7 @@ QByteArray longPageWithScript(const QString& script) {
     setting.value = script;
     builder.add(setting);
     for (int row = 0; row < rows; ++row) {
-        InputEntity input;
-        input.point_x = 1;
-        input.point_y = row + 1;
-        input.size = 1;
-        input.width = 6;
-        input.type = 1;
-        input.param = QStringLiteral("q%1").arg(row);
-        input.defaultValue = QString::number(row);
-        builder.add(input);
+        builder.add(numberedInput(row, 1));
     }
     return builder.data();
 }

@@ -222,3 +222,15 @@ PageStreamBuilder& PageStreamBuilder::add(const GridCellsEntity& e) {
 PageStreamBuilder& PageStreamBuilder::closeRegion() {
     return byte('%');
 }
+
+InputEntity numberedInput(int row, int column) {
+    InputEntity input;
+    input.point_x = column;
+    input.point_y = row + 1;
+    input.size = 1;
+    input.width = 6;
+    input.type = 1;
+    input.param = QStringLiteral("q%1").arg(row);
+    input.defaultValue = QString::number(row);
+    return input;
+}

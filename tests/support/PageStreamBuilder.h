@@ -67,3 +67,6 @@ private:
     int version_;
     QByteArray data_;
 };
+
+// The input "q<row>" holding its row number, one line high on that row: long forms are made of them.
+InputEntity numberedInput(int row, int column);
