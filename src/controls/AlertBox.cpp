@@ -1,5 +1,7 @@
 #include "controls/AlertBox.h"
 
+#include "controls/TextMeasures.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -38,16 +40,15 @@ void AlertBox::paintEvent(QPaintEvent*) {
 AlertButton::AlertButton(const QString& title, QWidget* parent) : QPushButton(title, parent) {}
 
 // The title's size, or that of a few letters for none, with the padding and the line around it.
+// Layouts ask for it many times over, and alerts show the same few titles: it is kept across buttons.
 QSize AlertButton::sizeHint() const {
+    static TextMeasures measures(32);
     ensurePolished();
-    if (measured_.isValid() && measuredText_ == text() && measuredFont_ == font())
-        return measured_;
-    const QString shown = text().isEmpty() ? QStringLiteral("XXXX") : text();
-    const QSize title = fontMetrics().size(Qt::TextShowMnemonic, shown);
-    measuredText_ = text();
-    measuredFont_ = font();
-    measured_ = {title.width() + 2 * padding, title.height() + 2 * padding + lineWidth};
-    return measured_;
+    return measures.of(text(), font(), 0, [this] {
+        const QString shown = text().isEmpty() ? QStringLiteral("XXXX") : text();
+        const QSize title = fontMetrics().size(Qt::TextShowMnemonic, shown);
+        return QSize(title.width() + 2 * padding, title.height() + 2 * padding + lineWidth);
+    });
 }
 
 void AlertButton::paintEvent(QPaintEvent*) {

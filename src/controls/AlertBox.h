@@ -24,10 +24,4 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    // Layouts ask for the size many times over; measuring the title each time lays it out again.
-    mutable QString measuredText_;
-    mutable QFont measuredFont_;
-    mutable QSize measured_;
 };

@@ -1,12 +1,12 @@
 #include "controls/AlertPanel.h"
 
 #include "controls/AlertBox.h"
+#include "controls/AlertText.h"
 #include "controls/GridGeometry.h"
 #include "platform/KeyboardPanel.h"
 #include "platform/OnScreenKeyboard.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,19 +18,11 @@ namespace {
 constexpr int boxWidth = 270;
 constexpr int titleSize = 17;
 constexpr int textSize = 14;
-// The texts keep clear of the box's rounded sides; the buttons' separators run from side to side.
-constexpr int textInset = 16;
 
-QLabel* boxLabel(const QString& text, int size, bool bold, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+QFont boxFont(int size, bool bold) {
     QFont font = GridGeometry::font(size);
     font.setBold(bold);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setContentsMargins(textInset, 0, textInset, 0);
-    label->setVisible(!text.isEmpty());
-    return label;
+    return font;
 }
 
 } // namespace
@@ -42,8 +34,8 @@ AlertPanel::AlertPanel(const QString& title, const QString& message, QWidget* pa
     auto* column = new QVBoxLayout(box_);
     column->setContentsMargins(0, 16, 0, 0);
     column->setSpacing(6);
-    title_ = boxLabel(title, titleSize, true, box_);
-    message_ = boxLabel(message, textSize, false, box_);
+    title_ = new AlertText(title, boxFont(titleSize, true), box_);
+    message_ = new AlertText(message, boxFont(textSize, false), box_);
     column->addWidget(title_);
     column->addWidget(message_);
     content_ = new QVBoxLayout();

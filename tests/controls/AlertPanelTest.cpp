@@ -1,10 +1,16 @@
 #include "controls/AlertPanel.h"
 
+#include "controls/AlertBox.h"
+#include "controls/AlertText.h"
+#include "controls/GridGeometry.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 // The alert's box around its texts and buttons.
 
@@ -38,6 +44,57 @@ TEST(AlertPanel, AMessageOfSeveralLinesStaysInsideItsBoxAboveTheButton) {
     EXPECT_LE(lines.right(), box->width() - 12);
     EXPECT_TRUE(box->rect().contains(ok->geometry()));
     EXPECT_TRUE(window.rect().contains(box->geometry()));
+}
+
+void expectTheMeasuresOfItsLabel(const AlertText& text, const std::string& what) {
+    EXPECT_EQ(text.sizeHint(), text.QLabel::sizeHint()) << what;
+    EXPECT_EQ(text.minimumSizeHint(), text.QLabel::minimumSizeHint()) << what;
+    for (int width : {60, 238, 500})
+        EXPECT_EQ(text.heightForWidth(width), text.QLabel::heightForWidth(width)) << what << " at " << width;
+}
+
+// The texts' and buttons' measures are kept across alerts by text and font; one made or changed to
+// a text and font measures as its label or title does, whatever was measured before.
+TEST(AlertPanel, ItsTextsAndButtonsMeasureAsTheirTextAndFontWhateverCameBefore) {
+    QWidget box;
+    QFont bold = GridGeometry::font(17);
+    bold.setBold(true);
+    QFont points = QApplication::font();
+    points.setPointSize(20);
+    const QString lines =
+        QStringLiteral("The count does not match the order of this morning.\n"
+                       "Count again or ask the shift leader before the goods are put away.");
+    const struct {
+        QString text;
+        QFont font;
+    } shown[] = {
+        {QStringLiteral("Error"), bold},
+        {lines, GridGeometry::font(14)},
+        {lines, GridGeometry::font(18)},
+        {QStringLiteral("Error"), GridGeometry::font(18)},
+        {QStringLiteral("<b>Error</b> 0001"), GridGeometry::font(14)},
+        {lines, points},
+        {lines, GridGeometry::font(14)},
+    };
+    AlertText changing(QString(), bold, &box);
+    for (const auto& [text, font] : shown) {
+        const std::string what = text.left(12).toStdString() + " in " + font.toString().toStdString();
+        expectTheMeasuresOfItsLabel(AlertText(text, font, &box), "made with " + what);
+        changing.setText(text);
+        changing.setFont(font);
+        expectTheMeasuresOfItsLabel(changing, "changed to " + what);
+    }
+
+    AlertButton retry(QStringLiteral("Retry"), &box);
+    retry.setFont(GridGeometry::font(17));
+    AlertButton changed(QStringLiteral("OK"), &box);
+    changed.setFont(GridGeometry::font(17));
+    const QSize ok = changed.sizeHint();
+    changed.setText(QStringLiteral("Retry"));
+    EXPECT_EQ(changed.sizeHint(), retry.sizeHint());
+    EXPECT_NE(changed.sizeHint(), ok);
+    changed.setFont(GridGeometry::font(24));
+    EXPECT_GT(changed.sizeHint().width(), retry.sizeHint().width()) << "a larger font, a wider button";
 }
 
 // The box paints its own look: a light grey panel with rounded corners over the dimmed window, a
