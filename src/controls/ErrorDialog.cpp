@@ -58,18 +58,21 @@ void addButtons(AlertPanel& dialog, int kind, AlertCaller caller) {
 
 } // namespace
 
-AlertPanel* ErrorDialog::make(const QString& title, const QString& message, int kind, AlertCaller caller) {
+// Made inside the window it will cover: each widget made outside any window looks its screen up
+// again, for its font.
+AlertPanel* ErrorDialog::make(const QString& title, const QString& message, int kind, AlertCaller caller,
+                              QWidget* host) {
     qCInfo(lcCore) << "error dialog:" << title << message << kind;
     if (kind < 0 || kind > 4)
         return nullptr;
-    auto* dialog = new AlertPanel(title, kind == 0 ? QString() : message);
+    auto* dialog = new AlertPanel(title, kind == 0 ? QString() : message, host ? host->window() : nullptr);
     addButtons(*dialog, kind, caller);
     return dialog;
 }
 
 AlertPanel* ErrorDialog::show(const QString& title, const QString& message, int kind, AlertCaller caller,
                               QWidget* host) {
-    AlertPanel* dialog = make(title, message, kind, caller);
+    AlertPanel* dialog = make(title, message, kind, caller, host);
     if (dialog)
         dialog->present(host);
     return dialog;
