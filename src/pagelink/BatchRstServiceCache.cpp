@@ -19,6 +19,7 @@
 #include "pagelink/XMLEntity.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -134,11 +135,15 @@ bool BatchRstService::isExistZqkFileInBatchDir() {
     return folder && filesListInPath(*folder);
 }
 
+// Asked on every failed answer: a walk that stops at the first stored page, in no order, without
+// listing each folder first. Linked folders are not followed, as in findFile.
 bool BatchRstService::filesListInPath(const QString& folder) {
-    return findFile(
-               folder,
-               [](const QFileInfo& entry) { return entry.fileName().endsWith(StoredPageNames::extension); })
-        .has_value();
+    QDirIterator entries(folder, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        if (entries.next().endsWith(StoredPageNames::extension))
+            return true;
+    }
+    return false;
 }
 
 bool BatchRstService::isExistFileInBatchPath(const QString& name) {

@@ -98,7 +98,8 @@ QString SocketErrorHandler::titleFor(const QString& errorCode) {
 }
 
 int SocketErrorHandler::dialogKind() {
-    return BatchRstService::getInstall()->isExistZqkFileInBatchDir() && Globe::getInstall()->isShowBatchBT
+    // The flag first: the batch folder is walked only when its button may show.
+    return Globe::getInstall()->isShowBatchBT && BatchRstService::getInstall()->isExistZqkFileInBatchDir()
                ? 3
                : 1;
 }
