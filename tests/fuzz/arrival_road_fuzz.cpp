@@ -4,7 +4,9 @@
 #include "PhoneScreen.h"
 #include "ProcessReset.h"
 #include "QuietViewController.h"
+#include "controls/AccessibilityOnDemand.h"
 #include "controls/AlertPanel.h"
+#include "core/EventDispatcher.h"
 #include "core/FileWriter.h"
 #include "core/PlistCodec.h"
 #include "core/RWFile.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -116,14 +119,20 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     ProcessReset::useRoot(QDir::tempPath() + QStringLiteral("/tarvo_arrival_road_fuzz"));
     // Broken answers are logged; at fuzzing speed the lines only slow it down.
     QLoggingCategory::setFilterRules(QStringLiteral("tarvo.*=false"));
+    // The application as the program makes it.
+    choosePlainEventDispatcher();
     // Kept to the end of the process: destroyed at exit, it would outlive Qt's own globals.
     static QApplication* app = new QApplication(*argc, *argv);
     Q_UNUSED(app);
+    AccessibilityOnDemand::install();
     RWFile::getInstance()->copyFile();
     readStartConfiguration();
     usePhoneScreen();
     controller = new QuietViewController;
     controller->resize(375, 667);
+    // On the screen, as the program's window is, so that each widget made on it finds its screen at
+    // once; never shown, so that nothing is painted.
+    controller->setScreen(QGuiApplication::primaryScreen());
     controller->loadViewIfNeeded();
     startAgain();
     return 0;
