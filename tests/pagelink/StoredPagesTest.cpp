@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,21 @@ TEST_F(StoredPages, OnlyLowerCaseZqkCountsAsStoredPagesWhileTheListShowsEveryFil
     EXPECT_EQ(service->searchAllZqkFile(u"store1"_qs), QStringList{folder + u"/SHOP.ZQK"_qs});
     write(u"deep/er/order.zqk"_qs, "x");
     EXPECT_TRUE(service->isExistZqkFileInBatchDir());
+}
+
+// A link inside the batch folder, to a folder of stored pages elsewhere, back to the batch folder
+// itself or to a stored page, counts for nothing, and the walk ends.
+TEST_F(StoredPages, LinksInTheBatchFolderAreNotFollowed) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    QFile page(elsewhere.filePath(u"shop.zqk"_qs));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    write(u"readme.txt"_qs, "x");
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder + u"/linked"_qs));
+    ASSERT_TRUE(QFile::link(folder, folder + u"/loop"_qs));
+    ASSERT_TRUE(QFile::link(page.fileName(), folder + u"/page.zqk"_qs));
+    EXPECT_FALSE(service->isExistZqkFileInBatchDir());
 }
 
 TEST_F(StoredPages, TheListSkipsTheBatchFileAndTheMenuAndShowsCacheNamesOrFileNames) {
