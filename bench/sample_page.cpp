@@ -140,49 +140,107 @@ void BM_StartToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstPaint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Return in the page's first input moves to the next, a number input: the number pad comes up. The
-// first such move, from the key to the window painted with the keyboard, after the keyboard was
-// loaded in idle time; the target is 20 ms. The peak memory until the keyboard first shows (target
-// 60 MB) and after are reported with it.
-void BM_FirstNavigation(benchmark::State& state) {
-    SampleTerminal& terminal = SampleTerminal::instance();
-    OnScreenKeyboard& keyboard = OnScreenKeyboard::instance();
-    QWidget* window = terminal.window();
-    if (!terminal.started() || !runUntil([&keyboard] { return keyboard.isPanelLoaded(); })) {
-        state.SkipWithError("the keyboard was not loaded after the first page");
-        return;
+// Return in the page's first input moves to the next, a number input: the number pad comes up.
+// Timed from the key to the window painted with the keyboard, with where the time goes: the focus
+// moved, the keyboard reported shown.
+class Navigation {
+public:
+    Navigation(benchmark::State& state, SampleTerminal& terminal) : state_(state), terminal_(terminal) {}
+
+    // The page's first input has the focus and the keyboard is loaded and hidden.
+    bool prepare() {
+        OnScreenKeyboard& keyboard = OnScreenKeyboard::instance();
+        QWidget* window = terminal_.window();
+        if (!terminal_.started() || !runUntil([&keyboard] { return keyboard.isPanelLoaded(); }))
+            return fail("the keyboard was not loaded after the first page");
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        from_ = terminal_.controller()->allInputs().value(0);
+        to_ = terminal_.controller()->allInputs().value(1);
+        panel_ = window->findChild<KeyboardPanel*>();
+        if (!from_ || !to_ || !panel_)
+            return fail("the page has not its inputs or the keyboard");
+        if (!from_->hasFocus()) {
+            from_->setFocus(Qt::OtherFocusReason);
+            keyboard.requestHide();
+        }
+        if (!runUntil([&] { return window->isActiveWindow() && from_->hasFocus() && !keyboard.isShown(); }))
+            return fail("the first input did not take the focus without the keyboard");
+        return true;
     }
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    QWidget* from = terminal.controller()->allInputs().value(0);
-    QWidget* to = terminal.controller()->allInputs().value(1);
-    auto* panel = window->findChild<KeyboardPanel*>();
-    if (!runUntil([window, from] { return window->isActiveWindow() && from && from->hasFocus(); }) || !to ||
-        !panel || keyboard.isShown()) {
-        state.SkipWithError("the first input did not take the focus without the keyboard");
-        return;
-    }
-    const double peakBeforeMB = PeakMemory::sinceResetMegabytes();
-    const EventCount panelPaints(panel, QEvent::Paint);
-    for (auto _ : state) {
+
+    bool move() {
+        const EventCount panelPaints(panel_, QEvent::Paint);
         QElapsedTimer clock;
         clock.start();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(QApplication::focusWidget(), &press);
-        QApplication::sendEvent(QApplication::focusWidget(), &release);
-        if (!runUntil([&] { return to->hasFocus() && keyboard.isShown() && panelPaints.count() > 0; })) {
-            state.SkipWithError("the keyboard did not show on the next input");
-            return;
-        }
-        state.SetIterationTime(elapsedMs(clock) / 1e3);
+        QApplication::sendEvent(from_, &press);
+        QApplication::sendEvent(from_, &release);
+        const bool moved = to_->hasFocus();
+        const double movedMs = elapsedMs(clock);
+        if (!runUntil([] { return OnScreenKeyboard::instance().isShown(); }))
+            return fail("the keyboard did not show on the next input");
+        const double shownMs = elapsedMs(clock);
+        if (!runUntil([&panelPaints] { return panelPaints.count() > 0; }) || !moved)
+            return fail("the keyboard was not painted over the next input");
+        state_.SetIterationTime(elapsedMs(clock) / 1e3);
+        movedMs_ += movedMs;
+        shownMs_ += shownMs;
+        return true;
     }
+
+    void report() {
+        state_.counters["focus_moved_ms"] = benchmark::Counter(movedMs_, benchmark::Counter::kAvgIterations);
+        state_.counters["keyboard_shown_ms"] =
+            benchmark::Counter(shownMs_, benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    bool fail(const char* what) {
+        state_.SkipWithError(what);
+        return false;
+    }
+
+    benchmark::State& state_;
+    SampleTerminal& terminal_;
+    QWidget* from_ = nullptr;
+    QWidget* to_ = nullptr;
+    KeyboardPanel* panel_ = nullptr;
+    double movedMs_ = 0;
+    double shownMs_ = 0;
+};
+
+// The first move after start-up, the keyboard loaded in idle time and never shown: the target is
+// 20 ms. The peak memory until the keyboard first shows (target 60 MB) and after are reported with it.
+void BM_FirstNavigation(benchmark::State& state) {
+    Navigation navigation(state, SampleTerminal::instance());
+    if (!navigation.prepare())
+        return;
+    const double peakBeforeMB = PeakMemory::sinceResetMegabytes();
+    for (auto _ : state) {
+        if (!navigation.move())
+            return;
+    }
+    navigation.report();
     if (PeakMemory::measurable) {
         state.counters["peak_before_keyboard_MB"] = peakBeforeMB;
         state.counters["peak_with_keyboard_MB"] = PeakMemory::sinceResetMegabytes();
     }
 }
 BENCHMARK(BM_FirstNavigation)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same move again, each time from the first input with the keyboard hidden, for the first
+// move to compare with.
+void BM_LaterNavigation(benchmark::State& state) {
+    Navigation navigation(state, SampleTerminal::instance());
+    for (auto _ : state) {
+        if (!navigation.prepare() || !navigation.move())
+            return;
+    }
+    navigation.report();
+}
+BENCHMARK(BM_LaterNavigation)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
