@@ -42,8 +42,8 @@ bool atZeroFill(PageStreamCursor rest) {
     return !rest.broken();
 }
 
-// The integer value of a number text: leading blanks, a sign, then digits; 0 when none. Over QChars
-// or over printable ASCII bytes, which read as the same characters.
+// A number text is read from its QChars, or from its bytes where they are printable ASCII, which
+// read as the same characters.
 QChar character(QChar c) {
     return c;
 }
@@ -51,6 +51,7 @@ QChar character(char c) {
     return QChar(char16_t(static_cast<unsigned char>(c)));
 }
 
+// The integer value of a number text: leading blanks, a sign, then digits; 0 when none.
 template <typename Text> int leadingInt(const Text& text) {
     const auto at = [&text](qsizetype i) { return character(text[i]); };
     qsizetype i = 0;
