@@ -5,7 +5,6 @@
 
 #include "app/AppDelegate.h"
 #include "controls/BaseNavigationController.h"
-#include "core/Globe.h"
 #include "core/TerminalCommandLine.h"
 #include "pagerunner/ViewController.h"
 #include "platform/KeyboardPanel.h"
@@ -20,7 +19,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 
 // The terminal as the README starts it, against the page server's sample page on loopback, with
 // Qt Virtual Keyboard: start-up to the first page painted, the memory held until the keyboard first
