@@ -19,17 +19,6 @@ void PageStreamCursor::setParserIndex(int index) {
         index_ = length_;
 }
 
-QByteArrayView PageStreamCursor::getBytes() {
-    const int end = broken_ ? -1 : getIndex(index_);
-    if (end < 0) {
-        breakOff();
-        return {};
-    }
-    QByteArrayView bytes(data_.constData() + index_, end - index_);
-    index_ = end + 2;
-    return bytes;
-}
-
 void PageStreamCursor::indexLoop(int n) {
     if (!broken_)
         index_ = n > length_ - index_ ? length_ : index_ + n;

@@ -42,17 +42,27 @@ bool atZeroFill(PageStreamCursor rest) {
     return !rest.broken();
 }
 
+// A number text is read from its QChars, or from its bytes where they are printable ASCII, which
+// read as the same characters.
+QChar character(QChar c) {
+    return c;
+}
+QChar character(char c) {
+    return QChar(char16_t(static_cast<unsigned char>(c)));
+}
+
 // The integer value of a number text: leading blanks, a sign, then digits; 0 when none.
-int leadingInt(QStringView text) {
-    qsizetype at = 0;
-    while (at < text.size() && text[at].isSpace())
-        ++at;
-    const bool negative = at < text.size() && text[at] == u'-';
-    if (at < text.size() && (text[at] == u'-' || text[at] == u'+'))
-        ++at;
+template <typename Text> int leadingInt(const Text& text) {
+    const auto at = [&text](qsizetype i) { return character(text[i]); };
+    qsizetype i = 0;
+    while (i < text.size() && at(i).isSpace())
+        ++i;
+    const bool negative = i < text.size() && at(i) == u'-';
+    if (i < text.size() && (at(i) == u'-' || at(i) == u'+'))
+        ++i;
     qint64 value = 0;
-    for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9' && value <= INT_MAX; ++at)
-        value = value * 10 + (text[at].unicode() - u'0');
+    for (; i < text.size() && at(i) >= u'0' && at(i) <= u'9' && value <= INT_MAX; ++i)
+        value = value * 10 + (at(i).unicode() - u'0');
     value = std::min<qint64>(value, INT_MAX);
     return static_cast<int>(negative ? -value : value);
 }
@@ -93,6 +103,15 @@ QString PageStreamDecoder::textOr(const QString& absent) {
     return value.isNull() ? absent : value;
 }
 
+int PageStreamDecoder::number() {
+    const QByteArrayView bytes = cursor_.getBytes();
+    if (!complete())
+        return 0;
+    if (PageTextCodec::readsAsAscii(bytes))
+        return leadingInt(bytes);
+    return leadingInt(QStringView(codec_->decode(bytes)));
+}
+
 QByteArray PageStreamDecoder::raw() {
     return cursor_.getBytes().toByteArray();
 }
@@ -101,6 +120,7 @@ void PageStreamDecoder::setLayout(const PageLayout& layout) {
     layout_ = layout;
     if (codec_->cp() != layout.codePage)
         codec_.emplace(layout.codePage);
+    chooseReaders();
 }
 
 std::shared_ptr<XMLEntity> PageStreamDecoder::getXMLEntity() {
@@ -139,7 +159,8 @@ std::shared_ptr<XMLEntity> PageStreamDecoder::getXMLEntity() {
     return e;
 }
 
-PageStreamDecoder::Reader PageStreamDecoder::readerFor(int kind) const {
+// Each kind byte of the layout with its reader; where two kinds share a byte, the first named reads.
+void PageStreamDecoder::chooseReaders() {
     using Kind = int EntityKinds::*;
     static const std::array<std::pair<Kind, Reader>, 16> readers = {{
         {&EntityKinds::text, &PageStreamDecoder::parseTextEntity},
@@ -161,11 +182,16 @@ PageStreamDecoder::Reader PageStreamDecoder::readerFor(int kind) const {
     }};
     // Grids exist in the current layouts only: the last two kinds.
     const size_t known = current() ? readers.size() : readers.size() - 2;
-    for (size_t i = 0; i < known; ++i) {
-        if (layout_.kinds.*readers[i].first == kind)
-            return readers[i].second;
+    readers_.fill(nullptr);
+    for (size_t i = known; i-- > 0;) {
+        const int kind = layout_.kinds.*readers[i].first;
+        if (kind >= 0 && kind < int(readers_.size()))
+            readers_[size_t(kind)] = readers[i].second;
     }
-    return nullptr;
+}
+
+PageStreamDecoder::Reader PageStreamDecoder::readerFor(int kind) const {
+    return kind >= 0 && kind < int(readers_.size()) ? readers_[size_t(kind)] : nullptr;
 }
 
 std::shared_ptr<Component> PageStreamDecoder::parserEntity() {
@@ -187,7 +213,7 @@ std::shared_ptr<Component> PageStreamDecoder::parserEntity() {
                                   << "of" << totalLength() << "bytes; the page ends there";
             return nullptr;
         }
-        if (entity && !withinLimits(*entity))
+        if (entity && !withinLimits(reader))
             return nullptr;
         if (entity)
             return entity;
@@ -341,7 +367,7 @@ std::shared_ptr<Component> PageStreamDecoder::parseInputEntity() {
         skip(3);
         return e;
     }
-    e->fmt = leadingInt(text());
+    e->fmt = number();
     e->disable = switchByte();
     e->visible = switchByte();
     e->height = byte();
@@ -351,7 +377,7 @@ std::shared_ptr<Component> PageStreamDecoder::parseInputEntity() {
     e->script = text();
     readFrameLook(*e);
     skip(1);
-    text();
+    skipText();
     return e;
 }
 
@@ -374,7 +400,7 @@ std::shared_ptr<Component> PageStreamDecoder::parseSettingEntity() {
         e->entityID = text();
     if (!complete())
         return nullptr;
-    if (e->name == QLatin1String("GPS_IntreTime") && leadingInt(e->value) == 0)
+    if (e->name == QLatin1String("GPS_IntreTime") && leadingInt(QStringView(e->value)) == 0)
         carry(CarriedFlag::Kind::GpsIntervalOff);
     return e;
 }
@@ -397,8 +423,8 @@ std::shared_ptr<Component> PageStreamDecoder::parseMessageEntity() {
     auto e = std::make_shared<MessageEntity>();
     const QByteArrayView message = cursor_.getBytes();
     if (current()) {
-        text();
-        text();
+        skipText();
+        skipText();
     }
     skip(3);
     if (!complete())
@@ -436,7 +462,7 @@ std::shared_ptr<Component> PageStreamDecoder::parseSelectEntity() {
     e->point_x = byte();
     if (current()) {
         e->entityID = text();
-        text();
+        skipText();
         if (from17())
             e->fontSize = byte();
     }
@@ -534,7 +560,7 @@ std::shared_ptr<Component> PageStreamDecoder::parsePrintEntity() {
         skip(3);
     } else {
         skip(1);
-        text();
+        skipText();
     }
     return e;
 }
@@ -556,7 +582,7 @@ std::shared_ptr<Component> PageStreamDecoder::parseSubxmlEntity() {
         skip(3);
     } else {
         skip(1);
-        text();
+        skipText();
     }
     if (!complete())
         return nullptr;
@@ -625,8 +651,8 @@ std::shared_ptr<Component> PageStreamDecoder::parseGridCellsEntity() {
     return e;
 }
 
-bool PageStreamDecoder::withinLimits(const Component& entity) {
-    if (dynamic_cast<const OptionEntity*>(&entity) || dynamic_cast<const OptionValueEntity*>(&entity)) {
+bool PageStreamDecoder::withinLimits(Reader read) {
+    if (read == &PageStreamDecoder::parseOptionEntity || read == &PageStreamDecoder::parseOptionValueEntity) {
         if (++optionCount_ <= maxPageOptions)
             return true;
         cutAtLimit("options", maxPageOptions);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -70,6 +71,8 @@ public:
     // 64 x 64 twice that and still building after 30 s; 16 x 16 is the default size.
     static constexpr int maxGridSlots = 1024;
 
+    PageStreamDecoder() { chooseReaders(); }
+
     // A whole page from its first byte: the header, then the entities in stream order, those after a
     // sub-page in that sub-page's list.
     DecodedPage decodePage(const QByteArray& data, const PageLayout& layout);
@@ -101,6 +104,7 @@ public:
 private:
     using Reader = std::shared_ptr<Component> (PageStreamDecoder::*)();
 
+    void chooseReaders();
     Reader readerFor(int kind) const;
     void carry(CarriedFlag::Kind kind) { carried_.inOrder.append({kind, nullptr, {}}); }
 
@@ -130,9 +134,12 @@ private:
     QString text();                        // null when not valid in the code page
     QString textOr(const QString& absent); // with a stand-in for an invalid text
     QByteArray raw();
+    void skipText() { cursor_.getBytes(); } // a text the page does not keep
+    int number();                           // the integer value of a number text
     void skip(int count) { cursor_.indexLoop(count); }
     bool complete() const { return !cursor_.broken(); }
-    bool withinLimits(const Component& entity);
+    // Counts the entity a reader read, options apart.
+    bool withinLimits(Reader read);
     void cutAtLimit(const char* what, int limit);
 
     bool current() const;
@@ -151,6 +158,8 @@ private:
     bool is20() const { return layout_.version == 20; }
 
     PageLayout layout_;
+    // By kind byte.
+    std::array<Reader, 256> readers_{};
     PageStreamCursor cursor_;
     // Made anew for another code page: a converter does not survive being moved.
     std::optional<PageTextCodec> codec_{std::in_place, 0};

@@ -81,7 +81,9 @@ TEST_F(DecodeRulesTest, OlderLayoutKeepsInputFormatZero) {
 }
 
 TEST_F(DecodeRulesTest, InputDateFormatIsTheLeadingNumberOfItsText) {
-    for (auto [fmt, expected] : {std::pair{"3", 3}, {"", 0}, {"12ab", 12}, {"x7", 0}, {" 5", 5}}) {
+    // A tab is no printable ASCII: that text takes the code page's converter.
+    for (auto [fmt, expected] :
+         {std::pair{"3", 3}, {"", 0}, {"12ab", 12}, {"x7", 0}, {" 5", 5}, {"\t-8", -8}, {"-", 0}}) {
         // The input up to its date format field, written by hand to carry any text there.
         PageStreamBuilder builder = page();
         builder.byte(3).byte(0).byte(1).byte(1).byte(1).text("").text("").byte(0).byte(1);
