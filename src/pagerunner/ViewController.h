@@ -683,8 +683,8 @@ private:
     ColorCodeViewController* newColorCodeScreen();
     void pushColorCodeScreen(ColorCodeViewController* screen, bool animated);
 
-    // The readers (src/input/PageReaders.h): one entry per reader family, made on first use; each
-    // read reaches the page through the scan sink.
+    // The parts of the input side (src/input), made on first use: the readers, one entry per reader
+    // family, whose reads reach the page through the scan sink; and the input checks.
 public:
     PageReaders& readers();
     PageInputChecks& inputChecks();
