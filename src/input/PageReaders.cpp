@@ -1,7 +1,6 @@
 #include "input/PageReaders.h"
 
 #include "core/Globe.h"
-#include "core/Logging.h"
 #include "core/MainThread.h"
 #include "pagelink/HintEntity.h"
 #include "pagerunner/ViewController.h"
