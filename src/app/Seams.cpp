@@ -5,14 +5,17 @@
 #include "controls/ErrorDialog.h"
 #include "controls/TransferProgressAlert.h"
 #include "core/ErrorAlerts.h"
+#include "core/Globe.h"
 #include "core/GpsRecordLink.h"
 #include "core/Seam.h"
+#include "devices/FocusedInputReading.h"
 #include "devices/GPSModel.h"
 #include "pagelink/GpsReports.h"
 #include "pagelink/LinkScreens.h"
 #include "pagelink/ProgressAlert.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/TCPSocketClient.h"
+#include "pagerunner/ViewController.h"
 #include "script/AppLink.h"
 
 namespace {
@@ -55,6 +58,16 @@ public:
     }
 };
 
+class PageControllerReading final : public FocusedInputReading {
+public:
+    void startReadingForFocusedInput() override {
+        const Globe* globe = Globe::getInstall();
+        auto* controller = qobject_cast<ViewController*>(globe->viewController.get().data());
+        if (controller && globe->currentInput.get())
+            controller->UF2200StartScan();
+    }
+};
+
 } // namespace
 
 void installSeams() {
@@ -64,10 +77,12 @@ void installSeams() {
     static GpsModelReports gpsReports;
     static CacheScreens cacheScreens;
     static TransferProgressAlerts progressAlerts;
+    static PageControllerReading focusedInputReading;
     Seam<ErrorAlerts>::install(&errorAlerts);
     Seam<GpsRecordLink>::install(&gpsRecordLink);
     Seam<AppLink>::install(&appLink);
     Seam<GpsReports>::install(&gpsReports);
     Seam<LinkScreens>::install(&cacheScreens);
     Seam<ProgressAlerts>::install(&progressAlerts);
+    Seam<FocusedInputReading>::install(&focusedInputReading);
 }

@@ -1,10 +1,11 @@
 #include "devices/StartupDevices.h"
 
-#include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
+#include "core/Seam.h"
 #include "devices/BlueToothService.h"
 #include "devices/DensoSP1ToolService.h"
+#include "devices/FocusedInputReading.h"
 #include "devices/GPSModel.h"
 #include "devices/SharedRfidSupervision.h"
 #include "devices/UFXXXXBlueToothService.h"
@@ -30,27 +31,15 @@ QStringList tecBluetoothList() {
     return paired;
 }
 
-namespace {
-
-// The page's input usually takes the focus before the linked reader is claimed; it then reads for
-// that input at once, not only once the focus moves.
-void startReadingForFocusedInput() {
-    const Globe* globe = Globe::getInstall();
-    QObject* controller = globe->viewController.get().data();
-    if (controller && globe->currentInput.get())
-        QMetaObject::invokeMethod(controller, "UF2200StartScan");
-}
-
-} // namespace
-
 void connectTecReader(const QString& serialNumber) {
     UFXXXXBlueToothService* service = UFXXXXBlueToothService::getInstance();
     runOffMain(
         service, [service, serialNumber] { return service->connectionDeviceOpen(serialNumber); },
         [serialNumber](int result) {
             qCInfo(lcDevices) << "TEC reader" << serialNumber << "reconnected:" << result;
-            if (result == 0)
-                startReadingForFocusedInput();
+            // The page's input usually takes the focus before the linked reader is claimed.
+            if (FocusedInputReading* reading = Seam<FocusedInputReading>::get(); result == 0 && reading)
+                reading->startReadingForFocusedInput();
         });
 }
 

@@ -7,29 +7,31 @@
 #include "controls/RichBox.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
-#include "core/Tools.h"
+#include "input/PageInputChecks.h"
 #include "pagelink/InputEntity.h"
 
 namespace {
 
-constexpr int barcodeCodePage = 932;
 constexpr int barcodeSinkType = 100;
 constexpr int tagSinkType = 0;
 constexpr int rfidScanMode = 4;
 
 } // namespace
 
-void DialogViewController::barcodeDataReceived(const QByteArray& data) {
-    const std::optional<QString> text = Tools::decodeTextExactly(data, barcodeCodePage);
-    if (!text) {
+void DialogViewController::readerScan(const ScanRead& read) {
+    if (read.reader != &ReaderBarcodeEntries::asReaderSled) {
+        ViewController::readerScan(read);
+        return;
+    }
+    if (read.kind == ScanRead::Kind::Tag) {
+        writeSledScanThroughSink(read.text.value_or(QString()), QStringLiteral("rfid"), tagSinkType);
+        return;
+    }
+    if (!read.text) {
         qCWarning(lcInput) << "AsReader sled barcode is no code page 932 text; dropped";
         return;
     }
-    writeSledScanThroughSink(*text, QStringLiteral("barcode"), barcodeSinkType);
-}
-
-void DialogViewController::rfidDataRecived(const QString& tag) {
-    writeSledScanThroughSink(tag, QStringLiteral("rfid"), tagSinkType);
+    writeSledScanThroughSink(*read.text, QStringLiteral("barcode"), barcodeSinkType);
 }
 
 void ViewController::writeSledScanThroughSink(QString text, const QString& scanType, int sinkType) {
@@ -56,5 +58,5 @@ void ViewController::writeSledScanThroughSink(QString text, const QString& scanT
     setInputText(input, value);
     barcodeData(inputText(input), sinkType);
     if (QWidget* focused = Globe::getInstall()->currentInput.get())
-        inputChecks_.inputTextValidate(focused);
+        inputChecks().inputTextValidate(focused);
 }

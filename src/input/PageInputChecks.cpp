@@ -5,10 +5,10 @@
 #include "core/Globe.h"
 #include "core/Tools.h"
 #include "input/CharacterClass.h"
-#include "input/InputFeedback.h"
 #include "input/InputValidator.h"
 #include "input/NumberGrouping.h"
 #include "pagelink/InputEntity.h"
+#include "pagerunner/InputFeedback.h"
 
 namespace {
 

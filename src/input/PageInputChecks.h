@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/InputBoundButtons.h"
+#include "pagerunner/InputValueChecks.h"
 
 #include <QString>
 #include <QWidget>
@@ -15,7 +16,7 @@ struct InputEntity;
 // with their toast and focus return, the complete check when an input is left, the buttons bound
 // to inputs and the date check. Each page controller (the full-screen one and the dialog one) holds
 // its own, so each keeps its own last message; its members of the same names call these.
-class PageInputChecks {
+class PageInputChecks final : public InputValueChecks {
 public:
     PageInputChecks(PageInputControls& controls, InputFeedback& feedback);
 
@@ -26,9 +27,11 @@ public:
     // Whether the value may stand in the input of this entity. On a refusal the focus goes back to
     // that input and the message shows as a toast; the value itself is never changed. The input
     // control is accepted for the callers' sake and not used.
-    bool validateInputValue(const QString& value, const std::shared_ptr<InputEntity>& entity, QWidget* input);
+    bool validateInputValue(const QString& value, const std::shared_ptr<InputEntity>& entity,
+                            QWidget* input) override;
     // Whether the text (the whole text or one typed piece) fits the character class of format.
-    bool validateInputChar(int format, const QString& text, QWidget* input);
+    bool validateInputChar(int format, const QString& text, QWidget* input) override;
+    void noteRefusal(const QString& message) override { alertDialogValue = message; }
     // The complete check of an input whose editing ended: value rules, character class, then its
     // good or bad hint; a passing empty input presses its type-22 buttons.
     bool inputTextValidate(QWidget* control);

@@ -12,6 +12,7 @@
 #include "controls/UIScanImageTapGestureRecognizer.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
+#include "input/PageReaders.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -78,7 +79,7 @@ void ViewController::scanButtonTapped(QObject* sender) {
 
     auto* reader = new ZbarReaderView(CameraFrameSource::open(readerFrameSize), strip);
     reader->setGeometry(strip->rect());
-    reader->setReaderDelegate(this);
+    reader->setReaderDelegate(&readers().camera());
     reader->start();
     reader->setTorchMode(false);
     reader->setProperty("tag", readerViewTag);

@@ -10,6 +10,7 @@
 #include "pagelink/HintEntity.h"
 #include "pagelink/InputEntity.h"
 #include "pagerunner/CommitText.h"
+#include "platform/ZbarReaderView.h"
 
 #include <QTimer>
 

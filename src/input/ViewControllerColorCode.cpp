@@ -1,6 +1,7 @@
 #include "colorcode/ColorCodeViewController.h"
 #include "controls/BaseNavigationController.h"
 #include "core/Logging.h"
+#include "input/PageReaders.h"
 #include "pagelink/HintEntity.h"
 #include "pagerunner/ViewController.h"
 
@@ -46,7 +47,7 @@ bool ViewController::colorCodeScreenOpen() {
 ColorCodeViewController* ViewController::newColorCodeScreen() {
     auto* screen = new ColorCodeViewController(nullptr, this);
     screen->hide();
-    screen->colorCodeDelegate = this;
+    screen->colorCodeDelegate = &readers().colorCode();
     return screen;
 }
 

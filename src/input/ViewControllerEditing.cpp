@@ -10,6 +10,7 @@
 #include "core/Tools.h"
 #include "core/UserActivity.h"
 #include "input/InputValidator.h"
+#include "input/PageInputChecks.h"
 #include "input/TypingLimits.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/HintEntity.h"
@@ -61,7 +62,7 @@ bool ViewController::textField(QWidget* input, int /*start*/, int length, const 
         break;
     }
     control->isScanCode = false;
-    if (inputChecks_.validateInputChar(entity.format, piece, input))
+    if (inputChecks().validateInputChar(entity.format, piece, input))
         return true;
     resignFirstResponder(globe->currentInput.get());
     doValidatorHint(badHintOf(control->inputEntity));
@@ -73,12 +74,12 @@ void ViewController::showLengthRefusal(QWidget* input, qint32 limit) {
     const std::shared_ptr<InputEntity> entity = inputEntity(input);
     globe->isKeyBoardShowed = false;
     doValidatorHint(badHintOf(entity));
-    inputChecks_.alertDialogValue =
+    inputChecks().alertDialogValue =
         Tools::getLocalizedString(QStringLiteral("input_length_more")) + QString::number(limit);
-    showToast(inputChecks_.alertDialogValue, toastSeconds);
+    showToast(inputChecks().alertDialogValue, toastSeconds);
     resignFirstResponder(globe->currentInput.get());
     restoreScrolView();
-    inputChecks_.findCurrentInput(entity);
+    inputChecks().findCurrentInput(entity);
 }
 
 // Return in a multi-line input only ends its editing; the Done button still runs the edit's end.
@@ -98,8 +99,8 @@ void ViewController::inputEditDone(QWidget* sender) {
         return;
     const std::shared_ptr<InputEntity> entity = inputEntity(current);
     const QString text = inputText(current);
-    if (!inputChecks_.validateInputValue(text, entity, current) ||
-        !inputChecks_.validateInputChar(entity ? entity->format : 0, text, current)) {
+    if (!inputChecks().validateInputValue(text, entity, current) ||
+        !inputChecks().validateInputChar(entity ? entity->format : 0, text, current)) {
         if (const std::shared_ptr<HintEntity> bad = badHintOf(entity))
             disptachHint(bad);
         return;
@@ -124,13 +125,13 @@ void ViewController::inputEditDone(QWidget* sender) {
     };
     if (globe->isOpenZbarScan && (last || nextRefusesScans()))
         colseCarema();
-    if (QWidget* button = inputChecks_.dealWithFun21ButtonInput(current);
+    if (QWidget* button = inputChecks().dealWithFun21ButtonInput(current);
         button && !inputText(current).isEmpty()) {
         uploadBtn = qobject_cast<Button*>(button);
         buttonClickAction(button);
         return;
     }
-    inputChecks_.dealWithFun22ButtonInput(current);
+    inputChecks().dealWithFun22ButtonInput(current);
     if (nextUsableInput(current)) {
         toNextInput();
         return;
@@ -158,7 +159,7 @@ void ViewController::submitEditedPage(QWidget* sender) {
     }
     QWidget* last = allInputs().constLast();
     if (autoFunc6ButtonUrl.isEmpty() ||
-        !inputChecks_.validateInputValue(inputText(last), inputEntity(last), last))
+        !inputChecks().validateInputValue(inputText(last), inputEntity(last), last))
         return;
     const std::optional<QString> request = autoSubmitRequest();
     globe->isApplicationBackground = false;

@@ -13,6 +13,8 @@
 #include "core/Logging.h"
 #include "core/MainThread.h"
 #include "input/NumberPadStep.h"
+#include "input/PageInputChecks.h"
+#include "input/PageReaders.h"
 #include "pagelink/HintEntity.h"
 #include "pagelink/InputEntity.h"
 
@@ -73,8 +75,8 @@ void ViewController::tabPressed(QWidget* input, bool forward) {
         return;
     const std::shared_ptr<InputEntity> entity = inputEntity(input);
     const QString text = inputText(input);
-    if (!inputChecks_.validateInputValue(text, entity, input) ||
-        !inputChecks_.validateInputChar(entity ? entity->format : 0, text, input)) {
+    if (!inputChecks().validateInputValue(text, entity, input) ||
+        !inputChecks().validateInputChar(entity ? entity->format : 0, text, input)) {
         if (const std::shared_ptr<HintEntity> bad = entity ? entity->badHintEntity.lock() : nullptr)
             disptachHint(bad);
         return;
@@ -175,27 +177,20 @@ bool ViewController::leavingInputPasses(QWidget* left, bool checksDate) {
         return true;
     const QString text = inputText(left);
     if (checksDate && entity->type == dateInput && !text.isEmpty() &&
-        !inputChecks_.CalendarValidate(text, entity->fmt)) {
+        !inputChecks().CalendarValidate(text, entity->fmt)) {
         setInputText(left, QString());
         return false;
     }
-    if (!inputChecks_.validateInputValue(text, entity, left))
+    if (!inputChecks().validateInputValue(text, entity, left))
         return false;
-    return isScanCode(left) || inputChecks_.validateInputChar(entity->format, text, left);
+    return isScanCode(left) || inputChecks().validateInputChar(entity->format, text, left);
 }
 
 void ViewController::textFieldDidBeginEditing(QWidget* input) {
     if (!beginEditingOn(input))
         return;
     UF2200StartScan();
-    // The gun and the SP1 sled start once this editing call has returned.
-    runOnMain([self = QPointer<ViewController>(this), started = QPointer<QWidget>(input)] {
-        if (!self || !started)
-            return;
-        self->AsReaderStartScan(started);
-        if (self && started && self->drivesSP1Sled())
-            self->SP1StartScan(started);
-    });
+    readers().editingBegan(input, drivesSP1Sled());
 }
 
 // A multi-line input starts no reader but the AsReader sled.
@@ -223,7 +218,7 @@ bool ViewController::beginEditingOn(QWidget* input) {
     if (left && left != input) {
         if (InputControl* control = InputControl::of(left))
             control->restoreHDrectBorderStyle();
-        if (!inputChecks_.validateInputValue(inputText(left), inputEntity(left), left))
+        if (!inputChecks().validateInputValue(inputText(left), inputEntity(left), left))
             return false;
         if (!globe->isShowPopup && !globe->isKeyBoardShowed) {
             changeScrolView();
@@ -235,7 +230,7 @@ bool ViewController::beginEditingOn(QWidget* input) {
     globe->currentInput = QPointer<QWidget>(input);
     if (qobject_cast<RichBox*>(input))
         InputControl::of(input)->hDrectBorderStyle();
-    startASReaderScanWithInput(input);
+    readers().focusMoved(input);
     scriptHooks->inputFocusChanged(input, true);
     return true;
 }
@@ -256,7 +251,7 @@ void ViewController::textFieldDidEndEditing(QWidget* input) {
     if (!globe->isUIToastShow && !globe->isClickFunc1Bt) {
         const QString text = inputText(input);
         if (entity->type == dateInput && !text.isEmpty()) {
-            if (!inputChecks_.CalendarValidate(text, entity->fmt))
+            if (!inputChecks().CalendarValidate(text, entity->fmt))
                 setInputText(input, QString());
             return;
         }
@@ -264,7 +259,7 @@ void ViewController::textFieldDidEndEditing(QWidget* input) {
             return;
         // The input the camera was opened for is checked when its read ends its edit.
         if (input != scanInput)
-            inputChecks_.inputTextValidate(input);
+            inputChecks().inputTextValidate(input);
     }
     scriptHooks->inputFocusChanged(input, false);
     AsReaderToolService::getInstance()->setScanMode(AsReaderToolService::modeNone);

@@ -9,6 +9,7 @@
 #include "core/NotificationCenter.h"
 #include "input/DoneButton.h"
 #include "input/NumberPadStep.h"
+#include "input/PageScrollFit.h"
 #include "input/SettingKeyboardScroll.h"
 #include "pagelink/InputEntity.h"
 #include "platform/KeyboardNotifications.h"

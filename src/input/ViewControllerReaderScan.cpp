@@ -8,9 +8,11 @@
 #include "controls/InputControl.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
-#include "input/ReaderBarcodeEntry.h"
+#include "core/MainThread.h"
+#include "input/PageInputChecks.h"
 #include "pagelink/HintEntity.h"
 #include "pagelink/InputEntity.h"
+#include "pagerunner/ReaderBarcodeEntry.h"
 
 #include <QTimer>
 
@@ -19,6 +21,22 @@ namespace {
 constexpr int editDoneDelayMs = 100;
 
 } // namespace
+
+void ViewController::readerScan(const ScanRead& read) {
+    if (read.kind == ScanRead::Kind::Barcode) {
+        acceptReaderBarcode(*read.reader, read.text, read.symbology);
+        return;
+    }
+    const QString tag = read.text.value_or(QString());
+    if (!read.reader->queuesTags) {
+        acceptReaderTag(tag);
+        return;
+    }
+    runOnMain([self = QPointer<ViewController>(this), tag] {
+        if (self)
+            self->acceptReaderTag(tag);
+    });
+}
 
 void ViewController::acceptReaderBarcode(const ReaderBarcodeEntry& entry, const std::optional<QString>& text,
                                          const QString& name) {
@@ -46,7 +64,7 @@ void ViewController::acceptReaderBarcode(const ReaderBarcodeEntry& entry, const 
         value = *mirrorValue;
     if (!input)
         return;
-    if (!inputChecks_.validateInputValue(value, control->inputEntity, input)) {
+    if (!inputChecks().validateInputValue(value, control->inputEntity, input)) {
         playBadHint(input);
         return;
     }

@@ -10,6 +10,7 @@
 #include "core/MainThread.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
+#include "input/PageInputChecks.h"
 #include "pagelink/BatchRstService.h"
 #include "pagelink/HintEntity.h"
 #include "pagelink/InputEntity.h"
@@ -63,16 +64,16 @@ void ViewController::barcodeData(const QString& text, int type) {
     // The text is not marked as scanned: what comes through here passes the input's character
     // check when the focus leaves it and at the commit, as typed text does.
     runOnMainAndWait([this, &text] { updateBarInput(text); });
-    inputChecks_.endEditingAfterScan(input);
+    inputChecks().endEditingAfterScan(input);
     globe->isKeyBoardShowed = false;
     if (!input)
         return;
-    if (QWidget* button = inputChecks_.dealWithFun21ButtonInput(input);
+    if (QWidget* button = inputChecks().dealWithFun21ButtonInput(input);
         button && !inputText(input).isEmpty()) {
         buttonClickAction(button);
         return;
     }
-    const bool valid = inputChecks_.validateInputValue(inputText(input), entity, input);
+    const bool valid = inputChecks().validateInputValue(inputText(input), entity, input);
     if (position < 0 || position != inputs.size() - 1) {
         if (valid)
             toNextInput();

@@ -1,6 +1,7 @@
 // ViewController: the tag finder of the linked reader, the TEC reader's before the SP1 sled's.
 #include "pagerunner/ViewController.h"
 
+#include "devices/DensoSP1ToolService.h"
 #include "devices/TagFinderScreens.h"
 #include "devices/UFXXXXBlueToothService.h"
 

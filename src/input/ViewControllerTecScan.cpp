@@ -11,9 +11,9 @@
 #include "core/MainThread.h"
 #include "core/Tools.h"
 #include "devices/SharedRfidSupervision.h"
-#include "input/ReaderBarcodeEntry.h"
 #include "input/TecReaderRecords.h"
 #include "pagelink/InputEntity.h"
+#include "pagerunner/ReaderBarcodeEntry.h"
 #include "platform/TecReaderSuite.h"
 
 namespace {

@@ -43,8 +43,7 @@ void DialogViewController::viewDidLoad() {
     contentView()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RoundedFrame::apply(contentView(), boxRadius);
     takeChargeOfPages();
-    openScannerEntries();
-    addAsReaderScan();
+    tellReaders(ReaderEvent::ControllerLoaded);
     globe->isControllByGesture = QSettings().value(QStringLiteral("pinch_setting")).toBool();
     addSwipeGestureRecognizer();
     addNSNotificationCenter();
@@ -120,15 +119,14 @@ void DialogViewController::deleteSelf(const std::optional<PageArray>& page) {
     if (main) {
         mainGlobe->viewController = QPointer<QObject>(main);
         main->addNSNotificationCenter();
-        RFIDReadWrite::getInstence()->setDelegate(main);
-        BlueToothService::getInstance()->setBlueToothDataDelegate(main);
+        main->tellReaders(ReaderEvent::DialogHandedBack);
     }
     if (page)
         NotificationCenter::defaultCenter().post(mainGlobe->CENTER_SOCKET_COMPLETE, std::any(*page));
     if (splashTimer)
         splashTimer->stop();
     // Cordless scans go back to the main controller's helper at once.
-    socketScanner.reset();
+    tellReaders(ReaderEvent::DialogClosing);
     hide();
     deleteLater();
 }

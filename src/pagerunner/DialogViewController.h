@@ -31,8 +31,7 @@ public:
     static QRect boxFrame(int width, int height);
 
     // The sled's reads are written into the focused input and go through the scan sink.
-    void barcodeDataReceived(const QByteArray& data) override;
-    void rfidDataRecived(const QString& tag) override;
+    void readerScan(const ScanRead& read) override;
 
 protected:
     bool handsOverDialogPages() const override { return false; }

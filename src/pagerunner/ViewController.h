@@ -1,34 +1,22 @@
 #pragma once
 
-#include "colorcode/ColorCodeViewControllerDelegate.h"
 #include "controls/BaseViewController.h"
 #include "controls/InputEditHooks.h"
 #include "controls/PageControllerControls.h"
 #include "controls/PageInputControls.h"
 #include "controls/PageRadioButtons.h"
-#include "devices/AsReaderToolService.h"
-#include "devices/BlueToothService.h"
-#include "devices/DensoSP1ToolService.h"
 #include "devices/Print.h"
-#include "devices/RFIDReadWrite.h"
-#include "input/AsReaderSledPower.h"
-#include "input/InputFeedback.h"
-#include "input/InputScriptHooks.h"
-#include "input/PageColumns.h"
-#include "input/PageInputChecks.h"
-#include "input/PageScrollFit.h"
-#include "input/ScanSink.h"
-#include "input/ScannerScanGuard.h"
 #include "pagelink/DownloadSink.h"
-#include "pagelink/EnCode264.h"
 #include "pagelink/PageRunnerLink.h"
 #include "pagelink/RequestFlow.h"
 #include "pagerunner/DownloadPause.h"
+#include "pagerunner/InputFeedback.h"
+#include "pagerunner/InputScriptHooks.h"
 #include "pagerunner/PageBuildRest.h"
+#include "pagerunner/PageColumns.h"
 #include "pagerunner/PageControls.h"
-#include "platform/CordlessScannerLibrary.h"
+#include "pagerunner/ScanSink.h"
 #include "platform/ImagePicker.h"
-#include "platform/ZbarReaderView.h"
 
 #include <QPointer>
 #include <QRect>
@@ -59,6 +47,12 @@ class TarvoJSPage;
 class Text;
 class UIScanImageTapGestureRecognizer;
 class TecReaderSuite;
+class InputValueChecks;
+class PageInputChecks;
+class PageReaders;
+class ZbarReaderView;
+struct PageScrollMetrics;
+struct ZbarSymbol;
 struct Component;
 struct FileEntity;
 struct GridEntity;
@@ -98,16 +92,8 @@ class ViewController : public BaseViewController,
                        public InputEditHooks,
                        public ScanSink,
                        public PrintResultSink,
-                       public DensoSP1ToolServiceDelegate,
-                       public ZbarReaderViewDelegate,
-                       public EnCode264Delegate,
                        public DownloadSink,
-                       public PageRadioButtons,
-                       public ColorCodeViewControllerDelegate,
-                       public BlueToothDataDelegate,
-                       public CordlessScannerDelegate,
-                       public AsReaderToolServiceDelegate,
-                       public RFIDReadWriteDelegate {
+                       public PageRadioButtons {
     Q_OBJECT
 public:
     explicit ViewController(QWidget* parent = nullptr);
@@ -186,12 +172,9 @@ public:
     void imagePickerController(const ImagePickerInfo& info);
     bool buildFileUploadDataInputParam(const QString& param, QByteArray& data, bool isLibrary,
                                        const QImage& image, bool localFile, const QString& src);
-    void imageEnCodeH264(const QByteArray& data) override;
-    void imageEncodeH264ErrorImageName(const QString& name, int status) override;
     std::shared_ptr<InputEntity> currentCamera;
     QPointer<Input8Type> currentInput8Type;
     bool isPhotoLibrary = false;
-    QByteArray h264Data;
 
     // Input side: the scan sink and the page's own submit, focus moves, editing and the page scroll
     // (src/input).
@@ -218,11 +201,11 @@ public:
     QPointer<QWidget> scanInput;
 
     // Camera reads (src/input/ViewControllerCameraScan.cpp).
-    void readerView(ZbarReaderView* view, const QList<ZbarSymbol>& symbols, const QImage& image) override;
+    void readerView(ZbarReaderView* view, const QList<ZbarSymbol>& symbols, const QImage& image);
     // Records the symbology of a scan with the input, as a list number and an index.
     void setInputscanBarcodeType(QWidget* input, const QString& barcodeName);
     void playZbarNoticeVoice(const std::shared_ptr<HintEntity>& hint);
-    void playZbarCantScanNoticeVoice();
+    void playZbarCantScanNoticeVoice() override;
     // The page script's "onScan"; false without a page script.
     bool jsOnScanWithValue(const QString& value);
     void saveParamsValueToMemery(const QString& name, const QString& value);
@@ -232,6 +215,7 @@ public:
     bool currentUItextFieldTuneUpKeyboard() const;
     void setFocusView(QWidget* view);
     void barcodeData(const QString& text, int type) override;
+    void readerScan(const ScanRead& read) override;
     void updateBarInput(const QString& text);
     void delayToRun(const QString& text);
     void delayBarJob();
@@ -279,11 +263,6 @@ public:
     bool isCloseCarema = false;
     // The page's inputs stop calling this controller, which is going away.
     void releaseEditHooks();
-    // The readers: the SP1 sled follows the focused input; barcodes and tags go through the reader
-    // scan acceptance (src/input).
-    void SP1StartScan(QWidget* input);
-    void SP1BarcodeData(const std::optional<QString>& text, const QString& type) override;
-    void SP1RfidData(const QString& uii) override;
     // Opens the tag finder of the linked reader for the EPC.
     void gotoExpSmpViewController(const QString& epc);
     // The page's script listeners; the defaults call the listeners the mirrors name.
@@ -427,7 +406,6 @@ public:
 
     ScrollView* contentView() const { return contentView_; }
     const PageControls& controls() const { return controls_; }
-    PageInputChecks& inputChecks() { return inputChecks_; }
 
     // Page state (the fields other classes read through Globe.viewController).
     TCPSocketClient* socketClient = nullptr;
@@ -541,7 +519,6 @@ private:
 
     ScrollView* contentView_ = nullptr;
     QPointer<SettingGestureRecognizer> settingGesture_;
-    PageInputChecks inputChecks_{*this, *this};
 
     // Input side.
     void refuseScan();
@@ -644,9 +621,9 @@ private:
 
     // The TEC UF readers (src/input/ViewControllerTecScan.cpp, ViewControllerTecSettings.cpp).
 public:
-    // Starts or keeps the reading the focused input wants; also called by name once a reader
-    // linked at start is claimed.
-    Q_INVOKABLE void UF2200StartScan();
+    // Starts or keeps the reading the focused input wants; also called once a reader linked at start
+    // is claimed.
+    void UF2200StartScan();
     // The page goes out of sight: a running reading stops, whatever has the focus.
     void UF2200StopOnLeaving();
     // The tag IDs reported in this reading; present only while the same-tag filter is on.
@@ -699,53 +676,22 @@ public:
     static constexpr int colorCodeOpenDelayMs = 300;
     // Opens the colour code screen a moment later, unless one is open or on its way.
     void scanColorCode();
-    void sendValueAndPlayZbarNoticeVoice(const std::shared_ptr<HintEntity>& hint) override;
+    void sendValueAndPlayZbarNoticeVoice(const std::shared_ptr<HintEntity>& hint);
 
 private:
     bool colorCodeScreenOpen();
     ColorCodeViewController* newColorCodeScreen();
     void pushColorCodeScreen(ColorCodeViewController* screen, bool animated);
 
-    // The Bluetooth LE and cordless scanner entries (src/input/ViewControllerScanners.cpp).
+    // The parts of the input side (src/input), made on first use: the readers, one entry per reader
+    // family, whose reads reach the page through the scan sink; and the input checks.
 public:
-    // Opens this controller's cordless scanner helper with its 0.2 s poll, and takes the BLE
-    // scanner's texts.
-    void openScannerEntries();
-    void onTimer(QTimer* timer);
-    void showBlueToothData(const QString& text) override;
-    void onDeviceArrival(int result, const CordlessDevice& device) override;
-    void onDecodedDataResult(int result, const CordlessDevice& device,
-                             const CordlessDecodedData& data) override;
-    void onGetSymbologyDpm(const CordlessSymbologyAnswer& answer);
-    // Closed when the controller goes.
-    std::unique_ptr<CordlessScannerHelper> socketScanner;
-    QPointer<QTimer> socketScannerPollTimer;
-    // Holds previousScanTime.
-    ScannerScanGuard scannerScanGuard;
-
-private:
-    void takeScannerText(const QString& text);
-
-    // The AsReader gun and sled (src/input/ViewControllerAsReaderGun.cpp,
-    // src/input/ViewControllerAsReaderSled.cpp): each follows the focused input; gun barcodes and the
-    // main page's sled barcodes go through the reader scan acceptance, tags through the tag rule.
-public:
-    void AsReaderStartScan(QWidget* input);
-    void BarcodeDetectBarcode(quint32 type, const QString& codeId, const QString& barcode) override;
-    void RfidreadTag(const QString& tag, float rssi, float phase, float frequency) override;
-    void addAsReaderScan();
-    // Page arrival: the main page controller takes the gun and the sled back.
-    void bindAsReaderDelegates();
-    void asReaderPlugged(bool attached) override;
-    void readerConnectStateChanged(quint8 state) override;
-    void startASReaderScanWithInput(QWidget* input);
-    void asReaderRFIDSetConfig();
-    void scanDataReceived(const QByteArray& data, int deviceType) override;
-    virtual void barcodeDataReceived(const QByteArray& data);
-    virtual void rfidDataRecived(const QString& tag);
-    void checkTriggerStatusChanged() override;
-    bool plugged = false;
-    AsReaderSledDevice* commonDevice = nullptr;
+    PageReaders& readers();
+    PageInputChecks& inputChecks();
+    InputValueChecks& valueChecks();
+    // What the readers hear of this controller's life.
+    enum class ReaderEvent { ControllerLoaded, PageArrived, DialogHandedBack, DialogClosing };
+    void tellReaders(ReaderEvent event);
 
 protected:
     // The dialog page's sled entries: the scan is written into the focused input, then goes through
@@ -753,6 +699,11 @@ protected:
     void writeSledScanThroughSink(QString text, const QString& scanType, int sinkType);
 
 private:
-    SledReaders sledReaders() const;
-    void powerSledReader(const SledPowerCall& call);
+    // The parts that live in src/input, released where they are complete.
+    struct InputParts;
+    struct InputPartsRelease {
+        void operator()(InputParts* parts) const;
+    };
+    std::unique_ptr<InputParts, InputPartsRelease> inputParts_;
+    InputParts& inputParts();
 };

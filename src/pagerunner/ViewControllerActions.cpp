@@ -23,6 +23,7 @@
 #include "pagelink/OptionEntity.h"
 #include "pagelink/TCPSocketClient.h"
 #include "pagerunner/ButtonUrlChoice.h"
+#include "pagerunner/InputValueChecks.h"
 #include "platform/ProgressOverlay.h"
 #include "script/JSExecute.h"
 #include "script/JSImage.h"
@@ -191,7 +192,7 @@ void ViewController::requestByKind(Button* button, const QString& url) {
 bool ViewController::focusedInputPasses() {
     QWidget* current = Globe::getInstall()->currentInput.get();
     const std::shared_ptr<InputEntity> entity = inputEntity(current);
-    return !entity || inputChecks_.validateInputValue(inputText(current), entity, current);
+    return !entity || valueChecks().validateInputValue(inputText(current), entity, current);
 }
 
 void ViewController::sendRequest(Button* button, const QString& request) {
@@ -313,7 +314,7 @@ void ViewController::func23buttonWithinput(const QString& url) {
         for (QWidget* control : allInputs()) {
             const auto entity = inputEntity(control);
             if (!entity || entity->param != name ||
-                !inputChecks_.validateInputChar(entity->format, typed, control))
+                !valueChecks().validateInputChar(entity->format, typed, control))
                 continue;
             if (auto* input = qobject_cast<Input*>(control))
                 input->setText(input->text() + typed);

@@ -41,6 +41,7 @@
 #include "pagelink/XMLEntity.h"
 #include "pagerunner/DialogViewController.h"
 #include "platform/ProgressOverlay.h"
+#include "platform/ZbarReaderView.h"
 #include "script/JSExecute.h"
 #include "script/Setting.h"
 
@@ -100,8 +101,7 @@ void ViewController::notice(const PageArray& page) {
         JSExecute::getInstence()->dialogBOOL = false;
     globe = Globe::getInstall();
     globe->viewController = QPointer<QObject>(this);
-    bindAsReaderDelegates();
-    BlueToothService::getInstance()->setBlueToothDataDelegate(this);
+    tellReaders(ReaderEvent::PageArrived);
     ++pageArrival_;
     // A read of the last page still in zbar's hands must not reach this one.
     if (ZbarReaderView* reader = readerView(); reader && reader->isStarted()) {

@@ -18,6 +18,7 @@
 #include "pagelink/MessageEntity.h"
 #include "pagerunner/CheckBoxCounts.h"
 #include "pagerunner/CommitText.h"
+#include "pagerunner/InputValueChecks.h"
 #include "script/JSCheckBox.h"
 #include "script/JSRadioButton.h"
 
@@ -82,14 +83,14 @@ bool ViewController::commitInputs(CommitText& text) {
         if (!entity)
             continue;
         const QString value = inputText(control);
-        if (!inputChecks_.validateInputValue(value, entity, control)) {
+        if (!valueChecks().validateInputValue(value, entity, control)) {
             if (const auto bad = entity->badHintEntity.lock())
                 disptachHint(bad);
             else
                 doValidatorHint(nullptr);
             return false;
         }
-        if (!isScanCode(control) && !inputChecks_.validateInputChar(entity->format, value, control))
+        if (!isScanCode(control) && !valueChecks().validateInputChar(entity->format, value, control))
             return false;
         text.item(CommitText::keyOf(entity->param), text.encoded(value));
         CommitText::rememberMarked(entity->param, value);
@@ -191,8 +192,9 @@ bool ViewController::validateCheckBox() {
     if (bad)
         bad->badOrGood = false;
     doValidatorHint(bad);
-    inputChecks_.alertDialogValue = Tools::getLocalizedString(result.messageKey);
-    showToast(inputChecks_.alertDialogValue, 2);
+    const QString refusal = Tools::getLocalizedString(result.messageKey);
+    valueChecks().noteRefusal(refusal);
+    showToast(refusal, 2);
     return false;
 }
 

@@ -52,11 +52,7 @@ void ViewController::viewDidLoad() {
     globe->isControllByGesture = QSettings().value(QStringLiteral("pinch_setting")).toBool();
     addSwipeGestureRecognizer();
     globe->isFirstRequest = true;
-    AsReaderToolService::getInstance()->AsrederInstall();
-    AsReaderToolService::getInstance()->setDelegate(this);
-    DensoSP1ToolService::getInstance()->setDelegate(this);
-    openScannerEntries();
-    addAsReaderScan();
+    tellReaders(ReaderEvent::ControllerLoaded);
     addNSNotificationCenter();
     startReachabilityMonitor();
     globe->isFirstRun = true;

@@ -64,6 +64,20 @@ QImage readPicture(const QString& path) {
     return reader.read();
 }
 
+// Keeps the coder's last buffer: the whole stream once both frames are coded.
+class CodedPicture final : public EnCode264Delegate {
+public:
+    void imageEnCodeH264(const QByteArray& data) override {
+        if (!data.isNull())
+            h264Data = data;
+    }
+    void imageEncodeH264ErrorImageName(const QString& name, int status) override {
+        qCWarning(lcPageRunner) << "cannot code the picture" << name << "as H.264, status" << status;
+    }
+
+    QByteArray h264Data;
+};
+
 } // namespace
 
 void ViewController::openCamera(QWidget* input) {
@@ -252,21 +266,12 @@ QByteArray ViewController::localUploadData(const FileEntity& slot, const QString
 QByteArray ViewController::pictureData(const QImage& picture, const QString& name, int quality) {
     if (quality == 0)
         return jpeg(picture, kUploadQuality);
-    h264Data.clear();
+    CodedPicture coded;
     EnCode264 coder;
-    coder.setDelegate(this);
+    coder.setDelegate(&coded);
     coder.allocinit(picture, name, quality);
     coder.stopH264();
-    return h264Data;
-}
-
-void ViewController::imageEnCodeH264(const QByteArray& data) {
-    if (!data.isNull())
-        h264Data = data;
-}
-
-void ViewController::imageEncodeH264ErrorImageName(const QString& name, int status) {
-    qCWarning(lcPageRunner) << "cannot code the picture" << name << "as H.264, status" << status;
+    return coded.h264Data;
 }
 
 bool ViewController::appendCommitUploads() {

@@ -5,6 +5,7 @@
 #include "core/Globe.h"
 #include "core/PlistCodec.h"
 #include "devices/AsReaderToolService.h"
+#include "input/PageReaders.h"
 #include "platform/ReaderConsole.h"
 #include "platform/SimulatedAsReaderGun.h"
 #include "platform/SimulatedAsReaderSled.h"
@@ -77,7 +78,7 @@ TEST_F(AsReaderScanE2e, APluggedSledPowersTheBarcodeReaderAndItsBarcodeSubmits) 
     startOn(oneInputPage(2, QString()));
     SimulatedAsReaderSled* sled = SimulatedAsReaderSled::getInstance();
     run("assled plug");
-    ASSERT_TRUE(waitUntil([this] { return controller->plugged; }));
+    ASSERT_TRUE(waitUntil([this] { return controller->readers().asReaderSled().plugged; }));
     run("assled state 0");
     ASSERT_TRUE(
         waitUntil([sled] { return sled->calls().count(QStringLiteral("setReaderPower 1 1111 0")) == 2; }));

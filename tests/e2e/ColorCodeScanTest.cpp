@@ -8,6 +8,7 @@
 #include "controls/Button.h"
 #include "controls/Input.h"
 #include "core/Globe.h"
+#include "input/PageReaders.h"
 #include "platform/CameraFrameSource.h"
 
 #include <QDir>
@@ -75,7 +76,7 @@ TEST_F(ColorCodeServed, TheScreenOpensOnTheColourInputAndConfirmOnlyPlaysTheNoti
     start(true);
     ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }, 5000));
     ColorCodeViewController* shown = screen();
-    EXPECT_EQ(shown->colorCodeDelegate.data(), controller);
+    EXPECT_EQ(shown->colorCodeDelegate.data(), &controller->readers().colorCode());
     // The focus coming back to the colour input stacks no second screen.
     controller->scanColorCode();
     waitUntil([] { return false; }, 2 * ViewController::colorCodeOpenDelayMs);
@@ -110,7 +111,7 @@ TEST_F(ColorCodeServed, TheColourButtonOpensTheScreenAtOnceAndSendsNothing) {
     controller->controls().allButtons.value(0)->click();
     ColorCodeViewController* shown = screen();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->colorCodeDelegate.data(), controller);
+    EXPECT_EQ(shown->colorCodeDelegate.data(), &controller->readers().colorCode());
     ASSERT_TRUE(waitUntil([&] { return shown->totalColorcodeArray().texts().size() == 2; }, 20000));
     EXPECT_EQ(screen(), shown);
     EXPECT_EQ(server.requests().size(), 1);

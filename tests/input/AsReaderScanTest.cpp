@@ -7,6 +7,7 @@
 #include "devices/AsReaderToolService.h"
 #include "devices/RFIDReadWrite.h"
 #include "input/AsReaderSledPower.h"
+#include "input/PageReaders.h"
 #include "platform/SimulatedAsReaderGun.h"
 #include "platform/SimulatedAsReaderSled.h"
 
@@ -32,8 +33,8 @@ protected:
         globe()->JSSetFocusBool = false;
         globe()->isUIToastShow = false;
         gun()->AsrederInstall();
-        gun()->setDelegate(controller);
-        controller->addAsReaderScan();
+        gun()->setDelegate(&controller->readers().asReaderGun());
+        controller->readers().addAsReaderScan();
     }
     void TearDown() override {
         gunLibrary->reset();
@@ -75,7 +76,7 @@ protected:
             s.powerOn = readers.powerOn;
         });
         sledLibrary->plug(true);
-        ASSERT_TRUE(waitUntil([this] { return controller->plugged; }));
+        ASSERT_TRUE(waitUntil([this] { return controller->readers().asReaderSled().plugged; }));
     }
 
     QStringList powerCalls() const { return sledLibrary->calls().filter(QStringLiteral("setReaderPower")); }
@@ -116,11 +117,12 @@ TEST_F(AsReaderScan, GunBarcodesGoThroughTheAcceptance) {
     const auto badHint = std::make_shared<HintEntity>();
     a->badHintEntity = badHint;
     focusAndSettle(field(0));
-    controller->BarcodeDetectBarcode(code128, QString(), QStringLiteral("LOT-42"));
+    controller->readers().asReaderGun().BarcodeDetectBarcode(code128, QString(), QStringLiteral("LOT-42"));
     EXPECT_TRUE(field(0)->text().isEmpty());
     EXPECT_EQ(recorder->hints.size(), 1) << "a symbology the input refuses plays its bad hint";
 
-    controller->BarcodeDetectBarcode(ean13, QString(), QStringLiteral("4901234567894"));
+    controller->readers().asReaderGun().BarcodeDetectBarcode(ean13, QString(),
+                                                             QStringLiteral("4901234567894"));
     EXPECT_EQ(field(0)->text(), "4901234567894");
     EXPECT_EQ(scripts.scans.last(), qMakePair(QStringLiteral("4901234567894"), QStringLiteral("EAN-13")));
     EXPECT_TRUE(waitUntil([this] { return current() == field(1); }));
@@ -155,7 +157,8 @@ TEST_F(AsReaderScan, AGunBarcodeForAMultiLineInputIsDropped) {
     auto* box = qobject_cast<RichBox*>(controller->allInputs().value(0));
     ASSERT_TRUE(box);
     globe()->currentInput = QPointer<QWidget>(box);
-    controller->BarcodeDetectBarcode(ean13, QString(), QStringLiteral("4901234567894"));
+    controller->readers().asReaderGun().BarcodeDetectBarcode(ean13, QString(),
+                                                             QStringLiteral("4901234567894"));
     EXPECT_TRUE(box->text().isEmpty());
     EXPECT_TRUE(recorder->hints.isEmpty());
 }
@@ -166,12 +169,12 @@ TEST_F(AsReaderScan, WithTheFilterOnATagReachesTheScriptOnceUntilTheRfidInputIsF
     scripts.beforeValidateListener = true;
     focusAndSettle(field(2));
     for (int read = 0; read < 3; ++read)
-        controller->RfidreadTag(QStringLiteral("E2801160"), -50, 0, 0);
+        controller->readers().asReaderGun().RfidreadTag(QStringLiteral("E2801160"), -50, 0, 0);
     EXPECT_EQ(scripts.beforeValidate, (QList<QPair<QString, QString>>{{"e2801160", ""}}));
 
     focusAndSettle(field(1));
     focusAndSettle(field(2));
-    controller->RfidreadTag(QStringLiteral("E2801160"), -50, 0, 0);
+    controller->readers().asReaderGun().RfidreadTag(QStringLiteral("E2801160"), -50, 0, 0);
     EXPECT_EQ(scripts.beforeValidate.size(), 2);
     EXPECT_TRUE(field(2)->text().isEmpty());
 }
@@ -263,7 +266,7 @@ TEST_F(AsReaderScan, AnAttachedSledPowersTheRememberedOrTheFocusedReader) {
     EXPECT_EQ(powerCalls(), QStringList{"setReaderPower 1 1111 1"});
 
     sledLibrary->plug(false);
-    ASSERT_TRUE(waitUntil([this] { return !controller->plugged; }));
+    ASSERT_TRUE(waitUntil([this] { return !controller->readers().asReaderSled().plugged; }));
     arriveReaderPage();
     focusAndSettle(field(1));
     sledLibrary->change([](SimulatedSledDeviceState& s) { s.powerOn = false; });
@@ -280,11 +283,12 @@ TEST_F(AsReaderScan, SledBarcodesReachTheFocusedInputWhateverItsScanMode) {
     for (int index : {2, 0}) {
         SCOPED_TRACE(index);
         globe()->currentInput = QPointer<QWidget>(field(index));
-        controller->scanDataReceived(*Tools::encodeText(QStringLiteral("ロット42"), 932), 0);
+        controller->readers().asReaderSled().scanDataReceived(
+            *Tools::encodeText(QStringLiteral("ロット42"), 932), 0);
         EXPECT_EQ(field(index)->text(), QStringLiteral("ロット42"));
         EXPECT_EQ(scripts.scans.last(), qMakePair(QStringLiteral("ロット42"), QStringLiteral("barcode")));
     }
-    controller->scanDataReceived(QByteArray::fromHex("82"), 0);
+    controller->readers().asReaderSled().scanDataReceived(QByteArray::fromHex("82"), 0);
     EXPECT_EQ(field(0)->text(), QStringLiteral("ロット42")) << "a cut Shift JIS text is not written";
 }
 
@@ -294,8 +298,8 @@ TEST_F(AsReaderScan, SledTagsLoseTheirProtocolControlWordOnTheWayToTheTagRule) {
     globe()->currentInput = QPointer<QWidget>(field(2));
     for (const QByteArray& bytes :
          {QByteArray::fromHex("3000E280"), QByteArray::fromHex("3000"), QByteArray()})
-        controller->scanDataReceived(bytes, 1);
-    controller->scanDataReceived(QByteArray::fromHex("3000E280"), 2);
+        controller->readers().asReaderSled().scanDataReceived(bytes, 1);
+    controller->readers().asReaderSled().scanDataReceived(QByteArray::fromHex("3000E280"), 2);
     ASSERT_TRUE(waitUntil([this] { return scripts.beforeValidate.size() == 3; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(scripts.beforeValidate, (QList<QPair<QString, QString>>{{"e280", ""}, {"", ""}, {"", ""}}));

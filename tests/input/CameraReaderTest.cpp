@@ -5,6 +5,7 @@
 #include "core/NotificationCenter.h"
 #include "input/SymbologyRecord.h"
 #include "platform/CameraFrameSource.h"
+#include "platform/ZbarReaderView.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

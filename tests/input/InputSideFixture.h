@@ -4,8 +4,8 @@
 
 #include "controls/Input.h"
 #include "controls/InputControl.h"
-#include "input/InputScriptHooks.h"
 #include "pagelink/HintEntity.h"
+#include "pagerunner/InputScriptHooks.h"
 
 #include "PageStreamBuilder.h"
 

@@ -3,9 +3,9 @@
 #include "controls/PageInputControls.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
-#include "input/InputFeedback.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/InputEntity.h"
+#include "pagerunner/InputFeedback.h"
 
 #include <QMap>
 #include <QStringList>

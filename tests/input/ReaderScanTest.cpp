@@ -3,6 +3,7 @@
 #include "controls/RichBox.h"
 #include "controls/RichBoxTextView.h"
 #include "devices/DensoSP1ToolService.h"
+#include "input/PageReaders.h"
 #include "platform/SimulatedSledLibrary.h"
 
 #include <QSettings>
@@ -57,7 +58,7 @@ protected:
 TEST_F(ReaderScan, AnAcceptedBarcodeIsWrittenRecordedAndEndsTheEditingLater) {
     globe()->isGetCodeType = true;
     arriveBarcodePage();
-    controller->SP1BarcodeData(QStringLiteral("4901234567894"), QStringLiteral("EAN-13"));
+    controller->readers().sp1().SP1BarcodeData(QStringLiteral("4901234567894"), QStringLiteral("EAN-13"));
 
     EXPECT_EQ(field(0)->text(), "4901234567894");
     EXPECT_TRUE(InputControl::of(field(0))->isScanCode);
@@ -93,7 +94,7 @@ TEST_F(ReaderScan, RefusedBarcodesLeaveTheInputAsItWas) {
         recorder->toasts.clear();
         globe()->isUIToastShow = false;
 
-        controller->SP1BarcodeData(c.text, c.type);
+        controller->readers().sp1().SP1BarcodeData(c.text, c.type);
 
         EXPECT_EQ(field(0)->text(), "typed");
         EXPECT_FALSE(InputControl::of(field(0))->isScanCode);
@@ -109,7 +110,7 @@ TEST_F(ReaderScan, RefusedBarcodesLeaveTheInputAsItWas) {
 TEST_F(ReaderScan, TheBeforeValidateListenerMayReplaceTheValue) {
     arriveBarcodePage();
     scripts.beforeValidateListener = true;
-    controller->SP1BarcodeData(QStringLiteral("4901234567894"), QStringLiteral("EAN-13"));
+    controller->readers().sp1().SP1BarcodeData(QStringLiteral("4901234567894"), QStringLiteral("EAN-13"));
     EXPECT_EQ(field(0)->text(), "4901234567894") << "a mirror value equal to the text keeps the scan";
     ASSERT_EQ(scripts.beforeValidate.size(), 1);
     EXPECT_EQ(scripts.beforeValidate.first(),
@@ -118,7 +119,7 @@ TEST_F(ReaderScan, TheBeforeValidateListenerMayReplaceTheValue) {
     focus(field(1));
     InputControl::of(field(1))->getCurrentInputCanScanBarcodeTypes();
     scripts.mirrorValueAfterListener = QStringLiteral("from-script");
-    controller->SP1BarcodeData(QStringLiteral("LOT-42"), QStringLiteral("CODE-128"));
+    controller->readers().sp1().SP1BarcodeData(QStringLiteral("LOT-42"), QStringLiteral("CODE-128"));
     EXPECT_EQ(field(1)->text(), "from-script");
     EXPECT_EQ(scripts.scans.last(), qMakePair(QStringLiteral("from-script"), QStringLiteral("CODE-128")));
 }
@@ -126,9 +127,9 @@ TEST_F(ReaderScan, TheBeforeValidateListenerMayReplaceTheValue) {
 TEST_F(ReaderScan, TheEditEndIsDroppedByAScriptFocusOrANewPage) {
     arriveBarcodePage();
     globe()->JSSetFocusBool = true;
-    controller->SP1BarcodeData(QStringLiteral("4901234567894"), QStringLiteral("EAN-13"));
+    controller->readers().sp1().SP1BarcodeData(QStringLiteral("4901234567894"), QStringLiteral("EAN-13"));
     globe()->JSSetFocusBool = false;
-    controller->SP1BarcodeData(QStringLiteral("4901234567894"), QStringLiteral("EAN-13"));
+    controller->readers().sp1().SP1BarcodeData(QStringLiteral("4901234567894"), QStringLiteral("EAN-13"));
     arriveBarcodePage();
     waitUntil([] { return false; }, 300);
     EXPECT_TRUE(scripts.finished.isEmpty());
@@ -145,7 +146,7 @@ TEST_F(ReaderScan, TheSledWritesOnlyIntoSingleLineInputs) {
     ASSERT_TRUE(box);
     globe()->currentInput = QPointer<QWidget>(box);
     InputControl::of(box)->getCurrentInputCanScanBarcodeTypes();
-    controller->SP1BarcodeData(QStringLiteral("LOT-42"), QStringLiteral("CODE-128"));
+    controller->readers().sp1().SP1BarcodeData(QStringLiteral("LOT-42"), QStringLiteral("CODE-128"));
     EXPECT_TRUE(box->text().isEmpty());
     EXPECT_TRUE(recorder->hints.isEmpty());
 }
@@ -170,7 +171,7 @@ TEST_F(ReaderScan, TagsReachOnlyTheBeforeValidateListenerOfAnRfidInput) {
         focus(field(0));
         scripts.beforeValidate.clear();
         scripts.beforeValidateListener = c.listener;
-        controller->SP1RfidData(QStringLiteral("300A3F"));
+        controller->readers().sp1().SP1RfidData(QStringLiteral("300A3F"));
         QCoreApplication::processEvents();
         ASSERT_EQ(scripts.beforeValidate.size(), c.reaches ? 1 : 0);
         if (c.reaches) {
@@ -197,16 +198,16 @@ TEST_F(ReaderScan, TheSledOpensWhatTheFocusedInputReads) {
     EXPECT_TRUE(library->scannerInUse()->state.barcodeOpen);
 
     scripts.beforeValidateListener = true;
-    controller->SP1StartScan(field(1));
+    controller->readers().SP1StartScan(field(1));
     EXPECT_EQ(sled->mode, DensoSP1ToolService::modeRfid) << "the barcode reader closes for the inventory";
     EXPECT_FALSE(library->scannerInUse()->state.barcodeOpen);
     library->failAt(SledStep::OpenInventory);
-    controller->SP1StartScan(field(2));
+    controller->readers().SP1StartScan(field(2));
     EXPECT_EQ(sled->mode, DensoSP1ToolService::modeRfid) << "an open inventory is not opened again";
 
     sled->closeScanMode();
     scripts.beforeValidateListener = false;
-    controller->SP1StartScan(field(1));
+    controller->readers().SP1StartScan(field(1));
     EXPECT_EQ(sled->mode, DensoSP1ToolService::modeNone) << "an RFID input without a listener opens nothing";
 }
 

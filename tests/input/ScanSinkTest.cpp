@@ -6,6 +6,7 @@
 #include "core/RWFile.h"
 #include "core/Tools.h"
 
+#include "input/PageReaders.h"
 #include "pagelink/SocketErrorHandler.h"
 #include "platform/SimulatedCordlessScanners.h"
 
@@ -159,7 +160,7 @@ TEST_F(InputSideTest, ABatchCommitPageStoresItsRecordLater) {
 }
 
 TEST_F(InputSideTest, TheSimulatedScannerDeliversFromAnyThreadToTheControllerInCharge) {
-    controller->openScannerEntries();
+    controller->readers().openScannerEntries();
     arrive(threeInputs());
     focus(field(0));
     QThread* reader =

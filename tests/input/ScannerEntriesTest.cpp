@@ -1,5 +1,6 @@
 #include "InputSideFixture.h"
 
+#include "input/PageReaders.h"
 #include "input/ScannerScanGuard.h"
 #include "platform/SimulatedCordlessScanners.h"
 
@@ -55,8 +56,8 @@ class ScannerEntriesTest : public InputSideTest {
 protected:
     void SetUp() override {
         InputSideTest::SetUp();
-        controller->scannerScanGuard = ScannerScanGuard([this] { return now; });
-        controller->openScannerEntries();
+        controller->readers().scannerScanGuard = ScannerScanGuard([this] { return now; });
+        controller->readers().openScannerEntries();
         arrive(threeInputs());
         focus(field(0));
     }
@@ -76,26 +77,26 @@ protected:
 };
 
 TEST_F(ScannerEntriesTest, ABleTextWithin100MsPlaysTheNoticeAndIsNotWritten) {
-    controller->showBlueToothData(QStringLiteral("A1"));
+    controller->readers().bleScanner().showBlueToothData(QStringLiteral("A1"));
     EXPECT_EQ(field(0)->text(), QStringLiteral("A1"));
     now += 50;
-    controller->showBlueToothData(QStringLiteral("B2"));
+    controller->readers().bleScanner().showBlueToothData(QStringLiteral("B2"));
     EXPECT_EQ(notices(), 1);
     EXPECT_TRUE(globe()->isRunCantScan);
     EXPECT_TRUE(field(1)->text().isEmpty());
     now += 70;
     globe()->isRunCantScan = false;
-    controller->showBlueToothData(QStringLiteral("C3"));
+    controller->readers().bleScanner().showBlueToothData(QStringLiteral("C3"));
     EXPECT_EQ(field(1)->text(), QStringLiteral("C3"));
 }
 
 TEST_F(ScannerEntriesTest, AScanDuringARequestPlaysTheNoticeOnce) {
     globe()->isCommit = true;
-    controller->showBlueToothData(QStringLiteral("A1"));
+    controller->readers().bleScanner().showBlueToothData(QStringLiteral("A1"));
     EXPECT_EQ(notices(), 1);
     now += 500;
     globe()->isHint = true;
-    controller->showBlueToothData(QStringLiteral("A2"));
+    controller->readers().bleScanner().showBlueToothData(QStringLiteral("A2"));
     EXPECT_EQ(notices(), 1) << "the notice playing drops further scans";
     EXPECT_TRUE(field(0)->text().isEmpty());
 }
@@ -118,23 +119,23 @@ TEST_F(ScannerEntriesTest, ACordlessScannerArrivingWithDpmOffGetsItSwitchedOn) {
 }
 
 TEST_F(ScannerEntriesTest, OnlyASuccessfulAnswerOfDpmOffSwitchesItOn) {
-    controller->socketScannerPollTimer->stop();
+    controller->readers().cordlessScanner().socketScannerPollTimer->stop();
     SimulatedCordlessScanners* scanners = SimulatedCordlessScanners::getInstance();
     const int handle = scanners->arrive(QStringLiteral("s"), false);
     scanners->takeEvents();
     const auto status = [&] { return scanners->symbologyStatus(handle, cordlessDpmSymbology); };
-    controller->onGetSymbologyDpm({-1, handle, cordlessDpmSymbology, 0});
+    controller->readers().cordlessScanner().onGetSymbologyDpm({-1, handle, cordlessDpmSymbology, 0});
     EXPECT_EQ(status(), 0) << "a failed answer";
-    controller->onGetSymbologyDpm({0, handle + 1, cordlessDpmSymbology, 0});
+    controller->readers().cordlessScanner().onGetSymbologyDpm({0, handle + 1, cordlessDpmSymbology, 0});
     EXPECT_EQ(status(), 0) << "an answer about an unknown scanner";
-    controller->onGetSymbologyDpm({0, handle, cordlessDpmSymbology, 0});
+    controller->readers().cordlessScanner().onGetSymbologyDpm({0, handle, cordlessDpmSymbology, 0});
     EXPECT_EQ(status(), 1);
 }
 
 TEST_F(ScannerEntriesTest, DecodedDataIsReadUpToItsZeroAndAFailedDecodeIsDropped) {
-    controller->onDecodedDataResult(-3, {}, {QByteArray("X")});
+    controller->readers().cordlessScanner().onDecodedDataResult(-3, {}, {QByteArray("X")});
     EXPECT_TRUE(field(0)->text().isEmpty());
-    controller->onDecodedDataResult(0, {}, {QByteArray("Z9\0rest", 7)});
+    controller->readers().cordlessScanner().onDecodedDataResult(0, {}, {QByteArray("Z9\0rest", 7)});
     EXPECT_EQ(field(0)->text(), QStringLiteral("Z9"));
 }
 

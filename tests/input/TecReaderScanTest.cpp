@@ -1,5 +1,7 @@
 #include "InputSideFixture.h"
 
+#include "core/Seam.h"
+#include "devices/FocusedInputReading.h"
 #include "input/TecReaderRecords.h"
 #include "platform/SimulatedTecSuite.h"
 
@@ -101,6 +103,25 @@ TEST_F(TecReaderScan, NothingReadsWithoutAClaimedReader) {
     focusAndSettle(0);
     EXPECT_EQ(scanning(), notReading);
     EXPECT_TRUE(readingCalls().isEmpty());
+}
+
+TEST_F(TecReaderScan, AReaderClaimedAfterTheFocusReadsForTheFocusedInputAtOnce) {
+    arriveReaderPage();
+    focusAndSettle(0);
+    claim();
+    FocusedInputReading* reading = Seam<FocusedInputReading>::get();
+    ASSERT_TRUE(reading);
+    reading->startReadingForFocusedInput();
+    settle();
+    EXPECT_EQ(scanning(), readingBarcodes);
+
+    controller->UF2200StopOnLeaving();
+    settle();
+    ASSERT_EQ(scanning(), notReading);
+    globe()->currentInput = QPointer<QWidget>();
+    reading->startReadingForFocusedInput();
+    settle();
+    EXPECT_EQ(scanning(), notReading) << "without a focused input nothing starts";
 }
 
 TEST_F(TecReaderScan, TagsReachTheListenerOncePerReadingWithTheSameTagFilter) {

@@ -9,6 +9,7 @@
 #include "controls/ScrollView.h"
 #include "controls/Text.h"
 #include "core/Tools.h"
+#include "input/PageReaders.h"
 #include "pagelink/BatchRstService.h"
 #include "pagelink/SocketErrorHandler.h"
 #include "pagelink/TCPSocketClient.h"
@@ -129,7 +130,7 @@ TEST_F(ButtonKinds, ColourCodeButtonPushesItsScreen) {
     colour->click();
     auto* screen = qobject_cast<ColorCodeViewController*>(navigation->topViewController());
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->colorCodeDelegate.data(), controller);
+    EXPECT_EQ(screen->colorCodeDelegate.data(), &controller->readers().colorCode());
     EXPECT_FALSE(colour->isSelectedState());
     screen->confirmCodeButton()->click();
     EXPECT_EQ(navigation->topViewController(), controller);

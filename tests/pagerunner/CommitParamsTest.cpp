@@ -8,6 +8,7 @@
 #include "controls/RadioButton.h"
 #include "core/DataRoot.h"
 #include "core/Tools.h"
+#include "input/PageInputChecks.h"
 #include "pagelink/GridCellsEntity.h"
 #include "pagelink/GridEntity.h"
 

@@ -5,6 +5,7 @@
 #include "devices/AsReaderToolService.h"
 #include "devices/BlueToothService.h"
 #include "devices/RFIDReadWrite.h"
+#include "input/PageReaders.h"
 #include "pagerunner/DialogViewController.h"
 #include "platform/SimulatedCordlessScanners.h"
 #include "script/JSExecute.h"
@@ -82,22 +83,22 @@ TEST_F(DialogPage, CloseButtonShowsThePageUnderneathAsItWas) {
 }
 
 TEST_F(DialogPage, TheScannersServeTheDialogWhileItShowsAndTheMainPageAfter) {
-    controller->openScannerEntries();
+    controller->readers().openScannerEntries();
     const SimulatedCordlessScanners* cordless = SimulatedCordlessScanners::getInstance();
     const BlueToothService* ble = BlueToothService::getInstance();
     DialogViewController* dialog = openDialog();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(ble->blueToothDataDelegate(), dialog);
-    EXPECT_TRUE(cordless->isCurrent(dialog->socketScanner.get()));
-    EXPECT_EQ(RFIDReadWrite::getInstence()->delegate(), dialog);
-    EXPECT_EQ(AsReaderToolService::getInstance()->delegate(), controller)
+    EXPECT_EQ(ble->blueToothDataDelegate(), &dialog->readers().bleScanner());
+    EXPECT_TRUE(cordless->isCurrent(dialog->readers().cordlessScanner().socketScanner.get()));
+    EXPECT_EQ(RFIDReadWrite::getInstence()->delegate(), &dialog->readers().asReaderSled());
+    EXPECT_EQ(AsReaderToolService::getInstance()->delegate(), &controller->readers().asReaderGun())
         << "the gun stays with the main page";
     dialog->controls().allButtons.first()->click();
-    EXPECT_EQ(ble->blueToothDataDelegate(), controller);
-    EXPECT_EQ(RFIDReadWrite::getInstence()->delegate(), controller);
-    EXPECT_TRUE(cordless->isCurrent(controller->socketScanner.get()));
+    EXPECT_EQ(ble->blueToothDataDelegate(), &controller->readers().bleScanner());
+    EXPECT_EQ(RFIDReadWrite::getInstence()->delegate(), &controller->readers().asReaderSled());
+    EXPECT_TRUE(cordless->isCurrent(controller->readers().cordlessScanner().socketScanner.get()));
     ASSERT_TRUE(dialogGone());
-    EXPECT_TRUE(cordless->isCurrent(controller->socketScanner.get()));
+    EXPECT_TRUE(cordless->isCurrent(controller->readers().cordlessScanner().socketScanner.get()));
 }
 
 TEST_F(DialogPage, TheSledsReadsAreWrittenIntoTheDialogsInputAndMoveTheFocusOn) {
@@ -116,17 +117,17 @@ TEST_F(DialogPage, TheSledsReadsAreWrittenIntoTheDialogsInputAndMoveTheFocusOn) 
     ASSERT_TRUE(lotInput && tagInput);
     globe()->currentInput = QPointer<QWidget>(lotInput);
 
-    dialog->scanDataReceived(QByteArray::fromHex("3000E280"), 1);
+    dialog->readers().asReaderSled().scanDataReceived(QByteArray::fromHex("3000E280"), 1);
     EXPECT_TRUE(lotInput->text().isEmpty()) << "a tag never reaches an input that is not an RFID input";
     globe()->currentInput = QPointer<QWidget>(lotInput);
-    dialog->scanDataReceived("LOT-42", 0);
+    dialog->readers().asReaderSled().scanDataReceived("LOT-42", 0);
     EXPECT_EQ(lotInput->text(), "LOT-42");
     EXPECT_TRUE(InputControl::of(lotInput)->isScanCode);
     EXPECT_EQ(globe()->currentInput.get(), tagInput);
 
-    dialog->scanDataReceived("LOT-43", 0);
+    dialog->readers().asReaderSled().scanDataReceived("LOT-43", 0);
     EXPECT_TRUE(tagInput->text().isEmpty()) << "a barcode never reaches an RFID input";
-    dialog->scanDataReceived(QByteArray::fromHex("3000E280"), 1);
+    dialog->readers().asReaderSled().scanDataReceived(QByteArray::fromHex("3000E280"), 1);
     EXPECT_EQ(tagInput->text(), "e280");
 }
 

@@ -1,21 +1,19 @@
-// ViewController: the AsReader gun follows the focused input (barcodes or RFID tags) and hands its
-// reads to the reader scan acceptance.
-#include "pagerunner/ViewController.h"
+// The AsReader gun follows the focused input (barcodes or RFID tags) and hands its reads to the page.
+#include "input/PageReaders.h"
 
 #include "controls/Input.h"
 #include "controls/InputControl.h"
 #include "controls/RichBox.h"
 #include "core/Tools.h"
-#include "input/ReaderBarcodeEntry.h"
 #include "pagelink/InputEntity.h"
 
-void ViewController::AsReaderStartScan(QWidget* input) {
+void PageReaders::AsReaderStartScan(QWidget* input) {
     AsReaderToolService* gun = AsReaderToolService::getInstance();
     InputControl* control = InputControl::of(input);
     if (!gun->mAsReaderGUN() || !control || !(qobject_cast<Input*>(input) || qobject_cast<RichBox*>(input)))
         return;
     const int scanMode = control->inputEntity->bar;
-    if (scanMode == ReaderScanModes::rfid && scriptHooks->hasScanBeforeValidate(input)) {
+    if (scanMode == ReaderScanModes::rfid && hasScanBeforeValidate(input)) {
         gun->setScanMode(AsReaderToolService::modeRfid);
         if (gun->rfidArray)
             gun->rfidArray->clear();
@@ -25,17 +23,17 @@ void ViewController::AsReaderStartScan(QWidget* input) {
     }
 }
 
-void ViewController::BarcodeDetectBarcode(quint32 type, const QString& /*codeId*/, const QString& barcode) {
-    acceptReaderBarcode(ReaderBarcodeEntries::asReaderGun, barcode,
-                        Tools::AsReaderBarcodeType(QString::number(type)));
+void AsReaderGunEntry::BarcodeDetectBarcode(quint32 type, const QString& /*codeId*/, const QString& barcode) {
+    readers_.take({ScanRead::Kind::Barcode, &ReaderBarcodeEntries::asReaderGun, barcode,
+                   Tools::AsReaderBarcodeType(QString::number(type))});
 }
 
-void ViewController::RfidreadTag(const QString& tag, float /*rssi*/, float /*phase*/, float /*frequency*/) {
+void AsReaderGunEntry::RfidreadTag(const QString& tag, float /*rssi*/, float /*phase*/, float /*frequency*/) {
     std::optional<QStringList>& reported = AsReaderToolService::getInstance()->rfidArray;
     if (reported) {
         if (reported->contains(tag))
             return;
         reported->append(tag);
     }
-    acceptReaderTag(tag);
+    readers_.take({ScanRead::Kind::Tag, &ReaderBarcodeEntries::asReaderGun, tag, QString()});
 }

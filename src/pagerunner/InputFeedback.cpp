@@ -1,4 +1,4 @@
-#include "input/InputFeedback.h"
+#include "pagerunner/InputFeedback.h"
 
 #include "core/Logging.h"
 #include "pagelink/HintEntity.h"

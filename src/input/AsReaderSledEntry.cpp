@@ -1,16 +1,14 @@
-// ViewController: the AsReader sled powers the reader that the focused input wants, applies the
-// RFID settings when its RFID reader comes up, and hands barcodes to the reader scan acceptance and
-// tags to the tag rule.
-#include "pagerunner/ViewController.h"
+// The AsReader sled powers the reader that the focused input wants, applies the RFID settings when
+// its RFID reader comes up, and hands barcodes and tags to the page.
+#include "input/PageReaders.h"
 
 #include "controls/InputControl.h"
 #include "core/Globe.h"
 #include "core/MainThread.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
-#include "input/AsReaderSledPower.h"
-#include "input/ReaderBarcodeEntry.h"
 #include "pagelink/InputEntity.h"
+#include "platform/AsReaderSledLibrary.h"
 
 namespace {
 
@@ -35,7 +33,7 @@ std::optional<int> focusedScanMode() {
 
 } // namespace
 
-void ViewController::addAsReaderScan() {
+void AsReaderSledEntry::open() {
     AsReaderSledDevice::setTriggerModeDefault(true);
     if (!commonDevice)
         commonDevice = &AsReaderSledDevice::shared(tagCount, 0, 0);
@@ -44,25 +42,18 @@ void ViewController::addAsReaderScan() {
     sled->creatDevice();
 }
 
-void ViewController::bindAsReaderDelegates() {
-    if (!handsOverDialogPages())
-        return;
-    AsReaderToolService::getInstance()->setDelegate(this);
-    RFIDReadWrite::getInstence()->setDelegate(this);
-}
-
-SledReaders ViewController::sledReaders() const {
+SledReaders AsReaderSledEntry::sledReaders() const {
     return {commonDevice->currentSelectedDevice(), commonDevice->isCanUseBarcode(),
             commonDevice->isCanUseRFID(), commonDevice->isPowerOn()};
 }
 
-void ViewController::powerSledReader(const SledPowerCall& call) {
+void AsReaderSledEntry::power(const SledPowerCall& call) {
     commonDevice->setReaderPower(call.on, AsReaderPowerFlags{}, call.reader);
     if (call.on)
         RWFile::getInstance()->writePropertiesToFile(modeKey, QString::number(call.reader));
 }
 
-void ViewController::asReaderPlugged(bool attached) {
+void AsReaderSledEntry::asReaderPlugged(bool attached) {
     plugged = attached;
     if (!attached || !commonDevice || commonDevice->isPowerOn())
         return;
@@ -70,44 +61,44 @@ void ViewController::asReaderPlugged(bool attached) {
     if (!focusedScanMode()) {
         if (const std::optional<SledPowerCall> call =
                 AsReaderSledPower::rememberedReader(configText(modeKey), sledReaders()))
-            powerSledReader(*call);
+            power(*call);
         return;
     }
-    powerSledReader({true, AsReaderSledDevice::barcodeReader});
+    power({true, AsReaderSledDevice::barcodeReader});
     if (commonDevice->isCanUseRFID())
-        startASReaderScanWithInput(focused);
+        switchTo(focused);
 }
 
-void ViewController::readerConnectStateChanged(quint8 state) {
+void AsReaderSledEntry::readerConnectStateChanged(quint8 state) {
     const std::optional<int> scanMode = focusedScanMode();
     if (!scanMode || !commonDevice)
         return;
     if (state == stateReady) {
         const int reader = AsReaderSledPower::wantedReader(*scanMode);
-        powerSledReader({true, reader});
+        power({true, reader});
         if (reader == AsReaderSledDevice::rfidReader)
-            asReaderRFIDSetConfig();
+            applyRfidConfig();
     } else if (state == stateLost) {
         if (const std::optional<SledPowerCall> call =
                 AsReaderSledPower::afterStateLost(*scanMode, sledReaders()))
-            powerSledReader(*call);
+            power(*call);
     }
 }
 
-void ViewController::startASReaderScanWithInput(QWidget* input) {
+void AsReaderSledEntry::switchTo(QWidget* input) {
     if (!plugged)
         return;
-    runOnMain([self = QPointer<ViewController>(this), input = QPointer<QWidget>(input)] {
+    runOnMain([self = QPointer<AsReaderSledEntry>(this), input = QPointer<QWidget>(input)] {
         const InputControl* control = InputControl::of(input);
         if (!self || !self->commonDevice || !control || !control->inputEntity)
             return;
         if (const std::optional<SledPowerCall> call =
                 AsReaderSledPower::switchTo(control->inputEntity->bar, self->sledReaders()))
-            self->powerSledReader(*call);
+            self->power(*call);
     });
 }
 
-void ViewController::asReaderRFIDSetConfig() {
+void AsReaderSledEntry::applyRfidConfig() {
     if (!plugged)
         return;
     RFIDReadWrite* sled = RFIDReadWrite::getInstence();
@@ -119,23 +110,11 @@ void ViewController::asReaderRFIDSetConfig() {
         sled->setRFIDChannel(channel);
 }
 
-void ViewController::scanDataReceived(const QByteArray& data, int deviceType) {
+void AsReaderSledEntry::scanDataReceived(const QByteArray& data, int deviceType) {
     if (deviceType == AsReaderSledDevice::rfidReader)
-        rfidDataRecived(QString::fromLatin1(data.toHex()).mid(protocolControlDigits));
+        readers_.take({ScanRead::Kind::Tag, &ReaderBarcodeEntries::asReaderSled,
+                       QString::fromLatin1(data.toHex()).mid(protocolControlDigits), QString()});
     else if (deviceType == AsReaderSledDevice::barcodeReader)
-        barcodeDataReceived(data);
+        readers_.take({ScanRead::Kind::Barcode, &ReaderBarcodeEntries::asReaderSled,
+                       Tools::decodeTextExactly(data, barcodeCodePage), QStringLiteral("barcode")});
 }
-
-void ViewController::barcodeDataReceived(const QByteArray& data) {
-    acceptReaderBarcode(ReaderBarcodeEntries::asReaderSled, Tools::decodeTextExactly(data, barcodeCodePage),
-                        QStringLiteral("barcode"));
-}
-
-void ViewController::rfidDataRecived(const QString& tag) {
-    runOnMain([self = QPointer<ViewController>(this), tag] {
-        if (self)
-            self->acceptReaderTag(tag);
-    });
-}
-
-void ViewController::checkTriggerStatusChanged() {}

@@ -1,20 +1,18 @@
-// ViewController: the DENSO SP1 sled follows the focused input (barcode reader or RFID inventory)
-// and hands its reads to the reader scan acceptance.
-#include "pagerunner/ViewController.h"
+// The DENSO SP1 sled follows the focused input (barcode reader or RFID inventory) and hands its reads
+// to the page.
+#include "input/PageReaders.h"
 
 #include "controls/InputControl.h"
-#include "core/MainThread.h"
-#include "input/ReaderBarcodeEntry.h"
 #include "pagelink/InputEntity.h"
 
-void ViewController::SP1StartScan(QWidget* input) {
+void PageReaders::SP1StartScan(QWidget* input) {
     DensoSP1ToolService* sled = DensoSP1ToolService::getInstance();
     InputControl* control = InputControl::of(input);
     if (!sled->scannerConnected || !control)
         return;
     const int scanMode = control->inputEntity->bar;
     if (scanMode == ReaderScanModes::rfid) {
-        if (!scriptHooks->hasScanBeforeValidate(input))
+        if (!hasScanBeforeValidate(input))
             return;
         if (sled->mode == DensoSP1ToolService::modeBarcode)
             sled->closeScanMode();
@@ -29,13 +27,10 @@ void ViewController::SP1StartScan(QWidget* input) {
     }
 }
 
-void ViewController::SP1BarcodeData(const std::optional<QString>& text, const QString& type) {
-    acceptReaderBarcode(ReaderBarcodeEntries::densoSP1, text, type);
+void Sp1ReaderEntry::SP1BarcodeData(const std::optional<QString>& text, const QString& type) {
+    readers_.take({ScanRead::Kind::Barcode, &ReaderBarcodeEntries::densoSP1, text, type});
 }
 
-void ViewController::SP1RfidData(const QString& uii) {
-    runOnMain([self = QPointer<ViewController>(this), uii] {
-        if (self)
-            self->acceptReaderTag(uii);
-    });
+void Sp1ReaderEntry::SP1RfidData(const QString& uii) {
+    readers_.take({ScanRead::Kind::Tag, &ReaderBarcodeEntries::densoSP1, uii, QString()});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pagerunner/ScanRead.h"
+
 #include <QString>
 
 // Where readers hand their complete scans: the page controller in charge writes the text into the
@@ -10,6 +12,10 @@ public:
     virtual ~ScanSink() = default;
 
     virtual void barcodeData(const QString& text, int type) = 0;
+    // A reader's barcode or tag goes through the reader scan acceptance of the focused input.
+    virtual void readerScan(const ScanRead& read) = 0;
+    // The notice that a scan came too soon or while a request runs.
+    virtual void playZbarCantScanNoticeVoice() = 0;
 
     // The sink of the page controller in charge; nothing when there is none.
     static ScanSink* inCharge();

@@ -1,13 +1,14 @@
 #pragma once
 
 // What one reader's barcode entry asks of the reader scan acceptance: the input kinds it serves,
-// whether it checks the symbology and whether it refreshes the accepted list first. Each reader's
-// entry is a row here.
+// whether it checks the symbology and whether it refreshes the accepted list first; and whether its
+// tags wait for the main thread's next turn. Each reader's entry is a row here.
 struct ReaderBarcodeEntry {
     const char* reader;
     bool servesRichBox;
     bool checksSymbology;
     bool refreshesList;
+    bool queuesTags;
 };
 
 // The scan modes of the inputs that readers put into barcode or RFID reading.
@@ -23,9 +24,9 @@ inline bool readsBarcodes(int scanMode) {
 
 namespace ReaderBarcodeEntries {
 
-inline constexpr ReaderBarcodeEntry densoSP1{"DENSO SP1", false, true, false};
-inline constexpr ReaderBarcodeEntry tecUF{"TEC UF", true, true, true};
-inline constexpr ReaderBarcodeEntry asReaderGun{"AsReader gun", false, true, false};
-inline constexpr ReaderBarcodeEntry asReaderSled{"AsReader sled", true, false, false};
+inline constexpr ReaderBarcodeEntry densoSP1{"DENSO SP1", false, true, false, true};
+inline constexpr ReaderBarcodeEntry tecUF{"TEC UF", true, true, true, false};
+inline constexpr ReaderBarcodeEntry asReaderGun{"AsReader gun", false, true, false, false};
+inline constexpr ReaderBarcodeEntry asReaderSled{"AsReader sled", true, false, false, true};
 
 } // namespace ReaderBarcodeEntries

@@ -1,4 +1,4 @@
-#include "input/PageColumns.h"
+#include "pagerunner/PageColumns.h"
 
 #include "controls/ControlBlock.h"
 #include "core/Globe.h"

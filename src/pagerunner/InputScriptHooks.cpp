@@ -1,4 +1,4 @@
-#include "input/InputScriptHooks.h"
+#include "pagerunner/InputScriptHooks.h"
 
 #include "controls/Button.h"
 #include "script/JSButton.h"

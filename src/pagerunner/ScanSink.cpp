@@ -1,4 +1,4 @@
-#include "input/ScanSink.h"
+#include "pagerunner/ScanSink.h"
 
 #include "core/Globe.h"
 

@@ -1,0 +1,99 @@
+#include "input/PageReaders.h"
+
+#include "core/Globe.h"
+#include "core/MainThread.h"
+#include "pagelink/HintEntity.h"
+#include "pagerunner/ViewController.h"
+
+namespace {
+
+constexpr int scannerScanType = 1;
+
+} // namespace
+
+PageReaders::PageReaders(ViewController& page)
+    : sink_(page), hooks_(page.scriptHooks), camera_(page), colorCode_(page) {}
+
+PageReaders::~PageReaders() = default;
+
+void PageReaders::controllerLoaded(bool mainPage) {
+    if (mainPage) {
+        AsReaderToolService* gun = AsReaderToolService::getInstance();
+        gun->AsrederInstall();
+        gun->setDelegate(&gun_);
+        DensoSP1ToolService::getInstance()->setDelegate(&sp1_);
+    }
+    openScannerEntries();
+    addAsReaderScan();
+}
+
+void PageReaders::openScannerEntries() {
+    cordless_.open(this);
+    BlueToothService::getInstance()->setBlueToothDataDelegate(&ble_);
+}
+
+void PageReaders::closeScannerEntries() {
+    cordless_.close();
+}
+
+void PageReaders::addAsReaderScan() {
+    sled_.open();
+}
+
+void PageReaders::pageArrived(bool mainPage) {
+    if (mainPage) {
+        AsReaderToolService::getInstance()->setDelegate(&gun_);
+        RFIDReadWrite::getInstence()->setDelegate(&sled_);
+    }
+    BlueToothService::getInstance()->setBlueToothDataDelegate(&ble_);
+}
+
+void PageReaders::takeBackFromDialog() {
+    RFIDReadWrite::getInstence()->setDelegate(&sled_);
+    BlueToothService::getInstance()->setBlueToothDataDelegate(&ble_);
+}
+
+void PageReaders::editingBegan(QWidget* input, bool drivesSP1Sled) {
+    runOnMain([self = QPointer<PageReaders>(this), started = QPointer<QWidget>(input), drivesSP1Sled] {
+        if (!self || !started)
+            return;
+        self->AsReaderStartScan(started);
+        if (self && started && drivesSP1Sled)
+            self->SP1StartScan(started);
+    });
+}
+
+void PageReaders::focusMoved(QWidget* input) {
+    sled_.switchTo(input);
+}
+
+void PageReaders::take(const ScanRead& read) {
+    sink_.readerScan(read);
+}
+
+bool PageReaders::hasScanBeforeValidate(QWidget* input) const {
+    return hooks_->hasScanBeforeValidate(input);
+}
+
+void PageReaders::takeScannerText(const QString& text) {
+    const Globe* globe = Globe::getInstall();
+    switch (scannerScanGuard.admit({globe->isCommit, globe->isRunCantScan, globe->isHint})) {
+    case ScannerScanGuard::Outcome::Accept:
+        sink_.barcodeData(text, scannerScanType);
+        return;
+    case ScannerScanGuard::Outcome::CantScanNotice:
+        QTimer::singleShot(0, this, [this] { sink_.playZbarCantScanNoticeVoice(); });
+        return;
+    case ScannerScanGuard::Outcome::Drop:
+        return;
+    }
+}
+
+void CameraReaderEntry::readerView(ZbarReaderView* view, const QList<ZbarSymbol>& symbols,
+                                   const QImage& image) {
+    page_.readerView(view, symbols, image);
+}
+
+void ColorCodeEntry::sendValueAndPlayZbarNoticeVoice(const std::shared_ptr<HintEntity>& hint) {
+    page_.sendValueAndPlayZbarNoticeVoice(hint);
+}
