@@ -13,7 +13,9 @@
 #include "pagelink/ProgressAlert.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/TCPSocketClient.h"
+#include "pagerunner/SettingsLink.h"
 #include "script/AppLink.h"
+#include "settings/PageSettingsLink.h"
 
 namespace {
 
@@ -64,10 +66,12 @@ void installSeams() {
     static GpsModelReports gpsReports;
     static CacheScreens cacheScreens;
     static TransferProgressAlerts progressAlerts;
+    static PageSettingsLink settingsLink;
     Seam<ErrorAlerts>::install(&errorAlerts);
     Seam<GpsRecordLink>::install(&gpsRecordLink);
     Seam<AppLink>::install(&appLink);
     Seam<GpsReports>::install(&gpsReports);
     Seam<LinkScreens>::install(&cacheScreens);
     Seam<ProgressAlerts>::install(&progressAlerts);
+    Seam<SettingsLink>::install(&settingsLink);
 }

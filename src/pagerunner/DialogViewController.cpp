@@ -6,6 +6,7 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/NotificationCenter.h"
+#include "pagelink/PageArrivals.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/XMLEntity.h"
 #include "script/JSExecute.h"
@@ -112,6 +113,7 @@ void DialogViewController::deleteSelf(const std::optional<PageArray>& page) {
         return;
     closed_ = true;
     NotificationCenter::defaultCenter().removeObserver(this);
+    PageArrivals::shared().removeReceiver(this);
     const Globe* dialogGlobe = Globe::getInstall();
     JSExecute::getInstence()->dialogBOOL = false;
     Globe* mainGlobe = Globe::getInstall();
@@ -124,7 +126,7 @@ void DialogViewController::deleteSelf(const std::optional<PageArray>& page) {
         BlueToothService::getInstance()->setBlueToothDataDelegate(main);
     }
     if (page)
-        NotificationCenter::defaultCenter().post(mainGlobe->CENTER_SOCKET_COMPLETE, std::any(*page));
+        PageArrivals::shared().post(*page);
     if (splashTimer)
         splashTimer->stop();
     // Cordless scans go back to the main controller's helper at once.

@@ -4,6 +4,7 @@
 #include "controls/BaseViewController.h"
 #include "controls/InputEditHooks.h"
 #include "controls/PageControllerControls.h"
+#include "controls/PageControls.h"
 #include "controls/PageInputControls.h"
 #include "controls/PageRadioButtons.h"
 #include "devices/AsReaderToolService.h"
@@ -25,7 +26,7 @@
 #include "pagelink/RequestFlow.h"
 #include "pagerunner/DownloadPause.h"
 #include "pagerunner/PageBuildRest.h"
-#include "pagerunner/PageControls.h"
+#include "pagerunner/ViewControllerScriptHost.h"
 #include "platform/CordlessScannerLibrary.h"
 #include "platform/ImagePicker.h"
 #include "platform/ZbarReaderView.h"
@@ -52,7 +53,6 @@ class QPushButton;
 class HImage;
 class HeaderView;
 class Select;
-class SettingGestureRecognizer;
 class ScrollView;
 class TCPSocketClient;
 class TarvoJSPage;
@@ -129,7 +129,7 @@ public:
     void holdSplashForScreen();
 
     // Page arrival and build.
-    void noticeInMainThread(const Notification& notification);
+    void noticeInMainThread(const PageArray& page);
     virtual void notice(const PageArray& page);
     void releaseAllGlobeParam();
     void addHeaderView();
@@ -421,6 +421,10 @@ public:
     // The script page object, once this controller has loaded a page script.
     QPointer<TarvoJSPage> jsPage;
 
+private:
+    // What the page script reaches this controller through.
+    ViewControllerScriptHost scriptHost_{*this};
+
 public:
     // The tag of the select list's page counter among the page's texts.
     static constexpr int selectPageTag = 10000;
@@ -540,7 +544,6 @@ private:
     bool focusFirstCombobox();
 
     ScrollView* contentView_ = nullptr;
-    QPointer<SettingGestureRecognizer> settingGesture_;
     PageInputChecks inputChecks_{*this, *this};
 
     // Input side.
