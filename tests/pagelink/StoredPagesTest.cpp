@@ -52,7 +52,10 @@ protected:
         folder = DataRoot::documentsFolder(QStringLiteral("Batchs")) + QStringLiteral("/store1");
         PageArrivals::shared().addReceiver(this, [this](const PageArray& page) { posted.append(page); });
     }
-    void TearDown() override { PageArrivals::shared().removeReceiver(this); }
+    void TearDown() override {
+        PageArrivals::shared().removeReceiver(this);
+        NotificationCenter::defaultCenter().removeObserver(this);
+    }
 
     void write(const QString& relative, const QByteArray& bytes) {
         const QString path = folder + QLatin1Char('/') + relative;
