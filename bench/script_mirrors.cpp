@@ -3,15 +3,13 @@
 #include "PhoneScreen.h"
 #include "QuietViewController.h"
 #include "WidgetBenchMain.h"
-#include "core/NotificationCenter.h"
 #include "pagelink/InputEntity.h"
+#include "pagelink/PageArrivals.h"
 #include "script/JSExecute.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
-
-#include <any>
 
 namespace {
 
@@ -50,8 +48,7 @@ struct ScriptedPage {
         Globe::getInstall()->serverByteStringVision = streamVersion;
         controller.resize(375, 667);
         controller.show();
-        NotificationCenter::defaultCenter().post(Globe::getInstall()->CENTER_SOCKET_COMPLETE,
-                                                 std::any(formPage()));
+        PageArrivals::shared().post(formPage());
         QCoreApplication::processEvents();
         JSExecute::getInstence()->loadJSFileConten(
             QStringLiteral(

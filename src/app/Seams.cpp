@@ -15,8 +15,10 @@
 #include "pagelink/ProgressAlert.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/TCPSocketClient.h"
+#include "pagerunner/SettingsLink.h"
 #include "pagerunner/ViewController.h"
 #include "script/AppLink.h"
+#include "settings/PageSettingsLink.h"
 
 namespace {
 
@@ -78,6 +80,7 @@ void installSeams() {
     static CacheScreens cacheScreens;
     static TransferProgressAlerts progressAlerts;
     static PageControllerReading focusedInputReading;
+    static PageSettingsLink settingsLink;
     Seam<ErrorAlerts>::install(&errorAlerts);
     Seam<GpsRecordLink>::install(&gpsRecordLink);
     Seam<AppLink>::install(&appLink);
@@ -85,4 +88,5 @@ void installSeams() {
     Seam<LinkScreens>::install(&cacheScreens);
     Seam<ProgressAlerts>::install(&progressAlerts);
     Seam<FocusedInputReading>::install(&focusedInputReading);
+    Seam<SettingsLink>::install(&settingsLink);
 }

@@ -7,8 +7,8 @@
 #include "core/Logging.h"
 #include "core/Tools.h"
 #include "pagelink/ImageEntity.h"
+#include "pagelink/ImageMirror.h"
 #include "platform/PhotoBrowser.h"
-#include "script/JSImage.h"
 
 #include <QFileInfo>
 #include <QLinearGradient>

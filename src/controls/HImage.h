@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class JSImage;
+class ImageMirror;
 class PhotoBrowser;
 class QNetworkAccessManager;
 struct ImageEntity;
@@ -38,7 +38,7 @@ public:
 
     std::shared_ptr<ImageEntity> imageEntity;
     QString imagePath;
-    QPointer<JSImage> jsImage;
+    QPointer<ImageMirror> jsImage;
     QPointer<PhotoBrowser> photoBrower;
     QPixmap tmpImage;
 

@@ -6,11 +6,11 @@
 #include "core/FileWriter.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
-#include "core/NotificationCenter.h"
 #include "core/SafePath.h"
 #include "core/Seam.h"
 #include "core/Tools.h"
 #include "pagelink/LinkScreens.h"
+#include "pagelink/PageArrivals.h"
 #include "pagelink/PageStreamGlobe.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/StoredPageNames.h"
@@ -220,13 +220,11 @@ bool BatchRstService::showCachePage(const QByteArray& page) {
         // A GPS report or a batch record waits for its answer: page arrival would take the stored
         // page for that answer and drop it, or settle the report or record with it.
         const PageArray shown = PageStreamGlobe::decodePage(client->pageDecoder, page).page;
-        NotificationCenter::defaultCenter().post(globe->CENTER_SOCKET_COMPLETE, std::any(shown));
+        PageArrivals::shared().post(shown);
         RequestFlow::setBatchMode(batching);
         return true;
     }
-    client->setDataBytes(page);
-    client->setTotalLength(page.size());
-    client->readComplete();
+    client->readComplete(page);
     RequestFlow::setBatchMode(batching);
     return true;
 }

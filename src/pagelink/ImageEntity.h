@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class JSImage;
+class ImageMirror;
 
 struct ImageEntity : Component {
     int x1 = 0;
@@ -19,5 +19,5 @@ struct ImageEntity : Component {
     bool isRelativeToFile = false;
     QString entityID;
     // The script mirror made last; the image view adopts it.
-    QPointer<JSImage> jsImage;
+    QPointer<ImageMirror> jsImage;
 };

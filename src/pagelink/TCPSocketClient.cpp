@@ -211,6 +211,11 @@ void TCPSocketClient::read() {
 }
 
 void TCPSocketClient::readData1(const QByteArray& chunk) {
+    if (const std::optional<FrameAssembler::Answer> answer = readChunk(chunk))
+        answerRead(*answer);
+}
+
+std::optional<FrameAssembler::Answer> TCPSocketClient::readChunk(const QByteArray& chunk) {
     reception.append(chunk);
     // Only a chunk that may end a frame is worth cutting.
     const char lastByte = chunk.isEmpty() ? '\x7F' : chunk.back();
@@ -218,25 +223,17 @@ void TCPSocketClient::readData1(const QByteArray& chunk) {
     const bool finished = reception.refusal() || (mayEndFrame && parsePropertyPackage(reception.joined()));
     if (!finished) {
         read();
-        return;
+        return std::nullopt;
     }
-    answerComplete(lastByte);
+    return answerComplete(lastByte);
 }
 
-void TCPSocketClient::answerComplete(char lastByte) {
+FrameAssembler::Answer TCPSocketClient::answerComplete(char lastByte) {
     if (Globe::getInstall()->isPreviousDownloadFileRequest && hooks.downloadAnswerComplete)
         hooks.downloadAnswerComplete(lastByte);
     if (channel)
         channel->disconnect();
-    const FrameAssembler::Outcome outcome = dealwithAllReceiveCompletePartPackages();
-    if (outcome != FrameAssembler::Outcome::Assembled) {
-        if (hooks.readFailed)
-            hooks.readFailed(outcome);
-        return;
-    }
-    RequestFlow::serverAnswered();
-    if (hooks.readComplete)
-        hooks.readComplete();
+    return dealwithAllReceiveCompletePartPackages();
 }
 
 bool TCPSocketClient::parsePropertyPackage(const QByteArray& buffer) {
@@ -246,22 +243,18 @@ bool TCPSocketClient::parsePropertyPackage(const QByteArray& buffer) {
     });
 }
 
-FrameAssembler::Outcome TCPSocketClient::dealwithAllReceiveCompletePartPackages() {
-    const FrameAssembler::Answer answer = reception.assemble(aeskey, AES256::key());
+FrameAssembler::Answer TCPSocketClient::dealwithAllReceiveCompletePartPackages() {
+    FrameAssembler::Answer answer = reception.assemble(aeskey, AES256::key());
     if (answer.outcome == FrameAssembler::Outcome::Assembled ||
         answer.outcome == FrameAssembler::Outcome::InflateFailed) {
         aes = kEncryptedFlags;
         Globe::getInstall()->isFirstRequest = false;
-        allCompleteDatas = answer.payload;
-        answerBlockFilled = answer.blockFilled;
-        totalLength = allCompleteDatas.size();
-        dataBytes = allCompleteDatas.constData();
     }
-    return answer.outcome;
+    return answer;
 }
 
-bool TCPSocketClient::isFileDream() const {
-    return !allCompleteDatas.startsWith(QByteArrayLiteral("\r\n\x01"));
+bool TCPSocketClient::isFileDream(const QByteArray& answer) {
+    return !answer.startsWith(QByteArrayLiteral("\r\n\x01"));
 }
 
 QStringList TCPSocketClient::messageValueSwitch(QByteArrayView message) {

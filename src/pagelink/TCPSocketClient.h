@@ -39,10 +39,6 @@ public:
         std::function<void()> downloadFramesComplete;
         // A download's answer is complete; the last byte of the chunk that completed it.
         std::function<void(char lastByte)> downloadAnswerComplete;
-        // The answer is assembled into allCompleteDatas: hand it to the page arrival.
-        std::function<void()> readComplete;
-        // The answer could not be read; it goes to the socket-error path.
-        std::function<void(FrameAssembler::Outcome)> readFailed;
         // The `encode` of the FileEntity of Globe.currentDownloadFile.
         std::function<int()> currentDownloadEncode;
     };
@@ -72,10 +68,16 @@ public:
     bool write(const QString& text, bool advance);
     void fileEncodeAddAES();
     void read();
+    // A chunk of the answer: once the answer is read it goes on to the page arrival, or to the
+    // socket-error path when it cannot be read.
     void readData1(const QByteArray& chunk);
+    // Adds the chunk to the answer being read: the answer once its last frame is in or it was
+    // refused; nothing while frames are still to come, and the next chunk is asked for.
+    std::optional<FrameAssembler::Answer> readChunk(const QByteArray& chunk);
     bool parsePropertyPackage(const QByteArray& buffer);
-    FrameAssembler::Outcome dealwithAllReceiveCompletePartPackages();
-    bool isFileDream() const;
+    FrameAssembler::Answer dealwithAllReceiveCompletePartPackages();
+    // Whether the answer is a file rather than a page stream.
+    static bool isFileDream(const QByteArray& answer);
 
     int getAutoID();
     int getRequestID(bool advance);
@@ -105,14 +107,12 @@ public:
     // The network check thread's body, with the thread's own copy of the check loop.
     static void checkNetWorkMode(const std::function<void()>& check);
 
-    // Page arrival: the complete answer in allCompleteDatas becomes a downloaded file, a cached page
-    // or a page array handed to the page controller in charge.
-    void readComplete();
+    // Page arrival: the complete answer becomes a downloaded file, a cached page or a page array
+    // handed to the page controllers (PageArrivals). blockFilled: a decrypted, not inflated answer
+    // still ends in the cipher's zero fill.
+    void readComplete(const QByteArray& answer, bool blockFilled = false);
     void sendEntitysToController(const PageArray& page);
-    void cacheFileToLocal();
-    // A stored page for readComplete.
-    void setDataBytes(const QByteArray& bytes);
-    void setTotalLength(qsizetype length);
+    void cacheFileToLocal(const QByteArray& page);
 
     // The transfer progress alert (TCPSocketClientProgress.cpp): a title, a message, a bar and a
     // label; for a download the bar sits lower, under the file's name.
@@ -142,9 +142,6 @@ public:
     qsizetype fileUploadTotalSize = 0;
     // recevierDataArray, saveCompleteData and totalPackage of the answer being read.
     FrameAssembler reception;
-    QByteArray allCompleteDatas;
-    const char* dataBytes = nullptr;
-    qsizetype totalLength = 0;
     // The code of the last server message that had one.
     QString errorCode;
     FrameChannel* channel = nullptr;
@@ -185,7 +182,8 @@ private:
     std::optional<QByteArray> requestPayload(const QString& text);
     void stampFrame(TCPPacketModel& packet, bool advance);
     int frameTimeout() const;
-    void answerComplete(char lastByte);
+    FrameAssembler::Answer answerComplete(char lastByte);
+    void answerRead(const FrameAssembler::Answer& answer);
 
     void writeRequest(const QString& url);
     void prepareReception();
@@ -221,8 +219,6 @@ public:
     void endDownloadChain();
     std::shared_ptr<DownloadList> allDownLoadFile = std::make_shared<DownloadList>();
     QPointer<QObject> jsUtils;
-    // The answer was decrypted but not inflated, so it ends in the cipher's zero fill.
-    bool answerBlockFilled = false;
 
 private:
     void storeDownload(const QByteArray& answer);

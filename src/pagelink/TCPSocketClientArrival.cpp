@@ -14,6 +14,7 @@
 #include "pagelink/FileEntity.h"
 #include "pagelink/GpsReports.h"
 #include "pagelink/ImageEntity.h"
+#include "pagelink/PageArrivals.h"
 #include "pagelink/PageStreamGlobe.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/SendBatchDataInViewControllerAlertViewDelegate.h"
@@ -21,21 +22,21 @@
 #include "pagelink/SocketErrorHandler.h"
 #include "platform/AsyncSocket.h"
 
-void TCPSocketClient::setDataBytes(const QByteArray& bytes) {
-    allCompleteDatas = bytes;
-    dataBytes = allCompleteDatas.constData();
-    totalLength = allCompleteDatas.size();
+// An answer that cannot be read goes to the socket-error path.
+void TCPSocketClient::answerRead(const FrameAssembler::Answer& answer) {
+    if (answer.outcome != FrameAssembler::Outcome::Assembled) {
+        socketDidDisconnect(
+            SocketErrorHandler::refusedAnswer(answer.outcome == FrameAssembler::Outcome::TooLarge));
+        return;
+    }
+    RequestFlow::serverAnswered();
+    readComplete(answer.payload, answer.blockFilled);
 }
 
-void TCPSocketClient::setTotalLength(qsizetype length) {
-    totalLength = qBound<qsizetype>(0, length, allCompleteDatas.size());
-}
-
-void TCPSocketClient::readComplete() {
+void TCPSocketClient::readComplete(const QByteArray& answer, bool blockFilled) {
     SendReceiveTime::getInstance()->sendTimeAndReceiveTimeWriteFile();
-    const QByteArray answer = allCompleteDatas.left(totalLength);
-    if (Globe::getInstall()->isPreviousDownloadFileRequest && isFileDream())
-        fileArrived(FileAnswer::withoutPadding(answer, answerBlockFilled));
+    if (Globe::getInstall()->isPreviousDownloadFileRequest && isFileDream(answer))
+        fileArrived(FileAnswer::withoutPadding(answer, blockFilled));
     else
         pageArrived(answer);
 }
@@ -52,13 +53,11 @@ void TCPSocketClient::pageArrived(const QByteArray& answer) {
         if (header.page.isEmpty())
             globe->currentXmlCache = QString();
         PageStreamGlobe::apply(header.carried);
-        cacheFileToLocal();
+        cacheFileToLocal(answer);
         return;
     }
     const DecodedPage decoded = PageStreamGlobe::decodePage(pageDecoder, answer);
     const PageArray& page = decoded.page;
-    allCompleteDatas.clear();
-    totalLength = 0;
     if (page.isEmpty() || decoded.overLimits) {
         if (page.isEmpty())
             qCWarning(lcPageLink) << "answer of" << answer.size() << "bytes holds no page header";
@@ -135,7 +134,7 @@ void TCPSocketClient::batchMessage() {
 void TCPSocketClient::sendEntitysToController(const PageArray& page) {
     Globe* globe = Globe::getInstall();
     if (!globe->isSendGPS && !globe->isSendBatch && !globe->isBatching) {
-        NotificationCenter::defaultCenter().post(globe->CENTER_SOCKET_COMPLETE, std::any(page));
+        PageArrivals::shared().post(page);
         RequestFlow::ended();
         return;
     }
@@ -159,11 +158,8 @@ void TCPSocketClient::sendParkedRequest() {
 
 // Each stored page lets the page runner fetch the next address; the run ends with the last page or
 // with the first answer that cannot be stored.
-void TCPSocketClient::cacheFileToLocal() {
+void TCPSocketClient::cacheFileToLocal(const QByteArray& page) {
     Globe* globe = Globe::getInstall();
-    const QByteArray page = allCompleteDatas.left(totalLength);
-    allCompleteDatas.clear();
-    totalLength = 0;
     QStringList urls = globe->allCacheUrls;
     if (urls.isEmpty())
         return endCacheRun(1);

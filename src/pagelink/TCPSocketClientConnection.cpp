@@ -36,10 +36,6 @@ int frameWord(const QByteArray& chunk, int at) {
 
 TCPSocketClient::TCPSocketClient() {
     RequestFlow::reloadResends();
-    hooks.readComplete = [this] { readComplete(); };
-    hooks.readFailed = [this](FrameAssembler::Outcome outcome) {
-        socketDidDisconnect(SocketErrorHandler::refusedAnswer(outcome == FrameAssembler::Outcome::TooLarge));
-    };
     hooks.uploadStarted = [this](qsizetype) {
         showProgressAlert(Tools::getLocalizedString(QStringLiteral("file_upload_title")), QString(), false);
     };

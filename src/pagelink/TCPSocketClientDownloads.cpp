@@ -39,8 +39,6 @@ void TCPSocketClient::fileArrived(const QByteArray& answer) {
     if (DownloadSink* sink = DownloadSink::inCharge(); sink && served > 0)
         sink->fileStored(name);
     RequestFlow::ended();
-    allCompleteDatas.clear();
-    totalLength = 0;
     if (allDownLoadFile && !allDownLoadFile->isEmpty())
         nextDownloadAfterPause();
     else

@@ -6,6 +6,7 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/NotificationCenter.h"
+#include "pagelink/PageArrivals.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/XMLEntity.h"
 #include "script/JSExecute.h"
@@ -111,6 +112,7 @@ void DialogViewController::deleteSelf(const std::optional<PageArray>& page) {
         return;
     closed_ = true;
     NotificationCenter::defaultCenter().removeObserver(this);
+    PageArrivals::shared().removeReceiver(this);
     const Globe* dialogGlobe = Globe::getInstall();
     JSExecute::getInstence()->dialogBOOL = false;
     Globe* mainGlobe = Globe::getInstall();
@@ -122,7 +124,7 @@ void DialogViewController::deleteSelf(const std::optional<PageArray>& page) {
         main->tellReaders(ReaderEvent::DialogHandedBack);
     }
     if (page)
-        NotificationCenter::defaultCenter().post(mainGlobe->CENTER_SOCKET_COMPLETE, std::any(*page));
+        PageArrivals::shared().post(*page);
     if (splashTimer)
         splashTimer->stop();
     // Cordless scans go back to the main controller's helper at once.

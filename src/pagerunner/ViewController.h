@@ -3,6 +3,7 @@
 #include "controls/BaseViewController.h"
 #include "controls/InputEditHooks.h"
 #include "controls/PageControllerControls.h"
+#include "controls/PageControls.h"
 #include "controls/PageInputControls.h"
 #include "controls/PageRadioButtons.h"
 #include "devices/Print.h"
@@ -14,8 +15,8 @@
 #include "pagerunner/InputScriptHooks.h"
 #include "pagerunner/PageBuildRest.h"
 #include "pagerunner/PageColumns.h"
-#include "pagerunner/PageControls.h"
 #include "pagerunner/ScanSink.h"
+#include "pagerunner/ViewControllerScriptHost.h"
 #include "platform/ImagePicker.h"
 
 #include <QPointer>
@@ -40,7 +41,6 @@ class QPushButton;
 class HImage;
 class HeaderView;
 class Select;
-class SettingGestureRecognizer;
 class ScrollView;
 class TCPSocketClient;
 class TarvoJSPage;
@@ -115,7 +115,7 @@ public:
     void holdSplashForScreen();
 
     // Page arrival and build.
-    void noticeInMainThread(const Notification& notification);
+    void noticeInMainThread(const PageArray& page);
     virtual void notice(const PageArray& page);
     void releaseAllGlobeParam();
     void addHeaderView();
@@ -400,6 +400,10 @@ public:
     // The script page object, once this controller has loaded a page script.
     QPointer<TarvoJSPage> jsPage;
 
+private:
+    // What the page script reaches this controller through.
+    ViewControllerScriptHost scriptHost_{*this};
+
 public:
     // The tag of the select list's page counter among the page's texts.
     static constexpr int selectPageTag = 10000;
@@ -518,7 +522,6 @@ private:
     bool focusFirstCombobox();
 
     ScrollView* contentView_ = nullptr;
-    QPointer<SettingGestureRecognizer> settingGesture_;
 
     // Input side.
     void refuseScan();

@@ -19,6 +19,7 @@
 #include "pagelink/BatchRstService.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/ImageEntity.h"
+#include "pagelink/ImageMirror.h"
 #include "pagelink/InputEntity.h"
 #include "pagelink/OptionEntity.h"
 #include "pagelink/TCPSocketClient.h"
@@ -26,7 +27,6 @@
 #include "pagerunner/InputValueChecks.h"
 #include "platform/ProgressOverlay.h"
 #include "script/JSExecute.h"
-#include "script/JSImage.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -21,7 +21,6 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
-#include "core/NotificationCenter.h"
 #include "core/Tools.h"
 #include "devices/Print.h"
 #include "pagelink/ButtonEntity.h"
@@ -31,6 +30,7 @@
 #include "pagelink/ImageEntity.h"
 #include "pagelink/InputEntity.h"
 #include "pagelink/MessageEntity.h"
+#include "pagelink/PageArrivals.h"
 #include "pagelink/PrintEntity.h"
 #include "pagelink/SelectEntity.h"
 #include "pagelink/SettingEntity.h"
@@ -68,14 +68,9 @@ bool isBar(const QWidget* container) {
 
 } // namespace
 
-void ViewController::noticeInMainThread(const Notification& notification) {
-    const PageArray* page = std::any_cast<PageArray>(&notification.object);
-    if (!page) {
-        qCWarning(lcPageRunner) << "page arrival without a page array";
-        return;
-    }
+void ViewController::noticeInMainThread(const PageArray& page) {
     QPointer<ViewController> self(this);
-    runOnMain([self, arrived = *page] {
+    runOnMain([self, arrived = page] {
         if (self)
             self->notice(arrived);
     });
@@ -169,7 +164,7 @@ void ViewController::handOverDialogPage(const PageArray& page) {
     dialog->loadViewIfNeeded();
     dialog->show();
     dialog->raise();
-    NotificationCenter::defaultCenter().post(Globe::getInstall()->CENTER_SOCKET_COMPLETE, std::any(page));
+    PageArrivals::shared().post(page);
 }
 
 void ViewController::resetPageFlags() {

@@ -15,13 +15,13 @@
 #include "core/Tools.h"
 #include "core/UserActivity.h"
 #include "devices/GPSModel.h"
+#include "pagelink/PageArrivals.h"
 #include "pagelink/SocketErrorHandler.h"
 #include "pagelink/TCPSocketClient.h"
 #include "pagerunner/HintPlayer.h"
+#include "pagerunner/SettingsLink.h"
 #include "platform/ProgressOverlay.h"
 #include "script/AppLink.h"
-#include "settings/SettingChangedAlertDelegate.h"
-#include "settings/SettingGestureRecognizer.h"
 
 #include <QNetworkInformation>
 #include <QSettings>
@@ -38,6 +38,7 @@ ViewController::~ViewController() {
     delete hintPlayer_.data();
     releaseEditHooks();
     NotificationCenter::defaultCenter().removeObserver(this);
+    PageArrivals::shared().removeReceiver(this);
     if (splashTimer)
         splashTimer->stop();
 }
@@ -84,12 +85,8 @@ void ViewController::createContentView() {
     contentView_->setShowsScrollIndicators(false);
     contentView_->show();
     globe->contentView = QPointer<QWidget>(contentView_);
-    if (!settingGesture_) {
-        settingGesture_ = new SettingGestureRecognizer(this);
-        settingGesture_->load();
-    }
-    settingGesture_->setRequestView(contentView_);
-    settingGesture_->setMainViewController(this);
+    if (SettingsLink* settings = Seam<SettingsLink>::get())
+        settings->watchPage(*this, contentView_);
 }
 
 bool ViewController::checkSI() {
@@ -139,11 +136,10 @@ void ViewController::send() {
 
 void ViewController::registerPageArrival() {
     QPointer<ViewController> self(this);
-    NotificationCenter::defaultCenter().addObserver(this, Globe::getInstall()->CENTER_SOCKET_COMPLETE,
-                                                    [self](const Notification& notification) {
-                                                        if (self)
-                                                            self->noticeInMainThread(notification);
-                                                    });
+    PageArrivals::shared().addReceiver(this, [self](const PageArray& page) {
+        if (self)
+            self->noticeInMainThread(page);
+    });
 }
 
 void ViewController::addNSNotificationCenter() {
@@ -174,6 +170,7 @@ std::function<void(const Notification&)> ViewController::onMainThread(void (View
 
 void ViewController::removeNSNotificationCenter() {
     NotificationCenter::defaultCenter().removeObserver(this);
+    PageArrivals::shared().removeReceiver(this);
 }
 
 // Back from a settings, About or batch screen.
@@ -206,8 +203,7 @@ void ViewController::viewWillDisappear(bool animated) {
 // The page that came with the last stored batch record.
 void ViewController::showHeldBackPage() {
     Globe* globe = Globe::getInstall();
-    NotificationCenter::defaultCenter().post(globe->CENTER_SOCKET_COMPLETE,
-                                             std::any(globe->sendEntityArrrays.get()));
+    PageArrivals::shared().post(globe->sendEntityArrrays.get());
     globe->isLastBatchData = false;
     RequestFlow::heldBackPageShown();
     globe->isAutoSendNextBatch = false;
@@ -226,10 +222,9 @@ void ViewController::showSettingChangedAlert() {
     auto* alert = new AlertPanel(Tools::getLocalizedString(QStringLiteral("setting_changed_alert_title")),
                                  Tools::getLocalizedString(QStringLiteral("setting_changed_alert_info")));
     alert->setProperty("tag", settingChangedAlertTag);
-    auto* answer = new SettingChangedAlertDelegate(alert);
-    alert->addAction(Tools::getLocalizedString(QStringLiteral("setting_changed_alert_btn")),
-                     [answer] { answer->clickedButton(); });
-    alertDelegate = answer;
+    if (SettingsLink* settings = Seam<SettingsLink>::get())
+        alertDelegate = settings->answerSettingChanged(
+            *alert, Tools::getLocalizedString(QStringLiteral("setting_changed_alert_btn")));
     settingChangeAlert = alert;
     alert->present(this);
 }

@@ -4,9 +4,9 @@
 #include "core/Logging.h"
 #include "core/Tools.h"
 #include "pagelink/ButtonEntity.h"
-#include "pagerunner/ViewController.h"
 #include "script/JSExecute.h"
 #include "script/MirrorSteps.h"
+#include "script/PageScriptHost.h"
 #include "script/ScriptMirrors.h"
 #include "script/TarvoJSPage.h"
 
@@ -30,8 +30,8 @@ void JSButton::setOnClickListener(const QJSValue& name) {
 
 void JSButton::request() {
     ScriptMirrors::later(button, [target = button] {
-        if (ViewController* controller = TarvoJSPage::getViewController())
-            controller->jsButtonRequest(target);
+        if (PageScriptHost* host = TarvoJSPage::getViewController())
+            host->jsButtonRequest(target);
     });
 }
 

@@ -1,9 +1,10 @@
 #include "script/JSCameraScanner.h"
 
-#include "pagerunner/ViewController.h"
+#include "script/PageScriptHost.h"
 #include "script/TarvoJSPage.h"
 
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -19,18 +20,21 @@ QObject* JSCameraScanner::jsPage() const {
 }
 
 void JSCameraScanner::show() {
-    if (ViewController* controller = jsPage_ ? TarvoJSPage::getViewController() : nullptr)
-        controller->jsOpenScanCarema();
+    if (PageScriptHost* host = jsPage_ ? TarvoJSPage::getViewController() : nullptr)
+        host->jsOpenScanCarema();
 }
 
 bool JSCameraScanner::isShow() const {
-    const ViewController* controller = jsPage_ ? TarvoJSPage::getViewController() : nullptr;
-    return controller && controller->jsCaremaISShow();
+    const PageScriptHost* host = jsPage_ ? TarvoJSPage::getViewController() : nullptr;
+    return host && host->jsCaremaISShow();
 }
 
 void JSCameraScanner::close() {
     if (!isShow())
         return;
-    QPointer<ViewController> controller = TarvoJSPage::getViewController();
-    QTimer::singleShot(kCloseDelayMs, controller, [controller] { controller->jsCloseScanCarema(); });
+    QWidget* page = TarvoJSPage::getViewController()->pageView();
+    QTimer::singleShot(kCloseDelayMs, page, [page] {
+        if (PageScriptHost* host = PageScriptHost::of(page))
+            host->jsCloseScanCarema();
+    });
 }

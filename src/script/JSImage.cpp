@@ -3,14 +3,14 @@
 #include "controls/HImage.h"
 #include "core/Logging.h"
 #include "pagelink/ImageEntity.h"
-#include "pagerunner/ViewController.h"
 #include "script/JSExecute.h"
+#include "script/PageScriptHost.h"
 #include "script/ScriptMirrors.h"
 #include "script/TarvoJSPage.h"
 
 #include <QJSEngine>
 
-JSImage::JSImage(QObject* owner) : QObject(owner) {
+JSImage::JSImage(QObject* owner) : ImageMirror(owner) {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 }
 
@@ -37,9 +37,9 @@ void JSImage::changeImage(const QJSValue& name) {
 
 void JSImage::request() {
     ScriptMirrors::later(this, [entity = imageEntity] {
-        ViewController* controller = TarvoJSPage::getViewController();
-        if (const std::shared_ptr<ImageEntity> image = entity.lock(); image && controller)
-            controller->jsImageRequestUrl(image);
+        PageScriptHost* host = TarvoJSPage::getViewController();
+        if (const std::shared_ptr<ImageEntity> image = entity.lock(); image && host)
+            host->jsImageRequestUrl(image);
     });
 }
 
@@ -49,10 +49,6 @@ void JSImage::setOnClickListener(const QJSValue& name) {
 
 void JSImage::jsImageClickCallBack() {
     JSExecute::getInstence()->executeJSMethod(callJSMethodName, {ScriptMirrors::argument(this)});
-}
-
-void JSImage::setImage(HImage* view) {
-    image = view;
 }
 
 QJSValue JSImage::name() const {

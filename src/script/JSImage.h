@@ -1,18 +1,17 @@
 #pragma once
 
+#include "pagelink/ImageMirror.h"
+
 #include <QJSValue>
-#include <QObject>
-#include <QPointer>
 
 #include <memory>
 
-class HImage;
 struct ImageEntity;
 
 // The script mirror of a page image, made over the image's entity: an image still waiting for its
 // download has no view yet, and the mirror binds to the view once that is made from the entity.
 // Every lookup makes a new mirror, which the entity keeps in place of the one before.
-class JSImage : public QObject {
+class JSImage : public ImageMirror {
     Q_OBJECT
     Q_PROPERTY(QJSValue name READ name WRITE setName)
     Q_PROPERTY(QJSValue url READ url WRITE setUrl)
@@ -31,14 +30,9 @@ public:
     Q_INVOKABLE void request();
     Q_INVOKABLE void setOnClickListener(const QJSValue& name = QJSValue());
 
-    // Calls the click listener with this mirror; its result is not used.
-    void jsImageClickCallBack();
-    // The view made from the entity.
-    void setImage(HImage* view);
+    void jsImageClickCallBack() override;
 
     std::weak_ptr<ImageEntity> imageEntity;
-    QPointer<HImage> image;
-    QString callJSMethodName;
     // Stored for scripts; nothing else reads them.
     int x = 0;
     int y = 0;

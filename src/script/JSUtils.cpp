@@ -6,8 +6,8 @@
 #include "pagelink/File.h"
 #include "pagelink/FileEntity.h"
 #include "pagelink/TCPSocketClient.h"
-#include "pagerunner/ViewController.h"
 #include "script/JSExecute.h"
+#include "script/PageScriptHost.h"
 #include "script/ScriptFileRules.h"
 #include "script/TarvoJSPage.h"
 
@@ -66,15 +66,15 @@ int JSUtils::deleteFile(const QJSValue& name) {
 
 void JSUtils::download(const QJSValue& paths, const QJSValue&, const QJSValue& listener) {
     const quint32 count = paths.isArray() ? paths.property(QStringLiteral("length")).toUInt() : 0;
-    ViewController* controller = TarvoJSPage::getViewController();
-    if (count == 0 || !controller)
+    PageScriptHost* host = TarvoJSPage::getViewController();
+    if (count == 0 || !host)
         return;
     QList<std::shared_ptr<File>> files;
     for (quint32 i = 0; i < count; ++i)
         files.append(downloadOf(JSExecute::textOf(paths.property(i))));
     downloadFinishedCallBackMethod = JSExecute::textOf(listener);
     holdWhileRegistered();
-    controller->jsDownloadFile(files);
+    host->jsDownloadFile(files);
 }
 
 void JSUtils::holdWhileRegistered() {

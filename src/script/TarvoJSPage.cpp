@@ -6,6 +6,7 @@
 #include "controls/Input7Type.h"
 #include "controls/Input8Type.h"
 #include "controls/InputControl.h"
+#include "controls/PageControls.h"
 #include "controls/UIToast.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
@@ -14,11 +15,11 @@
 #include "pagelink/HintEntity.h"
 #include "pagelink/InputEntity.h"
 #include "pagelink/SettingEntity.h"
-#include "pagerunner/ViewController.h"
 #include "script/JSButton.h"
 #include "script/JSExecute.h"
 #include "script/JSGps.h"
 #include "script/JSInput.h"
+#include "script/PageScriptHost.h"
 #include "script/ScriptMirrors.h"
 #include "script/Setting.h"
 
@@ -32,19 +33,19 @@ namespace {
 using ButtonField = QString ButtonEntity::*;
 using InputField = QString InputEntity::*;
 
-Button* findButton(ViewController* controller, ButtonField field, const QString& text) {
-    if (controller)
-        for (Button* button : liveControls(controller->controls().allButtons))
+Button* findButton(const PageScriptHost* host, ButtonField field, const QString& text) {
+    if (host)
+        for (Button* button : liveControls(host->controls().allButtons))
             if (button->buttonEntity && (*button->buttonEntity).*field == text)
                 return button;
     return nullptr;
 }
 
 // The text inputs first, then the camera inputs, then the file inputs.
-QWidget* findInput(ViewController* controller, InputField field, const QString& text) {
-    if (!controller)
+QWidget* findInput(const PageScriptHost* host, InputField field, const QString& text) {
+    if (!host)
         return nullptr;
-    const PageControls& page = controller->controls();
+    const PageControls& page = host->controls();
     QList<QWidget*> inputs = liveControls(page.allInputs);
     inputs += liveControls<QWidget>(page.allInput7Type);
     inputs += liveControls<QWidget>(page.allInput8Type);
@@ -56,6 +57,10 @@ QWidget* findInput(ViewController* controller, InputField field, const QString& 
     return nullptr;
 }
 
+QWidget* viewOf(PageScriptHost* host) {
+    return host ? host->pageView() : nullptr;
+}
+
 } // namespace
 
 TarvoJSPage::TarvoJSPage() {
@@ -63,11 +68,11 @@ TarvoJSPage::TarvoJSPage() {
 }
 
 // The script meets the whole page, also while a long one is still being built.
-ViewController* TarvoJSPage::getViewController() {
-    auto* controller = qobject_cast<ViewController*>(Globe::getInstall()->viewController.get().data());
-    if (controller)
-        controller->completePageBuild();
-    return controller;
+PageScriptHost* TarvoJSPage::getViewController() {
+    PageScriptHost* host = PageScriptHost::inCharge();
+    if (host)
+        host->completePageBuild();
+    return host;
 }
 
 QJSValue TarvoJSPage::findButtonByKey(const QJSValue& key) {
@@ -81,10 +86,9 @@ QJSValue TarvoJSPage::findButtonByID(const QJSValue& id) {
 }
 
 QJSValue TarvoJSPage::findAllButtons() {
-    ViewController* controller = getViewController();
+    const PageScriptHost* host = getViewController();
     QJSEngine* engine = JSExecute::getInstence()->runningEngine();
-    const QList<Button*> buttons =
-        controller ? liveControls(controller->controls().allButtons) : QList<Button*>();
+    const QList<Button*> buttons = host ? liveControls(host->controls().allButtons) : QList<Button*>();
     if (buttons.isEmpty() || !engine)
         return QJSValue();
     QJSValue array = engine->newArray(buttons.size());
@@ -110,18 +114,18 @@ int TarvoJSPage::hint(const QJSValue& method, const QJSValue& time, const QJSVal
     entity->time = time.toInt();
     entity->delay = delay.toInt();
     entity->count = count.toInt();
-    const QPointer<ViewController> controller(getViewController());
-    runOnMain([controller, entity] {
-        if (controller)
-            controller->jsPlayHint(entity);
+    const QPointer<QWidget> page(viewOf(getViewController()));
+    runOnMain([page, entity] {
+        if (PageScriptHost* host = PageScriptHost::of(page))
+            host->jsPlayHint(entity);
     });
     return 0;
 }
 
 void TarvoJSPage::requestUrl(const QJSValue& url, const QJSValue& code) {
     runOnMain([url = JSExecute::textOf(url), kind = code.toInt()] {
-        if (ViewController* controller = getViewController())
-            controller->jsRequestURL(url, kind);
+        if (PageScriptHost* host = getViewController())
+            host->jsRequestURL(url, kind);
     });
     JSExecute::getInstence()->TerminateTheJSProcess();
 }
@@ -130,15 +134,15 @@ void TarvoJSPage::showDialog(const QJSValue& title, const QJSValue& message) {
     runOnMain([title = JSExecute::textOf(title), message = JSExecute::textOf(message)] {
         auto* alert = new AlertPanel(title, message);
         alert->addAction(QStringLiteral("OK"), [] {});
-        alert->present(getViewController());
+        alert->present(viewOf(getViewController()));
     });
 }
 
 // Tenths of a second, shown in whole seconds; under one second the toast's own 2 seconds.
 void TarvoJSPage::showTextMessage(const QJSValue& message, const QJSValue& duration) {
     runOnMain([message = JSExecute::textOf(message), seconds = duration.toInt() / 10] {
-        ViewController* controller = getViewController();
-        UIToast::initWithWindow(controller ? controller->window() : nullptr, message, seconds)->show();
+        QWidget* page = viewOf(getViewController());
+        UIToast::initWithWindow(page ? page->window() : nullptr, message, seconds)->show();
     });
 }
 
@@ -152,8 +156,8 @@ QJSValue TarvoJSPage::getSession(const QJSValue& key) {
 }
 
 QString TarvoJSPage::getFocus() {
-    ViewController* controller = getViewController();
-    QWidget* focused = controller ? controller->focusView.data() : nullptr;
+    const PageScriptHost* host = getViewController();
+    QWidget* focused = host ? host->focusView() : nullptr;
     if (InputControl* input = InputControl::of(focused); input && input->inputEntity)
         return input->inputEntity->entityID;
     if (auto* button = qobject_cast<Button*>(focused); button && button->buttonEntity)
@@ -167,8 +171,7 @@ void TarvoJSPage::setFocus(const QJSValue& id) {
     Globe::getInstall()->JSSetFocusBool = true;
     QTimer::singleShot(0, this, &TarvoJSPage::resetJSSetFocusBool);
     const QString entityID = JSExecute::textOf(id);
-    ViewController* controller = getViewController();
-    QWidget* found = controller ? findInput(controller, &InputEntity::entityID, entityID) : nullptr;
+    QWidget* found = findInput(getViewController(), &InputEntity::entityID, entityID);
     if (InputControl* input = InputControl::of(found)) {
         QPointer<QWidget> editor(&input->editor());
         runOnMain([editor] {
@@ -181,17 +184,17 @@ void TarvoJSPage::setFocus(const QJSValue& id) {
 }
 
 void TarvoJSPage::focusComboboxOrButton(const QString& id) {
-    ViewController* controller = getViewController();
-    if (!controller)
+    PageScriptHost* host = getViewController();
+    if (!host)
         return;
-    for (Combobox* combobox : liveControls(controller->controls().allCombobox)) {
+    for (Combobox* combobox : liveControls(host->controls().allCombobox)) {
         if (combobox->inputEntity && combobox->inputEntity->entityID == id) {
-            controller->cancelLastControlsTheFocus(combobox);
+            host->cancelLastControlsTheFocus(combobox);
             return combobox->setComboboxHighlight();
         }
     }
-    if (Button* button = findButton(controller, &ButtonEntity::entityID, id)) {
-        controller->cancelLastControlsTheFocus(button);
+    if (Button* button = findButton(host, &ButtonEntity::entityID, id)) {
+        host->cancelLastControlsTheFocus(button);
         button->setButtonHighlighted();
     }
 }

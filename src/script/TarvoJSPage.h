@@ -4,7 +4,7 @@
 #include <QJSValue>
 #include <QObject>
 
-class ViewController;
+class PageScriptHost;
 
 // The script global `page`: one object for the whole run, shared by the main and the dialog
 // engine. It keeps no page state; every operation works on the page controller in charge at the
@@ -41,7 +41,8 @@ public:
     Q_INVOKABLE void setConfig(const QJSValue& name = QJSValue(), const QJSValue& value = QJSValue());
 
     // Not seen by scripts.
-    static ViewController* getViewController();
+    // The page controller in charge, with the whole of its page built.
+    static PageScriptHost* getViewController();
     // The page script's "onScan" with the value: true goes on with the ordinary scan handling.
     bool jsScanValueCallBackMethod(const QString& value);
     void resetJSSetFocusBool();

@@ -1,11 +1,12 @@
 // TarvoJSPage: the lookups of the page's file elements.
 #include "script/TarvoJSPage.h"
 
+#include "controls/PageControls.h"
 #include "pagelink/File.h"
 #include "pagelink/FileEntity.h"
-#include "pagerunner/ViewController.h"
 #include "script/JSExecute.h"
 #include "script/JSFile.h"
+#include "script/PageScriptHost.h"
 #include "script/ScriptMirrors.h"
 
 namespace {
@@ -23,17 +24,17 @@ std::shared_ptr<File> findFile(const QList<std::shared_ptr<File>>& files, FileFi
 } // namespace
 
 QJSValue TarvoJSPage::findFileByID(const QJSValue& id) {
-    const ViewController* controller = getViewController();
-    if (!controller)
+    const PageScriptHost* host = getViewController();
+    if (!host)
         return QJSValue();
-    return ScriptMirrors::toScript(JSFile::bindTo(
-        findFile(controller->controls().allFiles, &FileEntity::entityID, JSExecute::textOf(id))));
+    return ScriptMirrors::toScript(
+        JSFile::bindTo(findFile(host->controls().allFiles, &FileEntity::entityID, JSExecute::textOf(id))));
 }
 
 QJSValue TarvoJSPage::findFileByName(const QJSValue& name) {
-    const ViewController* controller = getViewController();
-    if (!controller)
+    const PageScriptHost* host = getViewController();
+    if (!host)
         return QJSValue();
     return ScriptMirrors::toScript(JSFile::bindTo(
-        findFile(*controller->controls().allDownLoadFile, &FileEntity::fileName, JSExecute::textOf(name))));
+        findFile(*host->controls().allDownLoadFile, &FileEntity::fileName, JSExecute::textOf(name))));
 }

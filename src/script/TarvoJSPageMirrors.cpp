@@ -4,6 +4,7 @@
 #include "controls/CheckBox.h"
 #include "controls/Combobox.h"
 #include "controls/HImage.h"
+#include "controls/PageControls.h"
 #include "controls/RadioButton.h"
 #include "controls/Text.h"
 #include "devices/Print.h"
@@ -12,7 +13,6 @@
 #include "pagelink/InputEntity.h"
 #include "pagelink/PrintEntity.h"
 #include "pagelink/TextEntity.h"
-#include "pagerunner/ViewController.h"
 #include "script/JSCheckBox.h"
 #include "script/JSCombobox.h"
 #include "script/JSExecute.h"
@@ -21,6 +21,7 @@
 #include "script/JSPrint.h"
 #include "script/JSRadioButton.h"
 #include "script/JSText.h"
+#include "script/PageScriptHost.h"
 #include "script/ScriptMirrors.h"
 
 #include <QJSEngine>
@@ -62,12 +63,13 @@ QObject* imageOwner(const PageControls& page, const std::shared_ptr<ImageEntity>
     for (HImage* image : liveControls(page.allImages))
         if (image->imageEntity == entity)
             return image;
-    return TarvoJSPage::getViewController();
+    PageScriptHost* host = TarvoJSPage::getViewController();
+    return host ? host->pageView() : nullptr;
 }
 
 const PageControls* pageControls() {
-    ViewController* controller = TarvoJSPage::getViewController();
-    return controller ? &controller->controls() : nullptr;
+    const PageScriptHost* host = TarvoJSPage::getViewController();
+    return host ? &host->controls() : nullptr;
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "core/DataRoot.h"
 #include "core/Globe.h"
-#include "core/NotificationCenter.h"
+#include "pagelink/PageArrivals.h"
 #include "pagelink/TCPSocketClient.h"
 
 #include <QFile>
@@ -50,11 +50,9 @@ protected:
         ASSERT_TRUE(pages.isValid());
         writeFixture(QStringLiteral("index"), pageWithText(QStringLiteral("first")));
         writeFixture(QStringLiteral("second"), pageWithText(QStringLiteral("second")));
-        NotificationCenter::defaultCenter().addObserver(
-            this, Globe::getInstall()->CENTER_SOCKET_COMPLETE,
-            [this](const Notification& n) { arrived.append(std::any_cast<PageArray>(n.object)); });
+        PageArrivals::shared().addReceiver(this, [this](const PageArray& page) { arrived.append(page); });
     }
-    void TearDown() override { NotificationCenter::defaultCenter().removeObserver(this); }
+    void TearDown() override { PageArrivals::shared().removeReceiver(this); }
 
     void writeFixture(const QString& name, const QByteArray& bytes) {
         QFile file(pages.filePath(name));

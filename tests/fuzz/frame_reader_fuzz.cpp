@@ -17,8 +17,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // needs a running application with windows).
     TCPSocketClient* client = TCPSocketClient::getInstall();
     client->reception = FrameAssembler(FrameReaderFuzzInput::inflateLimit);
-    client->hooks.readComplete = [] {};
-    client->hooks.readFailed = [](FrameAssembler::Outcome) {};
     return 0;
 }
 
@@ -27,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     client->reception.clear();
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (const QByteArray& chunk : FrameReaderFuzzInput::chunksOf(input))
-        client->readData1(chunk);
+        client->readChunk(chunk);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "core/NotificationCenter.h"
 #include "pagelink/File.h"
 #include "pagelink/FileEntity.h"
+#include "pagelink/PageArrivals.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/TCPSocketClient.h"
 
@@ -20,11 +21,9 @@ class ArrivalTest : public ::testing::Test {
 protected:
     void SetUp() override {
         globe->serverByteStringVision = 17;
-        NotificationCenter::defaultCenter().addObserver(
-            this, globe->CENTER_SOCKET_COMPLETE,
-            [this](const Notification& n) { posted.append(std::any_cast<PageArray>(n.object)); });
+        PageArrivals::shared().addReceiver(this, [this](const PageArray& page) { posted.append(page); });
     }
-    void TearDown() override { NotificationCenter::defaultCenter().removeObserver(this); }
+    void TearDown() override { PageArrivals::shared().removeReceiver(this); }
 
     static QByteArray page(const QList<std::shared_ptr<Component>>& extra = {}) {
         PageStreamBuilder builder;
@@ -42,8 +41,7 @@ protected:
 
     void arrive(const QByteArray& answer) {
         globe->isCommit = true;
-        client->setDataBytes(answer);
-        client->readComplete();
+        client->readComplete(answer);
     }
 
     static QString downloaded(const QString& name) {
@@ -172,6 +170,33 @@ TEST_F(ArrivalTest, AnswersToGpsReportsAndBatchModeAreNotPosted) {
     EXPECT_EQ(client->currentRequestUrl, "parked?_si=ia");
     EXPECT_TRUE(globe->delayRequestUrl.get().isEmpty());
     EXPECT_FALSE(globe->isCommit);
+}
+
+// The page controllers that take pages now get each page in the order they came; one taken off by
+// an earlier one during the post gets nothing, and the moment is announced after them.
+TEST(PageArrivals, ReceiversInOrderThenTheMomentRemovedOnesSkipped) {
+    PageArrivals& arrivals = PageArrivals::shared();
+    const PageArray page{std::make_shared<XMLEntity>()};
+    QStringList calls;
+    int first = 0;
+    int second = 0;
+    int third = 0;
+    arrivals.addReceiver(&first, [&](const PageArray& got) {
+        calls.append(got == page ? u"first"_qs : u"first, another page"_qs);
+        arrivals.removeReceiver(&third);
+    });
+    arrivals.addReceiver(&second, [&](const PageArray&) { calls.append(u"second"_qs); });
+    arrivals.addReceiver(&third, [&](const PageArray&) { calls.append(u"third"_qs); });
+    NotificationCenter::defaultCenter().addObserver(
+        &calls, Globe::getInstall()->CENTER_SOCKET_COMPLETE, [&](const Notification& moment) {
+            calls.append(moment.object.has_value() ? u"moment with an object"_qs : u"moment"_qs);
+        });
+    arrivals.post(page);
+    arrivals.removeReceiver(&first);
+    arrivals.post(page);
+    arrivals.removeReceiver(&second);
+    NotificationCenter::defaultCenter().removeObserver(&calls);
+    EXPECT_EQ(calls, (QStringList{u"first"_qs, u"second"_qs, u"moment"_qs, u"second"_qs, u"moment"_qs}));
 }
 
 } // namespace

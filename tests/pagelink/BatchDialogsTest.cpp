@@ -58,8 +58,7 @@ protected:
         header.bitmap = 1;
         TextEntity text;
         text.value = u"Saved"_qs;
-        client->setDataBytes(PageStreamBuilder().header(header).add(text).data());
-        client->readComplete();
+        client->readComplete(PageStreamBuilder().header(header).add(text).data());
     }
 
     static QString recordText(int number) {

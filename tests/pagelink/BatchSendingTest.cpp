@@ -204,8 +204,7 @@ protected:
 
     void arrive(const QByteArray& answer) {
         globe->isCommit = true;
-        client->setDataBytes(answer);
-        client->readComplete();
+        client->readComplete(answer);
     }
     static QByteArray answerPage(bool autoSend, const QByteArray& message = {}) {
         PageStreamBuilder builder;

@@ -20,8 +20,6 @@ protected:
     void SetUp() override {
         client->reception.clear();
         client->channel = &channel;
-        client->hooks.readComplete = [this] { ++completed; };
-        client->hooks.readFailed = [this](Outcome outcome) { failures.append(outcome); };
         RWFile::getInstance()->copyFile();
         RWFile::getInstance()->writePropertiesToFile(QStringLiteral("aes_key"), QString::fromLatin1(kKey));
     }
@@ -34,9 +32,18 @@ protected:
         completed = 0;
         failures.clear();
     }
+    // Each answer read is counted as completed or as a failure, and kept as the last one.
     void deliver(const QList<QByteArray>& chunks) {
-        for (const QByteArray& chunk : chunks)
-            client->readData1(chunk);
+        for (const QByteArray& chunk : chunks) {
+            const std::optional<FrameAssembler::Answer> answer = client->readChunk(chunk);
+            if (!answer)
+                continue;
+            lastAnswer = *answer;
+            if (answer->outcome == Outcome::Assembled)
+                ++completed;
+            else
+                failures.append(answer->outcome);
+        }
     }
 
     TCPSocketClient* client = TCPSocketClient::getInstall();
@@ -44,6 +51,7 @@ protected:
     RecordingChannel channel;
     int completed = 0;
     QList<Outcome> failures;
+    FrameAssembler::Answer lastAnswer;
 };
 
 // A small answer of three frames whose payloads hold the bytes that make the reader try to cut.
@@ -76,7 +84,7 @@ TEST_F(FrameReaderTest, AnswerSplitAnywhereAssemblesTheSamePayload) {
             chunks.append(answer.mid(second));
             deliver(chunks);
             ASSERT_EQ(completed, 1) << first << "," << second;
-            EXPECT_EQ(client->allCompleteDatas, kSmallPayload) << first << "," << second;
+            EXPECT_EQ(lastAnswer.payload, kSmallPayload) << first << "," << second;
             EXPECT_EQ(client->reception.saveCompleteData().size(), 3);
             EXPECT_EQ(channel.disconnects, 1);
             EXPECT_EQ(channel.readTimeouts.size(), chunks.size() - 1) << "one read per unfinished chunk";
@@ -98,8 +106,7 @@ TEST_F(FrameReaderTest, FramesInOneChunkAreCutInOnePassAndRepeatsHeldOnce) {
         deliver(chunks);
         ASSERT_EQ(completed, 1);
         EXPECT_EQ(client->reception.saveCompleteData(), (QList<QByteArray>{first, second, last}));
-        EXPECT_EQ(client->allCompleteDatas, kSmallPayload);
-        EXPECT_EQ(client->totalLength, kSmallPayload.size());
+        EXPECT_EQ(lastAnswer.payload, kSmallPayload);
         EXPECT_EQ(client->reception.totalPackage(), 3);
     }
 }
@@ -118,7 +125,7 @@ TEST_F(FrameReaderTest, EndByteDecidesWhenCuttingIsTried) {
         EXPECT_EQ(completed, c.completes ? 1 : 0) << int(c.lastEnd);
         EXPECT_EQ(channel.readTimeouts.size(), c.completes ? 0 : 1);
         if (c.completes) {
-            EXPECT_EQ(client->allCompleteDatas, QByteArray("abcde"));
+            EXPECT_EQ(lastAnswer.payload, QByteArray("abcde"));
         }
     }
 }
@@ -143,8 +150,8 @@ TEST_F(FrameReaderTest, LastFrameFlagsSayHowToRead) {
                  buildFrame({2, 2, c.lastFlags, c.sent.mid(half)})});
         ASSERT_EQ(completed, 1) << c.lastFlags;
         const QByteArray expected = c.lastFlags == 0x01 ? aesEcbDecrypt(c.sent, kKey) : page;
-        EXPECT_EQ(client->allCompleteDatas, expected) << c.lastFlags;
-        EXPECT_FALSE(client->isFileDream());
+        EXPECT_EQ(lastAnswer.payload, expected) << c.lastFlags;
+        EXPECT_FALSE(TCPSocketClient::isFileDream(lastAnswer.payload));
     }
 }
 
@@ -160,7 +167,7 @@ TEST_F(FrameReaderTest, EncryptedAnswerCutWithinACipherBlockIsAReadFailure) {
     newAnswer();
     deliver({buildFrame({1, 1, 0x01, whole})});
     ASSERT_EQ(completed, 1);
-    EXPECT_EQ(client->allCompleteDatas, QByteArray("0123456789abcdef0123456789abcdef"));
+    EXPECT_EQ(lastAnswer.payload, QByteArray("0123456789abcdef0123456789abcdef"));
 }
 
 TEST_F(FrameReaderTest, AssembledAnswerSwitchesToEncryptedRequests) {
@@ -170,8 +177,7 @@ TEST_F(FrameReaderTest, AssembledAnswerSwitchesToEncryptedRequests) {
     ASSERT_EQ(completed, 1);
     EXPECT_EQ(client->aes, 5);
     EXPECT_FALSE(globe->isFirstRequest);
-    EXPECT_TRUE(client->isFileDream());
-    EXPECT_EQ(client->dataBytes, client->allCompleteDatas.constData());
+    EXPECT_TRUE(TCPSocketClient::isFileDream(lastAnswer.payload));
 }
 
 TEST_F(FrameReaderTest, MissingFrameIsAReadFailureThatKeepsThePreviousState) {
@@ -185,15 +191,13 @@ TEST_F(FrameReaderTest, MissingFrameIsAReadFailureThatKeepsThePreviousState) {
     EXPECT_EQ(channel.disconnects, 1);
     EXPECT_EQ(client->aes, 6);
     EXPECT_TRUE(globe->isFirstRequest);
-    EXPECT_EQ(client->allCompleteDatas, QByteArray("previous"));
 }
 
 TEST_F(FrameReaderTest, BrokenCompressedAnswerIsAReadFailureWithAnEmptyAnswer) {
     deliver({buildFrame({1, 1, 0x08, "not a zlib stream"})});
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(failures, QList<Outcome>{Outcome::InflateFailed});
-    EXPECT_TRUE(client->allCompleteDatas.isEmpty());
-    EXPECT_EQ(client->totalLength, 0);
+    EXPECT_TRUE(lastAnswer.payload.isEmpty());
 }
 
 TEST_F(FrameReaderTest, AnswersBeyondTheFormatOrTheInflationLimitAreRefusedAtOnce) {

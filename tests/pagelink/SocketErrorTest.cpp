@@ -1,3 +1,4 @@
+#include "FrameBuilder.h"
 #include "PageStreamBuilder.h"
 
 #include "controls/AlertPanel.h"
@@ -124,6 +125,38 @@ TEST_F(SocketErrors, ConnectionThatCannotStartIsResentThenAsked) {
     EXPECT_EQ(dialogs[0]->message(), u"ErrorCode:50"_qs);
     EXPECT_EQ(dialogs[0]->title(), Tools::getLocalizedString(u"cant_message"_qs));
     EXPECT_FALSE(globe.isCommit);
+}
+
+// An answer read off the connection goes to the page arrival when it reads, and to the error path
+// when it does not.
+TEST_F(SocketErrors, ReadAnswerArrivesAndAnUnreadableOneOpensTheDialog) {
+    globe.serverByteStringVision = 17;
+    XMLEntity header;
+    header.bitmap = 1;
+    TextEntity text;
+    text.value = u"read"_qs;
+    struct Case {
+        const char* name;
+        QByteArray answer;
+        int pages;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"a page", buildAnswer(PageStreamBuilder().header(header).add(text).data(), 0), 1, {}},
+        {"a broken stream", buildFrame({1, 1, 0x08, "not a zlib stream"}), 0, {u"ErrorCode:94"_qs}},
+    };
+    for (const Case& c : cases) {
+        pages = 0;
+        client.reception.clear();
+        client.readData1(c.answer);
+        EXPECT_EQ(pages, c.pages) << c.name;
+        QStringList messages;
+        for (AlertPanel* dialog : shownDialogs()) {
+            messages.append(dialog->message());
+            dialog->close();
+        }
+        EXPECT_EQ(messages, c.messages) << c.name;
+    }
 }
 
 TEST_F(SocketErrors, FailedGpsReportIsSilent) {

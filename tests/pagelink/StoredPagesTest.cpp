@@ -7,6 +7,7 @@
 #include "core/NotificationCenter.h"
 #include "core/Tools.h"
 #include "pagelink/BatchRstService.h"
+#include "pagelink/PageArrivals.h"
 #include "pagelink/StoredPageNames.h"
 #include "pagelink/TCPSocketClient.h"
 #include "pagelink/TextEntity.h"
@@ -50,11 +51,12 @@ protected:
     void SetUp() override {
         globe->batchPath = QStringLiteral("store1");
         folder = DataRoot::documentsFolder(QStringLiteral("Batchs")) + QStringLiteral("/store1");
-        NotificationCenter::defaultCenter().addObserver(
-            this, globe->CENTER_SOCKET_COMPLETE,
-            [this](const Notification& n) { posted.append(std::any_cast<PageArray>(n.object)); });
+        PageArrivals::shared().addReceiver(this, [this](const PageArray& page) { posted.append(page); });
     }
-    void TearDown() override { NotificationCenter::defaultCenter().removeObserver(this); }
+    void TearDown() override {
+        PageArrivals::shared().removeReceiver(this);
+        NotificationCenter::defaultCenter().removeObserver(this);
+    }
 
     void write(const QString& relative, const QByteArray& bytes) {
         const QString path = folder + QLatin1Char('/') + relative;
@@ -72,8 +74,7 @@ protected:
     // A cache run's answer as page arrival gets it.
     void cacheAnswer(const QByteArray& answer) {
         globe->isCommit = true;
-        client->setDataBytes(answer);
-        client->readComplete();
+        client->readComplete(answer);
     }
 
     Globe* globe = Globe::getInstall();

@@ -11,6 +11,7 @@
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/InputEntity.h"
 #include "pagelink/OptionEntity.h"
+#include "pagelink/PageArrivals.h"
 #include "pagelink/SelectEntity.h"
 #include "pagelink/SubXmlEntity.h"
 #include "pagelink/TextEntity.h"
@@ -44,7 +45,7 @@ protected:
 
     // Posts the page as the server link does and waits for its build on the main thread.
     void arrive(const PageArray& page) {
-        NotificationCenter::defaultCenter().post(globe()->CENTER_SOCKET_COMPLETE, std::any(page));
+        PageArrivals::shared().post(page);
         QCoreApplication::processEvents();
     }
 

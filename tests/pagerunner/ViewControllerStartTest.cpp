@@ -88,13 +88,11 @@ TEST_F(ControllerStart, PagesReachOnlyTheObservingController) {
     controller->removeNSNotificationCenter();
     Globe::getInstall()->hasMessage = false;
     auto page = std::make_shared<TextEntity>();
-    NotificationCenter::defaultCenter().post(Globe::getInstall()->CENTER_SOCKET_COMPLETE,
-                                             std::any(PageArray{std::make_shared<XMLEntity>(), page}));
+    PageArrivals::shared().post(PageArray{std::make_shared<XMLEntity>(), page});
     QCoreApplication::processEvents();
     EXPECT_TRUE(controller->controls().allTexts.isEmpty());
     controller->addNSNotificationCenter();
-    NotificationCenter::defaultCenter().post(Globe::getInstall()->CENTER_SOCKET_COMPLETE,
-                                             std::any(PageArray{std::make_shared<XMLEntity>(), page}));
+    PageArrivals::shared().post(PageArray{std::make_shared<XMLEntity>(), page});
     QCoreApplication::processEvents();
     EXPECT_EQ(controller->controls().allTexts.size(), 1);
 }
