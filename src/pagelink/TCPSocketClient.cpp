@@ -210,9 +210,11 @@ void TCPSocketClient::read() {
         channel->readData(frameTimeout(), 0);
 }
 
-void TCPSocketClient::readData1(const QByteArray& chunk) {
-    if (const std::optional<FrameAssembler::Answer> answer = readChunk(chunk))
+bool TCPSocketClient::readData1(const QByteArray& chunk) {
+    const std::optional<FrameAssembler::Answer> answer = readChunk(chunk);
+    if (answer)
         answerRead(*answer);
+    return answer.has_value();
 }
 
 std::optional<FrameAssembler::Answer> TCPSocketClient::readChunk(const QByteArray& chunk) {

@@ -69,8 +69,8 @@ public:
     void fileEncodeAddAES();
     void read();
     // A chunk of the answer: once the answer is read it goes on to the page arrival, or to the
-    // socket-error path when it cannot be read.
-    void readData1(const QByteArray& chunk);
+    // socket-error path when it cannot be read. True when the chunk ended an answer.
+    bool readData1(const QByteArray& chunk);
     // Adds the chunk to the answer being read: the answer once its last frame is in or it was
     // refused; nothing while frames are still to come, and the next chunk is asked for.
     std::optional<FrameAssembler::Answer> readChunk(const QByteArray& chunk);

@@ -39,22 +39,6 @@ constexpr size_t maxInputBytes = 8192;
 // that goes on only stacks more alerts of the same kind, a millisecond or more each.
 constexpr int maxAnswers = 3;
 
-// The answers the input completed so far, read or failed.
-int answers = 0;
-
-void countAnswers(TCPSocketClient::Hooks& hooks) {
-    hooks.readComplete = [complete = std::move(hooks.readComplete)] {
-        ++answers;
-        if (complete)
-            complete();
-    };
-    hooks.readFailed = [failed = std::move(hooks.readFailed)](FrameAssembler::Outcome outcome) {
-        ++answers;
-        if (failed)
-            failed(outcome);
-    };
-}
-
 // The page every input replaces.
 const PageArray& startPage() {
     static const PageArray page = [] {
@@ -114,7 +98,6 @@ void startAgain() {
     globe->ip = QString();
     controller->socketClient = TCPSocketClient::getInstall();
     controller->socketClient->reception = FrameAssembler(FrameReaderFuzzInput::inflateLimit);
-    countAnswers(controller->socketClient->hooks);
     controller->notice(startPage());
     // Whatever the page asks for fails at once.
     globe->isCommit = true;
@@ -164,11 +147,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return -1;
     TCPSocketClient* client = TCPSocketClient::getInstall();
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    answers = 0;
+    int answers = 0;
     for (const QByteArray& chunk : FrameReaderFuzzInput::chunksOf(input)) {
         if (answers >= maxAnswers)
             break;
-        client->readData1(chunk);
+        answers += client->readData1(chunk) ? 1 : 0;
     }
     QCoreApplication::processEvents();
     startAgain();
