@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/OwnedReceivers.h"
+
 #include <QString>
 #include <QVariantMap>
 
 #include <any>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <vector>
 
 struct Notification {
     QString name;
@@ -29,13 +28,5 @@ public:
     void post(const QString& name, std::any object = {}, QVariantMap userInfo = {});
 
 private:
-    struct Registration {
-        const void* owner;
-        QString name;
-        Handler handler;
-        std::shared_ptr<std::atomic<bool>> alive;
-    };
-
-    std::mutex mutex_;
-    std::vector<Registration> registrations_;
+    OwnedReceivers<QString, const Notification&> observers_;
 };

@@ -17,7 +17,7 @@ void ViewController::InputPartsRelease::operator()(InputParts* parts) const {
 
 ViewController::InputParts& ViewController::inputParts() {
     if (!inputParts_)
-        inputParts_.reset(std::make_unique<InputParts>(*this).release());
+        inputParts_.reset(new InputParts(*this));
     return *inputParts_;
 }
 

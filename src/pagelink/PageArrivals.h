@@ -1,12 +1,10 @@
 #pragma once
 
+#include "core/OwnedReceivers.h"
+
 #include <QList>
 
-#include <atomic>
-#include <functional>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 struct Component;
 using PageArray = QList<std::shared_ptr<Component>>;
@@ -27,12 +25,6 @@ public:
     void post(const PageArray& page);
 
 private:
-    struct Registration {
-        const void* owner;
-        Receiver receiver;
-        std::shared_ptr<std::atomic<bool>> alive;
-    };
-
-    std::mutex mutex_;
-    std::vector<Registration> registrations_;
+    // One key: every receiver takes every page.
+    OwnedReceivers<bool, const PageArray&> receivers_;
 };
