@@ -53,27 +53,37 @@ bool runUntil(const std::function<bool()>& condition) {
 
 // Counts the events of one type that a widget receives while a condition holds: paints, or the
 // window's update requests, in which it paints what changed. An event counted is handled by the
-// time the event loop's turn returns.
+// time the event loop's turn returns; the first is handled at once, which times its end before the
+// work queued behind it.
 class EventCount : public QObject {
 public:
     EventCount(
         QWidget* widget, QEvent::Type type, std::function<bool()> counts = [] { return true; })
         : type_(type), counts_(std::move(counts)) {
+        clock_.start();
         widget->installEventFilter(this);
     }
     int count() const { return count_; }
+    // From the count's start to the end of the first event counted.
+    double firstHandledMs() const { return firstHandledMs_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == type_ && counts_())
-            ++count_;
-        return QObject::eventFilter(watched, event);
+        if (event->type() != type_ || !counts_())
+            return QObject::eventFilter(watched, event);
+        if (count_++ > 0)
+            return false;
+        watched->event(event);
+        firstHandledMs_ = double(clock_.nsecsElapsed()) / 1e6;
+        return true;
     }
 
 private:
     QEvent::Type type_;
     std::function<bool()> counts_;
+    QElapsedTimer clock_;
     int count_ = 0;
+    double firstHandledMs_ = 0;
 };
 
 double elapsedMs(const QElapsedTimer& clock) {
@@ -106,10 +116,11 @@ private:
         delegate_.application(qApp, options);
         controller_ = qobject_cast<ViewController*>(delegate_.navi()->widget(0));
         // The first update request of the window after the page is built paints the page.
+        const double windowMadeMs = elapsedMs(clock);
         const EventCount pagePaints(window(), QEvent::UpdateRequest, [this] { return started(); });
         if (!controller_ || !runUntil([&pagePaints] { return pagePaints.count() > 0; }))
             return;
-        startMs_ = elapsedMs(clock);
+        startMs_ = windowMadeMs + pagePaints.firstHandledMs();
         firstPaintPeakMB_ = PeakMemory::sinceResetMegabytes();
     }
 

@@ -84,6 +84,11 @@ QVariantList RWFile::readArrayPropertiesFromFile(const QString& key) const {
 void RWFile::writePropertiesToFile(const QString& key, const QVariant& value) {
     if (!configuration_)
         return;
+    // Each write waits for the disk; one that changes nothing, such as a start's launch settings
+    // given again, is left out.
+    const QVariant held = configuration_->value(key);
+    if (held.metaType() == value.metaType() && held == value && QFile::exists(configPath()))
+        return;
     if (value.isValid())
         configuration_->insert(key, value);
     else

@@ -515,6 +515,7 @@ private:
     void showSettingChangedAlert();
     void startGpsFileDataThreadInBackGroud();
     void startReachabilityMonitor();
+    void watchReachability();
     // The initial focus of a build pass.
     void findInitialFocus(const PageArray& entities);
     void focusCurrentInput(bool firstInputMismatch);

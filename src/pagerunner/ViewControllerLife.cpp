@@ -20,12 +20,20 @@
 #include "pagelink/TCPSocketClient.h"
 #include "pagerunner/HintPlayer.h"
 #include "pagerunner/SettingsLink.h"
+#include "platform/AfterFirstPage.h"
 #include "platform/ProgressOverlay.h"
 #include "script/AppLink.h"
 
 #include <QNetworkInformation>
 #include <QSettings>
 #include <QThread>
+#include <QTimer>
+
+namespace {
+
+constexpr int reachabilityWatchLatestMs = 2000;
+
+} // namespace
 
 // The link is the process-wide one from the outset, so that no page arrives at a controller without it.
 ViewController::ViewController(QWidget* parent)
@@ -229,8 +237,16 @@ void ViewController::showSettingChangedAlert() {
     alert->present(this);
 }
 
-// Without a reachability backend the terminal learns of the network from its requests alone.
+// Loading a reachability backend takes a while and the first page does not need it. A start that
+// shows no page, the server out of reach, starts it all the same a little later.
 void ViewController::startReachabilityMonitor() {
+    auto* afterFirstPage = new AfterFirstPage(
+        window(), [this] { watchReachability(); }, this);
+    QTimer::singleShot(reachabilityWatchLatestMs, afterFirstPage, &AfterFirstPage::runSoon);
+}
+
+// Without a reachability backend the terminal learns of the network from its requests alone.
+void ViewController::watchReachability() {
     using Network = QNetworkInformation;
     if (!Network::instance() && !Network::loadBackendByFeatures(Network::Feature::Reachability)) {
         qCInfo(lcPageRunner) << "no network reachability monitor on this system";

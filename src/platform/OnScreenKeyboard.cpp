@@ -1,15 +1,13 @@
 #include "platform/OnScreenKeyboard.h"
 
-#include "core/Globe.h"
 #include "core/Logging.h"
-#include "core/MainThread.h"
 #include "core/NotificationCenter.h"
+#include "platform/AfterFirstPage.h"
 #include "platform/KeyboardNotifications.h"
 #include "platform/KeyboardPanel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QInputMethod>
 #include <QQuickWindow>
 #include <QTimer>
@@ -142,31 +140,12 @@ void OnScreenKeyboard::post(const QString& name, int height) {
 // Loading the keyboard takes a while; done before the first page shows, it would hold that page back,
 // and done at the first focus, it would hold that focus back.
 void OnScreenKeyboard::loadAfterFirstPage() {
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.removeObserver(this);
-    if (!hostsPanel() || !window_)
-        return;
-    // Pages may arrive on the connection's thread.
-    center.addObserver(this, Globe::getInstall()->CENTER_SOCKET_COMPLETE, [this](const Notification&) {
-        runOnMain([this] {
-            if (window_ && !panel_)
-                window_->installEventFilter(this);
-        });
-    });
+    delete firstPage_;
+    if (hostsPanel() && window_)
+        firstPage_ = new AfterFirstPage(
+            window_, [this] { loadPanel(); }, this);
 }
 
-// The window paints what has changed in one update request: the first after a page has arrived
-// paints that page.
-bool OnScreenKeyboard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::UpdateRequest) {
-        window_->removeEventFilter(this);
-        NotificationCenter::defaultCenter().removeObserver(this);
-        loadWhenIdle();
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-// Once the events waiting now are handled, the paint of a page just built among them.
 void OnScreenKeyboard::loadWhenIdle() {
     if (!hostsPanel() || !window_ || loadQueued_)
         return;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class AfterFirstPage;
 class KeyboardPanel;
 
 // The on-screen keyboard service. It asks the input method for its panel while an editor of the
@@ -47,9 +48,6 @@ public:
     void requestShow();
     void requestHide();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     OnScreenKeyboard() = default;
     static bool hostsPanel();
@@ -64,6 +62,7 @@ private:
 
     QPointer<QWidget> window_;
     QPointer<KeyboardPanel> panel_;
+    QPointer<AfterFirstPage> firstPage_;
     int shownHeight_ = 0;
     QRect frame_;
     bool reportQueued_ = false;

@@ -92,6 +92,26 @@ TEST(RWFile, RewriteReplacesTheWholeFileWithoutLeftovers) {
     EXPECT_TRUE(readFileBytes(configFile()).contains("<string>X1</string>"));
 }
 
+TEST(RWFile, AWriteThatChangesNothingLeavesTheFileAsItIs) {
+    RWFile* store = RWFile::getInstance();
+    store->copyFile();
+    store->writePropertiesToFile("TarvoServer_port", "5001");
+    const QByteArray marked = readFileBytes(configFile()) + "<!-- untouched -->\n";
+    writeFileBytes(configFile(), marked);
+
+    store->writePropertiesToFile("TarvoServer_port", "5001");
+    store->writePropertiesToFile("never_set", QVariant());
+    EXPECT_EQ(readFileBytes(configFile()), marked);
+
+    store->writePropertiesToFile("TarvoServer_port", 5001);
+    EXPECT_FALSE(readFileBytes(configFile()).contains("untouched")) << "a number is not the same as its text";
+    EXPECT_EQ(store->readSiglePropertiesFromFile("TarvoServer_port"), QVariant(5001));
+
+    QFile::remove(configFile());
+    store->writePropertiesToFile("TarvoServer_port", 5001);
+    EXPECT_TRUE(QFile::exists(configFile())) << "a file gone is written again";
+}
+
 TEST(RWFile, UnreadableConfigurationIsSetAsideAndSeededAgain) {
     writeFileBytes(configFile(), "this is not a property list");
     const LogCapture log("tarvo.core");
