@@ -15,16 +15,17 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
 
 // The terminal as the README starts it, against the page server's sample page on loopback, with
-// Qt Virtual Keyboard: start-up to the first page painted, the memory held until the keyboard first
-// shows, and the operator's first move from one input to the next, which brings the keyboard up.
-// Each happens once in a process, so each is one iteration. QT_QPA_PLATFORM=xcb on an X server
-// measures what a screen paints.
+// Qt Virtual Keyboard: start-up to the first page painted (a start after the first, which made the
+// terminal's files), the memory held until the keyboard first shows, and the operator's first move from one
+// input to the next, which brings the keyboard up. Each happens once in a process, so each is one iteration.
+// QT_QPA_PLATFORM=xcb on an X server measures what a screen paints.
 
 // Qt Virtual Keyboard leaves its panel's scene to the platform's end, which frees none of it.
 extern "C" int __lsan_is_turned_off() {
@@ -34,6 +35,8 @@ extern "C" int __lsan_is_turned_off() {
 namespace {
 
 constexpr int patienceMs = 10000;
+// Set to a launch link, it makes the program the first start of a terminal (see SampleTerminal).
+constexpr char firstStartVariable[] = "TARVO_BENCH_FIRST_START";
 
 // Runs the event loop until the condition holds; false once the patience is spent.
 bool runUntil(const std::function<bool()>& condition) {
@@ -110,6 +113,8 @@ private:
         qputenv("XDG_CONFIG_HOME", root_.filePath(QStringLiteral("config")).toUtf8());
         TerminalOptions options;
         options.launchUrl = QStringLiteral("tarvo://IP=127.0.0.1&PORT=%1").arg(server_.port());
+        if (!startedOnceBefore(*options.launchUrl))
+            return;
 
         QElapsedTimer clock;
         clock.start();
@@ -122,6 +127,19 @@ private:
             return;
         startMs_ = windowMadeMs + pagePaints.firstHandledMs();
         firstPaintPeakMB_ = PeakMemory::sinceResetMegabytes();
+    }
+
+    // A terminal mostly starts on the files of its earlier starts. The first start, which makes them,
+    // runs in a process of its own, against this server.
+    bool startedOnceBefore(const QString& launchUrl) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(firstStartVariable), launchUrl);
+        QProcess firstStart;
+        firstStart.setProcessEnvironment(environment);
+        firstStart.setProcessChannelMode(QProcess::ForwardedChannels);
+        firstStart.start(QCoreApplication::applicationFilePath(), {});
+        return runUntil([&firstStart] { return firstStart.state() == QProcess::NotRunning; }) &&
+               firstStart.exitStatus() == QProcess::NormalExit && firstStart.exitCode() == 0;
     }
 
     QTemporaryDir root_;
@@ -253,7 +271,27 @@ BENCHMARK(BM_LaterNavigation)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+namespace {
+
+// Starts the terminal on the documents named by the environment and ends once the page is built.
+int runFirstStart(int argc, char** argv, const QString& launchUrl) {
+    choosePlainEventDispatcher();
+    QApplication application(argc, argv);
+    AccessibilityOnDemand::install();
+    auto* delegate = new AppDelegate; // lives as long as the process, as the benchmarks' terminal
+    TerminalOptions options;
+    options.launchUrl = launchUrl;
+    delegate->application(qApp, options);
+    const auto* controller = qobject_cast<ViewController*>(delegate->navi()->widget(0));
+    return controller && runUntil([controller] { return !controller->allInputs().isEmpty(); }) ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     OnScreenKeyboard::chooseVirtualKeyboard();
+    const QString firstStart = qEnvironmentVariable(firstStartVariable);
+    if (!firstStart.isEmpty())
+        return runFirstStart(argc, argv, firstStart);
     return runWidgetBenchmarks(argc, argv);
 }
