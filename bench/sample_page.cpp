@@ -174,7 +174,8 @@ class Navigation {
 public:
     Navigation(benchmark::State& state, SampleTerminal& terminal) : state_(state), terminal_(terminal) {}
 
-    // The page's first input has the focus and the keyboard is loaded and hidden.
+    // The page's first input has the focus and the keyboard is loaded, prepared for its first show
+    // and hidden.
     bool prepare() {
         OnScreenKeyboard& keyboard = OnScreenKeyboard::instance();
         QWidget* window = terminal_.window();
@@ -187,6 +188,8 @@ public:
         panel_ = window->findChild<KeyboardPanel*>();
         if (!from_ || !to_ || !panel_)
             return fail("the page has not its inputs or the keyboard");
+        if (!runUntil([this] { return panel_->isPrepared(); }))
+            return fail("the keyboard was not prepared");
         if (!from_->hasFocus()) {
             from_->setFocus(Qt::OtherFocusReason);
             keyboard.requestHide();
@@ -238,8 +241,9 @@ private:
     double shownMs_ = 0;
 };
 
-// The first move after start-up, the keyboard loaded in idle time and never shown: the target is
-// 20 ms. The peak memory until the keyboard first shows (target 60 MB) and after are reported with it.
+// The first move after start-up, the keyboard loaded and prepared in idle time and never shown: the
+// target is 20 ms. The peak memory until the keyboard first shows (target 60 MB) and after are
+// reported with it.
 void BM_FirstNavigation(benchmark::State& state) {
     Navigation navigation(state, SampleTerminal::instance());
     if (!navigation.prepare())

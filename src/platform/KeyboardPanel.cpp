@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 
 #include <QEvent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -38,6 +39,52 @@ void KeyboardPanel::setShown(bool shown) {
     stackUnderKeptWidgets();
     // The scene was last drawn while hidden, if ever.
     quickWindow()->update();
+}
+
+// The keyboard builds a layout the first time an editor asks for it, and the first build of one
+// costs far more than the next; done here, the first number input that brings the keyboard up costs
+// about what the later ones do. The panel is not drawn here: its image would be held before the
+// keyboard ever shows.
+void KeyboardPanel::prepareFirstShow() {
+    if (prepared_ || !rootObject())
+        return;
+    if (isVisible())
+        return finishPreparing();
+    if (!rootObject()->property("hasLayout").toBool()) {
+        // Once the keyboard is done with its own change.
+        connect(rootObject(), SIGNAL(hasLayoutChanged()), this, SLOT(prepareFirstShow()),
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        return;
+    }
+    disconnect(rootObject(), SIGNAL(hasLayoutChanged()), this, SLOT(prepareFirstShow()));
+    QVariant built;
+    QMetaObject::invokeMethod(rootObject(), "buildNumberPad", Q_RETURN_ARG(QVariant, built));
+    if (!built.toBool())
+        return finishPreparing();
+    // Each step comes once the layout dropped before it is deleted. A focus that comes meanwhile
+    // shows the panel after them, queued as its report is.
+    nextTurn([this] {
+        dropGarbage();
+        QMetaObject::invokeMethod(rootObject(), "restoreLayout");
+        nextTurn([this] {
+            dropGarbage();
+            finishPreparing();
+        });
+    });
+}
+
+void KeyboardPanel::nextTurn(const std::function<void()>& step) {
+    QMetaObject::invokeMethod(this, step, Qt::QueuedConnection);
+}
+
+// The layouts dropped here leave their scripts' garbage, collected now rather than during a show.
+void KeyboardPanel::dropGarbage() {
+    engine()->collectGarbage();
+}
+
+void KeyboardPanel::finishPreparing() {
+    prepared_ = true;
+    qCDebug(lcPlatform) << "keyboard panel prepared for its first show";
 }
 
 QRect KeyboardPanel::frame() const {

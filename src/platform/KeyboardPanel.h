@@ -3,6 +3,8 @@
 #include <QQuickWidget>
 #include <QRect>
 
+#include <functional>
+
 // Qt Virtual Keyboard's panel inside a window: at the window's bottom, as wide as the window, as tall
 // as the keyboard's style makes it for that width. It shows while the input method's panel is
 // visible, over the page and under the widgets kept above the keyboard. It never takes the focus, so
@@ -17,8 +19,16 @@ public:
     // The panel's frame in the window; empty while it is hidden.
     QRect frame() const;
 
+    // The first show was prepared, or came before it could be.
+    bool isPrepared() const { return prepared_; }
+
     // A widget of the window that stays over the panel (toasts, alerts, the Done button).
     static void keepAbove(QWidget* widget);
+
+public slots:
+    // Does, hidden and in idle time, what the first show of the number pad would otherwise do:
+    // builds it, then brings back the layout for the focused editor a turn later.
+    void prepareFirstShow();
 
 signals:
     // The panel took another place, after a size change of the window or of the keyboard.
@@ -31,4 +41,9 @@ private:
     void place();
     void stackUnderKeptWidgets();
     int keyboardHeight() const;
+    void nextTurn(const std::function<void()>& step);
+    void dropGarbage();
+    void finishPreparing();
+
+    bool prepared_ = false;
 };

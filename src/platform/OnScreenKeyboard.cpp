@@ -169,6 +169,7 @@ void OnScreenKeyboard::loadPanel() {
     panel_ = new KeyboardPanel(window_);
     connect(panel_, &KeyboardPanel::placed, this, &OnScreenKeyboard::onPanelChanged);
     qCDebug(lcPlatform) << "keyboard panel loaded in" << took.elapsed() << "ms";
+    QMetaObject::invokeMethod(panel_, &KeyboardPanel::prepareFirstShow, Qt::QueuedConnection);
     // A focus that asked for the panel before it was loaded asks again.
     onFocusChanged(QApplication::focusWidget());
 }

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QQuickItem>
 #include <QScreen>
 #include <QSet>
 #include <QTest>
@@ -343,6 +344,28 @@ protected:
     // The widget the window shows at the middle of the given one.
     QWidget* shownAt(const QWidget* widget) { return window.childAt(widget->geometry().center()); }
 
+    KeyboardPanel* view() { return window.findChild<KeyboardPanel*>(); }
+
+    // The file of the layout the keyboard has in place.
+    QString layout() {
+        const QObject* keyboard = view()->rootObject()->property("keyboard").value<QObject*>();
+        return keyboard ? keyboard->property("layout").toString() : QString();
+    }
+
+    // Waits for the panel to be drawn with keys at its size, not a blank of some other size.
+    bool drawnKeys() {
+        QImage keys;
+        const auto drawn = [&] {
+            keys = view()->grabFramebuffer();
+            QSet<QRgb> colours;
+            for (int y = 0; y < keys.height(); y += 4)
+                for (int x = 0; x < keys.width(); x += 4)
+                    colours.insert(keys.pixel(x, y));
+            return colours.size() > 2;
+        };
+        return waitUntil(drawn, 5000) && keys.size() == panel().size();
+    }
+
     // Whether the window shows the widget over the other, both its children.
     bool stacksOver(const QWidget* over, const QWidget* under) const {
         const QObjectList& order = window.children();
@@ -362,20 +385,8 @@ TEST_F(KeyboardPanelInAWindow, AFocusDoesNotWaitForThePanelWhichLiesAtTheBottomA
     EXPECT_GT(height, 100);
     EXPECT_LT(height, 800 / 2);
     EXPECT_EQ(panel(), QRect(0, 800 - height, 600, height));
-    // The keys are drawn at the panel's size, not a blank of some other size.
-    const auto* view = window.findChild<KeyboardPanel*>();
-    ASSERT_TRUE(view);
-    QImage keys;
-    const auto drawnKeys = [&] {
-        keys = const_cast<KeyboardPanel*>(view)->grabFramebuffer();
-        QSet<QRgb> colours;
-        for (int y = 0; y < keys.height(); y += 4)
-            for (int x = 0; x < keys.width(); x += 4)
-                colours.insert(keys.pixel(x, y));
-        return colours.size() > 2;
-    };
-    EXPECT_TRUE(waitUntil(drawnKeys, 5000));
-    EXPECT_EQ(keys.size(), panel().size());
+    ASSERT_TRUE(view());
+    EXPECT_TRUE(drawnKeys());
 
     // A window turned wider: the panel follows it, and its height follows its width.
     window.resize(900, 700);
@@ -385,6 +396,31 @@ TEST_F(KeyboardPanelInAWindow, AFocusDoesNotWaitForThePanelWhichLiesAtTheBottomA
 
     first->clearFocus();
     EXPECT_TRUE(waitUntil([] { return !OnScreenKeyboard::instance().isShown(); }));
+}
+
+// A panel loaded while no editor asks for it does the work of its first show while hidden; each
+// editor then gets its own layout, drawn at the panel's size.
+TEST_F(KeyboardPanelInAWindow, APanelPreparedWhileHiddenShowsEachEditorItsLayout) {
+    second->setInputMethodHints(Qt::ImhDigitsOnly);
+    OnScreenKeyboard::instance().requestShow();
+    ASSERT_TRUE(waitUntil([this] { return view() && view()->isPrepared(); }, 10000));
+    EXPECT_FALSE(view()->isVisible());
+    EXPECT_TRUE(panel().isEmpty());
+
+    const struct {
+        QLineEdit* editor;
+        QString layout;
+    } cases[] = {{first, QStringLiteral("/main.qml")},
+                 {second, QStringLiteral("/digits.qml")},
+                 {first, QStringLiteral("/main.qml")}};
+    for (const auto& each : cases) {
+        each.editor->setFocus();
+        ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000));
+        EXPECT_TRUE(layout().endsWith(each.layout)) << layout().toStdString();
+        EXPECT_TRUE(drawnKeys()) << each.layout.toStdString();
+        each.editor->clearFocus();
+        ASSERT_TRUE(waitUntil([] { return !OnScreenKeyboard::instance().isShown(); }));
+    }
 }
 
 TEST_F(KeyboardPanelInAWindow, ToastsAndAlertsStayOverThePanel) {
