@@ -16,7 +16,4 @@ public:
     virtual void readerScan(const ScanRead& read) = 0;
     // The notice that a scan came too soon or while a request runs.
     virtual void playZbarCantScanNoticeVoice() = 0;
-
-    // The sink of the page controller in charge; nothing when there is none.
-    static ScanSink* inCharge();
 };

@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QInputMethod>
 #include <QQuickWindow>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -76,8 +75,11 @@ OnScreenKeyboard::Posts OnScreenKeyboard::postsFor(int shownHeight, int reported
 
 // A focus that comes before the panel is loaded does not wait for it: the panel shows once loaded.
 void OnScreenKeyboard::requestShow() {
-    if (!panel_ && hostsPanel())
-        return loadWhenIdle();
+    if (!panel_ && hostsPanel()) {
+        if (firstPage_)
+            firstPage_->runSoon();
+        return;
+    }
     QGuiApplication::inputMethod()->show();
     // A panel already shown comes over what was raised since.
     if (panel_ && panel_->isVisible())
@@ -146,15 +148,7 @@ void OnScreenKeyboard::loadAfterFirstPage() {
             window_, [this] { loadPanel(); }, this);
 }
 
-void OnScreenKeyboard::loadWhenIdle() {
-    if (!hostsPanel() || !window_ || loadQueued_)
-        return;
-    loadQueued_ = true;
-    QTimer::singleShot(0, this, &OnScreenKeyboard::loadPanel);
-}
-
 void OnScreenKeyboard::loadPanel() {
-    loadQueued_ = false;
     if (panel_ || !window_)
         return;
     QElapsedTimer took;

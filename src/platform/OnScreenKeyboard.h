@@ -57,7 +57,6 @@ private:
     QRect reportedFrame() const;
     void post(const QString& name, int height);
     void loadAfterFirstPage();
-    void loadWhenIdle();
     void loadPanel();
 
     QPointer<QWidget> window_;
@@ -66,6 +65,5 @@ private:
     int shownHeight_ = 0;
     QRect frame_;
     bool reportQueued_ = false;
-    bool loadQueued_ = false;
     bool connected_ = false;
 };
