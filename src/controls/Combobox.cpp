@@ -1,6 +1,7 @@
 #include "controls/Combobox.h"
 
 #include "controls/BaseNavigationController.h"
+#include "controls/BundleImage.h"
 #include "controls/ComboboxListeners.h"
 #include "controls/ComboboxSimple1.h"
 #include "controls/ComboboxTableView.h"
@@ -117,7 +118,7 @@ void Combobox::placeOnGrid() {
 
 void Combobox::addArrow() {
     auto* arrow = new QLabel(this);
-    arrow->setPixmap(QPixmap(QStringLiteral(":/images/combobox.png")));
+    arrow->setPixmap(BundleImage::pixmap(QStringLiteral("combobox.png")));
     arrow->setScaledContents(true);
     arrow->setGeometry(width() - arrowWidth, 0, arrowWidth, height());
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);

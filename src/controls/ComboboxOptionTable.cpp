@@ -1,5 +1,6 @@
 #include "controls/ComboboxOptionTable.h"
 
+#include "controls/BundleImage.h"
 #include "controls/GridGeometry.h"
 #include "core/Globe.h"
 
@@ -60,8 +61,8 @@ QWidget* ComboboxOptionTable::labelCell(const QString& text, const RowLook& look
 }
 
 QWidget* ComboboxOptionTable::radioCell(bool selected, int row) {
-    const QPixmap image(selected ? QStringLiteral(":/images/rb_true.png")
-                                 : QStringLiteral(":/images/rb_false.png"));
+    const QPixmap image =
+        BundleImage::pixmap(selected ? QStringLiteral("rb_true.png") : QStringLiteral("rb_false.png"));
     auto* button = new QToolButton();
     button->setAutoRaise(true);
     button->setIcon(image);

@@ -1,5 +1,6 @@
 #include "controls/HImage.h"
 
+#include "controls/BundleImage.h"
 #include "controls/DownloadedPicture.h"
 #include "controls/GridGeometry.h"
 #include "controls/ScrollView.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-const QString bundleErrorPicture = QStringLiteral(":/images/error.png");
+const QString bundleErrorPicture = QStringLiteral("error.png");
 
 } // namespace
 
@@ -80,7 +81,7 @@ QPixmap HImage::sourcePicture() {
     if (imageEntity->default_image.isEmpty())
         return {};
     const QPixmap fallback = DownloadedPicture::load(imageEntity->default_image);
-    return fallback.isNull() ? QPixmap(bundleErrorPicture) : fallback;
+    return fallback.isNull() ? BundleImage::pixmap(bundleErrorPicture) : fallback;
 }
 
 void HImage::loadFromWeb(const QString& address) {

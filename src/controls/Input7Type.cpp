@@ -1,7 +1,7 @@
 #include "controls/Input7Type.h"
 
+#include "controls/BundleImage.h"
 #include "controls/GridGeometry.h"
-#include "controls/InputIcon.h"
 #include "controls/InputLook.h"
 #include "core/Globe.h"
 #include "pagelink/InputEntity.h"
@@ -39,7 +39,7 @@ void Input7Type::placeOnGrid() {
     const QRectF frame(origin, QSizeF(cells * globe->bitmap, height));
     setGeometry(frame.toRect());
     GridGeometry::raiseExtents(frame);
-    image_ = InputIcon::bundleImage(QStringLiteral("camera_image.png"));
+    image_ = BundleImage::pixmap(QStringLiteral("camera_image.png"));
     if (image_.height() > height) {
         const int scaledHeight = static_cast<int>(height);
         image_ =

@@ -1,5 +1,6 @@
 #include "controls/InputIcon.h"
 
+#include "controls/BundleImage.h"
 #include "controls/UIScanImageTapGestureRecognizer.h"
 #include "core/Globe.h"
 
@@ -9,13 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-QPixmap InputIcon::bundleImage(const QString& name) {
-    return QPixmap(QStringLiteral(":/images/") + name);
-}
-
 QPixmap InputIcon::image(const QString& name, qreal side) {
     const int pixels = std::max(1, static_cast<int>(std::lround(side)));
-    const QPixmap original = bundleImage(name);
+    const QPixmap original = BundleImage::pixmap(name);
     return original.isNull()
                ? original
                : original.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -24,7 +21,7 @@ QPixmap InputIcon::image(const QString& name, qreal side) {
 UIScanImageTapGestureRecognizer* InputIcon::attach(QLineEdit& field, const QString& name, bool widen) {
     // The widened field still ends at the screen's right edge, so that its icon shows whole.
     if (const int room = Globe::getInstall()->screenWidth - field.x(); widen && room > field.width())
-        field.resize(std::min(field.width() + bundleImage(name).width(), room), field.height());
+        field.resize(std::min(field.width() + BundleImage::pixmap(name).width(), room), field.height());
     const int side = field.height();
     auto* view = new QLabel(&field);
     view->setPixmap(image(name, side));

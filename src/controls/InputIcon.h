@@ -15,8 +15,6 @@ public:
     static inline const QString calendarImage = QStringLiteral("calendar25.png");
     static inline const QString fileImage = QStringLiteral("file_choice3.png");
 
-    // The bundle image of that name; null when there is none.
-    static QPixmap bundleImage(const QString& name);
     // The image redrawn into a square of the side.
     static QPixmap image(const QString& name, qreal side);
     // Puts the image, as a square of the field's height, inside the field at its right edge, always

@@ -1,8 +1,8 @@
 #include "controls/OptionButton.h"
 
+#include "controls/BundleImage.h"
 #include "controls/DownloadedPicture.h"
 #include "controls/GridGeometry.h"
-#include "controls/InputIcon.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
 #include "pagelink/InputEntity.h"
@@ -43,7 +43,7 @@ void OptionButton::placeOnGrid(const QString& optionText) {
     const qreal rowHeight = globe->clospan_height * GridGeometry::sizeScale(e.size);
     const QFontMetricsF metrics(font());
     const qreal cells = e.width != 0 ? e.width : metrics.horizontalAdvance(optionText) / globe->bitmap;
-    const QPixmap trueImage = InputIcon::bundleImage(kind_.trueImage);
+    const QPixmap trueImage = BundleImage::pixmap(kind_.trueImage);
     const qreal width = cells * globe->bitmap + trueImage.width();
     const qreal height = std::max<qreal>(rowHeight, trueImage.height());
     GridGeometry::raiseExtents(QRectF(origin, QSizeF(width, rowHeight)));
@@ -70,7 +70,7 @@ void OptionButton::setSelected(bool selected) {
 
 void OptionButton::setSelectedImage(bool selected) {
     imageName_ = selected ? kind_.trueImage : kind_.falseImage;
-    stateImage_ = InputIcon::bundleImage(imageName_);
+    stateImage_ = BundleImage::pixmap(imageName_);
     update();
 }
 

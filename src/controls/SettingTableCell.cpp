@@ -1,5 +1,6 @@
 #include "controls/SettingTableCell.h"
 
+#include "controls/BundleImage.h"
 #include "controls/SettingSwitch.h"
 
 #include <QLabel>
@@ -31,7 +32,7 @@ SettingTableCell* SettingTableCell::codeSettingCell(const QString& image, const 
         cell->image_ = new QLabel(cell);
         cell->image_->setProperty("tag", imageTag);
         // Shown aspect-fit inside its frame.
-        const QPixmap picture(QStringLiteral(":/images/") + image);
+        const QPixmap picture = BundleImage::pixmap(image);
         cell->image_->setPixmap(picture.isNull() ? picture
                                                  : picture.scaled(imageSide, imageSide, Qt::KeepAspectRatio,
                                                                   Qt::SmoothTransformation));

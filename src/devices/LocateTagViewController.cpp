@@ -1,6 +1,7 @@
 #include "devices/LocateTagViewController.h"
 
 #include "controls/BaseNavigationController.h"
+#include "controls/BundleImage.h"
 #include "core/Logging.h"
 #include "core/Tools.h"
 #include "devices/AppUtils.h"
@@ -87,7 +88,7 @@ LocateTagViewController::~LocateTagViewController() {
 }
 
 std::optional<QImage> LocateTagViewController::bundleImage(const QString& name) {
-    const QImage image(QStringLiteral(":/images/%1.png").arg(name));
+    const QImage image = BundleImage::pixmap(name + QStringLiteral(".png")).toImage();
     if (image.isNull()) {
         qCWarning(lcDevices) << "the image" << name << "is missing";
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "input/DoneButton.h"
 
+#include "controls/BundleImage.h"
 #include "platform/KeyboardPanel.h"
 
 #include <QPainter>
@@ -17,7 +18,7 @@ void DoneButton::setFrameInWindow(const QRect& frame) {
 // The image is not dimmed while pressed: the pressed state has an image of its own.
 void DoneButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QPixmap image(isDown() ? QStringLiteral(":/images/done_down.png")
-                                 : QStringLiteral(":/images/done_up.png"));
+    const QPixmap image =
+        BundleImage::pixmap(isDown() ? QStringLiteral("done_down.png") : QStringLiteral("done_up.png"));
     painter.drawPixmap(rect(), image);
 }

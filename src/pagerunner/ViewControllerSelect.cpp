@@ -1,5 +1,6 @@
 // ViewController: the select list's rows, the choice of a row, the enter request and the paging
 // swipes.
+#include "controls/BundleImage.h"
 #include "pagerunner/ViewController.h"
 
 #include "controls/GridGeometry.h"
@@ -98,8 +99,8 @@ void ViewController::fillSelectCell(int row) {
     cell->leftImage->setGeometry(QRectF(0, (scale - 1) * h / 2, leftImageWidth, h).toRect());
     if (option && isFramedType(e.type)) {
         const bool open = e.member == 0 || option->isExpended || option->optionValueArrays.isEmpty();
-        cell->leftImage->setPixmap(QPixmap(open ? QStringLiteral(":/images/select_expend.png")
-                                                : QStringLiteral(":/images/select_unexpend.png"))
+        cell->leftImage->setPixmap(BundleImage::pixmap(open ? QStringLiteral("select_expend.png")
+                                                            : QStringLiteral("select_unexpend.png"))
                                        .scaled(leftImageWidth, qRound(h), Qt::KeepAspectRatio));
     } else {
         cell->leftImage->hide();
@@ -109,7 +110,7 @@ void ViewController::fillSelectCell(int row) {
         QRectF(selectTable->width() - enterRightMargin - side, -enterRaise, side, side).toRect());
     const bool chosenRow = option && row == selectPrevious - 1 && (e.member == 0 || option->isExpended);
     if (chosenRow) {
-        cell->ent->setIcon(QIcon(QStringLiteral(":/images/ent_unexpress.png")));
+        cell->ent->setIcon(QIcon(BundleImage::pixmap(QStringLiteral("ent_unexpress.png"))));
         cell->ent->setIconSize(QSizeF(side * 0.8, side * 0.8).toSize());
         connect(cell->ent, &QPushButton::clicked, this, &ViewController::entButtonEventListener);
     } else {

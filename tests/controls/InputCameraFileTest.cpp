@@ -1,6 +1,6 @@
+#include "controls/BundleImage.h"
 #include "controls/Input7Type.h"
 #include "controls/Input8Type.h"
-#include "controls/InputIcon.h"
 
 #include "InputFixture.h"
 
@@ -26,7 +26,7 @@ TEST_F(InputCameraFileTest, CameraButtonIsFiveCellsByDefaultAndOneScaledRowHigh)
 
 TEST_F(InputCameraFileTest, CameraImageShrinksToTheButtonHeightKeepingItsAspect) {
     EXPECT_EQ(Input7Type::scaleToSize(QPixmap(100, 60), 50, 30).size(), QSize(50, 30));
-    const QPixmap image = InputIcon::bundleImage(QStringLiteral("camera_image.png"));
+    const QPixmap image = BundleImage::pixmap(QStringLiteral("camera_image.png"));
     ASSERT_EQ(image.size(), QSize(36, 28));
 
     // Rows of 40 points hold the image as it comes; half a row (size 0) is lower than the image.

@@ -1,4 +1,5 @@
 #include "controls/InputControlTable.h"
+#include "controls/BundleImage.h"
 #include "controls/CheckBox.h"
 #include "controls/Input.h"
 #include "controls/Input7Type.h"
@@ -161,7 +162,7 @@ TEST_F(InputControlTableTest, KeyboardFlagByFormatAndScanMode) {
 TEST_F(InputControlTableTest, DateAndFileInputsCarryTheirIcons) {
     const auto date = build(inputEntity(9));
     ASSERT_NE(date.iconTap, nullptr);
-    EXPECT_EQ(date.control->width(), 160 + InputIcon::bundleImage(InputIcon::calendarImage).width());
+    EXPECT_EQ(date.control->width(), 160 + BundleImage::pixmap(InputIcon::calendarImage).width());
 
     const auto file = build(inputEntity(8));
     ASSERT_NE(file.iconTap, nullptr);
