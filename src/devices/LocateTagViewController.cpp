@@ -88,7 +88,7 @@ LocateTagViewController::~LocateTagViewController() {
 }
 
 std::optional<QImage> LocateTagViewController::bundleImage(const QString& name) {
-    const QImage image = BundleImage::pixmap(name + QStringLiteral(".png")).toImage();
+    const QImage image = BundleImage::image(name + QStringLiteral(".png"));
     if (image.isNull()) {
         qCWarning(lcDevices) << "the image" << name << "is missing";
         return std::nullopt;

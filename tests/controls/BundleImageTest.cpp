@@ -18,9 +18,11 @@ TEST(BundleImage, EachBundledPictureIsThePictureQtReadsFromItsFile) {
     ASSERT_FALSE(names.isEmpty());
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
-        const QPixmap guessed(QStringLiteral(":/images/") + name);
+        const QString path = QStringLiteral(":/images/") + name;
+        const QImage guessed(path);
         ASSERT_FALSE(guessed.isNull());
-        EXPECT_EQ(comparable(BundleImage::pixmap(name)), comparable(guessed));
+        EXPECT_EQ(BundleImage::image(name), guessed);
+        EXPECT_EQ(comparable(BundleImage::pixmap(name)), comparable(QPixmap(path)));
     }
 }
 
@@ -28,8 +30,10 @@ TEST(BundleImage, EachBundledPictureIsThePictureQtReadsFromItsFile) {
 TEST(BundleImage, APictureIsDecodedOnceAndAMissingOneIsNull) {
     const QString name = QStringLiteral("rb_true.png");
     EXPECT_EQ(BundleImage::pixmap(name).cacheKey(), BundleImage::pixmap(name).cacheKey());
-    for (const char* missing : {"no-such-picture.png", "rb_true", ""})
+    for (const char* missing : {"no-such-picture.png", "rb_true", ""}) {
+        EXPECT_TRUE(BundleImage::image(QString::fromLatin1(missing)).isNull()) << missing;
         EXPECT_TRUE(BundleImage::pixmap(QString::fromLatin1(missing)).isNull()) << missing;
+    }
 }
 
 } // namespace
