@@ -1,11 +1,13 @@
 #include "devices/DropDownTextField.h"
 
+#include "controls/BundleImage.h"
+
 #include <QLabel>
 #include <QPixmap>
 
-DropDownTextField::DropDownTextField(QWidget* parent, const QString& imageResource)
+DropDownTextField::DropDownTextField(QWidget* parent, const QString& imageName)
     : QLineEdit(parent), dropDownImageView_(new QLabel(this)) {
-    const QImage loaded(imageResource);
+    const QImage loaded = BundleImage::image(imageName);
     if (!loaded.isNull())
         image_ = loaded;
     dropDownImageView_->setObjectName(QStringLiteral("dropDownImageView"));

@@ -12,9 +12,9 @@ class QLabel;
 class DropDownTextField : public QLineEdit {
     Q_OBJECT
 public:
-    // The image resource by default; tests give another.
+    // The bundle image by default; tests give another.
     explicit DropDownTextField(QWidget* parent = nullptr,
-                               const QString& imageResource = QStringLiteral(":/images/tamgiac.png"));
+                               const QString& imageName = QStringLiteral("tamgiac.png"));
 
     // The triangle's place in a field of these bounds.
     static QRectF rightViewRectForBounds(const QRectF& bounds);

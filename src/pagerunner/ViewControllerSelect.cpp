@@ -1,8 +1,8 @@
 // ViewController: the select list's rows, the choice of a row, the enter request and the paging
 // swipes.
-#include "controls/BundleImage.h"
 #include "pagerunner/ViewController.h"
 
+#include "controls/BundleImage.h"
 #include "controls/GridGeometry.h"
 #include "controls/Select.h"
 #include "controls/SelectCell.h"

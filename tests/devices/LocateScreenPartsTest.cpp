@@ -101,7 +101,7 @@ TEST(DropDownTextField, TheTriangleSitsAtTheRightEdge) {
     EXPECT_TRUE(field.image().has_value());
     EXPECT_EQ(field.dropDownImageView()->geometry(), QRect(188, 12, 6, 6));
 
-    DropDownTextField plain(nullptr, QStringLiteral(":/images/no-such-triangle.png"));
+    DropDownTextField plain(nullptr, QStringLiteral("no-such-triangle.png"));
     plain.resize(200, 30);
     plain.setText(QStringLiteral("10 dBm"));
     EXPECT_FALSE(plain.image().has_value());
