@@ -52,8 +52,8 @@ float PageScrollFit::keyboardBand(const PageScrollMetrics& m) {
     return height + m.mKeyBoardHeightOffSet;
 }
 
-double PageScrollFit::inputBottom(double top, int size, float rowHeight) {
-    return top + (1 + (size - 1) * 0.5) * double(rowHeight);
+double PageScrollFit::inputBottom(double top, int size, float rowHeight, int rows) {
+    return top + std::max(rows, 1) * (1 + (size - 1) * 0.5) * double(rowHeight);
 }
 
 float PageScrollFit::keyboardContentHeight(const PageScrollMetrics& m) {
@@ -62,9 +62,10 @@ float PageScrollFit::keyboardContentHeight(const PageScrollMetrics& m) {
     return body + (m.keyboardShowed ? keyboardBand(m) : 0) - m.mFooterViewHeight;
 }
 
-std::optional<float> PageScrollFit::keyboardOffset(const PageScrollMetrics& m, double top, int size) {
+std::optional<float> PageScrollFit::keyboardOffset(const PageScrollMetrics& m, double top, int size,
+                                                   int rows) {
     const float band = keyboardBand(m);
-    const double bottom = inputBottom(top, size, m.rowHeight);
+    const double bottom = m.contentTop + inputBottom(top, size, m.rowHeight, rows);
     if (bottom < m.screenHight - band)
         return std::nullopt;
     const float camera = m.cameraOpen ? float(m.screenHight / 4) : 0;
@@ -79,13 +80,14 @@ float PageScrollFit::restoredContentHeight(const PageScrollMetrics& m) {
 
 // An input whose lower edge would be under the keyboard while its top is on screen is lifted as
 // far as when the keyboard shows, so the focus never lands on a hidden input.
-std::optional<ScrollOffset> PageScrollFit::nextInputOffset(const PageScrollMetrics& m, double top, int size) {
-    const double bottom = inputBottom(top, size, m.rowHeight);
-    const double rows = bottom - top;
+std::optional<ScrollOffset> PageScrollFit::nextInputOffset(const PageScrollMetrics& m, double top, int size,
+                                                           int rows) {
+    const double bottom = inputBottom(top, size, m.rowHeight, rows);
+    const double inWindow = m.contentTop + bottom;
     const float screen = m.screenHight;
     const float keyboard = m.mKeyBoardHeight;
-    if ((bottom > screen - keyboard && top < screen) || (bottom > screen && m.keyboardShowed))
-        return ScrollOffset{true, float(top + keyboard - screen + rows)};
+    if ((inWindow > screen - keyboard && top < screen) || (bottom > screen && m.keyboardShowed))
+        return ScrollOffset{true, float(inWindow + keyboard - screen)};
     if (bottom > screen)
         return ScrollOffset{false, float(top - screen + m.rowHeight)};
     return std::nullopt;

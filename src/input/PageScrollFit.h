@@ -26,6 +26,9 @@ struct PageScrollMetrics {
     bool cameraOpen = false;
     float toolbarHeight = 0;
     float rowHeight = 0;
+    // The page scroll view's top in the window: the keyboard covers the window's bottom, not the
+    // page's.
+    float contentTop = 0;
 
     // The metrics of the running page as Globe holds them; the bars are the caller's.
     static PageScrollMetrics fromGlobe();
@@ -40,7 +43,7 @@ struct ScrollOffset {
 
 // The numbers of the page scroll: content heights that fit the page with or without the keyboard,
 // and offsets that keep a focused input (its top y on the page, its size in half rows past the
-// first) above the keyboard.
+// first, its rows when it is a multi-line input) above the keyboard.
 class PageScrollFit {
 public:
     PageScrollFit() = delete;
@@ -51,17 +54,20 @@ public:
 
     // The keyboard height (the default one while none was reported) and the room kept above it.
     static float keyboardBand(const PageScrollMetrics& m);
-    // The input's bottom: one row, and half a row for each size unit past the first.
-    static double inputBottom(double top, int size, float rowHeight);
+    // The input's bottom: each of its rows is one row, and half a row for each size unit past the
+    // first.
+    static double inputBottom(double top, int size, float rowHeight, int rows = 1);
 
     // The content height while an input is brought above the keyboard.
     static float keyboardContentHeight(const PageScrollMetrics& m);
     // The offset that lifts the input above the keyboard band; nothing when it is above already.
-    static std::optional<float> keyboardOffset(const PageScrollMetrics& m, double top, int size);
+    static std::optional<float> keyboardOffset(const PageScrollMetrics& m, double top, int size,
+                                               int rows = 1);
     // The content height of the page fitted between its bars.
     static float restoredContentHeight(const PageScrollMetrics& m);
     // The offset after a focus move to the next input; nothing when it can be seen as it is.
-    static std::optional<ScrollOffset> nextInputOffset(const PageScrollMetrics& m, double top, int size);
+    static std::optional<ScrollOffset> nextInputOffset(const PageScrollMetrics& m, double top, int size,
+                                                       int rows = 1);
     // The offset when an input begins editing below the header bar; nothing when it can be seen.
     static std::optional<float> editingOffset(const PageScrollMetrics& m, double top, int size);
     // The offset that lifts a touched camera-scan input above the keyboard, with no room kept

@@ -67,7 +67,9 @@ QWidget* ViewController::usableInputBeside(QWidget* input, int step) const {
 }
 
 // Tab ends the editing as the Return key does up to the focus move, and never presses a bound
-// button or submits the page; Shift+Tab moves back. Without an input that way the focus stays.
+// button or submits the page; Shift+Tab moves back. Without an input that way the focus stays. From
+// an input whose editing has ended already the focus moves on the same way, without ending its
+// edit again.
 void ViewController::tabPressed(QWidget* input, bool forward) {
     Globe* globe = Globe::getInstall();
     QWidget* target = usableInputBeside(input, forward ? 1 : -1);
@@ -81,13 +83,16 @@ void ViewController::tabPressed(QWidget* input, bool forward) {
             disptachHint(bad);
         return;
     }
-    scriptHooks->inputEditFinished(input);
-    if (globe->JSSetFocusBool) {
-        globe->JSSetFocusBool = false;
-        return;
+    InputControl* control = InputControl::of(input);
+    if (control && control->editor().hasFocus()) {
+        scriptHooks->inputEditFinished(input);
+        if (globe->JSSetFocusBool) {
+            globe->JSSetFocusBool = false;
+            return;
+        }
+        resignFirstResponder(input);
     }
-    resignFirstResponder(input);
-    if (InputControl* control = InputControl::of(input))
+    if (control)
         control->restoreHDrectBorderStyle();
     focusNextInput(target, true);
 }

@@ -5,6 +5,7 @@
 #include "controls/FooterView.h"
 #include "controls/Grid.h"
 #include "controls/HeaderView.h"
+#include "controls/RichBox.h"
 #include "controls/ScrollView.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
@@ -26,6 +27,11 @@ void scrollTo(QWidget* view, float y) {
         area->verticalScrollBar()->setValue(qRound(y));
 }
 
+// A multi-line input is as many rows high as its entity says; a one-line input is one row.
+int rowsOf(const QWidget* input, const InputEntity& entity) {
+    return qobject_cast<const RichBox*>(input) ? entity.height : 1;
+}
+
 } // namespace
 
 PageScrollMetrics ViewController::scrollMetrics() const {
@@ -34,6 +40,8 @@ PageScrollMetrics ViewController::scrollMetrics() const {
     m.footerFrameHeight = mFooterView ? float(mFooterView->height()) : 0;
     m.hasHeaderPage = mHeaderEntity != nullptr;
     m.hasFooterPage = mFooterEntity != nullptr;
+    if (contentView_ && window())
+        m.contentTop = float(contentView_->mapTo(window(), QPoint(0, 0)).y());
     return m;
 }
 
@@ -56,7 +64,8 @@ void ViewController::changeScrolView() {
     if (!entity)
         return;
     const double top = Tools::getPointy(entity->point_y, entity->adjustY);
-    if (const std::optional<float> offset = PageScrollFit::keyboardOffset(m, top, entity->size))
+    const int rows = rowsOf(globe->currentInput.get(), *entity);
+    if (const std::optional<float> offset = PageScrollFit::keyboardOffset(m, top, entity->size, rows))
         scrollTo(globe->contentView.get().data(), *offset);
 }
 
@@ -95,7 +104,9 @@ void ViewController::scrollToInput(QWidget* input, bool nextInput) {
     const PageScrollMetrics m = scrollMetrics();
     const double top = Tools::getPointy(entity->point_y, entity->adjustY);
     if (nextInput) {
-        if (const std::optional<ScrollOffset> offset = PageScrollFit::nextInputOffset(m, top, entity->size))
+        const int rows = rowsOf(input, *entity);
+        if (const std::optional<ScrollOffset> offset =
+                PageScrollFit::nextInputOffset(m, top, entity->size, rows))
             scrollTo(offset->onGlobeView ? Globe::getInstall()->contentView.get().data() : contentView_,
                      offset->y);
     } else if (const std::optional<float> offset = PageScrollFit::editingOffset(m, top, entity->size)) {

@@ -3,12 +3,14 @@
 
 #include "input/PageInputChecks.h"
 #include "input/PageReaders.h"
+#include "input/PageTabKeys.h"
 
 struct ViewController::InputParts {
-    explicit InputParts(ViewController& page) : checks(page, page), readers(page) {}
+    explicit InputParts(ViewController& page) : checks(page, page), readers(page), tabKeys(page) {}
 
     PageInputChecks checks;
     PageReaders readers;
+    PageTabKeys tabKeys;
 };
 
 void ViewController::InputPartsRelease::operator()(InputParts* parts) const {

@@ -82,6 +82,47 @@ TEST(PageScrollFit, AnInputExactlyOnTheKeyboardLineIsScrolledAndOneAboveItIsNot)
     EXPECT_EQ(PageScrollFit::keyboardOffset(m, 400, 3), std::optional<float>(69));
 }
 
+struct WholeInputCase {
+    const char* name;
+    double top;
+    int size;
+    int rows;
+    float contentTop;
+    std::optional<float> keyboard; // the offset while the keyboard comes up
+    float next;                    // the offset after a focus move with the keyboard up
+};
+
+void PrintTo(const WholeInputCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Every row of a multi-line input, and the bars above the page, count: the input's whole lower edge
+// stays above the keyboard band (and the keyboard itself after a focus move).
+class WholeInputAboveKeyboard : public ::testing::TestWithParam<WholeInputCase> {};
+
+TEST_P(WholeInputAboveKeyboard, LiftsTheInputsLowerEdge) {
+    const WholeInputCase& c = GetParam();
+    PageScrollMetrics m = portrait(900);
+    m.mKeyBoardHeight = 216;
+    m.keyboardShowed = true;
+    m.contentTop = c.contentTop;
+    EXPECT_EQ(PageScrollFit::keyboardOffset(m, c.top, c.size, c.rows), c.keyboard);
+    const std::optional<ScrollOffset> next = PageScrollFit::nextInputOffset(m, c.top, c.size, c.rows);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->onGlobeView);
+    EXPECT_FLOAT_EQ(next->y, c.next);
+}
+
+// The band is 216 + 60 = 276 points: its line is at 391, the keyboard's at 451.
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, WholeInputAboveKeyboard,
+    ::testing::Values(WholeInputCase{"OneRow", 450, 1, 1, 0, 89, 29},
+                      WholeInputCase{"TwoRows", 450, 1, 2, 0, 119, 59},
+                      WholeInputCase{"TwoRowsOfSizeThree", 450, 3, 2, 0, 179, 119},
+                      WholeInputCase{"BelowAHeaderBar", 450, 1, 2, 80, 199, 139},
+                      WholeInputCase{"AboveTheLineUntilTheHeaderBarCounts", 320, 1, 2, 80, 69, 9}),
+    [](const ::testing::TestParamInfo<WholeInputCase>& info) { return std::string(info.param.name); });
+
 TEST(PageScrollFit, TheOpenCameraAddsAQuarterOfTheScreenRoundedDown) {
     PageScrollMetrics m = portrait(600);
     m.cameraOpen = true;

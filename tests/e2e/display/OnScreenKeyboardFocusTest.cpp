@@ -1,0 +1,209 @@
+#include "DisplayTerminal.h"
+
+#include <QThread>
+
+namespace {
+
+const QColor paper(QStringLiteral("#ECEFF1"));
+const QColor headerBar(QStringLiteral("#1565C0"));
+const QColor sendColour(QStringLiteral("#2E7D32"));
+const QColor firstColour(QStringLiteral("#FFEB3B"));
+const QColor secondColour(QStringLiteral("#80DEEA"));
+// The fill of the input that has the focus, and the background of the keyboard's keys.
+const QColor focusedColour(0xFF, 0xFF, 0xCC);
+const QColor keyboardColour(0x26, 0x32, 0x38);
+
+constexpr int anyText = 3;
+constexpr int digits = 1;
+constexpr int maskedType = 2;
+constexpr int focusWithKeyboard = 3;
+
+struct WindowCase {
+    const char* name;
+    QStringList options;
+};
+
+InputEntity coloured(InputEntity e, const QColor& colour) {
+    e.bgColor = colour.name();
+    return e;
+}
+
+// A two-row masked input: a multi-line input.
+InputEntity twoRowInput(const QString& param, int y) {
+    InputEntity e = coloured(gridInput(param, anyText, 2, y, 12), firstColour);
+    e.type = maskedType;
+    e.height = 2;
+    return e;
+}
+
+// The page's paper, a header bar two rows high, the entities, and a button that sends the inputs.
+QByteArray pageOf(const QList<InputEntity>& inputs, int sendRow) {
+    XMLEntity header = pageHeader();
+    header.bgColor = paper.name();
+    PageStreamBuilder builder;
+    builder.header(header);
+    for (const InputEntity& e : inputs)
+        builder.add(e);
+    builder.add(colouredButton(2, QStringLiteral("next"), 2, sendRow, 10, sendColour.name()));
+    SubXmlEntity head;
+    head.name = QStringLiteral("HEAD");
+    head.dialog = 5;
+    head.bitmap = 1;
+    head.height = 2;
+    head.bgColor = headerBar.name();
+    return builder.add(head).data();
+}
+
+// The terminal with its on-screen keyboard in a window of the screen's size and in a phone-sized
+// one, typed on with the X keyboard as a kiosk's keyboard-only user types.
+class OnScreenKeyboardFocus : public DisplayTerminal, public ::testing::WithParamInterface<WindowCase> {
+protected:
+    QSize screenSize() const override { return {1280, 800}; }
+    QStringList terminalOptions() const override { return GetParam().options; }
+
+    QString shot(const QString& step) const {
+        // A parameterised case's name ends in "/" and its parameter's.
+        const QString name =
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        return QStringLiteral("display-keyboard-%1-%2-%3.png")
+            .arg(name.section(QLatin1Char('/'), 0, 0), GetParam().name, step);
+    }
+
+    // The keyboard's band at the window's bottom, as wide as the window; empty while it is hidden.
+    QRect keyboardBand(const QImage& picture) const {
+        const QRect bottomRow(0, picture.height() - 2, picture.width(), 1);
+        if (PagePicture::pixelsOf(picture.copy(bottomRow), keyboardColour) < picture.width() / 2)
+            return {};
+        int top = picture.height() - 1;
+        while (top > 0 && QColor(picture.pixel(picture.width() - 2, top - 1)) == keyboardColour)
+            --top;
+        return {0, top, picture.width(), picture.height() - top};
+    }
+
+    // The first screenshot within the time whose keyboard band is shown or hidden as asked.
+    QImage waitForKeyboard(bool shown, int milliseconds = 10000) {
+        QImage picture;
+        waitUntil(
+            [&] {
+                picture = window->screenshot();
+                return !picture.isNull() && keyboardBand(picture).isEmpty() != shown;
+            },
+            milliseconds);
+        return keyboardBand(picture).isEmpty() != shown ? picture : QImage();
+    }
+
+    // The window area of the colour, above the keyboard when it shows.
+    static QRect areaAboveKeyboard(const QImage& picture, const QColor& colour, const QRect& keyboard) {
+        const int bottom = keyboard.isEmpty() ? picture.height() : keyboard.top();
+        return PagePicture::areaOf(picture.copy(0, 0, picture.width(), bottom), colour);
+    }
+
+    // Waits for the page and takes the height of one grid row from its header bar, two rows high.
+    int showPage() {
+        const QImage page = waitForColour(headerBar, {}, 50, 20000);
+        if (page.isNull())
+            return 0;
+        return PagePicture::areaOf(page, headerBar).height() / 2;
+    }
+
+    QJsonObject sentKeys() {
+        if (!waitUntil([&] { return !requestsFor(QStringLiteral("next")).isEmpty(); }))
+            return {};
+        return requestsFor(QStringLiteral("next")).first()[QStringLiteral("keys")].toObject();
+    }
+};
+
+// An input that takes the focus with the keyboard when the page opens gets the keyboard once it is
+// loaded, with no touch, and types through it.
+TEST_P(OnScreenKeyboardFocus, AnInputFocusedAsThePageOpensGetsTheKeyboardOnceLoaded) {
+    InputEntity name = coloured(gridInput(QStringLiteral("name"), anyText, 2, 6, 16), firstColour);
+    name.focus = focusWithKeyboard;
+    write(QStringLiteral("index"), pageOf({name}, 12));
+    launch();
+    ASSERT_GT(showPage(), 0) << terminal.log().toStdString();
+    const QImage shown = waitForKeyboard(true);
+    window->saveScreenshot(shot(QStringLiteral("opened")));
+    ASSERT_FALSE(shown.isNull()) << terminal.log().toStdString();
+    EXPECT_FALSE(areaAboveKeyboard(shown, focusedColour, keyboardBand(shown)).isEmpty())
+        << "the focused input shows above the keyboard";
+
+    window->type(QStringLiteral("Anna"));
+    window->click(PagePicture::areaOf(window->screenshot(), sendColour).center());
+    EXPECT_EQ(sentKeys()[QStringLiteral("name")].toString(), QStringLiteral("Anna"));
+}
+
+// A touched two-row input low on the page is scrolled above the keyboard whole, both its rows.
+TEST_P(OnScreenKeyboardFocus, ATwoRowInputStaysWhollyAboveTheKeyboard) {
+    // Low enough to be under the keyboard at either size.
+    write(QStringLiteral("index"),
+          pageOf({coloured(gridInput(QStringLiteral("count"), digits, 2, 30, 8), secondColour),
+                  twoRowInput(QStringLiteral("pin"), 36)},
+                 41));
+    launch();
+    const int row = showPage();
+    ASSERT_GT(row, 0) << terminal.log().toStdString();
+    // The page scrolls to the input's lower part when it lies below the window's bottom.
+    window->wheelDown({window->geometry().width() / 2, window->geometry().height() / 2}, 10);
+    QThread::msleep(500);
+    const QRect pin = PagePicture::areaOf(window->screenshot(), firstColour);
+    ASSERT_FALSE(pin.isEmpty()) << terminal.log().toStdString();
+    window->click(pin.center());
+    const QImage shown = waitForKeyboard(true);
+    ASSERT_FALSE(shown.isNull()) << terminal.log().toStdString();
+    QThread::msleep(500);
+    const QImage fitted = window->saveScreenshot(shot(QStringLiteral("pin")));
+    const QRect keyboard = keyboardBand(fitted);
+    ASSERT_FALSE(keyboard.isEmpty());
+    const QRect focused = areaAboveKeyboard(fitted, focusedColour, keyboard);
+    EXPECT_LT(focused.bottom(), keyboard.top());
+    EXPECT_GE(focused.height(), 2 * row - 4) << "both rows of the input show above the keyboard";
+}
+
+// After Return ended an edit, and the keyboard went, Tab and Shift+Tab move on from the input last
+// edited as they do while it is edited: the input they reach is edited with the keyboard.
+TEST_P(OnScreenKeyboardFocus, TabAndShiftTabMoveOnAfterReturnEndedTheEdit) {
+    write(QStringLiteral("index"),
+          pageOf({twoRowInput(QStringLiteral("pin"), 4),
+                  coloured(gridInput(QStringLiteral("note"), anyText, 2, 10, 12), secondColour)},
+                 14));
+    launch();
+    ASSERT_GT(showPage(), 0) << terminal.log().toStdString();
+    // The first input takes the focus, with its look, as the page opens; a touch brings its keyboard.
+    window->click(PagePicture::areaOf(window->screenshot(), focusedColour).center());
+    ASSERT_FALSE(waitForKeyboard(true).isNull()) << terminal.log().toStdString();
+    window->type(QStringLiteral("one"));
+    // Return only ends the multi-line input's edit.
+    window->key(QStringLiteral("Return"));
+    ASSERT_FALSE(waitForKeyboard(false).isNull()) << terminal.log().toStdString();
+
+    window->key(QStringLiteral("Tab"));
+    const QImage tabbed = waitForKeyboard(true);
+    window->saveScreenshot(shot(QStringLiteral("tab")));
+    ASSERT_FALSE(tabbed.isNull()) << terminal.log().toStdString();
+    EXPECT_TRUE(PagePicture::areaOf(tabbed, secondColour).isEmpty()) << "the note has the focus look";
+    window->type(QStringLiteral("two"));
+    // The last input's Return ends its edit; the page has no button that sends it.
+    window->key(QStringLiteral("Return"));
+    ASSERT_FALSE(waitForKeyboard(false).isNull()) << terminal.log().toStdString();
+
+    window->key(QStringLiteral("shift+Tab"));
+    const QImage back = waitForKeyboard(true);
+    window->saveScreenshot(shot(QStringLiteral("shift-tab")));
+    ASSERT_FALSE(back.isNull()) << terminal.log().toStdString();
+    EXPECT_FALSE(PagePicture::areaOf(back, secondColour).isEmpty()) << "the note lost the focus look";
+    // The text is selected as the focus arrives: typing replaces it.
+    window->type(QStringLiteral("three"));
+    window->click(PagePicture::areaOf(window->screenshot(), sendColour).center());
+    const QJsonObject keys = sentKeys();
+    EXPECT_EQ(keys[QStringLiteral("pin")].toString(), QStringLiteral("three"));
+    EXPECT_EQ(keys[QStringLiteral("note")].toString(), QStringLiteral("two"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, OnScreenKeyboardFocus,
+    ::testing::Values(WindowCase{"Screen1280x800", {}},
+                      WindowCase{"Window375x667",
+                                 {QStringLiteral("--window-size"), QStringLiteral("375x667")}}),
+    [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+} // namespace
