@@ -241,6 +241,7 @@ void Grid::placeOnGrid() {
                        std::min<double>(content_.height(), requestedHeight))
                     .toRect());
     setContentSize(QSizeF(content_));
+    builtContent_ = content_;
     Globe* state = Globe::getInstall();
     if (origin.y() + requestedHeight > state->highestUI)
         state->highestUI = static_cast<float>(origin.y() + requestedHeight);
@@ -279,8 +280,10 @@ void Grid::showSlots() {
                 r, static_cast<int>(dataArray[r].first()->cellheight * globe->clospan_height));
         for (int c = 0; c < dataArray[r].size(); ++c) {
             const std::shared_ptr<::Component>& slot = dataArray[r][c];
-            if (r == 0)
-                collectionView->setColumnWidth(c, static_cast<int>(slot->cellwidth * globe->bitmap));
+            if (r == 0) {
+                builtColumnWidths_ << static_cast<int>(slot->cellwidth * globe->bitmap);
+                collectionView->setColumnWidth(c, builtColumnWidths_.constLast());
+            }
             auto* cell = new GridCell(collectionView->viewport());
             cell->setAttribute(Qt::WA_TransparentForMouseEvents, slot->editable == 1);
             if (const std::optional<QColor> colour = Tools::colorWithHexString(slot->bgColor))
@@ -290,6 +293,20 @@ void Grid::showSlots() {
             collectionView->setIndexWidget(model_->index(r, c), cell);
         }
     }
+}
+
+void Grid::spreadColumns(double factor) {
+    int builtEdge = 0;
+    int edge = 0;
+    for (int c = 0; c < builtColumnWidths_.size(); ++c) {
+        builtEdge += builtColumnWidths_[c];
+        const int next = static_cast<int>(std::lround(builtEdge * factor));
+        collectionView->setColumnWidth(c, next - edge);
+        edge = next;
+    }
+    content_.setWidth(static_cast<int>(std::lround(builtContent_.width() * factor)));
+    collectionView->resize(content_);
+    setContentSize(QSizeF(content_));
 }
 
 GridCell* Grid::cellAt(int row, int column) const {

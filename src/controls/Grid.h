@@ -45,6 +45,9 @@ public:
     // The item of the slot at row and column (from 0); nothing outside the grid.
     GridCell* cellAt(int row, int column) const;
     QSize contentSizeInPoints() const { return content_; }
+    // Lays the columns out again for cells `factor` times as wide as those the grid was built with,
+    // each column edge where the page's cells put it; rows keep their height.
+    void spreadColumns(double factor);
 
     std::shared_ptr<GridEntity> gridEntity;
     QString param;
@@ -86,4 +89,6 @@ private:
     std::unordered_map<const ::Component*, FieldLook> fieldLooks_;
     GridSlotsModel* model_ = nullptr;
     QSize content_;
+    QSize builtContent_;
+    QList<int> builtColumnWidths_;
 };

@@ -1,8 +1,11 @@
 #include "pagerunner/PageColumns.h"
 
 #include "controls/ControlBlock.h"
+#include "controls/Grid.h"
+#include "controls/GridCell.h"
 #include "core/Globe.h"
 
+#include <QTableView>
 #include <QVariant>
 #include <QWidget>
 
@@ -21,15 +24,15 @@ void PageColumns::startAt(int width) {
     width_ = width;
 }
 
-// A control never gets narrower than it was built while it fits on the screen: a width measured
-// from its text does not shrink with the cells.
-QRect PageColumns::frameFor(const QRect& built, int builtWidth, int width) {
+// A control never gets narrower than it was built while it fits in its room: a width measured from
+// its text does not shrink with the cells.
+QRect PageColumns::frameFor(const QRect& built, int builtWidth, int width, int room) {
     if (builtWidth <= 0 || builtWidth == width)
         return built;
     const double factor = double(width) / builtWidth;
     const int left = int(std::lround(built.x() * factor));
     const int right = int(std::lround((built.x() + built.width()) * factor));
-    const int kept = std::min(built.width(), width - left);
+    const int kept = std::min(built.width(), room - left);
     return {left, built.y(), std::max({0, right - left, kept}), built.height()};
 }
 
@@ -43,20 +46,24 @@ void PageColumns::spread(const QList<QWidget*>& contents, int width) {
     for (QWidget* content : contents)
         if (content)
             for (QWidget* control : ControlBlock::controlsOf(content))
-                spreadControl(control, width_, width);
+                spreadControl(control, width_, width, width);
     spreadCellWidths(double(width) / width_);
     width_ = width;
 }
 
 // Parts pinned to the control's right edge (an arrow, a scan icon) stay at that edge.
-void PageColumns::spreadControl(QWidget* control, int spreadWidth, int width) {
+void PageColumns::spreadControl(QWidget* control, int spreadWidth, int width, int room) {
     QVariant built = control->property(builtFrameKey);
     if (!built.isValid()) {
         built = control->geometry();
         control->setProperty(builtFrameKey, built);
         control->setProperty(builtWidthKey, spreadWidth);
     }
-    const QRect frame = frameFor(built.toRect(), control->property(builtWidthKey).toInt(), width);
+    const int builtWidth = control->property(builtWidthKey).toInt();
+    QRect frame = frameFor(built.toRect(), builtWidth, width, room);
+    // A grid never shows more than its content.
+    if (auto* grid = qobject_cast<Grid*>(control))
+        frame.setWidth(std::min(frame.width(), spreadGrid(*grid, spreadWidth, builtWidth, width)));
     if (frame == control->geometry())
         return;
     const int oldWidth = control->width();
@@ -68,6 +75,20 @@ void PageColumns::spreadControl(QWidget* control, int spreadWidth, int width) {
     control->setGeometry(frame);
     for (QWidget* part : pinned)
         part->move(frame.width() - part->width(), part->y());
+}
+
+int PageColumns::spreadGrid(Grid& grid, int spreadWidth, int builtWidth, int width) {
+    grid.spreadColumns(builtWidth > 0 ? double(width) / builtWidth : 1.0);
+    for (int r = 0; r < grid.dataArray.size(); ++r) {
+        for (int c = 0; c < grid.dataArray[r].size(); ++c) {
+            const GridCell* cell = grid.dataArray[r][c]->subGridComponent ? grid.cellAt(r, c) : nullptr;
+            if (!cell || !cell->content())
+                continue;
+            for (QWidget* nested : ControlBlock::controlsOf(cell->content()))
+                spreadControl(nested, spreadWidth, width, grid.collectionView->columnWidth(c));
+        }
+    }
+    return grid.contentSizeInPoints().width();
 }
 
 void PageColumns::spreadCellWidths(double factor) {

@@ -3,13 +3,15 @@
 #include <QList>
 #include <QRect>
 
+class Grid;
 class QWidget;
 
 // The page's columns follow the screen width: on a size change every control of the page's
 // containers moves and stretches with the cell width, from the frame it was built with, while rows
 // keep their height (the page scrolls). A page laid out for a width is the page built for it, and
-// a return to the width it was built for gives back its built frames. The cell widths in Globe
-// follow too, for the controls built next.
+// a return to the width it was built for gives back its built frames. A grid's columns follow the
+// same way, and the controls in its cells with their columns. The cell widths in Globe follow too,
+// for the controls built next.
 class PageColumns {
 public:
     // The width the page's grid is spread for; the first size change spreads from it.
@@ -19,11 +21,14 @@ public:
     // Lays the controls of these container contents out for the new screen width.
     void spread(const QList<QWidget*>& contents, int width);
 
-    // The frame of a control built at builtWidth, laid out for width.
-    static QRect frameFor(const QRect& built, int builtWidth, int width);
+    // The frame of a control built at builtWidth, laid out for width within a room as wide as room
+    // (the screen for a page control, its column for a control in a grid's cell).
+    static QRect frameFor(const QRect& built, int builtWidth, int width, int room);
 
 private:
-    static void spreadControl(QWidget* control, int builtWidth, int width);
+    static void spreadControl(QWidget* control, int builtWidth, int width, int room);
+    // Answers the grid's new content width.
+    static int spreadGrid(Grid& grid, int spreadWidth, int builtWidth, int width);
     static void spreadCellWidths(double factor);
 
     int width_ = 0;

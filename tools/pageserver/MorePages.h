@@ -41,7 +41,7 @@ public:
     static constexpr int selectOptions = 10;
     static constexpr int selectPerPage = 4;
     static constexpr Place selectBack{2, 26, 17}; // back to "more"
-    static constexpr Place gridPlace{1, 4, 18};   // 3 x 3 cells of 6 columns by 2 rows
+    static constexpr Place gridPlace{2, 4, 18};   // 3 x 3 cells of 6 columns by 2 rows
     static constexpr Place gridSend{2, 20, 17};
 
     // Asks for the sample page "download".
