@@ -1,11 +1,14 @@
 #include "DisplayTerminal.h"
 
+#include "ClosedPort.h"
 #include "SamplePages.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +57,42 @@ TEST(ProgramCommandLine, AnswersWithoutADisplay) {
     EXPECT_EQ(wrong.status, 2);
     EXPECT_TRUE(wrong.err.contains(QStringLiteral("Unknown option 'bogus'"))) << wrong.err.toStdString();
     EXPECT_TRUE(wrong.out.isEmpty());
+}
+
+int modeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+// The Documents folder the terminal makes, with the folders above it, and the lock it holds there are
+// its owner's alone, whatever mask the shell that starts it has.
+TEST(ProgramStart, MakesItsDocumentsFoldersAndLockForTheOwnerAlone) {
+    QTemporaryDir root;
+    const QString documents = root.filePath(QStringLiteral("made/for/Documents"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TARVO_DOCUMENTS"), documents);
+    env.insert(QStringLiteral("HOME"), root.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    const ClosedPort server;
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setChildProcessModifier([] { ::umask(022); });
+    program.start(QStringLiteral(TARVO_PROGRAM),
+                  QStringList{QStringLiteral("tarvo://IP=127.0.0.1&PORT=%1").arg(server.port())} +
+                      TerminalProgram::phoneOptions());
+    const QString lock = documents + QStringLiteral("/.Tarvo.lock");
+    const bool locked = waitUntil([&] { return QFileInfo(lock).size() > 0; }, 20000);
+    EXPECT_TRUE(locked) << program.readAllStandardError().toStdString();
+    if (locked) {
+        EXPECT_EQ(modeOf(lock), 0600);
+        for (const char* folder : {"made", "made/for", "made/for/Documents"})
+            EXPECT_EQ(modeOf(root.filePath(QString::fromLatin1(folder))), 0700) << folder;
+    }
+    program.kill();
+    program.waitForFinished();
 }
 
 // A second start of the program on the terminal's own folders, as a desktop entry or a link would
