@@ -87,6 +87,8 @@ int main(int argc, char* argv[]) {
     SingleTerminal single(DataRoot::documentsPath());
     switch (single.claim(options.launchUrl)) {
     case SingleTerminal::Claim::handedOver:
+        // Someone who forgot the running terminal learns where this start went.
+        std::fprintf(stderr, "Tarvo: %s\n", qPrintable(single.handOverReport()));
         return 0;
     case SingleTerminal::Claim::failed:
         std::fprintf(stderr, "Tarvo: %s\n", qPrintable(single.errorString()));

@@ -139,6 +139,11 @@ TEST_F(SecondStart, HandsItsLinkToTheRunningTerminalWhichUsesItForTheNextRequest
     const Ended second =
         startAgain({QStringLiteral("tarvo://IP=127.0.0.1&PORT=%1&GROUP=7").arg(other.port())});
     EXPECT_EQ(second.status, 0) << second.err.toStdString();
+    const QString said = QStringLiteral("Tarvo: a terminal already runs on %1 (process %2); the link was "
+                                        "handed over to it\n")
+                             .arg(terminal.documents())
+                             .arg(terminal.pid());
+    EXPECT_EQ(second.err.count(said), 1) << second.err.toStdString();
     ASSERT_TRUE(waitUntil([&] {
         return configValue(QStringLiteral("TarvoServer_port")) == QString::number(other.port());
     })) << terminal.log().toStdString();
@@ -164,6 +169,11 @@ TEST_F(SecondStart, WithoutALinkOnlyAsksForTheWindow) {
     const QString port = configValue(QStringLiteral("TarvoServer_port"));
     const Ended second = startAgain({});
     EXPECT_EQ(second.status, 0) << second.err.toStdString();
+    const QString said = QStringLiteral("Tarvo: a terminal already runs on %1 (process %2); no link was "
+                                        "handed over, it was asked to show its window\n")
+                             .arg(terminal.documents())
+                             .arg(terminal.pid());
+    EXPECT_EQ(second.err.count(said), 1) << second.err.toStdString();
     ASSERT_TRUE(waitUntil([&] { return terminal.log().contains(QStringLiteral("handed over no link")); }))
         << terminal.log().toStdString();
     EXPECT_EQ(configValue(QStringLiteral("TarvoServer_port")), port);
