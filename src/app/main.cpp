@@ -3,6 +3,7 @@
 #include "controls/AccessibilityOnDemand.h"
 #include "core/DataRoot.h"
 #include "core/EventDispatcher.h"
+#include "core/FileWriter.h"
 #include "core/SingleTerminal.h"
 #include "core/TerminalCommandLine.h"
 #include "devices/BlueToothService.h"
@@ -81,9 +82,13 @@ int main(int argc, char* argv[]) {
     AccessibilityOnDemand::install();
     nameApplication();
 
+    // The folder's lock and any folder made for it are the owner's alone, as everything after them.
+    FileWriter::keepNewFilesPrivate();
     SingleTerminal single(DataRoot::documentsPath());
     switch (single.claim(options.launchUrl)) {
     case SingleTerminal::Claim::handedOver:
+        // Someone who forgot the running terminal learns where this start went.
+        std::fprintf(stderr, "Tarvo: %s\n", qPrintable(single.handOverReport()));
         return 0;
     case SingleTerminal::Claim::failed:
         std::fprintf(stderr, "Tarvo: %s\n", qPrintable(single.errorString()));

@@ -6,22 +6,34 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A whole-file write's temporary is the file's name, this and six letters or digits: a form no one
+// else gives a name, so that a start clears what a kill left and nothing else.
+const QString temporaryMark = QStringLiteral(".tarvo-");
+
+} // namespace
 
 bool FileWriter::writePrivately(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Owner-only from its start; it takes the file's place only once complete.
+    QTemporaryFile file(path + temporaryMark + QStringLiteral("XXXXXX"));
+    if (!file.open() || file.write(data) != data.size() || !file.flush() || ::fsync(file.handle()) != 0) {
         qCWarning(lcCore) << "cannot write" << path << file.errorString();
         return false;
     }
-    // The new file takes the old one's mode otherwise.
-    file.setPermissions(privateMode);
-    if (file.write(data) != data.size() || !file.commit()) {
-        qCWarning(lcCore) << "cannot write" << path << file.errorString();
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        qCWarning(lcCore) << "cannot write" << path << std::strerror(errno);
         return false;
     }
+    file.setAutoRemove(false);
     return true;
 }
 
@@ -47,15 +59,15 @@ void FileWriter::keepNewFilesPrivate() {
     ::umask(S_IRWXG | S_IRWXO);
 }
 
-// A temporary of the save is the file's name, a dot and six letters or digits.
 int FileWriter::removeStaleTemporaries(const QString& path) {
     const QFileInfo target(path);
+    const QString prefix = target.fileName() + temporaryMark;
     const QRegularExpression temporary(
-        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(target.fileName())));
+        QStringLiteral("^%1[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(prefix)));
     QDir folder = target.dir();
     int removed = 0;
     const QStringList candidates =
-        folder.entryList({target.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+        folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
     for (const QString& name : candidates) {
         if (!temporary.match(name).hasMatch())
             continue;

@@ -19,6 +19,7 @@ public:
     static bool makePrivate(const QString& path);
     // Files and folders the process creates from now on, by any writer, are the owner's alone.
     static void keepNewFilesPrivate();
-    // Removes the temporaries that writes of the file, cut short by a kill, left beside it.
+    // Removes the temporaries that writes of the file, cut short by a kill, left beside it, and no
+    // other file.
     static int removeStaleTemporaries(const QString& path);
 };

@@ -56,7 +56,21 @@ SingleTerminal::Claim SingleTerminal::claim(const std::optional<QString>& url) {
         error_ = QStringLiteral("the link is longer than %1 bytes").arg(maxLinkBytes);
         return Claim::failed;
     }
-    return handOver(line) ? Claim::handedOver : Claim::failed;
+    if (!handOver(line))
+        return Claim::failed;
+    // The holder answered, so its lock names it in full.
+    lock_.getLockInfo(&holder_, nullptr, nullptr);
+    linkHandedOver_ = line.size() > 1;
+    return Claim::handedOver;
+}
+
+QString SingleTerminal::handOverReport() const {
+    const QString holder = holder_ > 0 ? QString::number(holder_) : QStringLiteral("unknown");
+    const QString handed = linkHandedOver_
+                               ? QStringLiteral("the link was handed over to it")
+                               : QStringLiteral("no link was handed over, it was asked to show its window");
+    return QStringLiteral("a terminal already runs on %1 (process %2); %3")
+        .arg(canonicalFolder(documentsPath_), holder, handed);
 }
 
 bool SingleTerminal::listen() {

@@ -32,6 +32,8 @@ public:
     // for a terminal that is still starting.
     Claim claim(const std::optional<QString>& url);
     QString errorString() const { return error_; }
+    // After a hand-over: which process runs the terminal of the folder, and what it was handed.
+    QString handOverReport() const;
 
     // The local socket's name: the same for every spelling of one folder.
     static QString serverName(const QString& documentsPath);
@@ -49,4 +51,6 @@ private:
     QLockFile lock_;
     QLocalServer* server_ = nullptr;
     QString error_;
+    qint64 holder_ = 0;
+    bool linkHandedOver_ = false;
 };

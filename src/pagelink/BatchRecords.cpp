@@ -3,6 +3,8 @@
 #include "pagelink/BatchRstModel.h"
 #include "pagelink/BatchRstService.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace {
@@ -32,6 +34,18 @@ void takeRecords(const QByteArray& text, BatchRecords& file) {
     }
 }
 
+// The writer stores UTF-8 text whose values are escaped; a control byte or a byte that is no UTF-8
+// came from elsewhere.
+bool isWrittenText(const QByteArray& piece) {
+    const bool control = std::any_of(piece.begin(), piece.end(),
+                                     [](char byte) { return quint8(byte) < 0x20 || byte == '\x7F'; });
+    if (control)
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    [[maybe_unused]] const QString text = utf8.decode(piece);
+    return !utf8.hasError();
+}
+
 } // namespace
 
 bool BatchRecords::isStoredRequest(const QByteArray& piece) {
@@ -39,7 +53,8 @@ bool BatchRecords::isStoredRequest(const QByteArray& piece) {
     constexpr qsizetype digits = 14;
     const qsizetype markerAt = piece.size() - digits - marker.size();
     return markerAt > 0 && piece.sliced(markerAt, marker.size()) == marker &&
-           std::all_of(piece.end() - digits, piece.end(), [](char c) { return c >= '0' && c <= '9'; });
+           std::all_of(piece.end() - digits, piece.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           isWrittenText(piece);
 }
 
 std::optional<BatchRecords> BatchRecords::parse(const QByteArray& bytes) {

@@ -25,7 +25,8 @@ struct BatchRecords {
     static std::optional<BatchRecords> parse(const QByteArray& bytes);
     QByteArray bytes() const;
     bool countAgrees() const { return headerCount == records.size(); }
-    // What this terminal stores: a request, "&_bi=" and the 14 digits of its time of storing.
+    // What this terminal stores: a request, "&_bi=" and the 14 digits of its time of storing, all of
+    // it UTF-8 text without a control byte.
     static bool isStoredRequest(const QByteArray& piece);
 
     // With one more record, the request and "&_bi=" with the time of storing; the page name is the

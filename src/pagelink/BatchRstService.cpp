@@ -105,7 +105,13 @@ bool BatchRstService::writeDataToFileWith(const QByteArray& request, const QStri
         return false;
     }
     const QString now = Tools::getFormatDateStr(QStringLiteral("yyyyMMddHHmmss"));
-    return writeLocked(path, stored.appended(request, Globe::getInstall()->currentXmlCache.get(), now));
+    const BatchRecords next = stored.appended(request, Globe::getInstall()->currentXmlCache.get(), now);
+    // The reader would set such a record aside instead of sending it.
+    if (!BatchRecords::isStoredRequest(next.records.last())) {
+        qCWarning(lcPageLink) << "the request holds bytes no stored record holds; it is not stored";
+        return false;
+    }
+    return writeLocked(path, next);
 }
 
 std::optional<QByteArray> BatchRstService::getBatchDataFromRstFile() {

@@ -122,10 +122,14 @@ TEST(AppDelegate, ALaunchKeepsItsFilesToTheOwnerAndClearsStaleTemporaries) {
     QSettings().sync();
     const QString defaults = QSettings().fileName();
     QFile::setPermissions(defaults, othersToo);
-    const char* stale[] = {"config.plist.a1B2c3", "message.plist.ZZZZZZ", "GPS/gps.data.q1w2e3",
-                           "Batchs/line3/batch.rst.XyZ123"};
-    const char* kept[] = {"config.plist.bad-20260101120000", "Batchs/line3/batch.rst.bad-2026",
-                          "Batchs/line3/batch.rst.1234567", "notes.txt.abcdef"};
+    const char* stale[] = {"config.plist.tarvo-a1B2c3", "message.plist.tarvo-ZZZZZZ",
+                           "GPS/gps.data.tarvo-q1w2e3", "Batchs/line3/batch.rst.tarvo-XyZ123"};
+    const char* kept[] = {"config.plist.bad-20260101120000",
+                          "Batchs/line3/batch.rst.bad-2026",
+                          "Batchs/line3/batch.rst.1234567",
+                          "Batchs/line3/batch.rst.backup",
+                          "config.plist.a1B2c3",
+                          "notes.txt.tarvo-abcdef"};
     for (const char* name : stale)
         writeFileBytes(documentsFile(name), "cut short");
     for (const char* name : kept)

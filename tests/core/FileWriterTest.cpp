@@ -66,13 +66,25 @@ TEST(FileWriter, MakePrivateChangesOnlyAFileThatIsThere) {
     EXPECT_EQ(modeOf(path), ownerOnly);
 }
 
-// The temporaries of a save are the file's name, a dot and six letters or digits.
+// The temporaries of a save are the file's name, ".tarvo-" and six letters or digits; a name of any
+// other form is someone's file.
 TEST(FileWriter, StaleTemporariesOfOneFileGoAndNothingElse) {
     const QString folder = documentsFile("Batchs");
-    const char* stale[] = {"batch.rst.a1B2c3", "batch.rst.ZZZZZZ", "batch.rst.000000"};
-    const char* kept[] = {"batch.rst",         "batch.rst.bad-20260101", "batch.rst.12345",
-                          "batch.rst.1234567", "batch.rst.ab-def",       "batchXrst.abcdef",
-                          "gps.data.abcdef",   "other.rst.abcdef"};
+    const char* stale[] = {"batch.rst.tarvo-a1B2c3", "batch.rst.tarvo-ZZZZZZ", "batch.rst.tarvo-000000"};
+    const char* kept[] = {"batch.rst",
+                          "batch.rst.backup",
+                          "batch.rst.a1B2c3",
+                          "batch.rst.bad-20260101",
+                          "batch.rst.12345",
+                          "batch.rst.1234567",
+                          "batch.rst.ab-def",
+                          "batch.rst.tarvo-12345",
+                          "batch.rst.tarvo-1234567",
+                          "batch.rst.tarvo-ab-def",
+                          "batch.rst.tarvo-abcdef.old",
+                          "batchXrst.tarvo-abcdef",
+                          "gps.data.tarvo-abcdef",
+                          "other.rst.tarvo-abcdef"};
     for (const char* name : stale)
         writeFileBytes(folder + QLatin1Char('/') + QLatin1String(name), "cut short");
     for (const char* name : kept)

@@ -2,6 +2,7 @@
 
 #include "EventWait.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
@@ -79,6 +80,14 @@ TEST_F(SingleTerminalTest, ALaterStartHandsItsLinkToTheRunningTerminal) {
     SingleTerminal bare(folder("Documents") + QStringLiteral("/./"));
     EXPECT_EQ(bare.claim(std::nullopt), SingleTerminal::Claim::handedOver)
         << bare.errorString().toStdString();
+
+    // Each later start says which process took its link, or that it had none.
+    const QString runs = QStringLiteral("a terminal already runs on %1 (process %2); ")
+                             .arg(folder("Documents"))
+                             .arg(QCoreApplication::applicationPid());
+    EXPECT_EQ(later.handOverReport(), runs + QStringLiteral("the link was handed over to it"));
+    EXPECT_EQ(bare.handOverReport(),
+              runs + QStringLiteral("no link was handed over, it was asked to show its window"));
 
     ASSERT_TRUE(waitUntil([&] { return running.opened().size() == 2; }));
     EXPECT_EQ(running.opened()[0], Link(QStringLiteral("tarvo://IP=10.0.0.5&PORT=9000")));

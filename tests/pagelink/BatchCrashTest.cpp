@@ -1,7 +1,9 @@
 #include "BatchFileFixture.h"
 
 #include "core/DataRoot.h"
+#include "core/FileWriter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -78,6 +80,11 @@ TEST(BatchFileCrash, KilledWhileStoringAndRemovingTheFileStaysWhole) {
     }
     worker.closeWriteChannel();
     EXPECT_TRUE(worker.waitForFinished(10000));
+    // What the kills left beside the file is what the next start clears.
+    FileWriter::removeStaleTemporaries(path);
+    const QStringList left = QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(left.isEmpty() || left == QStringList{QStringLiteral("batch.rst")})
+        << left.join(' ').toStdString();
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 #include "pagelink/BatchRecords.h"
 #include "pagelink/BatchRstService.h"
 
+#include "LogCapture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,11 @@ QByteArray randomBytes(int size) {
         byte = char(state);
     }
     return bytes;
+}
+
+// The bytes of a literal, a NUL inside included.
+template <std::size_t size> QByteArray literal(const char (&text)[size]) {
+    return QByteArray(text, qsizetype(size) - 1);
 }
 
 QByteArray padded(const QByteArray& name) {
@@ -191,7 +199,7 @@ TEST_F(BatchFileRecords, DamagedFilesGiveTheirRecordsOrCountAsEmpty) {
         {"separators only", stored({}).bytes() + "\r\n\r\n", {}},
         {"count above the records", overCounted.bytes(), {r1, r2}},
         {"count below the records", underCounted.bytes(), {r1, r2, r3}},
-        {"record that is not UTF-8", stored({latin1, r2}).bytes(), {latin1, r2}},
+        {"record that is not UTF-8", stored({latin1}).bytes(), {}},
         {"random bytes behind the header", stored({}).bytes() + randomBytes(64 << 10), {}},
         {"random bytes only", randomBytes(64 << 10), {}},
         {"records without their time of storing", stored({"save?q=1", "save?q=2&_bi=2026"}).bytes(), {}},
@@ -232,6 +240,90 @@ TEST_F(BatchFileRecords, ForeignPiecesAreSetAsideAndNeverSent) {
     EXPECT_EQ(left.count, 3);
     EXPECT_EQ(service->getbatchDataCount(), 3);
     EXPECT_EQ(setAside().size(), 1) << "the cleaned file is not damaged again";
+}
+
+// A record the terminal wrote is UTF-8 text with its values escaped in the code page: one with a
+// control byte or a byte that is no UTF-8 is damage, set aside with the file as found, never sent.
+TEST_F(BatchFileRecords, RecordsDamagedInTheMiddleAreSetAsideAndTheRestGo) {
+    const struct {
+        const char* name;
+        QByteArray record;
+    } damaged[] = {
+        {"NUL", literal("save?_ui=T1&qty=\0\x31&_bi=20260101120100")},
+        {"control byte", "save?_ui=T1&qty=\x1B[2J&_bi=20260101120100"},
+        {"tab", "save?_ui=T1&qty=\t1&_bi=20260101120100"},
+        {"lone LF", "save?_ui=T1&qty=1\nGET / HTTP/1.0&_bi=20260101120100"},
+        {"lone CR", "save?_ui=T1&qty=1\r&_bi=20260101120100"},
+        {"DEL", "save?_ui=T1&qty=\x7F&_bi=20260101120100"},
+        {"0xFF", "save?_ui=T1&qty=\xFF\xFE&_bi=20260101120100"},
+        {"a lead byte without its trail", "save?_ui=T1&name=\xE5\xB1&_bi=20260101120100"},
+        {"an overlong slash", "save?_ui=T1&path=\xC0\xAF&_bi=20260101120100"},
+        {"an encoded surrogate", "save?_ui=T1&name=\xED\xA0\x80&_bi=20260101120100"},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(batchFile());
+        for (const QString& aside : setAside())
+            QFile::remove(QFileInfo(batchFile()).dir().filePath(aside));
+        const QByteArray found = stored({r1, c.record, r3}).bytes();
+        writeBatchFile(found);
+        LogCapture log("tarvo.pagelink");
+
+        EXPECT_EQ(service->getbatchDataCount(), 2);
+        EXPECT_EQ(log.warnings(QStringLiteral("moved aside")), 1);
+        ASSERT_EQ(setAside().size(), 1);
+        QFile aside(QFileInfo(batchFile()).dir().filePath(setAside().first()));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), found);
+        QList<QByteArray> sent;
+        while (const std::optional<QByteArray> record = service->getBatchDataFromRstFile()) {
+            sent.append(*record);
+            service->updateBatchRstFile();
+        }
+        EXPECT_EQ(sent, (QList<QByteArray>{r1, r3}));
+        EXPECT_EQ(setAside().size(), 1);
+    }
+}
+
+// The request of a page in each code page, as the page runner builds it: the page's address and
+// identifiers as they stand, the values escaped in the code page.
+TEST_F(BatchFileRecords, RecordsInEveryCodePageAreKept) {
+    const QString name = QStringLiteral("\u5C71\u7530 \u592A\u90CE");
+    const struct {
+        const char* codePage;
+        const char* encoding;
+    } codePages[] = {{"932", "Shift_JIS"}, {"936", "GBK"}, {"950", "Big5"}, {"UTF-8", "UTF-8"}};
+    for (const auto& c : codePages) {
+        SCOPED_TRACE(c.codePage);
+        QFile::remove(batchFile());
+        QStringEncoder encoder(c.encoding);
+        const QByteArray value = QByteArray(encoder.encode(name)).toPercentEncoding({}, "-_~");
+        ASSERT_FALSE(encoder.hasError());
+        const QByteArray request =
+            QStringLiteral("\u5165\u5EAB.do?_si=ia7&_ui=\u5009\u5EABT1&_cp=").toUtf8() + c.codePage +
+            "&name=" + value + "&memo=a%0D%0Ab%09c";
+        ASSERT_TRUE(service->saveCacheRstToFile(request));
+        writeBatchFile(stored({r1, BatchFile::read(batchFile()).records.first(), r3}).bytes());
+
+        EXPECT_EQ(service->getbatchDataCount(), 3);
+        service->updateBatchRstFile();
+        const std::optional<QByteArray> record = service->getBatchDataFromRstFile();
+        ASSERT_TRUE(record);
+        EXPECT_TRUE(record->startsWith(request + "&_bi=")) << record->toStdString();
+        EXPECT_TRUE(setAside().isEmpty());
+    }
+}
+
+// A request the file could not give back as it was handed in is refused, not stored to be set aside.
+TEST_F(BatchFileStore, RequestsWithBytesNoRecordHoldsAreRefused) {
+    for (const QByteArray& request : {QByteArray("save?qty=1\t2"), QByteArray("save?qty=\xFF"),
+                                      QByteArray("save?qty=1\n2"), literal("save?qty=\0")}) {
+        SCOPED_TRACE(request.toPercentEncoding().toStdString());
+        EXPECT_FALSE(service->saveCacheRstToFile(request));
+        EXPECT_EQ(service->getbatchDataCount(), 0);
+    }
+    ASSERT_TRUE(service->saveCacheRstToFile("save?qty=1"));
+    EXPECT_EQ(service->getbatchDataCount(), 1);
 }
 
 TEST_F(BatchFileRecords, ABatchPathWithoutItsFolderYetHoldsNothing) {

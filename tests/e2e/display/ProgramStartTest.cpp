@@ -1,11 +1,14 @@
 #include "DisplayTerminal.h"
 
+#include "ClosedPort.h"
 #include "SamplePages.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,6 +59,42 @@ TEST(ProgramCommandLine, AnswersWithoutADisplay) {
     EXPECT_TRUE(wrong.out.isEmpty());
 }
 
+int modeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+// The Documents folder the terminal makes, with the folders above it, and the lock it holds there are
+// its owner's alone, whatever mask the shell that starts it has.
+TEST(ProgramStart, MakesItsDocumentsFoldersAndLockForTheOwnerAlone) {
+    QTemporaryDir root;
+    const QString documents = root.filePath(QStringLiteral("made/for/Documents"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TARVO_DOCUMENTS"), documents);
+    env.insert(QStringLiteral("HOME"), root.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    const ClosedPort server;
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setChildProcessModifier([] { ::umask(022); });
+    program.start(QStringLiteral(TARVO_PROGRAM),
+                  QStringList{QStringLiteral("tarvo://IP=127.0.0.1&PORT=%1").arg(server.port())} +
+                      TerminalProgram::phoneOptions());
+    const QString lock = documents + QStringLiteral("/.Tarvo.lock");
+    const bool locked = waitUntil([&] { return QFileInfo(lock).size() > 0; }, 20000);
+    EXPECT_TRUE(locked) << program.readAllStandardError().toStdString();
+    if (locked) {
+        EXPECT_EQ(modeOf(lock), 0600);
+        for (const char* folder : {"made", "made/for", "made/for/Documents"})
+            EXPECT_EQ(modeOf(root.filePath(QString::fromLatin1(folder))), 0700) << folder;
+    }
+    program.kill();
+    program.waitForFinished();
+}
+
 // A second start of the program on the terminal's own folders, as a desktop entry or a link would
 // start it.
 class SecondStart : public DisplayTerminal {
@@ -100,6 +139,11 @@ TEST_F(SecondStart, HandsItsLinkToTheRunningTerminalWhichUsesItForTheNextRequest
     const Ended second =
         startAgain({QStringLiteral("tarvo://IP=127.0.0.1&PORT=%1&GROUP=7").arg(other.port())});
     EXPECT_EQ(second.status, 0) << second.err.toStdString();
+    const QString said = QStringLiteral("Tarvo: a terminal already runs on %1 (process %2); the link was "
+                                        "handed over to it\n")
+                             .arg(terminal.documents())
+                             .arg(terminal.pid());
+    EXPECT_EQ(second.err.count(said), 1) << second.err.toStdString();
     ASSERT_TRUE(waitUntil([&] {
         return configValue(QStringLiteral("TarvoServer_port")) == QString::number(other.port());
     })) << terminal.log().toStdString();
@@ -125,6 +169,11 @@ TEST_F(SecondStart, WithoutALinkOnlyAsksForTheWindow) {
     const QString port = configValue(QStringLiteral("TarvoServer_port"));
     const Ended second = startAgain({});
     EXPECT_EQ(second.status, 0) << second.err.toStdString();
+    const QString said = QStringLiteral("Tarvo: a terminal already runs on %1 (process %2); no link was "
+                                        "handed over, it was asked to show its window\n")
+                             .arg(terminal.documents())
+                             .arg(terminal.pid());
+    EXPECT_EQ(second.err.count(said), 1) << second.err.toStdString();
     ASSERT_TRUE(waitUntil([&] { return terminal.log().contains(QStringLiteral("handed over no link")); }))
         << terminal.log().toStdString();
     EXPECT_EQ(configValue(QStringLiteral("TarvoServer_port")), port);

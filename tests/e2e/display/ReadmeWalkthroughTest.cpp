@@ -46,6 +46,20 @@ QString readmeParagraph(const QString& holding) {
     return {};
 }
 
+// A README line as this test runs it: the README's build folder is the test's build and its /tmp the
+// test's own folder. One pass, so that a folder put in is not taken again.
+QString localLine(const QString& line, const QString& buildFolder, const QString& scratch) {
+    static const QRegularExpression readmeFolders(QStringLiteral("build/release/|/tmp/"));
+    QString local;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& found : readmeFolders.globalMatch(line)) {
+        local += line.mid(from, found.capturedStart() - from);
+        local += (found.captured() == QLatin1String("/tmp/") ? scratch : buildFolder) + QLatin1Char('/');
+        from = found.capturedEnd();
+    }
+    return local + line.mid(from);
+}
+
 // The README's reader console walkthroughs, run as the README gives them: the shell line that starts
 // the terminal through scripts/run (here the built program, against the test's page server), the user
 // defaults of the ini block before it, and the console lines typed once the page shows. Each checks
@@ -90,12 +104,10 @@ protected:
         // The README's lines build and run tools in build/release and write to /tmp; here the test's
         // own build has built them, and the test's folder takes the files.
         QStringList shell;
-        for (QString line : walkthrough.mid(0, startLine + 1)) {
+        for (const QString& line : walkthrough.mid(0, startLine + 1)) {
             if (line.startsWith(QStringLiteral("cmake --build")))
                 continue;
-            line.replace(QStringLiteral("build/release/"), QStringLiteral(TARVO_BUILD_DIR "/"));
-            line.replace(QStringLiteral("/tmp/"), scratch.path() + QLatin1Char('/'));
-            shell.append(line);
+            shell.append(localLine(line, QStringLiteral(TARVO_BUILD_DIR), scratch.path()));
         }
         shell.last().replace(
             QStringLiteral("bash scripts/run"),
@@ -212,6 +224,35 @@ private:
 
 // The sled walkthrough, then on the same terminal the tag search that "More pages" opens: each tag
 // read while "Search" runs is shown with its signal.
+// The README's folders are taken once: a build or a scratch folder under /tmp, or one named like the
+// README's build folder, stays as it is.
+TEST(ReadmeLine, TakesTheTestsFoldersWhereverTheBuildIs) {
+    const QString scratch = QStringLiteral("/tmp/ReadmeWalkthrough-a1B2c3");
+    for (const QString& build :
+         {QStringLiteral("/work/tarvo/build/test"), QStringLiteral("/tmp/tarvo/build/test"),
+          QStringLiteral("/tmp/build/release"), QStringLiteral("/home/ana/tmp/build")}) {
+        SCOPED_TRACE(build.toStdString());
+        const struct {
+            const char* readme;
+            QString local;
+        } lines[] = {
+            {"build/release/tools/barcodepictures/barcode_pictures /tmp/tarvo-pictures",
+             build + QStringLiteral("/tools/barcodepictures/barcode_pictures ") + scratch +
+                 QStringLiteral("/tarvo-pictures")},
+            {"bash scripts/run --camera-pictures /tmp/tarvo-pictures",
+             QStringLiteral("bash scripts/run --camera-pictures ") + scratch +
+                 QStringLiteral("/tarvo-pictures")},
+            {"cp build/release/a /tmp/b build/release/c",
+             QStringLiteral("cp ") + build + QStringLiteral("/a ") + scratch + QStringLiteral("/b ") + build +
+                 QStringLiteral("/c")},
+            {"bash scripts/run --reader-console", QStringLiteral("bash scripts/run --reader-console")},
+        };
+        for (const auto& line : lines)
+            EXPECT_EQ(localLine(QString::fromLatin1(line.readme), build, scratch).toStdString(),
+                      line.local.toStdString());
+    }
+}
+
 TEST_F(ReadmeWalkthrough, Sp1SledScanAndTagSearch) {
     find(QStringLiteral("sp1 barcode K LOT-42"));
     withoutUserDefaults();
