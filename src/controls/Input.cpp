@@ -9,7 +9,10 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+
+#include <utility>
 
 namespace {
 
@@ -135,12 +138,38 @@ void Input::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     beginEditing();
     notifyEditingBegan();
+    pressKeepsSelection_ = event->reason() == Qt::MouseFocusReason && hasSelectedText();
 }
 
 void Input::focusOutEvent(QFocusEvent* event) {
+    pressKeepsSelection_ = false;
+    holdingPress_ = false;
     QLineEdit::focusOutEvent(event);
     endEdit();
     notifyEditingEnded();
+}
+
+void Input::mousePressEvent(QMouseEvent* event) {
+    holdingPress_ = std::exchange(pressKeepsSelection_, false) && event->button() == Qt::LeftButton;
+    if (holdingPress_) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+void Input::mouseMoveEvent(QMouseEvent* event) {
+    if (holdingPress_) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+// The release still brings the on-screen keyboard up for the tap that gave the focus.
+void Input::mouseReleaseEvent(QMouseEvent* event) {
+    holdingPress_ = false;
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 bool Input::focusNextPrevChild(bool next) {

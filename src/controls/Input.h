@@ -35,6 +35,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     // Tab and Shift+Tab move the focus from input to input in page order.
     bool focusNextPrevChild(bool next) override;
 
@@ -50,4 +53,8 @@ private:
     void pasteFiltered();
 
     float scale_ = 1;
+    // A tap brings the focus before its press arrives. The text selected as that editing began
+    // stays selected: the press and the drag after it place no caret.
+    bool pressKeepsSelection_ = false;
+    bool holdingPress_ = false;
 };

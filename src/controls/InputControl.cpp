@@ -51,7 +51,7 @@ bool InputControl::canPerformAction() {
 
 bool InputControl::isEditMenuKey(const QKeyEvent* event) {
     return event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
-           event->matches(QKeySequence::Paste) || event->matches(QKeySequence::SelectAll);
+           event->matches(QKeySequence::Paste);
 }
 
 void InputControl::getCurrentInputCanScanBarcodeTypes() {

@@ -41,7 +41,7 @@ public:
     static QString firstText(const InputEntity& entity);
     // Whether the edit menu and the cut, copy and paste keys work (Globe.isPasteboardEnable).
     static bool canPerformAction();
-    // The cut, copy, paste and select-all keys.
+    // The cut, copy and paste keys. Select-all is no such key: it moves no text in or out.
     static bool isEditMenuKey(const QKeyEvent* event);
 
     void getCurrentInputCanScanBarcodeTypes();

@@ -2,6 +2,7 @@
 
 #include "controls/EntryControl.h"
 #include "controls/GridGeometry.h"
+#include "controls/InputControl.h"
 #include "controls/PageControllerControls.h"
 #include "core/Globe.h"
 #include "core/MainThread.h"
@@ -104,7 +105,11 @@ void UIToast::giveFocusBack() {
     const std::shared_ptr<InputEntity> entity = entry ? entry->entryEntity() : nullptr;
     if (entry && entity && !EntryControl::keepsOwnEntryView(entity->format))
         entry->useSystemKeyboard();
-    input->setFocus();
+    // A multi-line input is typed into in its text view, not in the frame around it.
+    if (InputControl* control = InputControl::of(input))
+        control->editor().setFocus();
+    else
+        input->setFocus();
     if (PageControllerControls* controller = PageControllerControls::inCharge())
         controller->changeScrolView();
     globe->isNeedClearInput = true;

@@ -35,9 +35,9 @@ public:
     // The complete check of an input whose editing ended: value rules, character class, then its
     // good or bad hint; a passing empty input presses its type-22 buttons.
     bool inputTextValidate(QWidget* control);
-    // Ends the editing of the input a scan was just written into. The scan sink checks that text
-    // itself (or presses the input's bound button unchecked), so this end of editing takes it as
-    // valid, as it takes a scanned text; the text stays unmarked for the later checks.
+    // Ends the editing of the input a scan was just written into for its bound button, which the
+    // scan sink presses with the text unchecked: this end of editing takes it as valid, as it takes
+    // a scanned text; the text stays unmarked for the later checks.
     void endEditingAfterScan(QWidget* input);
     static QString countNumAndChangeformat(const QString& text);
     // The input of this entity becomes the current input with its focus border (on a page of two

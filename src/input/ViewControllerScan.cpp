@@ -64,13 +64,19 @@ void ViewController::barcodeData(const QString& text, int type) {
     // The text is not marked as scanned: what comes through here passes the input's character
     // check when the focus leaves it and at the commit, as typed text does.
     runOnMainAndWait([this, &text] { updateBarInput(text); });
-    inputChecks().endEditingAfterScan(input);
+    QWidget* const boundButton = inputChecks().dealWithFun21ButtonInput(input);
+    const bool pressesBoundButton = boundButton && !inputText(input).isEmpty();
+    // Leaving the input checks its text and sounds its good or bad hint, unless its bound button
+    // takes the text unchecked.
+    if (pressesBoundButton)
+        inputChecks().endEditingAfterScan(input);
+    else
+        resignFirstResponder(input);
     globe->isKeyBoardShowed = false;
     if (!input)
         return;
-    if (QWidget* button = inputChecks().dealWithFun21ButtonInput(input);
-        button && !inputText(input).isEmpty()) {
-        buttonClickAction(button);
+    if (pressesBoundButton) {
+        buttonClickAction(boundButton);
         return;
     }
     const bool valid = inputChecks().validateInputValue(inputText(input), entity, input);

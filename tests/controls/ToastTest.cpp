@@ -2,9 +2,11 @@
 
 #include "controls/EntryControl.h"
 #include "controls/PageControllerControls.h"
+#include "controls/RichBox.h"
 #include "controls/UIToast.h"
 #include "pagelink/InputEntity.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPushButton>
@@ -170,6 +172,24 @@ TEST_F(ToastFocus, InputWithItsOwnEntryViewKeepsIt) {
     FakeInput* input = focusedInput(7, 2);
     showAndRunOut();
     EXPECT_EQ(input->keyboardResets, 0);
+}
+
+// The keyboard goes back to where a multi-line input is typed into, its text view.
+TEST_F(ToastFocus, AMultiLineInputTakesTheKeyboardBackInItsTextView) {
+    auto entity = std::make_shared<InputEntity>();
+    entity->type = 1;
+    entity->format = 3;
+    entity->point_y = 2;
+    entity->size = 1;
+    entity->height = 3;
+    auto* box = new RichBox(page.widget());
+    box->initWithInputEntity(entity);
+    box->show();
+    globe()->currentInput = QPointer<QWidget>(box);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+    showAndRunOut();
+    EXPECT_TRUE(waitUntil([&] { return box->editor().hasFocus(); }));
 }
 
 TEST_F(ToastFocus, PressedActionButtonIsReleased) {

@@ -138,8 +138,9 @@ struct ScannedCharacters {
 
 class BleScannedCharacters : public BleScanner, public ::testing::WithParamInterface<ScannedCharacters> {};
 
-// A scanned text passes the input's character check at the commit like a typed one: the one the
-// input's characters do not fit sends nothing; the next, which fits, submits the page.
+// A scanned text passes the input's character check as the input is left and at the commit like a
+// typed one: the one the input's characters do not fit sends nothing; the next, which fits, submits
+// the page.
 TEST_P(BleScannedCharacters, AScanMustFitTheInputsCharactersToBeSent) {
     const ScannedCharacters& row = GetParam();
     XMLEntity header;
@@ -158,6 +159,8 @@ TEST_P(BleScannedCharacters, AScanMustFitTheInputsCharactersToBeSent) {
     ASSERT_TRUE(waitUntil([&] { return input(0)->text() == QString::fromLatin1(row.refused); }));
     waitUntil([] { return false; }, 300);
     EXPECT_EQ(server.requests().size(), 1);
+    // The refusal's hint drops every scan while it sounds.
+    ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isHint; }, 5000));
 
     notify(row.taken);
     ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }));

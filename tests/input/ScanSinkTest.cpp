@@ -74,7 +74,10 @@ TEST_F(InputSideTest, AScanOfCharactersTheInputRefusesSubmitsNothing) {
     controller->barcodeData(QStringLiteral("LOT-42"), 1);
     EXPECT_EQ(field(2)->text(), QStringLiteral("LOT-42"));
     EXPECT_TRUE(globe()->delayRequestUrl.get().isEmpty());
-    EXPECT_EQ(recorder->toasts, QStringList{Tools::getLocalizedString(QStringLiteral("input_num"))});
+    // Leaving the input and the commit refuse it alike; a shown toast keeps the second from showing.
+    const QString digitsOnly = Tools::getLocalizedString(QStringLiteral("input_num"));
+    EXPECT_EQ(recorder->toasts.value(0), digitsOnly);
+    EXPECT_EQ(recorder->toasts.count(digitsOnly), recorder->toasts.size());
 
     focus(field(2));
     controller->barcodeData(QStringLiteral("42"), 1);
@@ -91,6 +94,59 @@ TEST_F(InputSideTest, ARefusedScanStaysInTheInputWithItsToast) {
     EXPECT_EQ(current(), field(0));
     ASSERT_FALSE(recorder->toasts.isEmpty());
     EXPECT_TRUE(recorder->toasts.last().endsWith(QStringLiteral("3")));
+}
+
+// The sink ends the editing of the input it wrote into, and that end checks the scanned text as it
+// checks a typed one: a refusal sounds the input's bad hint with its toast, never its good hint;
+// from the last input nothing is sent.
+TEST_F(InputSideTest, TheEndOfTheScannedInputsEditingChecksTheText) {
+    struct Case {
+        const char* what;
+        int position;
+        int format;
+        QString scanned;
+        QString toast;
+    };
+    const QString tooLong = Tools::getLocalizedString(QStringLiteral("input_length_more")) + "3";
+    const QString digitsOnly = Tools::getLocalizedString(QStringLiteral("input_num"));
+    const Case cases[] = {
+        {"a text over a middle input's length", 0, digitsLettersSymbols, QStringLiteral("12345"), tooLong},
+        {"letters in a middle input of digits", 0, 1, QStringLiteral("ABC"), digitsOnly},
+        {"a text over the last input's length", 2, digitsLettersSymbols, QStringLiteral("12345"), tooLong},
+        {"letters in the last input of digits", 2, 1, QStringLiteral("ABC"), digitsOnly},
+        {"digits that fit", 0, 1, QStringLiteral("123"), QString()},
+    };
+    const auto good = std::make_shared<HintEntity>();
+    const auto bad = std::make_shared<HintEntity>();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        PageArray page = threeInputs();
+        const std::shared_ptr<InputEntity> scanned = row.position == 0 ? a : c;
+        scanned->format = row.format;
+        limitTo(*scanned, 3);
+        arrive(page);
+        scanned->goodHintEntiy = good;
+        scanned->badHintEntity = bad;
+        field(0)->setText(QStringLiteral("A1"));
+        field(1)->setText(QStringLiteral("B2"));
+        focus(field(row.position));
+        recorder->hints.clear();
+        recorder->toasts.clear();
+        globe()->isUIToastShow = false;
+        globe()->isSendGPS = true;
+        globe()->delayRequestUrl = QString();
+
+        controller->barcodeData(row.scanned, 1);
+
+        const bool refused = !row.toast.isEmpty();
+        EXPECT_EQ(field(row.position)->text(), row.scanned);
+        EXPECT_EQ(recorder->hints.contains(bad), refused);
+        EXPECT_EQ(recorder->hints.count(good), refused ? 0 : 1);
+        EXPECT_EQ(recorder->toasts.value(0), row.toast);
+        if (row.position == 2) {
+            EXPECT_TRUE(globe()->delayRequestUrl.get().isEmpty()) << "nothing is sent";
+        }
+    }
 }
 
 TEST_F(InputSideTest, ABoundButtonIsPressedWithoutValidation) {

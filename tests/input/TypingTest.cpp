@@ -5,10 +5,12 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QTest>
 
 // Typing into a real input of a page: the maximum length and the character class stop a change
-// with their toast and bad hint, pastes and multi-character input are cut to fit, and an input
-// whose script watches the typing takes every change.
+// with their toast and bad hint, pastes and multi-character input are cut to fit, an input
+// whose script watches the typing takes every change, and typing into a tapped input replaces its
+// text unless the input keeps it.
 
 namespace {
 
@@ -123,6 +125,40 @@ TEST_F(Typing, WithoutALimitNothingIsRefusedForItsLength) {
         commitText(input, QStringLiteral("0123456789"));
         EXPECT_EQ(input->text(), QStringLiteral("abcdefg0123456789")) << limit;
         EXPECT_TRUE(recorder->toasts.isEmpty()) << limit;
+    }
+}
+
+// The tap's press comes after the focus it brings: the text selected as the editing began stays
+// selected through it. Ctrl+A selects the text whatever the page's paste setting.
+TEST_F(Typing, TypingIntoATappedInputReplacesItsTextUnlessTheInputKeepsIt) {
+    struct Case {
+        const char* what;
+        int focus;
+        bool ctrlA;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"selected when the tap begins the editing", 3, false, QStringLiteral("B2")},
+        {"kept unselected by focus bit 0x04", 7, false, QStringLiteral("A1B2")},
+        {"selected by Ctrl+A", 7, true, QStringLiteral("B2")},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        PageArray page = threeInputs();
+        a->defaultValue = QStringLiteral("A1");
+        a->focus = row.focus;
+        b->defaultValue = QStringLiteral("Q");
+        b->focus = 3;
+        globe()->isPasteboardEnable = false;
+        arrive(page);
+        ASSERT_TRUE(waitUntil([this] { return field(1)->hasFocus(); }));
+
+        QTest::mouseClick(field(0), Qt::LeftButton, Qt::NoModifier, field(0)->rect().center());
+        ASSERT_TRUE(field(0)->hasFocus());
+        if (row.ctrlA)
+            QTest::keyClick(field(0), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field(0), QStringLiteral("B2"));
+        EXPECT_EQ(field(0)->text().toStdString(), row.typed.toStdString());
     }
 }
 
