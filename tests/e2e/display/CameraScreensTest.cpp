@@ -7,6 +7,8 @@
 
 namespace {
 
+const char* const pageColour = "#ECEFF1";
+
 struct WindowCase {
     const char* name;
     QSize screen;
@@ -29,7 +31,9 @@ protected:
 
     // Starts the terminal on a start page holding this one input.
     void launchWith(const InputEntity& input) {
-        write(QStringLiteral("index"), PageStreamBuilder().header(pageHeader()).add(input).data());
+        XMLEntity header = pageHeader();
+        header.bgColor = QLatin1String(pageColour);
+        write(QStringLiteral("index"), PageStreamBuilder().header(header).add(input).data());
         launch();
     }
 
@@ -105,6 +109,39 @@ TEST_P(CameraScreens, TheColourCodeScreenShowsEveryPartWhole) {
     const QRect total = inkIn(shot, QRect(0, 0, shot.width() / 2, list.top()), -64);
     ASSERT_FALSE(total.isEmpty());
     EXPECT_LT(total.bottom(), list.top() - 1);
+}
+
+// The light fill of the camera strip's buttons over the black of a strip without a camera.
+const QColor stripButton(217, 217, 217);
+
+// The page's camera strip opened by an input that scans with the camera: its Cancel and torch buttons
+// are buttons a finger hits, and a tap low on Cancel closes the strip.
+TEST_P(CameraScreens, TheCameraStripButtonsAreFingerSized) {
+    InputEntity item = gridInput(QStringLiteral("item"), 1, 2, 4, 17);
+    item.bar = 23; // the strip opens when the input takes the focus
+    launchWith(item);
+    // The window's outer quarters, clear of the strip's notice in its middle.
+    const QRect left(0, 0, windowRect().width() / 4, windowRect().height());
+    const QRect right = left.translated(windowRect().width() - left.width(), 0);
+    const QImage shot = waitForColour(stripButton, left, 44 * 44, 10000);
+    window->saveScreenshot(shotName(QStringLiteral("strip")));
+    ASSERT_FALSE(shot.isNull()) << terminal.log().toStdString();
+    const QRect cancel = PagePicture::areaOf(shot.copy(left), stripButton);
+    const QRect torch = PagePicture::areaOf(shot.copy(right), stripButton).translated(right.topLeft());
+    for (const QRect& fill : {cancel, torch}) {
+        const QRect button = fill.adjusted(-1, -1, 1, 1); // with its border
+        EXPECT_GE(button.width(), 44);
+        EXPECT_GE(button.height(), 44);
+        EXPECT_TRUE(windowRect().contains(button));
+        EXPECT_FALSE(inkIn(shot, fill.adjusted(8, 8, -8, -8), -64).isEmpty()) << "the title";
+    }
+    EXPECT_EQ(cancel.bottom(), torch.bottom());
+
+    window->click({cancel.center().x(), cancel.bottom() - 6});
+    // Without a camera the strip is black behind its buttons; the page has no black.
+    EXPECT_TRUE(waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), Qt::black) == 0; }))
+        << "the strip is still open";
+    window->saveScreenshot(shotName(QStringLiteral("strip-closed")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
