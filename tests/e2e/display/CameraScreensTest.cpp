@@ -144,6 +144,28 @@ TEST_P(CameraScreens, TheCameraStripButtonsAreFingerSized) {
     window->saveScreenshot(shotName(QStringLiteral("strip-closed")));
 }
 
+// A camera input on a machine without a camera: its capture screen says so over the page, then
+// closes by itself and the page shows again.
+TEST_P(CameraScreens, TheCaptureScreenShowsTheCameraNoticeBeforeItCloses) {
+    InputEntity photo = gridInput(QStringLiteral("photo"), 1, 2, 4, 12);
+    photo.type = 7; // the camera input
+    launchWith(photo);
+    // The camera button's grey outline.
+    const QImage page = waitForColour(QColor(0x88, 0x88, 0x88), {}, 100, 10000);
+    ASSERT_FALSE(page.isNull()) << terminal.log().toStdString();
+    const QRect camera = PagePicture::areaOf(page, QColor(0x88, 0x88, 0x88));
+    window->click(camera.center());
+
+    const int whole = windowRect().width() * windowRect().height();
+    const QImage notice = waitForColour(Qt::black, {}, whole / 2, 1500);
+    ASSERT_FALSE(notice.isNull()) << "no capture screen; the log:\n" << terminal.log().toStdString();
+    window->saveScreenshot(shotName(QStringLiteral("capture-notice")));
+    const QRect middle(0, windowRect().height() / 4, windowRect().width(), windowRect().height() / 2);
+    EXPECT_FALSE(inkIn(notice, middle, 200).isEmpty()) << "the notice's text";
+    EXPECT_FALSE(waitForColour(QColor(QLatin1String(pageColour)), {}, whole / 2, 5000).isNull())
+        << "the page is not back";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     TabletAndPhone, CameraScreens,
     ::testing::Values(
