@@ -13,6 +13,7 @@
 #include "platform/CameraFrameSource.h"
 #include "platform/CameraNotice.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -20,12 +21,16 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const QSize kWantedFrame(1280, 720);
 constexpr int kButtonBarHeight = 56;
 constexpr int kLabelHeight = 32;
 constexpr int kMargin = 8;
+// The rows of the list that show below the picture at any screen size.
+constexpr int kListRows = 3;
 
 std::shared_ptr<HintEntity> scanNotice(const QString& barcode) {
     auto hint = std::make_shared<HintEntity>();
@@ -252,17 +257,24 @@ void ColorCodeViewController::resizeEvent(QResizeEvent* event) {
     placeViews();
 }
 
-// The picture in the frame's 16:9 on top, the total and the list under it, the buttons at the foot.
+// The total, the list and the buttons take the heights their texts need, whose fonts grow with the
+// screen's width; the picture in the frame's 16:9 takes the rest above them, centred, leaving the list
+// room for a few rows.
 void ColorCodeViewController::placeViews() {
     const int w = width();
-    const int pictureHeight = w * 9 / 16;
-    cameraView_->setGeometry(0, 0, w, pictureHeight);
-    totalLabel_->setGeometry(kMargin, pictureHeight, w - 2 * kMargin, kLabelHeight);
-    const int listTop = pictureHeight + kLabelHeight;
-    const int barTop = height() - kButtonBarHeight;
+    const auto textHeight = [](const QWidget* view) { return QFontMetrics(view->font()).height(); };
+    const int buttonHeight =
+        std::max({kButtonBarHeight - 2 * kMargin, textHeight(confirmButton_) + kMargin,
+                  textHeight(cancelButton_) + kMargin, textHeight(torchButton_) + kMargin});
+    const int barTop = height() - buttonHeight - 2 * kMargin;
+    const int labelHeight = qMax(kLabelHeight, textHeight(totalLabel_));
+    const int pictureWidth = qBound(0, (barTop - labelHeight - kListRows * rowPitch) * 16 / 9, w);
+    const int pictureHeight = pictureWidth * 9 / 16;
+    cameraView_->setGeometry((w - pictureWidth) / 2, 0, pictureWidth, pictureHeight);
+    totalLabel_->setGeometry(kMargin, pictureHeight, w - 2 * kMargin, labelHeight);
+    const int listTop = pictureHeight + labelHeight;
     scrollerView_->setGeometry(0, listTop, w, qMax(0, barTop - listTop));
     const int buttonWidth = (w - 4 * kMargin) / 3;
-    const int buttonHeight = kButtonBarHeight - 2 * kMargin;
     int x = kMargin;
     for (QPushButton* button : {confirmButton_, cancelButton_, torchButton_}) {
         button->setGeometry(x, barTop + kMargin, buttonWidth, buttonHeight);

@@ -7,11 +7,13 @@ namespace ReaderPanelButtons {
 QPushButton* add(QWidget* panel, const QString& title, int x) {
     auto* button = new QPushButton(title, panel);
     button->setGeometry(x, panel->height() - fromBottom, width, height);
-    button->setFlat(true);
     QFont font = button->font();
     font.setPixelSize(fontSize);
     button->setFont(font);
-    button->setStyleSheet(QStringLiteral("background: transparent;"));
+    // A clear button is a bare word over a moving picture: these show as buttons on any picture.
+    button->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255, 255, 255, 217); color: black;"
+                                         " border: 1px solid #888888; border-radius: 8px; }"
+                                         "QPushButton:pressed { background: rgba(200, 200, 200, 230); }"));
     return button;
 }
 

@@ -8,11 +8,12 @@ class QPushButton;
 class QWidget;
 
 // The buttons of the camera reader panels (the page's strip and the identifiers screen's panel):
-// small clear system buttons 44 points above the panel's bottom.
+// light buttons over the camera picture in the panel's lower corners, from 44 points above its bottom
+// down to it, so that a finger hits them.
 namespace ReaderPanelButtons {
 
 constexpr int width = 60;
-constexpr int height = 25;
+constexpr int height = 44;
 constexpr int fromBottom = 44;
 constexpr int fontSize = 12;
 

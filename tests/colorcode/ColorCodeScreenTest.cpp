@@ -9,6 +9,7 @@
 #include "controls/AlertPanel.h"
 #include "controls/BaseNavigationController.h"
 #include "controls/ColorCodeView.h"
+#include "core/Globe.h"
 #include "pagelink/HintEntity.h"
 #include "platform/CameraFrameSource.h"
 #include "platform/CameraNotice.h"
@@ -254,6 +255,39 @@ TEST_F(ColorCodeScreen, ALongListKeepsEveryDeleteButtonWholeBesideItsScrollBar) 
         const QRect button = row->deleteCodeViewButton->geometry().translated(row->pos());
         EXPECT_LE(button.right(), list->viewport()->width() - 1)
             << row->codeStringField->text().toStdString();
+    }
+}
+
+// On a phone and on tablets either way up, with the fonts that scale with the screen's width: the
+// picture, the total, three rows of the list and the buttons each show whole, one below the other.
+TEST_F(ColorCodeScreen, EveryPartShowsWholeOnPhoneAndTabletScreens) {
+    for (const QSize size : {QSize(320, 480), QSize(375, 667), QSize(1280, 800), QSize(800, 1280)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        Globe::getInstall()->screenWidth = size.width();
+        Globe::getInstall()->screenHight = size.height();
+        open();
+        screen->resize(size);
+        screen->resetTotalColorcodeArray({"3", "7", "5"});
+        screen->showColorCodestring();
+        const auto textFits = [](const QWidget* view) {
+            return view->height() >= QFontMetrics(view->font()).height();
+        };
+        QLabel* total = screen->showColorCodeTotalLabel();
+        QScrollArea* list = screen->scrollerView();
+        const QRect picture = screen->cameraView()->geometry();
+        EXPECT_TRUE(screen->rect().contains(picture));
+        EXPECT_NEAR(double(picture.width()) / picture.height(), 16.0 / 9.0, 0.02);
+        EXPECT_LE(picture.bottom(), total->geometry().top());
+        EXPECT_TRUE(textFits(total)) << total->height();
+        EXPECT_LE(total->geometry().bottom(), list->geometry().top());
+        EXPECT_GE(list->height(), 3 * ColorCodeViewController::rowPitch);
+        for (QPushButton* button :
+             {screen->confirmCodeButton(), screen->cancleButton(), screen->torchButton()}) {
+            EXPECT_TRUE(screen->rect().contains(button->geometry())) << button->text().toStdString();
+            EXPECT_LE(list->geometry().bottom(), button->geometry().top()) << button->text().toStdString();
+            EXPECT_TRUE(textFits(button)) << button->text().toStdString() << " " << button->height();
+        }
+        EXPECT_EQ(label(), QStringLiteral("合计 3 个"));
     }
 }
 

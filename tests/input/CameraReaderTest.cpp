@@ -107,9 +107,9 @@ TEST_F(CameraReaderTest, TheStripOpensUnderTheHeaderAndCancelClosesIt) {
     EXPECT_EQ(reader()->geometry(), strip()->rect());
     EXPECT_TRUE(reader()->isStarted());
     ASSERT_TRUE(stripButton("Cancel"));
-    EXPECT_EQ(stripButton("Cancel")->geometry(), QRect(0, quarter - 44, 60, 25));
+    EXPECT_EQ(stripButton("Cancel")->geometry(), QRect(0, quarter - 44, 60, 44));
     ASSERT_TRUE(stripButton("ON"));
-    EXPECT_EQ(stripButton("ON")->geometry(), QRect(375 - 60, quarter - 44, 60, 25));
+    EXPECT_EQ(stripButton("ON")->geometry(), QRect(375 - 60, quarter - 44, 60, 44));
     const QRect open = controller->contentView()->geometry();
     EXPECT_EQ(open.top(), strip()->geometry().bottom() + 1);
     EXPECT_EQ(open.height(), qRound(float(667 - quarter) - globe()->mFooterViewHeight -

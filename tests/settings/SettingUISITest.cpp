@@ -174,9 +174,9 @@ TEST_F(IdentifierSettings, TheScanPanelOpensOnceUnderTheBarWithItsButtons) {
     EXPECT_EQ(screen->reader()->geometry(), QRect(0, 0, 375, 166));
     EXPECT_TRUE(screen->reader()->isStarted());
     ASSERT_TRUE(panelButton(QStringLiteral("Cancel")));
-    EXPECT_EQ(panelButton(QStringLiteral("Cancel"))->geometry(), QRect(10, 122, 60, 25));
+    EXPECT_EQ(panelButton(QStringLiteral("Cancel"))->geometry(), QRect(10, 122, 60, 44));
     ASSERT_TRUE(panelButton(QStringLiteral("ON")));
-    EXPECT_EQ(panelButton(QStringLiteral("ON"))->geometry(), QRect(240, 122, 60, 25));
+    EXPECT_EQ(panelButton(QStringLiteral("ON"))->geometry(), QRect(240, 122, 60, 44));
 
     screen->openCaremaBt->click();
     EXPECT_EQ(screen->findChildren<ZbarReaderView*>().size(), 1) << "a second tap opens nothing";
