@@ -68,6 +68,16 @@ QJSValue detached(const QJSValue& value) {
     return QJSValue(value.toString());
 }
 
+// Collects the engine's garbage; answers how far the process shrank by it. Memory freed before is
+// handed back first, so that only the script's garbage counts.
+qint64 collectGarbage(QJSEngine& engine) {
+    ProcessMemory::returnFreed();
+    const qint64 before = ProcessMemory::usedBytes();
+    engine.collectGarbage();
+    ProcessMemory::returnFreed();
+    return before - ProcessMemory::usedBytes();
+}
+
 } // namespace
 
 // Marks a call into an engine: the engine stays alive, and the watchdog watches the outermost call.
@@ -258,18 +268,12 @@ void JSExecute::settleMemory(std::unique_ptr<Context>& slot, const ScriptWatchdo
     const qint64 bound = callLimits_.growthBytes;
     const qint64 heldBefore = memory.heldBytes();
     const bool stopped = outcome.stop == ScriptWatchdog::Stop::Memory;
-    if (memory.add(outcome.grownBytes, bound) || stopped) {
-        // Only the script's garbage counts as given back: what was freed before goes back first.
-        ProcessMemory::returnFreed();
-        const qint64 before = ProcessMemory::usedBytes();
-        slot->engine->collectGarbage();
-        ProcessMemory::returnFreed();
-        memory.collected(before - ProcessMemory::usedBytes());
-    }
+    if (memory.add(outcome.grownBytes, bound) || stopped)
+        memory.collected(collectGarbage(*slot->engine));
     // A stopped call that kept most of what it could still grow leaves a script that every later
     // call would stop again.
-    const qint64 kept = memory.heldBytes() - heldBefore;
-    if (memory.heldBytes() <= bound && !(stopped && kept > (bound - heldBefore) / 2))
+    const bool keptMostOfWhatWasLeft = stopped && memory.heldBytes() - heldBefore > (bound - heldBefore) / 2;
+    if (memory.heldBytes() <= bound && !keptMostOfWhatWasLeft)
         return;
     qCWarning(lcScript) << "the page's script keeps" << memory.heldBytes() / (1 << 20)
                         << "MB; it is dropped until the next script loads";

@@ -20,8 +20,9 @@ class QJSEngine;
 class TarvoJSPage;
 
 // The process-wide script engine holder: one engine for the main page's script and one for the
-// dialog page's, each replaced by a fresh one at every load of its kind. All script work runs on
-// the main thread; a call from another thread runs there and waits for its result.
+// dialog page's, each replaced by a fresh one at every load of its kind; one whose script keeps more
+// memory than a page's script may is dropped until then. All script work runs on the main thread;
+// a call from another thread runs there and waits for its result.
 class JSExecute {
 public:
     static JSExecute* getInstence();
