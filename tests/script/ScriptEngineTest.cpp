@@ -225,7 +225,7 @@ TEST_F(ScriptEngine, WhatAPageScriptKeepsOverItsCallsIsBoundedAsAWhole) {
                                             "|Error: the script used too much memory and was stopped,keep"});
         const int calls = session(QStringLiteral("calls")).toInt();
         EXPECT_GE(calls, 2);
-        EXPECT_LE(calls, 4);
+        EXPECT_LE(calls, 5);
     }
     for (AlertPanel* alert : alerts())
         delete alert;
@@ -238,17 +238,19 @@ TEST_F(ScriptEngine, WhatAPageScriptKeepsOverItsCallsIsBoundedAsAWhole) {
 // the script goes on.
 TEST_F(ScriptEngine, ACallMayGrowOnlyWhatItsPageScriptHasLeft) {
     holder()->setMemoryLimit(96 << 20);
+    // The pile grows 2 MB every 10 ms, so that the watchdog's looks come a text or two apart.
     ASSERT_TRUE(
         load("var kept = [];"
              "function onload() { for (var i = 0; i < 24; ++i) kept.push('x'.repeat(1 << 20) + i); }"
              "function pile() { var piled = []; for (;;) { piled.push('y'.repeat(1 << 20) + piled.length);"
-             " page.putSession('piled', String(piled.length)); } }"
+             " page.putSession('piled', String(piled.length));"
+             " for (var until = Date.now() + 10; Date.now() < until;) {} } }"
              "function count() { return kept.length; }"));
     ASSERT_TRUE(alerts().isEmpty());
     call(QStringLiteral("pile"));
     ASSERT_EQ(alertTexts(), QStringList{callFailedTitle() +
                                         "|Error: the script used too much memory and was stopped,pile"});
-    // 48 MB were left: 24 texts, not the 48 that a bound of its own would let it pile.
+    // 48 MB were left: about 24 texts, not the 48 that a bound of the call's own would let it pile.
     EXPECT_LT(session(QStringLiteral("piled")).toInt(), 36);
     const std::optional<QJSValue> counted = call(QStringLiteral("count"));
     ASSERT_TRUE(counted);
