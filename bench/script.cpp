@@ -6,12 +6,20 @@
 #include "pagelink/ButtonEntity.h"
 #include "script/JSButton.h"
 #include "script/JSExecute.h"
+#include "script/TarvoJSPage.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// The alerts of interrupted calls.
+void deleteAlerts() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<AlertPanel*>(widget))
+            delete widget;
+}
 
 // About 20 KB of page script: many small functions and an onload that calls a few of them.
 QString pageScript() {
@@ -73,10 +81,7 @@ void BM_MemoryBoundedCall(benchmark::State& state) {
         holder->executeJSMethod(name, {});
         peak = PeakMemory::sinceResetMegabytes();
         state.PauseTiming();
-        // The alert of the interrupted call.
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<AlertPanel*>(widget))
-                delete widget;
+        deleteAlerts();
         after = ProcessMemory::residentBytes() / megabyte;
         state.ResumeTiming();
     }
@@ -85,9 +90,39 @@ void BM_MemoryBoundedCall(benchmark::State& state) {
     state.counters["after_MB"] = after;
 }
 
+// A page whose onload and eleven queued functions each keep about 100 MB in a global: the page's
+// script as a whole is stopped at the bound. The process's peak (target under 600 MB) and how many
+// of the twelve calls ran to their end.
+void BM_PageScriptKeepsOverItsCalls(benchmark::State& state) {
+    JSExecute* holder = JSExecute::getInstence();
+    const QString script = QStringLiteral(
+        "var kept = [];"
+        "function keep() { for (var i = 0; i < 50; ++i) kept.push('x'.repeat(1 << 20) + i);"
+        " page.putSession('kept', String(kept.length / 50)); }"
+        "function onload() { keep(); var worker = new JSThread(); for (var n = 0; n < 11; ++n) "
+        "worker.execute('keep'); }");
+    double peak = 0;
+    double calls = 0;
+    for (auto _ : state) {
+        PeakMemory::reset();
+        holder->loadJSFileConten(script, false);
+        // The queued functions run one a turn.
+        for (int turn = 0; turn < 50; ++turn)
+            QCoreApplication::processEvents();
+        peak = PeakMemory::sinceResetMegabytes();
+        state.PauseTiming();
+        calls = holder->jsPage()->sessionDic.value(QStringLiteral("kept")).toDouble();
+        deleteAlerts();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["calls_ended"] = calls;
+}
+
 } // namespace
 
 BENCHMARK(BM_MemoryBoundedCall)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageScriptKeepsOverItsCalls)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadScript)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ListenerCall)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

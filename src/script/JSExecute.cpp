@@ -22,6 +22,8 @@
 #include <QJSManagedValue>
 #include <QTimer>
 
+#include <utility>
+
 const QString JSExecute::terminateMarker = QStringLiteral("TerminateTheJSProcess终止JS进程");
 
 namespace {
@@ -66,20 +68,32 @@ QJSValue detached(const QJSValue& value) {
     return QJSValue(value.toString());
 }
 
+// Collects the engine's garbage; answers how far the process shrank by it. Memory freed before is
+// handed back first, so that only the script's garbage counts.
+qint64 collectGarbage(QJSEngine& engine) {
+    ProcessMemory::returnFreed();
+    const qint64 before = ProcessMemory::usedBytes();
+    engine.collectGarbage();
+    ProcessMemory::returnFreed();
+    return before - ProcessMemory::usedBytes();
+}
+
 } // namespace
 
 // Marks a call into an engine: the engine stays alive, and the watchdog watches the outermost call.
 class JSExecute::Running {
 public:
-    Running(JSExecute& holder, QJSEngine& engine) : holder_(holder), previous_(holder.running_) {
+    // A call of the named function, or the load of a script.
+    Running(JSExecute& holder, QJSEngine& engine, const QString& name, bool load)
+        : holder_(holder), previous_(holder.running_), name_(name), load_(load) {
         if (holder_.depth_++ == 0)
-            holder_.watchdog_.arm(&engine, holder_.callLimits_);
+            holder_.watch(engine);
         holder_.running_ = &engine;
     }
     ~Running() {
         holder_.running_ = previous_;
         if (--holder_.depth_ == 0)
-            holder_.callsEnded();
+            holder_.callsEnded(name_, load_);
     }
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
@@ -87,6 +101,8 @@ public:
 private:
     JSExecute& holder_;
     QJSEngine* previous_;
+    const QString name_;
+    const bool load_;
 };
 
 JSExecute::Context::Context(std::unique_ptr<QJSEngine> made)
@@ -123,7 +139,7 @@ bool JSExecute::loadJSFileConten(const QString& text, bool isDialog) {
     slot = std::make_unique<Context>(std::make_unique<QJSEngine>());
     QJSEngine& engine = *slot->engine;
     registerGlobals(engine);
-    Running running(*this, engine);
+    Running running(*this, engine, QString(), true);
     QStringList thrown;
     const QJSValue result = engine.evaluate(text, QString(), 1, &thrown);
     const QString stopped = stoppedText();
@@ -156,7 +172,7 @@ std::optional<QJSValue> JSExecute::executeJSMethod(const QString& name, const QV
 }
 
 QJSValue JSExecute::call(QJSEngine& engine, const QString& name, const QVariantList& param) {
-    Running running(*this, engine);
+    Running running(*this, engine, name, false);
     QJSManagedValue function(engine.globalObject().property(name), &engine);
     if (!function.isFunction()) {
         report(QStringLiteral("TypeError: %1 is not a function").arg(name), name, false);
@@ -177,6 +193,13 @@ QJSValue JSExecute::call(QJSEngine& engine, const QString& name, const QVariantL
 void JSExecute::TerminateTheJSProcess() {
     if (running_)
         running_->throwError(terminateMarker);
+}
+
+std::unique_ptr<JSExecute::Context>* JSExecute::slotOf(const QJSEngine* engine) {
+    for (std::unique_ptr<Context>* slot : {&jsContext_, &subJsContext_})
+        if (*slot && (*slot)->engine.get() == engine)
+            return slot;
+    return nullptr;
 }
 
 QJSEngine* JSExecute::currentEngine() const {
@@ -205,7 +228,11 @@ void JSExecute::afterCalls(std::function<void()> work) {
 }
 
 QString JSExecute::stoppedText() const {
-    switch (watchdog_.stop()) {
+    return stopText(watchdog_.stop());
+}
+
+QString JSExecute::stopText(ScriptWatchdog::Stop stop) {
+    switch (stop) {
     case ScriptWatchdog::Stop::Time:
         return QStringLiteral("Error: the script ran too long and was stopped");
     case ScriptWatchdog::Stop::Memory:
@@ -216,19 +243,44 @@ QString JSExecute::stoppedText() const {
     return QString();
 }
 
-void JSExecute::callsEnded() {
-    const bool grewTooMuch = watchdog_.disarm() == ScriptWatchdog::Stop::Memory;
+void JSExecute::watch(QJSEngine& engine) {
+    ScriptWatchdog::Limits limits = callLimits_;
+    if (const std::unique_ptr<Context>* slot = slotOf(&engine))
+        limits.growthBytes = (*slot)->memory.allowance(callLimits_.growthBytes);
+    watched_ = &engine;
+    watchdog_.arm(&engine, limits);
+}
+
+void JSExecute::callsEnded(const QString& name, bool load) {
+    const ScriptWatchdog::Outcome outcome = watchdog_.disarm();
     for (const std::unique_ptr<Context>* context : {&jsContext_, &subJsContext_})
-        if (*context) {
+        if (*context)
             (*context)->engine->setInterrupted(false);
-            if (grewTooMuch)
-                (*context)->engine->collectGarbage();
-        }
-    // What the interrupted call piled up is garbage now; the terminal shrinks back.
-    if (grewTooMuch)
-        ProcessMemory::returnFreed();
+    if (std::unique_ptr<Context>* slot = slotOf(std::exchange(watched_, nullptr)))
+        settleMemory(*slot, outcome, name, load);
     if (!retired_.empty() || !afterCalls_.empty())
         QTimer::singleShot(0, &lifetime_, [this] { runAfterCalls(); });
+}
+
+void JSExecute::settleMemory(std::unique_ptr<Context>& slot, const ScriptWatchdog::Outcome& outcome,
+                             const QString& name, bool load) {
+    ScriptMemoryAccount& memory = slot->memory;
+    const qint64 bound = callLimits_.growthBytes;
+    const qint64 heldBefore = memory.heldBytes();
+    const bool stopped = outcome.stop == ScriptWatchdog::Stop::Memory;
+    if (memory.add(outcome.grownBytes, bound) || stopped)
+        memory.collected(collectGarbage(*slot->engine));
+    // A stopped call that kept most of what it could still grow leaves a script that every later
+    // call would stop again.
+    const bool keptMostOfWhatWasLeft = stopped && memory.heldBytes() - heldBefore > (bound - heldBefore) / 2;
+    if (memory.heldBytes() <= bound && !keptMostOfWhatWasLeft)
+        return;
+    qCWarning(lcScript) << "the page's script keeps" << memory.heldBytes() / (1 << 20)
+                        << "MB; it is dropped until the next script loads";
+    if (!stopped)
+        report(stopText(ScriptWatchdog::Stop::Memory), name, load);
+    // Values the call handed back may still be read; the engine goes once the calls have ended.
+    retired_.push_back(std::move(slot));
 }
 
 void JSExecute::runAfterCalls() {

@@ -2,6 +2,7 @@
 
 #include "core/DialogPageFlag.h"
 #include "core/ProcessInstance.h"
+#include "script/ScriptMemoryAccount.h"
 #include "script/ScriptWatchdog.h"
 
 #include <QJSValue>
@@ -19,8 +20,9 @@ class QJSEngine;
 class TarvoJSPage;
 
 // The process-wide script engine holder: one engine for the main page's script and one for the
-// dialog page's, each replaced by a fresh one at every load of its kind. All script work runs on
-// the main thread; a call from another thread runs there and waits for its result.
+// dialog page's, each replaced by a fresh one at every load of its kind; one whose script keeps more
+// memory than a page's script may is dropped until then. All script work runs on the main thread;
+// a call from another thread runs there and waits for its result.
 class JSExecute {
 public:
     static JSExecute* getInstence();
@@ -52,8 +54,8 @@ public:
     bool isCalling() const { return depth_ > 0; }
     // How long one outermost script call may run before it is interrupted.
     void setCallTimeLimit(int milliseconds) { callLimits_.milliseconds = milliseconds; }
-    // How far one outermost script call may grow the terminal before it is interrupted.
-    void setCallGrowthLimit(qint64 bytes) { callLimits_.growthBytes = bytes; }
+    // How far a page's script, over all its calls, may grow the terminal before it is interrupted.
+    void setMemoryLimit(qint64 bytes) { callLimits_.growthBytes = bytes; }
 
     // The script result rule: undefined or true goes on; anything else, or no result, stops.
     static bool goesOn(const std::optional<QJSValue>& result);
@@ -72,14 +74,23 @@ private:
         explicit Context(std::unique_ptr<QJSEngine> made);
         std::unique_ptr<QJSEngine> engine;
         QJSValue kept;
+        ScriptMemoryAccount memory;
     };
     QJSEngine* currentEngine() const;
+    // The main or dialog slot holding the engine; null for a retired one.
+    std::unique_ptr<Context>* slotOf(const QJSEngine* engine);
     void registerGlobals(QJSEngine& engine);
     QJSValue call(QJSEngine& engine, const QString& name, const QVariantList& param);
     void report(const QString& text, const QString& name, bool load);
     // The alert text of a call the watchdog interrupted; empty when it did not.
     QString stoppedText() const;
-    void callsEnded();
+    static QString stopText(ScriptWatchdog::Stop stop);
+    // Arms the watchdog for an outermost call, with what the engine's script may still grow.
+    void watch(QJSEngine& engine);
+    void callsEnded(const QString& name, bool load);
+    // Settles what the script of the slot keeps after a call; drops the script that keeps too much.
+    void settleMemory(std::unique_ptr<Context>& slot, const ScriptWatchdog::Outcome& outcome,
+                      const QString& name, bool load);
     void runAfterCalls();
 
     std::unique_ptr<Context> jsContext_;
@@ -90,7 +101,10 @@ private:
     QJSEngine* running_ = nullptr;
     int depth_ = 0;
     std::vector<std::function<void()>> afterCalls_;
+    // The time one call may run; the growth all calls of a page's script may come to.
     ScriptWatchdog::Limits callLimits_;
+    // The engine of the outermost call being watched.
+    QJSEngine* watched_ = nullptr;
     ScriptWatchdog watchdog_;
     // Work queued for after the calls is dropped with the holder.
     QObject lifetime_;

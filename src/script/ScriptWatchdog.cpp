@@ -28,8 +28,11 @@ ScriptWatchdog::~ScriptWatchdog() {
 }
 
 void ScriptWatchdog::arm(QJSEngine* engine, const Limits& limits) {
+    // Measured here, not at the first look: a short call may pile up much before it.
+    const qint64 start = ProcessMemory::usedBytes();
     std::lock_guard lock(mutex_);
     engine_ = engine;
+    startBytes_ = start;
     ++call_;
     deadline_ = Clock::now() + std::chrono::milliseconds(limits.milliseconds);
     growthBytes_ = limits.growthBytes;
@@ -43,10 +46,11 @@ void ScriptWatchdog::arm(QJSEngine* engine, const Limits& limits) {
         changed_.notify_one();
 }
 
-ScriptWatchdog::Stop ScriptWatchdog::disarm() {
+ScriptWatchdog::Outcome ScriptWatchdog::disarm() {
+    const qint64 end = ProcessMemory::usedBytes();
     std::lock_guard lock(mutex_);
     engine_ = nullptr;
-    return stop_;
+    return {stop_, end - startBytes_};
 }
 
 ScriptWatchdog::Stop ScriptWatchdog::stop() const {
@@ -75,20 +79,16 @@ void ScriptWatchdog::watch() {
 void ScriptWatchdog::look(std::unique_lock<std::mutex>& lock) {
     const quint64 call = call_;
     lock.unlock();
-    const qint64 resident = ProcessMemory::residentBytes();
+    const qint64 used = ProcessMemory::usedBytes();
     lock.lock();
     if (!engine_ || call != call_)
         return;
-    if (measuredCall_ != call) {
-        measuredCall_ = call;
-        startBytes_ = resident;
-    }
     if (Clock::now() >= deadline_) {
         qCWarning(lcScript) << "a script call ran out of time; interrupting it";
         stop_ = Stop::Time;
-    } else if (resident - startBytes_ > growthBytes_) {
-        qCWarning(lcScript) << "a script call grew the terminal by" << (resident - startBytes_) / (1 << 20)
-                            << "MB; interrupting it";
+    } else if (used - startBytes_ > growthBytes_) {
+        qCWarning(lcScript) << "a script call grew the terminal by" << (used - startBytes_) / (1 << 20)
+                            << "MB, more than its page's script may; interrupting it";
         stop_ = Stop::Memory;
     } else {
         return;

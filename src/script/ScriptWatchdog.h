@@ -19,8 +19,13 @@ public:
     enum class Stop { None, Time, Memory };
     struct Limits {
         int milliseconds = 30000;
-        // How far the process may grow over its size when the call began (as first looked at).
+        // How far the process may grow over its size when the call began.
         qint64 growthBytes = 256LL << 20;
+    };
+    // What a watched call came to: why it was interrupted, if it was, and how far it grew the process.
+    struct Outcome {
+        Stop stop = Stop::None;
+        qint64 grownBytes = 0;
     };
 
     ScriptWatchdog() = default;
@@ -28,10 +33,10 @@ public:
     ScriptWatchdog(const ScriptWatchdog&) = delete;
     ScriptWatchdog& operator=(const ScriptWatchdog&) = delete;
 
-    // Interrupts the engine once a limit is passed, unless disarmed before.
+    // Measures the process, then interrupts the engine once a limit is passed, unless disarmed before.
     void arm(QJSEngine* engine, const Limits& limits);
-    // Stops watching; answers why the engine was interrupted, if it was.
-    Stop disarm();
+    // Stops watching and measures the process again.
+    Outcome disarm();
     // Why the engine of the call being watched was interrupted, if it was.
     Stop stop() const;
 
@@ -42,9 +47,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     QJSEngine* engine_ = nullptr;
-    // Counts the calls armed, so that a size measured for one call is not taken for the next.
+    // Counts the calls armed, so that a size measured during one call is not taken for the next.
     quint64 call_ = 0;
-    quint64 measuredCall_ = 0;
     qint64 startBytes_ = 0;
     std::chrono::steady_clock::time_point deadline_;
     qint64 growthBytes_ = 0;

@@ -173,7 +173,7 @@ TEST_F(ScriptEngine, AScriptThatLoopsForEverIsInterrupted) {
 }
 
 TEST_F(ScriptEngine, AScriptThatPilesUpMemoryIsInterrupted) {
-    holder()->setCallGrowthLimit(64 << 20);
+    holder()->setMemoryLimit(64 << 20);
     // 512 MB of texts, kept until the call ends.
     ASSERT_TRUE(
         load("function pile() { var kept = []; for (var i = 0; i < 256; ++i) "
@@ -188,6 +188,86 @@ TEST_F(ScriptEngine, AScriptThatPilesUpMemoryIsInterrupted) {
     EXPECT_EQ(call(QStringLiteral("small"))->toString(), QStringLiteral("fine"))
         << "a call that stays within the bound runs to its end";
     EXPECT_EQ(alerts().size(), 1);
+}
+
+// What a page's script keeps adds up over its calls, whichever way they come; passing the bound
+// stops the page's script once, and the next page's script starts with the whole allowance.
+TEST_F(ScriptEngine, WhatAPageScriptKeepsOverItsCallsIsBoundedAsAWhole) {
+    holder()->setMemoryLimit(96 << 20);
+    // Each call keeps 24 MB more; the page asks for twelve calls, 288 MB in all.
+    const QString keeper =
+        "var kept = [];"
+        "function keep() { for (var i = 0; i < 12; ++i) kept.push('x'.repeat(1 << 20) + i);"
+        " page.putSession('calls', String(kept.length / 12)); }";
+    struct Case {
+        const char* name;
+        QString onload;
+        int listenerCalls;
+    };
+    const QList<Case> cases = {
+        {"thread steps",
+         "function onload() { keep(); var worker = new JSThread(); for (var n = 0; n < 11; ++n) "
+         "worker.execute('keep'); }",
+         0},
+        {"listener calls", "function onload() { keep(); }", 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (AlertPanel* alert : alerts())
+            delete alert;
+        ASSERT_TRUE(load(keeper + c.onload));
+        for (int n = 0; n < c.listenerCalls; ++n)
+            call(QStringLiteral("keep"));
+        // The thread's steps, one a turn.
+        for (int turn = 0; turn < 50; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(alertTexts(), QStringList{callFailedTitle() +
+                                            "|Error: the script used too much memory and was stopped,keep"});
+        const int calls = session(QStringLiteral("calls")).toInt();
+        EXPECT_GE(calls, 2);
+        EXPECT_LE(calls, 5);
+    }
+    for (AlertPanel* alert : alerts())
+        delete alert;
+    ASSERT_TRUE(load(keeper + "function onload() { keep(); keep(); keep(); }"));
+    EXPECT_EQ(session(QStringLiteral("calls")), QStringLiteral("3"));
+    EXPECT_TRUE(alerts().isEmpty());
+}
+
+// A call may grow only what its page's script has left; what it piled up for itself goes, and
+// the script goes on.
+TEST_F(ScriptEngine, ACallMayGrowOnlyWhatItsPageScriptHasLeft) {
+    holder()->setMemoryLimit(96 << 20);
+    // The pile grows 2 MB every 10 ms, so that the watchdog's looks come a text or two apart.
+    ASSERT_TRUE(
+        load("var kept = [];"
+             "function onload() { for (var i = 0; i < 24; ++i) kept.push('x'.repeat(1 << 20) + i); }"
+             "function pile() { var piled = []; for (;;) { piled.push('y'.repeat(1 << 20) + piled.length);"
+             " page.putSession('piled', String(piled.length));"
+             " for (var until = Date.now() + 10; Date.now() < until;) {} } }"
+             "function count() { return kept.length; }"));
+    ASSERT_TRUE(alerts().isEmpty());
+    call(QStringLiteral("pile"));
+    ASSERT_EQ(alertTexts(), QStringList{callFailedTitle() +
+                                        "|Error: the script used too much memory and was stopped,pile"});
+    // 48 MB were left: about 24 texts, not the 48 that a bound of the call's own would let it pile.
+    EXPECT_LT(session(QStringLiteral("piled")).toInt(), 36);
+    const std::optional<QJSValue> counted = call(QStringLiteral("count"));
+    ASSERT_TRUE(counted);
+    EXPECT_EQ(counted->toInt(), 24);
+}
+
+// Garbage a call leaves is the engine's to collect, not the page's to keep.
+TEST_F(ScriptEngine, GarbageOfManyCallsDoesNotAddUp) {
+    holder()->setMemoryLimit(96 << 20);
+    ASSERT_TRUE(load("function churn() { var made = []; for (var i = 0; i < 24; ++i) "
+                     "made.push('y'.repeat(1 << 20) + i); return made.length; }"));
+    for (int n = 0; n < 10; ++n) {
+        const std::optional<QJSValue> made = call(QStringLiteral("churn"));
+        ASSERT_TRUE(made) << n;
+        EXPECT_EQ(made->toInt(), 24) << n;
+    }
+    EXPECT_TRUE(alerts().isEmpty());
 }
 
 TEST_F(ScriptEngine, ACallFromAnotherThreadRunsOnTheMainThreadAndWaits) {
