@@ -3,6 +3,7 @@
 #include "controls/AlertPanel.h"
 #include "controls/BaseNavigationController.h"
 #include "controls/ComboboxTableView.h"
+#include "controls/ScreenMetrics.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
@@ -70,11 +71,10 @@ void ExpSmpViewController::viewDidLoad() {
     customViewCommonInit();
     pickRadarView = new TecRadarView(this);
     bottomView = new ExpSmpBottomView(this);
-    layoutViews();
     connect(bottomView->Start_Btn, &QPushButton::clicked, this, &ExpSmpViewController::StarButton);
     connect(bottomView->Stop_Btn, &QPushButton::clicked, this, &ExpSmpViewController::StopButton);
     backBtn = new QPushButton(QStringLiteral("戻る"), this);
-    backBtn->setGeometry(10, 20, 37, 22);
+    layoutViews(MainScreen::bounds().size().toSize());
     connect(backBtn, &QPushButton::clicked, this, &ExpSmpViewController::backButton);
     pickRadarView->clear();
     pickRadarView->setDrawMode(1);
@@ -94,10 +94,9 @@ void ExpSmpViewController::customViewCommonInit() {
 }
 
 // Portrait: the radar over the panel; landscape: side by side.
-void ExpSmpViewController::layoutViews() {
-    const QRectF screen = MainScreen::bounds();
-    const int width = int(screen.width());
-    const int height = int(screen.height());
+void ExpSmpViewController::layoutViews(const QSize& screen) {
+    const int width = screen.width();
+    const int height = screen.height();
     if (Globe::getInstall()->UIDirection == 0) {
         pickRadarView->setGeometry(0, radarTop, width, height / 2);
         bottomView->setGeometry(0, radarTop + height / 2, width, height - radarTop - height / 2);
@@ -105,6 +104,15 @@ void ExpSmpViewController::layoutViews() {
         pickRadarView->setGeometry(0, radarTop, width / 2, height - radarTop);
         bottomView->setGeometry(width / 2, radarTop, width - width / 2, height - radarTop);
     }
+    const ScreenMetrics metrics = ScreenMetrics::ofSize(screen);
+    setFont(metrics.font());
+    backBtn->setGeometry(metrics.scaled(QRectF(10, 20, 37, 22)));
+}
+
+// A new size of the window: the same rule over the new width and height.
+void ExpSmpViewController::screenRotation(float width, float height, int /*direction*/) {
+    if (pickRadarView)
+        layoutViews(QSize(qRound(width), qRound(height)));
 }
 
 void ExpSmpViewController::StarButton() {

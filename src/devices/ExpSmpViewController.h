@@ -21,7 +21,7 @@ struct ExpSmpSearchSetup {
 
 // The TEC tag finder: hands one tag's EPC to the reader library's tag search, which steps the read
 // power by the signal it sees, and draws each RSSI report on the radar. The screen keeps the layout
-// of the direction it opened in.
+// of the direction Globe holds, over the window's width and height of the moment.
 class ExpSmpViewController : public BaseViewController, public TecTagSearchDelegate {
     Q_OBJECT
 public:
@@ -38,6 +38,7 @@ public:
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
     bool shouldAutorotate() const override { return false; }
+    void screenRotation(float width, float height, int direction) override;
 
     void StarButton();
     void StopButton();
@@ -63,7 +64,7 @@ public:
 
 private:
     void customViewCommonInit();
-    void layoutViews();
+    void layoutViews(const QSize& screen);
     void triggeredOn();
     // Ends every report of the search to this screen and stops it.
     void leaveSearch();

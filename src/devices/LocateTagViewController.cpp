@@ -2,6 +2,7 @@
 
 #include "controls/BaseNavigationController.h"
 #include "controls/BundleImage.h"
+#include "controls/ScreenMetrics.h"
 #include "core/Logging.h"
 #include "core/Tools.h"
 #include "devices/AppUtils.h"
@@ -11,6 +12,7 @@
 #include "devices/LocateButton.h"
 #include "devices/LocateConstants.h"
 #include "devices/LocatePickerPanel.h"
+#include "devices/LocateTagLayout.h"
 #include "devices/LocateTonePlayer.h"
 #include "devices/ResultPictureDrawing.h"
 #include "devices/UiiTextView.h"
@@ -28,9 +30,8 @@ namespace {
 
 constexpr double busyAlpha = 0.7;
 constexpr double resultLabelAlpha = 0.7;
-constexpr int titleRowHeight = 64;
-constexpr int radarWidth = 260;
-constexpr int radarHeight = 290;
+constexpr int titleFontSize = 17;
+constexpr int resultFontSize = 22;
 // The platform's light grey: two thirds white.
 constexpr float lightGrey = 2.0F / 3.0F;
 
@@ -78,7 +79,7 @@ LocateTagViewController::LocateTagViewController(QWidget* parent, TonePlayerSour
     loadingView = new LoadingView(AppConstant::loadingText, this);
     searchTimer.setInterval(searchIntervalMs);
     connect(&searchTimer, &QTimer::timeout, this, &LocateTagViewController::handleTimerInSearching);
-    layOutOutlets();
+    makeOutlets();
 }
 
 LocateTagViewController::~LocateTagViewController() {
@@ -96,55 +97,74 @@ std::optional<QImage> LocateTagViewController::bundleImage(const QString& name) 
     return image;
 }
 
-// The layout: title row, power field and read button, the UII row, the search button, the radar
-// with its result box, and the two pickers at the bottom.
-void LocateTagViewController::layOutOutlets() {
-    resize(375, 667);
+// The views: title row, power field and read button, the UII row, the search button, the radar
+// with its result box; they are laid out for the screen when the view loads and at every size change.
+void LocateTagViewController::makeOutlets() {
     titleRow = new QWidget(this);
-    titleRow->setGeometry(0, 0, width(), titleRowHeight);
     titleLabel = new QLabel(titleRow);
     titleLabel->setAlignment(Qt::AlignCenter);
-    titleLabel->setGeometry(60, 20, width() - 120, 44);
     powerReadTextField = new DropDownTextField(this);
     powerReadTextField->setObjectName(QStringLiteral("powerReadTextField"));
-    powerReadTextField->setGeometry(20, 80, 160, 34);
     powerReadTextField->setText(QString::number(inventoryPickerValue) + QLatin1Char(' ') +
                                 AppConstant::powerUnit);
     readButton = new LocateButton(QStringLiteral("Read"), this);
     readButton->setObjectName(QStringLiteral("readButton"));
-    readButton->setGeometry(195, 80, 160, 36);
     uiiTextField = new QLineEdit(QStringLiteral("UII"), this);
     uiiTextField->setObjectName(QStringLiteral("uiiTextField"));
     uiiTextField->setReadOnly(true);
     uiiTextField->setFocusPolicy(Qt::NoFocus);
-    uiiTextField->setGeometry(20, 130, 50, 34);
     uiiTextView = new UiiTextView(this);
     uiiTextView->setObjectName(QStringLiteral("uiiTextView"));
-    uiiTextView->setGeometry(75, 130, 230, 60);
     uiiButton = new QPushButton(QStringLiteral("\u25BC"), this);
     uiiButton->setObjectName(QStringLiteral("uiiButton"));
-    uiiButton->setGeometry(310, 130, 45, 34);
     searchButton = new LocateButton(rawValue(ActionStatus::search), this);
     searchButton->setObjectName(QStringLiteral("searchButton"));
-    searchButton->setGeometry(20, 205, 335, 40);
     radarBGView = new LocateImageView(this);
     radarBGView->setObjectName(QStringLiteral("radarBGView"));
-    radarBGView->setGeometry((width() - radarWidth) / 2, 260, radarWidth, radarHeight);
     radarView = new LocateImageView(radarBGView);
     radarView->setObjectName(QStringLiteral("radarView"));
-    radarView->setGeometry(0, 0, radarWidth, radarWidth);
     finalResultImg = new LocateImageView(this);
     finalResultImg->setObjectName(QStringLiteral("finalResultImg"));
     finalResultImg->setScaledContents(true);
-    finalResultImg->setGeometry((width() - 200) / 2, 555, 200, 60);
     finalResultLabel = new QLabel(this);
     finalResultLabel->setObjectName(QStringLiteral("finalResultLabel"));
     finalResultLabel->setAlignment(Qt::AlignCenter);
-    finalResultLabel->setGeometry(finalResultImg->geometry());
-    QFont big = finalResultLabel->font();
-    big.setPixelSize(22);
-    big.setBold(true);
-    finalResultLabel->setFont(big);
+}
+
+void LocateTagViewController::layOut(const ScreenMetrics& screen) {
+    const LocateTagLayout layout = LocateTagLayout::forScreen(screen);
+    // The font goes to each control: one with a style sheet keeps the font it was polished with.
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             backButton, powerReadTextField, readButton, uiiTextField, uiiTextView, uiiButton, searchButton})
+        if (control)
+            control->setFont(screen.font());
+    titleRow->setGeometry(layout.titleRow);
+    titleLabel->setGeometry(layout.titleLabel);
+    QFont title = screen.font(titleFontSize);
+    title.setBold(true);
+    titleLabel->setFont(title);
+    if (backButton)
+        backButton->setGeometry(layout.backButton);
+    powerReadTextField->setGeometry(layout.powerField);
+    readButton->setGeometry(layout.readButton);
+    uiiTextField->setGeometry(layout.uiiLabel);
+    uiiTextView->setGeometry(layout.uiiBox);
+    uiiButton->setGeometry(layout.uiiButton);
+    searchButton->setGeometry(layout.searchButton);
+    radarBGView->setGeometry(layout.radar);
+    radarView->setGeometry(layout.radarView);
+    finalResultImg->setGeometry(layout.result);
+    finalResultLabel->setGeometry(layout.result);
+    QFont result = screen.font(resultFontSize);
+    result.setBold(true);
+    finalResultLabel->setFont(result);
+    for (LocatePickerPanel* picker : {pickerViewPowerRead, pickerViewUII})
+        if (picker)
+            picker->setGeometry(layout.picker);
+}
+
+void LocateTagViewController::screenRotation(float width, float height, int /*direction*/) {
+    layOut(ScreenMetrics::ofSize(QSize(qRound(width), qRound(height))));
 }
 
 void LocateTagViewController::viewDidLoad() {
@@ -153,7 +173,6 @@ void LocateTagViewController::viewDidLoad() {
     backButton->setObjectName(QStringLiteral("backButton"));
     backButton->setFlat(true);
     backButton->setStyleSheet(QStringLiteral("QPushButton { color: black; border: none; }"));
-    backButton->setGeometry(10, 20, 37, 22);
     connect(backButton, &QPushButton::clicked, this, &LocateTagViewController::backButtonEvent);
     backButton->show();
     installEventFilter(new TapToDismiss(this));
@@ -175,6 +194,7 @@ void LocateTagViewController::viewDidLoad() {
         [this] { textViewDidChange(); },
     });
     setUpPickers();
+    layOut(ScreenMetrics::current());
     connect(readButton, &QPushButton::clicked, this, &LocateTagViewController::pressReadingScanner);
     connect(searchButton, &QPushButton::clicked, this, &LocateTagViewController::pressSearchUII);
     connect(uiiButton, &QPushButton::clicked, this, &LocateTagViewController::tapUIIButton);
@@ -206,8 +226,8 @@ void LocateTagViewController::setUpRadarImages() {
 }
 
 void LocateTagViewController::viewWillAppear(bool /*animated*/) {
-    titleLabel->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: 17px;")
-                                  .arg(paletteColor(PaletteColorName::textDefault).name(QColor::HexArgb)));
+    titleLabel->setStyleSheet(
+        QStringLiteral("color: %1;").arg(paletteColor(PaletteColorName::textDefault).name(QColor::HexArgb)));
     titleLabel->setText(AppConstant::screenTitle);
 }
 

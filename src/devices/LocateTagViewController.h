@@ -21,6 +21,7 @@ class LocatePickerPanel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ScreenMetrics;
 class UiiTextView;
 
 // The SP1 sled's tag-locating screen. Reading mode reads the UII of one nearby tag into the UII
@@ -46,6 +47,7 @@ public:
     void viewDidAppear(bool animated);
     void viewWillDisappear(bool animated) override;
     bool shouldAutorotate() const override { return false; }
+    void screenRotation(float width, float height, int direction) override;
 
     void backButtonEvent();
     void pressReadingScanner();
@@ -125,7 +127,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void layOutOutlets();
+    void makeOutlets();
+    void layOut(const ScreenMetrics& screen);
     void setUpPickers();
     void setUpRadarImages();
     void reloadUIIHistory();

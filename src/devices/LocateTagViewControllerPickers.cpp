@@ -22,8 +22,6 @@ void LocateTagViewController::setUpPickers() {
             tag,
             {[this] { cancelAction(); }, std::move(done), [this, tag](int row) { didSelectRow(tag, row); }},
             this);
-        picker->setGeometry(0, height() - LocatePickerPanel::panelHeight, width(),
-                            LocatePickerPanel::panelHeight);
         picker->hide();
         QStringList titles;
         for (int row = 0; row < numberOfRowsInComponent(tag); ++row)

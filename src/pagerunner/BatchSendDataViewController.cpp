@@ -2,7 +2,7 @@
 
 #include "controls/BaseNavigationController.h"
 #include "controls/ComboboxTableView.h"
-#include "controls/GridGeometry.h"
+#include "controls/ScreenMetrics.h"
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
 #include "core/RWFile.h"
@@ -17,9 +17,18 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int statusFontSize = 20;
+// The phone design, in points: labels across the screen within the margin, buttons in its middle,
+// the rows from the first one's top.
+constexpr qreal margin = 20;
+constexpr qreal firstRowTop = 120;
+constexpr qreal rowsHeight = 264;
+constexpr qreal buttonWidth = 255;
+constexpr qreal buttonHeight = 44;
 
 QString text(const char* key) {
     return Tools::getLocalizedString(QString::fromLatin1(key));
@@ -36,34 +45,32 @@ void remove(QWidget* view) {
 
 BatchSendDataViewController::BatchSendDataViewController(QWidget* parent) : BaseViewController(parent) {
     setObjectName(QStringLiteral("BatchSendDataViewController"));
-    noticeLabel = label(noticeTag, {20, 120, 335, 80});
-    totalCountLabel = label(totalCountTag, {20, 210, 335, 30});
-    startSendDataButton = button(startTag, {60, 280, 255, 44});
-    batchButton = button(batchTag, {60, 340, 255, 44});
-    statusLabel = label(statusTag, {20, 120, 335, 40});
-    commiuncationLabel = label(progressTag, {20, 170, 335, 60});
-    sendNextButton = button(sendNextTag, {60, 280, 255, 44});
-    endButton = button(endTag, {60, 340, 255, 44});
+    noticeLabel = label(noticeTag);
+    totalCountLabel = label(totalCountTag);
+    startSendDataButton = button(startTag);
+    batchButton = button(batchTag);
+    statusLabel = label(statusTag);
+    commiuncationLabel = label(progressTag);
+    sendNextButton = button(sendNextTag);
+    endButton = button(endTag);
 }
 
 BatchSendDataViewController::~BatchSendDataViewController() {
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-QLabel* BatchSendDataViewController::label(int tag, const QRect& frame) {
+QLabel* BatchSendDataViewController::label(int tag) {
     auto* view = new QLabel(this);
     view->setProperty("tag", tag);
-    view->setGeometry(frame);
     view->setAlignment(Qt::AlignCenter);
     view->setWordWrap(true);
     view->setStyleSheet(QStringLiteral("color: white;"));
     return view;
 }
 
-QPushButton* BatchSendDataViewController::button(int tag, const QRect& frame) {
+QPushButton* BatchSendDataViewController::button(int tag) {
     auto* view = new QPushButton(this);
     view->setProperty("tag", tag);
-    view->setGeometry(frame);
     view->setStyleSheet(QStringLiteral("QPushButton { background: white; color: black; border-radius: 6px; }"
                                        "QPushButton:disabled { color: #a0a0a0; }"));
     return view;
@@ -83,6 +90,7 @@ void BatchSendDataViewController::viewDidLoad() {
     globe->isInBatchSendController = true;
     globe->batchController = QPointer<QObject>(this);
     dataCount = BatchRstService::getInstall()->getbatchDataCount();
+    layOut(ScreenMetrics::current());
     for (QWidget* view : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         view->hide();
     noticeLabel->setText(text("batch_send_notice"));
@@ -112,8 +120,40 @@ int BatchSendDataViewController::supportedInterfaceOrientations() const {
     return InterfaceOrientationMask::portrait;
 }
 
-// The screen keeps its portrait layout when the window turns wide.
-void BatchSendDataViewController::screenRotation(float /*width*/, float /*height*/, int /*direction*/) {}
+void BatchSendDataViewController::screenRotation(float width, float height, int /*direction*/) {
+    layOut(ScreenMetrics::ofSize(QSize(qRound(width), qRound(height))));
+}
+
+// The rows stand where the phone design has them, moved up on a screen too low for them.
+void BatchSendDataViewController::layOut(const ScreenMetrics& screen) {
+    const int top =
+        std::min(screen.scaled(firstRowTop), std::max(0, (screen.height() - screen.scaled(rowsHeight)) / 2));
+    const int labelLeft = screen.scaled(margin);
+    const auto labelAt = [&](qreal y, qreal height) {
+        return QRect(labelLeft, top + screen.scaled(y), std::max(0, screen.width() - 2 * labelLeft),
+                     screen.scaled(height));
+    };
+    const int buttonWide = std::min(screen.scaled(buttonWidth), std::max(0, screen.width() - 2 * labelLeft));
+    const auto buttonAt = [&](qreal y) {
+        return QRect((screen.width() - buttonWide) / 2, top + screen.scaled(y), buttonWide,
+                     screen.scaled(buttonHeight));
+    };
+    const std::pair<QWidget*, QRect> frames[] = {
+        {noticeLabel, labelAt(0, 80)},        {totalCountLabel, labelAt(90, 30)},
+        {startSendDataButton, buttonAt(160)}, {batchButton, buttonAt(220)},
+        {statusLabel, labelAt(0, 40)},        {commiuncationLabel, labelAt(50, 60)},
+        {sendNextButton, buttonAt(160)},      {endButton, buttonAt(220)},
+    };
+    for (const auto& [view, frame] : frames) {
+        if (!view)
+            continue;
+        view->setGeometry(frame);
+        // The font goes to each view, as one with a style sheet keeps the font it was polished with;
+        // the status has a font of its own.
+        if (view != statusLabel)
+            view->setFont(screen.font());
+    }
+}
 
 void BatchSendDataViewController::startSendBatchDataJob() {
     if (startSendDataButton)
@@ -252,9 +292,9 @@ void BatchSendDataViewController::showRecordNumber(int number) {
 }
 
 void BatchSendDataViewController::setStatus(const QString& status) {
-    QFont font(QStringLiteral("Helvetica"));
+    QFont font = ScreenMetrics::current().font(statusFontSize);
+    font.setFamilies(QStringList(QStringLiteral("Helvetica")) + font.families());
     font.setBold(true);
-    font.setPointSizeF(GridGeometry::font(statusFontSize).pointSizeF());
     statusLabel->setFont(font);
     statusLabel->setText(status);
     statusLabel->show();

@@ -8,10 +8,12 @@
 class QLabel;
 class QPushButton;
 class QTimer;
+class ScreenMetrics;
 
 // The screen a start with stored batch records opens: how many wait, the records sent one by one on
 // request with the progress, the failure of a record the server answered with a message and its
-// retry, and the way out to the stored pages ("Batch"). It stays portrait.
+// retry, and the way out to the stored pages ("Batch"). It stays portrait: a wide window lays the
+// same rows out over its width.
 class BatchSendDataViewController : public BaseViewController, public BatchSendScreen {
     Q_OBJECT
 public:
@@ -55,8 +57,9 @@ public:
     int clickSendCount = 0;
 
 private:
-    QLabel* label(int tag, const QRect& frame);
-    QPushButton* button(int tag, const QRect& frame);
+    QLabel* label(int tag);
+    QPushButton* button(int tag);
+    void layOut(const ScreenMetrics& screen);
     void showRecordNumber(int number);
     void setStatus(const QString& text);
     void offerSendNext();

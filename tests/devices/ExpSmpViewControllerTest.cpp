@@ -1,6 +1,7 @@
 #include "EventWait.h"
 
 #include "controls/AlertPanel.h"
+#include "controls/ScreenMetrics.h"
 #include "core/Globe.h"
 #include "devices/ExpSmpBottomView.h"
 #include "devices/ExpSmpViewController.h"
@@ -120,6 +121,33 @@ TEST_F(ExpSmpViewControllerTest, LaysTheRadarAndPanelOutByDirection) {
     EXPECT_FALSE(finder->shouldAutorotate());
     finder->pickRadarView->drawRssi(-70, 26, -0.5F);
     saveSnapshot(QStringLiteral("tec-finder-landscape.png"));
+}
+
+// A new size of the window lays the same rule over it; a tablet's back button and texts are larger.
+TEST_F(ExpSmpViewControllerTest, ASizeChangeLaysTheRuleOverTheNewSize) {
+    struct Case {
+        QSize size;
+        bool tablet;
+        int direction;
+        QRect radar;
+        QRect panel;
+        QRect back;
+    };
+    const Case cases[] = {
+        {{600, 900}, false, 0, {0, 50, 600, 450}, {0, 500, 600, 400}, {10, 20, 37, 22}},
+        {{1024, 700}, true, 1, {0, 50, 512, 650}, {512, 50, 512, 650}, {15, 30, 56, 33}},
+    };
+    for (const Case& c : cases) {
+        Globe::getInstall()->isIpad = c.tablet;
+        Globe::getInstall()->UIDirection = c.direction;
+        phone.resize(c.size);
+        finder->viewWillTransitionToSize(c.size);
+        EXPECT_EQ(finder->pickRadarView->geometry(), c.radar) << c.size.width();
+        EXPECT_EQ(finder->bottomView->geometry(), c.panel) << c.size.width();
+        EXPECT_EQ(finder->backBtn->geometry(), c.back) << c.size.width();
+        EXPECT_EQ(finder->backBtn->font().pixelSize(), ScreenMetrics(c.size, c.tablet).font().pixelSize())
+            << c.size.width();
+    }
 }
 
 TEST_F(ExpSmpViewControllerTest, StartArmsTheSearchAndTheTriggerRunsIt) {

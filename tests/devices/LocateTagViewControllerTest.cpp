@@ -4,6 +4,7 @@
 
 #include "controls/AlertPanel.h"
 #include "controls/BaseNavigationController.h"
+#include "core/Globe.h"
 #include "core/Tools.h"
 #include "devices/DensoSP1ToolService.h"
 #include "devices/DropDownTextField.h"
@@ -46,6 +47,9 @@ protected:
         sled->state.rfid.polarization = 2;
         sled->state.rfid.sessionFlag = 1;
         sled->state.parameters.buzzer = 0;
+        // The screen lays itself out on the phone's screen Globe holds.
+        Globe::getInstall()->screenWidth = 375;
+        Globe::getInstall()->screenHight = 667;
         root = new QWidget();
         navigation = std::make_unique<BaseNavigationController>(root);
         navigation->resize(375, 667);

@@ -240,7 +240,10 @@ TEST_F(BatchScreen, ARecordAnsweredWithAMessageFailsUntilItsRetry) {
         },
         5000));
     EXPECT_EQ(textOf(Screen::endTag), Tools::getLocalizedString(QStringLiteral("cant_retry")));
-    EXPECT_TRUE(qobject_cast<QLabel*>(view(Screen::statusTag))->font().bold());
+    // The message code in bold at 20 points, a phone's size.
+    const QFont status = qobject_cast<QLabel*>(view(Screen::statusTag))->font();
+    EXPECT_TRUE(status.bold());
+    EXPECT_EQ(status.pixelSize(), 20);
     snapshot(QStringLiteral("e2e-batch-screen-failed.png"));
     tap(Screen::endTag);
     ASSERT_TRUE(waitUntil([&] { return saves().size() == 2; }, 5000));
