@@ -31,13 +31,7 @@ const QColor radarColour(0x1D, 0x2B, 0x33);
 const QColor finderPanelColour(0x20, 0x20, 0x20);
 
 QByteArray findTagPage() {
-    ButtonEntity first = colouredButton(1, QStringLiteral("index"), 1, 12, 4, QString());
-    first.height = 1;
-    return PageStreamBuilder()
-        .header(pageHeader())
-        .add(first)
-        .add(colouredButton(37, QStringLiteral("3034ABCD"), 1, 3, 20, findTagColour.name()))
-        .data();
+    return pageWithButton(colouredButton(37, QStringLiteral("3034ABCD"), 1, 3, 20, findTagColour.name()));
 }
 
 QString sizeName(const QSize& size) {

@@ -124,13 +124,13 @@ XMLEntity pageHeader() {
     return header;
 }
 
-QByteArray colourPage(const QString& colour) {
+QByteArray pageWithButton(const ButtonEntity& button) {
     // The page's first button takes the focus look, so a plain one comes first, out of the way.
     ButtonEntity first = colouredButton(1, QStringLiteral("index"), 1, 12, 4, QString());
     first.height = 1;
-    return PageStreamBuilder()
-        .header(pageHeader())
-        .add(first)
-        .add(colouredButton(1, QStringLiteral("index"), 1, 1, 20, colour))
-        .data();
+    return PageStreamBuilder().header(pageHeader()).add(first).add(button).data();
+}
+
+QByteArray colourPage(const QString& colour) {
+    return pageWithButton(colouredButton(1, QStringLiteral("index"), 1, 1, 20, colour));
 }

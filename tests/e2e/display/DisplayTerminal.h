@@ -57,6 +57,8 @@ ButtonEntity colouredButton(int kind, const QString& url, int x, int y, int colu
 // A one-row text input at a grid point, taking the characters of the format's class.
 InputEntity gridInput(const QString& param, int format, int x, int y, int columns);
 XMLEntity pageHeader();
+// A page that shows the button, with a plain button before it that takes the page's focus look.
+QByteArray pageWithButton(const ButtonEntity& button);
 // A page showing a wide band of the colour in its first rows (the area of colourBand), to tell on
 // the screen that it shows.
 QByteArray colourPage(const QString& colour);

@@ -28,16 +28,9 @@ protected:
     static inline const QColor gridButtonColour{0x6A, 0x1B, 0x9A};
     static constexpr int columns = 20; // of layout 1 at any width
 
-    // A page whose purple button asks for the server's grid page; a plain button before it takes
-    // the first button's focus look.
+    // A page whose purple button asks for the server's grid page.
     static QByteArray menuPage() {
-        ButtonEntity first = colouredButton(1, QStringLiteral("index"), 1, 12, 4, QString());
-        first.height = 1;
-        return PageStreamBuilder()
-            .header(pageHeader())
-            .add(first)
-            .add(colouredButton(1, QStringLiteral("grid"), 2, 2, 17, gridButtonColour.name()))
-            .data();
+        return pageWithButton(colouredButton(1, QStringLiteral("grid"), 2, 2, 17, gridButtonColour.name()));
     }
 
     // The grid's border box on a window of this width: in line with the page's other controls (Send's

@@ -18,15 +18,8 @@ QList<QPoint> settingStroke() {
     return stroke;
 }
 
-// The page's first button takes the focus look, so a plain one comes first, out of the way.
 QByteArray pageWithAboutButton() {
-    ButtonEntity first = colouredButton(1, QStringLiteral("index"), 1, 12, 4, QString());
-    first.height = 1;
-    return PageStreamBuilder()
-        .header(pageHeader())
-        .add(first)
-        .add(colouredButton(100, QString(), 2, 3, 10, aboutButtonColour.name()))
-        .data();
+    return pageWithButton(colouredButton(100, QString(), 2, 3, 10, aboutButtonColour.name()));
 }
 
 class SettingsScreens : public DisplayTerminal {
