@@ -43,10 +43,15 @@ void PageColumns::spread(const QList<QWidget*>& contents, int width) {
         width_ = width;
         return;
     }
-    for (QWidget* content : contents)
-        if (content)
-            for (QWidget* control : ControlBlock::controlsOf(content))
-                spreadControl(control, width_, width, width);
+    for (QWidget* content : contents) {
+        if (!content)
+            continue;
+        for (QWidget* control : ControlBlock::controlsOf(content))
+            spreadControl(control, width_, width, width);
+        // The blocks take their controls' new places before the next paint: what a later change of
+        // a block's reach uncovers stays unpainted.
+        ControlBlock::showBlocks(content);
+    }
     spreadCellWidths(double(width) / width_);
     width_ = width;
 }

@@ -1,6 +1,7 @@
 #include "DisplayTerminal.h"
 
 #include "MorePages.h"
+#include "SamplePages.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -35,11 +36,15 @@ protected:
 
     // The grid's border box on a window of this width: in line with the page's other controls (Send's
     // column), 18 cells wide.
-    static void expectOnThePageGrid(const QRect& box, int width, const char* when) {
+    static void expectOnThePageGrid(const QImage& shown, const QRect& box, int width, const char* when) {
         const double cell = double(width) / columns;
         const double left = cell * (MorePages::gridSend.column - 1);
         EXPECT_NEAR(box.left(), left, 2) << when;
         EXPECT_NEAR(box.right() + 1, left + cell * 18, 3) << when;
+        // The slots are painted up to the border: the line just inside it is theirs, not the page's.
+        const QRect insideLeft(box.left() + 1, box.top() + 1, 1, box.height() - 2);
+        const QColor page(QString::fromLatin1(SamplePages::pageColour));
+        EXPECT_EQ(PagePicture::pixelsOf(shown.copy(insideLeft), page), 0) << when;
     }
 
     // The centre of the nested input of a slot (row and column from 0): at the slot's top left, one
@@ -93,7 +98,7 @@ TEST_P(GridPageOnScreen, TheGridStandsOnThePageGridAndFollowsANewSize) {
     const QSize screen = window->geometry().size();
     const QImage shown = window->saveScreenshot(QStringLiteral("display-grid-%1.png").arg(sizeName(screen)));
     const QRect box = PagePicture::areaOf(shown, borderColour);
-    expectOnThePageGrid(box, screen.width(), "as built");
+    expectOnThePageGrid(shown, box, screen.width(), "as built");
 
     window->click(inputOf(box, 1, 1));
     window->type(QStringLiteral("12"));
@@ -111,7 +116,7 @@ TEST_P(GridPageOnScreen, TheGridStandsOnThePageGridAndFollowsANewSize) {
     laidOut = window->saveScreenshot(QStringLiteral("display-grid-%1-resized.png").arg(sizeName(screen)));
     ASSERT_EQ(laidOut.size(), resized);
     const QRect resizedBox = PagePicture::areaOf(laidOut, borderColour);
-    expectOnThePageGrid(resizedBox, resized.width(), "resized");
+    expectOnThePageGrid(laidOut, resizedBox, resized.width(), "resized");
     EXPECT_EQ(resizedBox.height(), box.height());
 
     // The lot keeps the focus.
