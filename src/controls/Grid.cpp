@@ -241,7 +241,7 @@ void Grid::placeOnGrid() {
                        std::min<double>(content_.height(), requestedHeight))
                     .toRect());
     setContentSize(QSizeF(content_));
-    builtContent_ = content_;
+    builtContentWidth_ = content_.width();
     Globe* state = Globe::getInstall();
     if (origin.y() + requestedHeight > state->highestUI)
         state->highestUI = static_cast<float>(origin.y() + requestedHeight);
@@ -304,7 +304,7 @@ void Grid::spreadColumns(double factor) {
         collectionView->setColumnWidth(c, next - edge);
         edge = next;
     }
-    content_.setWidth(static_cast<int>(std::lround(builtContent_.width() * factor)));
+    content_.setWidth(static_cast<int>(std::lround(builtContentWidth_ * factor)));
     collectionView->resize(content_);
     setContentSize(QSizeF(content_));
 }

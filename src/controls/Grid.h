@@ -89,6 +89,6 @@ private:
     std::unordered_map<const ::Component*, FieldLook> fieldLooks_;
     GridSlotsModel* model_ = nullptr;
     QSize content_;
-    QSize builtContent_;
+    int builtContentWidth_ = 0;
     QList<int> builtColumnWidths_;
 };

@@ -85,7 +85,7 @@ class JSExecute::Running {
 public:
     // A call of the named function, or the load of a script.
     Running(JSExecute& holder, QJSEngine& engine, const QString& name, bool load)
-        : holder_(holder), previous_(holder.running_), name_(name), load_(load) {
+        : holder_(holder), engine_(engine), previous_(holder.running_), name_(name), load_(load) {
         if (holder_.depth_++ == 0)
             holder_.watch(engine);
         holder_.running_ = &engine;
@@ -93,13 +93,14 @@ public:
     ~Running() {
         holder_.running_ = previous_;
         if (--holder_.depth_ == 0)
-            holder_.callsEnded(name_, load_);
+            holder_.callsEnded(engine_, name_, load_);
     }
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
 
 private:
     JSExecute& holder_;
+    QJSEngine& engine_;
     QJSEngine* previous_;
     const QString name_;
     const bool load_;
@@ -247,16 +248,15 @@ void JSExecute::watch(QJSEngine& engine) {
     ScriptWatchdog::Limits limits = callLimits_;
     if (const std::unique_ptr<Context>* slot = slotOf(&engine))
         limits.growthBytes = (*slot)->memory.allowance(callLimits_.growthBytes);
-    watched_ = &engine;
     watchdog_.arm(&engine, limits);
 }
 
-void JSExecute::callsEnded(const QString& name, bool load) {
+void JSExecute::callsEnded(const QJSEngine& engine, const QString& name, bool load) {
     const ScriptWatchdog::Outcome outcome = watchdog_.disarm();
     for (const std::unique_ptr<Context>* context : {&jsContext_, &subJsContext_})
         if (*context)
             (*context)->engine->setInterrupted(false);
-    if (std::unique_ptr<Context>* slot = slotOf(std::exchange(watched_, nullptr)))
+    if (std::unique_ptr<Context>* slot = slotOf(&engine))
         settleMemory(*slot, outcome, name, load);
     if (!retired_.empty() || !afterCalls_.empty())
         QTimer::singleShot(0, &lifetime_, [this] { runAfterCalls(); });

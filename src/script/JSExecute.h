@@ -87,7 +87,8 @@ private:
     static QString stopText(ScriptWatchdog::Stop stop);
     // Arms the watchdog for an outermost call, with what the engine's script may still grow.
     void watch(QJSEngine& engine);
-    void callsEnded(const QString& name, bool load);
+    // After the outermost call into the engine: settles what its script keeps.
+    void callsEnded(const QJSEngine& engine, const QString& name, bool load);
     // Settles what the script of the slot keeps after a call; drops the script that keeps too much.
     void settleMemory(std::unique_ptr<Context>& slot, const ScriptWatchdog::Outcome& outcome,
                       const QString& name, bool load);
@@ -103,8 +104,6 @@ private:
     std::vector<std::function<void()>> afterCalls_;
     // The time one call may run; the growth all calls of a page's script may come to.
     ScriptWatchdog::Limits callLimits_;
-    // The engine of the outermost call being watched.
-    QJSEngine* watched_ = nullptr;
     ScriptWatchdog watchdog_;
     // Work queued for after the calls is dropped with the holder.
     QObject lifetime_;
