@@ -1,11 +1,29 @@
 import QtQuick
 import QtQuick.VirtualKeyboard
 
-// Qt Virtual Keyboard's panel in the terminal's window: its host gives it the window's width, and the
-// keyboard's style gives it its height.
+// Qt Virtual Keyboard's panel in the terminal's window: its host gives it the window's width and the
+// least height a finger can use, and the keyboard's style gives it its height.
 InputPanel {
     // The keyboard has found its layouts, which it reads from a folder on a thread.
     readonly property bool hasLayout: keyboard.layout.length > 0
+
+    // The style's own design width, read before it is narrowed.
+    property real styleDesignWidth: 0
+
+    // Gives the keyboard the window's width. Where the style's proportions would make it lower than
+    // the least height, its design is narrowed until it is that tall, so that its keys and their
+    // letters grow with it.
+    function fit(windowWidth, leastHeight) {
+        const style = keyboard.style
+        if (style) {
+            if (styleDesignWidth === 0)
+                styleDesignWidth = style.keyboardDesignWidth
+            style.keyboardDesignWidth = leastHeight > 0 && windowWidth > 0
+                    ? Math.min(styleDesignWidth, windowWidth * style.keyboardDesignHeight / leastHeight)
+                    : styleDesignWidth
+        }
+        width = windowWidth
+    }
 
     // The number pad in place of the layout for the focused editor, built while the panel is hidden;
     // false where the keyboard's language has none.

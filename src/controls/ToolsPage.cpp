@@ -4,6 +4,7 @@
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "pagelink/FileEntity.h"
+#include "platform/OnScreenKeyboard.h"
 #include "platform/ProgressOverlay.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int toastDelayMilliseconds = 1500;
 constexpr int toastShownMilliseconds = 2000;
+constexpr int toastAboveKeyboard = 50;
 
 bool isSwitchedOff(const QString& key) {
     return RWFile::getInstance()->readSiglePropertiesFromFile(key).toString() == QLatin1String("#invalid");
@@ -39,13 +41,22 @@ QLabel* toastLabel(const QString& text) {
     return label;
 }
 
+// How far below the window's middle the toast stands: a third of the window's height, or above the
+// on-screen keyboard while it shows, as the page's toast does.
+int toastYOffset(const QWidget* window) {
+    const OnScreenKeyboard& keyboard = OnScreenKeyboard::instance();
+    if (keyboard.window() != window || !keyboard.isShown())
+        return window->height() / 3;
+    return keyboard.frame().top() - toastAboveKeyboard - window->height() / 2;
+}
+
 void showToastNow(const QString& text) {
     QWidget* window = lastWindow();
     if (!window)
         return;
     ProgressOverlay* overlay = ProgressOverlay::showHUDAddedTo(window, true);
     overlay->setCustomView(toastLabel(text));
-    overlay->setYOffset(window->height() / 3);
+    overlay->setYOffset(toastYOffset(window));
     overlay->setRemoveFromSuperViewOnHide(true);
     overlay->hideAfterDelay(true, toastShownMilliseconds);
 }

@@ -8,6 +8,11 @@ NumberPadSteps NumberPadStep::decide(const NumberPadState& s) {
         steps.goOn = false;
         return steps;
     }
+    if (s.tablet) {
+        steps.keyboardUp = true;
+        steps.scroll = s.didShow;
+        return steps;
+    }
     if (!numberPad) {
         steps.numberKeyboard = false;
         if (s.doneButtonOn && !steps.removeButton)
@@ -23,6 +28,7 @@ NumberPadSteps NumberPadStep::decide(const NumberPadState& s) {
     }
     steps.numberKeyboard = true;
     steps.addButton = s.keyboardFound && !s.ownInputView && !s.settingKeyBoard;
+    steps.keyboardUp = steps.addButton;
     steps.scroll = steps.addButton;
     return steps;
 }

@@ -14,6 +14,8 @@ struct NumberPadState {
     bool ownInputView = false;
     // A settings screen owns the keyboard.
     bool settingKeyBoard = false;
+    // A tablet's number pad has no Done button (Globe.isIpad).
+    bool tablet = false;
     // A Done button is still on the keyboard (Globe.mDoneButton).
     bool doneButtonOn = false;
     // The did-show form of the step (else will-show).
@@ -21,12 +23,13 @@ struct NumberPadState {
 };
 
 // What the step does, in this order: remove the Done button, hide it, set the number-keyboard flag,
-// add a new Done button (which marks the keyboard up), lift the input above the keyboard.
+// add a new Done button, mark the keyboard up, lift the input above the keyboard.
 struct NumberPadSteps {
     bool removeButton = false;
     bool hideButton = false;
     std::optional<bool> numberKeyboard;
     bool addButton = false;
+    bool keyboardUp = false;
     bool scroll = false;
     // False ends the keyboard handler after these steps.
     bool goOn = true;
@@ -35,7 +38,8 @@ struct NumberPadSteps {
 };
 
 // The Done button of the number pad: which inputs get one and what each show of the keyboard
-// does with it.
+// does with it. On a phone every show of the number pad for its focused input gets a new one; a
+// tablet's number pad has none.
 class NumberPadStep {
 public:
     NumberPadStep() = delete;

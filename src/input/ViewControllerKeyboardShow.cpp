@@ -125,6 +125,7 @@ bool ViewController::numberPadStep(bool didShow) {
     state.keyboardFound = !foundKeyboard.isEmpty();
     state.ownInputView = InputControl::of(current) && !InputControl::of(current)->usesSystemKeyboard();
     state.settingKeyBoard = globe->isSettingKeyBoard;
+    state.tablet = globe->isIpad;
     state.doneButtonOn = globe->mDoneButton.get() != nullptr;
     state.didShow = didShow;
     const NumberPadSteps steps = NumberPadStep::decide(state);
@@ -134,10 +135,10 @@ bool ViewController::numberPadStep(bool didShow) {
         globe->mDoneButton.get()->hide();
     if (steps.numberKeyboard)
         globe->isNumberKeyboard = *steps.numberKeyboard;
-    if (steps.addButton) {
+    if (steps.addButton)
         addDoneButton();
+    if (steps.keyboardUp)
         globe->isKeyBoardShowed = true;
-    }
     if (steps.scroll)
         changeScrolView();
     return steps.goOn;
@@ -182,8 +183,9 @@ void ViewController::removeDoneButtonInKeyBoard() {
     Globe::getInstall()->isNumberKeyboard = false;
 }
 
-// The keyboard side of an input about to be edited: the Done button of a number pad that shows,
-// and the keyboard itself, which a touch on the input brings back and a camera format never has.
+// The keyboard side of an input about to be edited: the Done button of a number pad that shows (on
+// a phone), and the keyboard itself, which a touch on the input brings back and a camera format
+// never has.
 void ViewController::prepareKeyboardFor(QWidget* input, const InputEntity& entity) {
     Globe* globe = Globe::getInstall();
     keyboardWindow = window();
@@ -191,6 +193,8 @@ void ViewController::prepareKeyboardFor(QWidget* input, const InputEntity& entit
     if (NumberPadStep::weighsDoneButton(entity.format) && globe->isKeyBoardShowed) {
         if (QWidget* done = globe->mDoneButton.get()) {
             done->show();
+        } else if (globe->isIpad) {
+            changeScrolView();
         } else if (!numberPad) {
             globe->isNumberKeyboard = false;
             removeDoneButton();

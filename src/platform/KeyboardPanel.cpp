@@ -1,11 +1,13 @@
 #include "platform/KeyboardPanel.h"
 
+#include "core/Globe.h"
 #include "core/Logging.h"
 
 #include <QEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -102,13 +104,17 @@ bool KeyboardPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // The keyboard's height follows from its width, so the width is given first, to the keyboard itself:
-// a hidden view passes its size on only when shown. The view never takes an empty size, at which it
-// stops drawing.
+// a hidden view passes its size on only when shown. A narrow window's keyboard is as tall as the
+// device's default keyboard, whose height the page fitting takes before the keyboard reports its
+// own. The keyboard's height changes while it is fitted; the place is taken once, after. The view
+// never takes an empty size, at which it stops drawing.
 void KeyboardPanel::place() {
     const QWidget* window = parentWidget();
-    if (!window || !rootObject())
+    if (!window || !rootObject() || placing_)
         return;
-    rootObject()->setWidth(window->width());
+    const QScopedValueRollback<bool> placing(placing_, true);
+    QMetaObject::invokeMethod(rootObject(), "fit", Q_ARG(QVariant, window->width()),
+                              Q_ARG(QVariant, Globe::getInstall()->mDefaultKeyBoardHeight.load()));
     const int height = keyboardHeight();
     const QRect frame(0, window->height() - height, window->width(), height);
     if (height <= 0 || frame == geometry())

@@ -6,9 +6,10 @@
 #include <functional>
 
 // Qt Virtual Keyboard's panel inside a window: at the window's bottom, as wide as the window, as tall
-// as the keyboard's style makes it for that width. It shows while the input method's panel is
-// visible, over the page and under the widgets kept above the keyboard. It never takes the focus, so
-// its keys type into the focused editor of the window.
+// as the keyboard's style makes it for that width and never lower than the device's default keyboard
+// (Globe.mDefaultKeyBoardHeight). It shows while the input method's panel is visible, over the page
+// and under the widgets kept above the keyboard. It never takes the focus, so its keys type into the
+// focused editor of the window.
 class KeyboardPanel : public QQuickWidget {
     Q_OBJECT
 public:
@@ -46,4 +47,5 @@ private:
     void finishPreparing();
 
     bool prepared_ = false;
+    bool placing_ = false;
 };

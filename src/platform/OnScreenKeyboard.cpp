@@ -41,6 +41,8 @@ void OnScreenKeyboard::attach(QWidget* window) {
     window_ = window;
     shownHeight_ = 0;
     frame_ = QRect();
+    letGo_ = false;
+    askedAgain_ = false;
     loadAfterFirstPage();
     if (connected_)
         return;
@@ -64,9 +66,9 @@ bool OnScreenKeyboard::takesKeyboard(const QWidget* widget) {
            widget->inputMethodQuery(Qt::ImEnabled).toBool();
 }
 
-OnScreenKeyboard::Posts OnScreenKeyboard::postsFor(int shownHeight, int reportedHeight) {
+OnScreenKeyboard::Posts OnScreenKeyboard::postsFor(int shownHeight, int reportedHeight, bool askedAgain) {
     using namespace KeyboardNotifications;
-    if (reportedHeight > 0 && reportedHeight != shownHeight)
+    if (reportedHeight > 0 && (reportedHeight != shownHeight || askedAgain))
         return {{keyboardWillShow}, {keyboardDidShow}};
     if (reportedHeight <= 0 && shownHeight > 0)
         return {{keyboardWillHide}, {keyboardDidHide}};
@@ -90,13 +92,24 @@ void OnScreenKeyboard::requestHide() {
     QGuiApplication::inputMethod()->hide();
 }
 
+// The focus that leaves an editor and reaches the next within one turn (a scan, a checked value)
+// leaves the panel up; the show is reported all the same, for the page to fit itself, and the number
+// pad its Done button, to the next editor.
 void OnScreenKeyboard::onFocusChanged(QWidget* now) {
     if (!window_)
         return;
-    if (takesKeyboard(now) && now->window() == window_->window())
+    if (takesKeyboard(now) && now->window() == window_->window()) {
         requestShow();
-    else
+        if (letGo_) {
+            askedAgain_ = true;
+            onPanelChanged();
+        }
+    } else {
         requestHide();
+        letGo_ = isShown();
+        if (letGo_)
+            onPanelChanged();
+    }
 }
 
 // The panel reports its visibility and its rectangle apart; one report follows a turn of changes.
@@ -114,7 +127,9 @@ void OnScreenKeyboard::report() {
         panel_->setShown(visible);
     frame_ = visible ? reportedFrame() : QRect();
     const int reported = frame_.height();
-    const Posts posts = postsFor(shownHeight_, reported);
+    const Posts posts = postsFor(shownHeight_, reported, askedAgain_);
+    letGo_ = false;
+    askedAgain_ = false;
     const int height = reported > 0 ? reported : shownHeight_;
     shownHeight_ = std::max(reported, 0);
     for (const QString& name : posts.now)

@@ -37,12 +37,14 @@ public:
     // Whether the widget edits text with a keyboard: input methods on and answering.
     static bool takesKeyboard(const QWidget* widget);
 
-    // The notifications for a change of the reported panel: posted at once, then one turn later.
+    // The notifications for a change of the reported panel: posted at once, then one turn later. A
+    // panel that was let go and asked for again before it could hide shows anew for the editor that
+    // asked, as a keyboard that went and came back would.
     struct Posts {
         QStringList now;
         QStringList later;
     };
-    static Posts postsFor(int shownHeight, int reportedHeight);
+    static Posts postsFor(int shownHeight, int reportedHeight, bool askedAgain);
 
     // Asks the input method to show or hide its panel.
     void requestShow();
@@ -65,5 +67,8 @@ private:
     int shownHeight_ = 0;
     QRect frame_;
     bool reportQueued_ = false;
+    // Since the last report: the shown panel was let go, then asked for again.
+    bool letGo_ = false;
+    bool askedAgain_ = false;
     bool connected_ = false;
 };

@@ -38,39 +38,39 @@ TEST(NumberPadStep, DecidesTheDoneButtonForEachKeyboardThatShows) {
         return s;
     };
     const Case cases[] = {
-        {"digits on the pad get a new button", digits, {true, false, true, true, true, true}},
+        {"digits on the pad get a new button", digits, {true, false, true, true, true, true, true}},
         {"format 11 is a number format",
          with(digits, [](auto& s) { s.format = 11; }),
-         {true, false, true, true, true, true}},
+         {true, false, true, true, true, true, true}},
         {"format 129 is a number format",
          with(digits, [](auto& s) { s.format = 129; }),
-         {true, false, true, true, true, true}},
+         {true, false, true, true, true, true, true}},
         {"no keyboard found: no button, the handler goes on",
          with(digits, [](auto& s) { s.keyboardFound = false; }),
-         {true, false, true, false, false, true}},
+         {true, false, true, false, false, false, true}},
         {"not the first responder: removed, the handler ends",
          with(digits, [](auto& s) { s.firstResponder = false; }),
-         {true, false, std::nullopt, false, false, false}},
+         {true, false, std::nullopt, false, false, false, false}},
         {"a settings screen owns the keyboard",
          with(digits, [](auto& s) { s.settingKeyBoard = true; }),
-         {true, false, true, false, false, true}},
+         {true, false, true, false, false, false, true}},
         {"an input view of its own",
          with(digits, [](auto& s) { s.ownInputView = true; }),
-         {true, false, true, false, false, true}},
+         {true, false, true, false, false, false, true}},
         {"text input: an old button goes",
          with(digits,
               [](auto& s) {
                   s.format = 2;
                   s.doneButtonOn = true;
               }),
-         {true, false, false, false, false, true}},
+         {true, false, false, false, false, false, true}},
         {"text input, did show: the page is lifted",
          with(digits,
               [](auto& s) {
                   s.format = 2;
                   s.didShow = true;
               }),
-         {true, false, false, false, true, true}},
+         {true, false, false, false, false, true, true}},
         {"no focused input: the button is hidden",
          with(digits,
               [](auto& s) {
@@ -78,10 +78,28 @@ TEST(NumberPadStep, DecidesTheDoneButtonForEachKeyboardThatShows) {
                   s.doneButtonOn = true;
                   s.didShow = true;
               }),
-         {false, true, false, false, false, true}},
+         {false, true, false, false, false, false, true}},
+        {"a tablet's number pad: no button, the keyboard is marked up",
+         with(digits, [](auto& s) { s.tablet = true; }),
+         {false, false, std::nullopt, false, true, false, true}},
+        {"a tablet's number pad, did show: the page is lifted",
+         with(digits,
+              [](auto& s) {
+                  s.tablet = true;
+                  s.didShow = true;
+              }),
+         {false, false, std::nullopt, false, true, true, true}},
+        {"a tablet's text keyboard: an old button goes",
+         with(digits,
+              [](auto& s) {
+                  s.tablet = true;
+                  s.format = 2;
+                  s.doneButtonOn = true;
+              }),
+         {true, false, std::nullopt, false, true, false, true}},
         {"no keyboard window: the handler ends",
          with(digits, [](auto& s) { s.keyboardWindow = false; }),
-         {false, false, std::nullopt, false, false, false}},
+         {false, false, std::nullopt, false, false, false, false}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NumberPadStep::decide(c.state), c.steps) << c.what;
@@ -89,14 +107,17 @@ TEST(NumberPadStep, DecidesTheDoneButtonForEachKeyboardThatShows) {
 
 TEST(OnScreenKeyboard, PostsWillThenDidForEachChangeOfThePanel) {
     using namespace KeyboardNotifications;
-    const auto posts = [](int shown, int reported) {
-        const OnScreenKeyboard::Posts p = OnScreenKeyboard::postsFor(shown, reported);
+    const auto posts = [](int shown, int reported, bool askedAgain = false) {
+        const OnScreenKeyboard::Posts p = OnScreenKeyboard::postsFor(shown, reported, askedAgain);
         return p.now + p.later;
     };
     EXPECT_EQ(posts(0, 250), (QStringList{keyboardWillShow, keyboardDidShow}));
     EXPECT_EQ(posts(250, 200), (QStringList{keyboardWillShow, keyboardDidShow})) << "another layout";
     EXPECT_EQ(posts(250, 250), QStringList());
+    EXPECT_EQ(posts(250, 250, true), (QStringList{keyboardWillShow, keyboardDidShow}))
+        << "let go, asked again";
     EXPECT_EQ(posts(250, 0), (QStringList{keyboardWillHide, keyboardDidHide}));
+    EXPECT_EQ(posts(250, 0, true), (QStringList{keyboardWillHide, keyboardDidHide}));
     EXPECT_EQ(posts(0, 0), QStringList());
 }
 

@@ -12,6 +12,7 @@
 #include "controls/UIToast.h"
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
+#include "core/Tools.h"
 #include "input/DoneButton.h"
 #include "platform/KeyboardNotifications.h"
 #include "platform/KeyboardPanel.h"
@@ -372,6 +373,20 @@ protected:
         return order.indexOf(over) > order.indexOf(under);
     }
 
+    // Records the keyboard's notifications, each with the height it carries, until the case ends.
+    void recordPosts() {
+        for (const QString& name :
+             {KeyboardNotifications::keyboardWillShow, KeyboardNotifications::keyboardDidShow,
+              KeyboardNotifications::keyboardWillHide, KeyboardNotifications::keyboardDidHide})
+            NotificationCenter::defaultCenter().addObserver(this, name, [this](const Notification& n) {
+                posted.append(n.name);
+                heights.append(n.userInfo.value(KeyboardNotifications::keyboardHeightKey).toInt());
+            });
+    }
+    void TearDown() override { NotificationCenter::defaultCenter().removeObserver(this); }
+
+    QStringList posted;
+    QList<int> heights;
     QMainWindow window;
     QLineEdit* first = new QLineEdit;
     QLineEdit* second = new QLineEdit;
@@ -420,6 +435,87 @@ TEST_F(KeyboardPanelInAWindow, APanelPreparedWhileHiddenShowsEachEditorItsLayout
         EXPECT_TRUE(drawnKeys()) << each.layout.toStdString();
         each.editor->clearFocus();
         ASSERT_TRUE(waitUntil([] { return !OnScreenKeyboard::instance().isShown(); }));
+    }
+}
+
+// A window of a phone's width gets a keyboard as tall as a phone's, whose keys a finger can use; a
+// wider one keeps the keyboard's own proportions. The notifications carry the height it has.
+TEST_F(KeyboardPanelInAWindow, TheKeyboardIsAtLeastTheDevicesDefaultHeightAndReportsItsHeight) {
+    const struct {
+        QSize window;
+        float defaultHeight;
+        int height;
+    } cases[] = {{{375, 667}, 216, 216}, {{1280, 800}, 318, 400}};
+    recordPosts();
+    for (const auto& each : cases) {
+        Globe::getInstall()->mDefaultKeyBoardHeight = each.defaultHeight;
+        window.resize(each.window);
+        first->setFocus();
+        ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000));
+        const QSize size = each.window;
+        EXPECT_TRUE(waitUntil([size] { return panel().width() == size.width(); }));
+        EXPECT_EQ(panel(), QRect(0, size.height() - each.height, size.width(), each.height));
+        EXPECT_TRUE(drawnKeys());
+        ASSERT_TRUE(waitUntil([this] { return posted.contains(KeyboardNotifications::keyboardDidShow); }));
+        EXPECT_EQ(heights.value(posted.lastIndexOf(KeyboardNotifications::keyboardDidShow)), each.height);
+        first->clearFocus();
+        ASSERT_TRUE(waitUntil([] { return !OnScreenKeyboard::instance().isShown(); }));
+        posted.clear();
+        heights.clear();
+    }
+}
+
+// An editor that gives up the focus and another that takes it within one turn, as a scan moves the
+// focus on, leave the keyboard up; it is shown anew to the next editor all the same.
+TEST_F(KeyboardPanelInAWindow, AFocusHandedOnWithinATurnShowsTheKeyboardAnew) {
+    recordPosts();
+    first->setFocus();
+    ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000));
+    ASSERT_TRUE(waitUntil([this] { return posted.contains(KeyboardNotifications::keyboardDidShow); }));
+    const int height = panel().height();
+    posted.clear();
+    heights.clear();
+
+    first->clearFocus();
+    second->setFocus();
+    EXPECT_TRUE(waitUntil([this] { return posted.size() == 2; }));
+    EXPECT_EQ(posted,
+              (QStringList{KeyboardNotifications::keyboardWillShow, KeyboardNotifications::keyboardDidShow}));
+    EXPECT_EQ(heights, (QList<int>{height, height}));
+    EXPECT_TRUE(OnScreenKeyboard::instance().isShown());
+
+    // A focus moved straight on is no new show.
+    posted.clear();
+    first->setFocus();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(posted.isEmpty()) << posted.join(QLatin1Char(' ')).toStdString();
+}
+
+// The text-only toast stands a third of the window below its middle, and above the keyboard while
+// the keyboard shows.
+TEST_F(KeyboardPanelInAWindow, TheTextToastStandsAboveTheKeyboard) {
+    window.resize(375, 667);
+    Globe::getInstall()->mDefaultKeyBoardHeight = 216;
+    for (const bool keyboardShows : {false, true}) {
+        if (keyboardShows) {
+            first->setFocus();
+            ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000));
+        }
+        Tools::showTextToast(QStringLiteral("DensoSP1 Disconnect"));
+        QWidget* box = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                box = window.findChild<QWidget*>(QStringLiteral("ProgressOverlayBox"));
+                return box && box->isVisible();
+            },
+            5000));
+        const QRect frame(box->mapTo(&window, QPoint(0, 0)), box->size());
+        if (keyboardShows)
+            EXPECT_LT(frame.bottom(), panel().top()) << "over the keys";
+        else
+            EXPECT_NEAR(frame.center().y(), 667 / 2 + 667 / 3, 1);
+        delete box->parentWidget();
     }
 }
 

@@ -17,10 +17,13 @@ constexpr int anyText = 3;
 constexpr int digits = 1;
 constexpr int maskedType = 2;
 constexpr int focusWithKeyboard = 3;
+constexpr int jumpKind = 2;
+constexpr int submitKind = 6;
 
 struct WindowCase {
     const char* name;
     QStringList options;
+    bool phoneSized = false;
 };
 
 InputEntity coloured(InputEntity e, const QColor& colour) {
@@ -36,15 +39,16 @@ InputEntity twoRowInput(const QString& param, int y) {
     return e;
 }
 
-// The page's paper, a header bar two rows high, the entities, and a button that sends the inputs.
-QByteArray pageOf(const QList<InputEntity>& inputs, int sendRow) {
+// The page's paper, a header bar two rows high, the entities, and a button that sends the inputs; a
+// button of the submitting kind is also pressed by the end of the last input's edit.
+QByteArray pageOf(const QList<InputEntity>& inputs, int sendRow, int sendKind = jumpKind) {
     XMLEntity header = pageHeader();
     header.bgColor = paper.name();
     PageStreamBuilder builder;
     builder.header(header);
     for (const InputEntity& e : inputs)
         builder.add(e);
-    builder.add(colouredButton(2, QStringLiteral("next"), 2, sendRow, 10, sendColour.name()));
+    builder.add(colouredButton(sendKind, QStringLiteral("next"), 2, sendRow, 10, sendColour.name()));
     SubXmlEntity head;
     head.name = QStringLiteral("HEAD");
     head.dialog = 5;
@@ -59,7 +63,10 @@ QByteArray pageOf(const QList<InputEntity>& inputs, int sendRow) {
 class OnScreenKeyboardFocus : public DisplayTerminal, public ::testing::WithParamInterface<WindowCase> {
 protected:
     QSize screenSize() const override { return {1280, 800}; }
-    QStringList terminalOptions() const override { return GetParam().options; }
+    QStringList terminalOptions() const override {
+        return GetParam().options +
+               (readerConsole ? QStringList{QStringLiteral("--reader-console")} : QStringList());
+    }
 
     QString shot(const QString& step) const {
         // A parameterised case's name ends in "/" and its parameter's.
@@ -111,6 +118,25 @@ protected:
             return {};
         return requestsFor(QStringLiteral("next")).first()[QStringLiteral("keys")].toObject();
     }
+
+    // The Done key's frame: over the lower left corner of the number pad, at the window's bottom.
+    QRect doneKey() const {
+        const QSize size = window->geometry().size();
+        return {0, size.height() - 53, 106, 53};
+    }
+    // Whether the white Done key shows within the time.
+    bool doneKeyShows(int milliseconds) {
+        return waitUntil(
+            [&] {
+                const QImage picture = window->screenshot();
+                return !picture.isNull() && PagePicture::pixelsOf(picture.copy(doneKey()), Qt::white) >
+                                                doneKey().width() * doneKey().height() / 2;
+            },
+            milliseconds);
+    }
+
+    // The simulated readers are driven on the program's standard input.
+    bool readerConsole = false;
 };
 
 // An input that takes the focus with the keyboard when the page opens gets the keyboard once it is
@@ -191,19 +217,71 @@ TEST_P(OnScreenKeyboardFocus, TabAndShiftTabMoveOnAfterReturnEndedTheEdit) {
     window->saveScreenshot(shot(QStringLiteral("shift-tab")));
     ASSERT_FALSE(back.isNull()) << terminal.log().toStdString();
     EXPECT_FALSE(PagePicture::areaOf(back, secondColour).isEmpty()) << "the note lost the focus look";
-    // The text is selected as the focus arrives: typing replaces it.
+    // The text is selected as the focus arrives: typing replaces it. Return ends the edit, and the
+    // keyboard goes from over Send.
     window->type(QStringLiteral("three"));
+    window->key(QStringLiteral("Return"));
+    ASSERT_FALSE(waitForKeyboard(false).isNull()) << terminal.log().toStdString();
     window->click(PagePicture::areaOf(window->screenshot(), sendColour).center());
     const QJsonObject keys = sentKeys();
     EXPECT_EQ(keys[QStringLiteral("pin")].toString(), QStringLiteral("three"));
     EXPECT_EQ(keys[QStringLiteral("note")].toString(), QStringLiteral("two"));
 }
 
+// A number input's pad has the Done key at every show on a phone-sized window: after a tap, after a
+// scan moved the focus to it, and after a tap once more; Done ends the edit, which submits the page
+// from its last input. A tablet's number pad has none: its Return ends the edit.
+TEST_P(OnScreenKeyboardFocus, TheNumberPadHasTheDoneKeyAtEveryShowOnAPhoneOnly) {
+    readerConsole = true;
+    write(QStringLiteral("index"),
+          pageOf({coloured(gridInput(QStringLiteral("name"), anyText, 2, 4, 12), firstColour),
+                  coloured(gridInput(QStringLiteral("qty"), digits, 2, 8, 8), secondColour)},
+                 12, submitKind));
+    launch();
+    ASSERT_GT(showPage(), 0) << terminal.log().toStdString();
+    ASSERT_TRUE(terminal.write("cordless arrive on\n"));
+    // The name takes the page's focus, with its look, as the page opens.
+    const QImage opened = window->screenshot();
+    const QRect name = PagePicture::areaOf(opened, focusedColour);
+    const QRect quantity = PagePicture::areaOf(opened, secondColour);
+    ASSERT_FALSE(name.isEmpty() || quantity.isEmpty()) << terminal.log().toStdString();
+    const bool phone = GetParam().phoneSized;
+    const int absentWithin = 1500;
+
+    window->click(name.center());
+    ASSERT_FALSE(waitForKeyboard(true).isNull()) << terminal.log().toStdString();
+    window->click(quantity.center());
+    EXPECT_EQ(doneKeyShows(phone ? 10000 : absentWithin), phone) << "a tap";
+    window->saveScreenshot(shot(QStringLiteral("tapped")));
+
+    window->click(name.center());
+    ASSERT_TRUE(
+        waitUntil([&] { return !PagePicture::areaOf(window->screenshot(), secondColour).isEmpty(); }));
+    ASSERT_TRUE(terminal.write("cordless scan ABC\n"));
+    ASSERT_TRUE(waitUntil([&] { return PagePicture::areaOf(window->screenshot(), secondColour).isEmpty(); }))
+        << "the scan moved the focus to the quantity " << terminal.log().toStdString();
+    EXPECT_EQ(doneKeyShows(phone ? 10000 : absentWithin), phone) << "a scan";
+    window->saveScreenshot(shot(QStringLiteral("scanned")));
+
+    window->click(name.center());
+    window->click(quantity.center());
+    EXPECT_EQ(doneKeyShows(phone ? 10000 : absentWithin), phone) << "a tap after the scan";
+
+    window->type(QStringLiteral("12"));
+    if (phone)
+        window->click(doneKey().center());
+    else
+        window->key(QStringLiteral("Return"));
+    const QJsonObject keys = sentKeys();
+    EXPECT_EQ(keys[QStringLiteral("name")].toString(), QStringLiteral("ABC"));
+    EXPECT_EQ(keys[QStringLiteral("qty")].toString(), QStringLiteral("12"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Windows, OnScreenKeyboardFocus,
-    ::testing::Values(WindowCase{"Screen1280x800", {}},
-                      WindowCase{"Window375x667",
-                                 {QStringLiteral("--window-size"), QStringLiteral("375x667")}}),
+    ::testing::Values(
+        WindowCase{"Screen1280x800", {}},
+        WindowCase{"Window375x667", {QStringLiteral("--window-size"), QStringLiteral("375x667")}, true}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 } // namespace
