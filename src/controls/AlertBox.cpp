@@ -13,6 +13,7 @@ const QColor boxColour(0xf2, 0xf2, 0xf2);
 constexpr qreal cornerRadius = 12;
 const QColor lineColour(0xc8, 0xc8, 0xc8);
 const QColor titleColour(0x00, 0x7a, 0xff);
+const QColor destructiveColour(0xff, 0x3b, 0x30);
 const QColor heldColour(0xdc, 0xdc, 0xdc);
 constexpr int lineWidth = 1;
 constexpr int padding = 10;
@@ -37,7 +38,8 @@ void AlertBox::paintEvent(QPaintEvent*) {
     painter.fillPath(outline, boxColour);
 }
 
-AlertButton::AlertButton(const QString& title, QWidget* parent) : QPushButton(title, parent) {}
+AlertButton::AlertButton(const QString& title, AlertActionStyle style, QWidget* parent)
+    : QPushButton(title, parent), style_(style) {}
 
 // The title's size, or that of a few letters for none, with the padding and the line around it.
 // Layouts ask for it many times over, and alerts show the same few titles: it is kept across buttons.
@@ -59,7 +61,8 @@ void AlertButton::paintEvent(QPaintEvent*) {
     QStyleOptionButton option;
     initStyleOption(&option);
     option.rect = rect().adjusted(padding, lineWidth + padding, -padding, -padding);
-    option.palette.setColor(QPalette::ButtonText, titleColour);
+    option.palette.setColor(QPalette::ButtonText,
+                            style_ == AlertActionStyle::destructive ? destructiveColour : titleColour);
     style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, this);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/AlertPanel.h"
+
 #include <QPushButton>
 #include <QWidget>
 
@@ -15,13 +17,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A flat button across the box: a thin line over it, its title in blue, grey while held down.
+// A flat button across the box: a thin line over it, its title in the colour of its style, grey
+// while held down.
 class AlertButton : public QPushButton {
 public:
-    AlertButton(const QString& title, QWidget* parent);
+    AlertButton(const QString& title, AlertActionStyle style, QWidget* parent);
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    AlertActionStyle style_;
 };

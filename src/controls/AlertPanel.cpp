@@ -48,8 +48,8 @@ AlertPanel::AlertPanel(const QString& title, const QString& message, QWidget* pa
     box_->setFixedWidth(boxWidth);
 }
 
-void AlertPanel::addAction(const QString& title, std::function<void()> action) {
-    auto* button = new AlertButton(title, box_);
+void AlertPanel::addAction(const QString& title, std::function<void()> action, AlertActionStyle style) {
+    auto* button = new AlertButton(title, style, box_);
     button->setFont(GridGeometry::font(titleSize));
     connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
         dismiss();

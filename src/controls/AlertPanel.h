@@ -7,6 +7,9 @@
 class QLabel;
 class QVBoxLayout;
 
+// How an action's button looks: most in blue, one that destroys something (a link broken) in red.
+enum class AlertActionStyle { standard, destructive };
+
 // A modal alert over the window: a dimmed cover that takes every touch, with a box holding a title,
 // a message and a column of buttons. A button first dismisses the alert, then runs its action;
 // nothing waits for the answer.
@@ -15,7 +18,8 @@ class AlertPanel : public QWidget {
 public:
     AlertPanel(const QString& title, const QString& message, QWidget* parent = nullptr);
 
-    void addAction(const QString& title, std::function<void()> action);
+    void addAction(const QString& title, std::function<void()> action,
+                   AlertActionStyle style = AlertActionStyle::standard);
     // A view of the caller's (a progress bar), placed under the message; the alert takes it over.
     void addContent(QWidget* view);
     // Changes the texts while the alert shows.

@@ -194,6 +194,10 @@ void LocateTagViewController::viewDidLoad() {
         [this] { textViewDidChange(); },
     });
     setUpPickers();
+    // A clicked button keeps the focus where it was: one disabled while a mode runs would hand it on
+    // to the UII box.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setFocusPolicy(Qt::TabFocus);
     layOut(ScreenMetrics::current());
     connect(readButton, &QPushButton::clicked, this, &LocateTagViewController::pressReadingScanner);
     connect(searchButton, &QPushButton::clicked, this, &LocateTagViewController::pressSearchUII);
@@ -271,6 +275,10 @@ void LocateTagViewController::dismissKeyboard() {
 }
 
 void LocateTagViewController::setControlsBusy(bool busy) {
+    // The box first, so that a control disabled below hands its focus past it.
+    uiiTextView->setFocusPolicy(busy ? Qt::NoFocus : Qt::StrongFocus);
+    if (busy)
+        uiiTextView->clearFocus();
     const double alpha = busy ? busyAlpha : 1.0;
     for (QWidget* control :
          {static_cast<QWidget*>(readButton), static_cast<QWidget*>(uiiButton),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ProcessInstance.h"
+#include "platform/TecReaderSuite.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,8 +27,8 @@ class UFXXXXBlueToothService : public QObject {
 public:
     static UFXXXXBlueToothService* getInstance();
 
-    static inline const QString uf2200 = QStringLiteral("UF-2200");
-    static inline const QString uf3000 = QStringLiteral("UF-3000");
+    static inline const QString uf2200 = tecModelUF2200;
+    static inline const QString uf3000 = tecModelUF3000;
     static bool isTecModel(const QString& model) { return model == uf2200 || model == uf3000; }
     // Listed names are cut to this many characters.
     static constexpr qsizetype nameLength = 12;

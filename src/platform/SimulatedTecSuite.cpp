@@ -299,11 +299,15 @@ TecResult SimulatedTecSuite::setOption(const QVariantMap& option) {
     return 0;
 }
 
+// The library lists the readers of the model it is open for: for the UF-2200 those paired with the
+// system, for the UF-3000 those its BLE scan has seen.
 void SimulatedTecSuite::getBluetoothList(QStringList& list) {
     record(QStringLiteral("getBluetoothList"));
     QMutexLocker lock(&mutex_);
-    list.append(paired_);
-    list.append(bleReaders_);
+    if (opened_ == tecModelUF2200)
+        list.append(paired_);
+    else if (opened_ == tecModelUF3000)
+        list.append(bleReaders_);
 }
 
 TecResult SimulatedTecSuite::startBleDeviceScan() {

@@ -19,6 +19,10 @@
 
 using TecResult = qint32;
 
+// The two reader models the library is opened for.
+inline const QString tecModelUF2200 = QStringLiteral("UF-2200");
+inline const QString tecModelUF3000 = QStringLiteral("UF-3000");
+
 // Connection states the claim's handler reports.
 inline constexpr int tecStateConnected = 1;
 inline constexpr int tecStateLost = 2;

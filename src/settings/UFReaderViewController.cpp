@@ -155,12 +155,15 @@ void UFReaderViewController::askToDisconnectOtherModel() {
         if (self)
             self->popScreen();
     });
-    alert->addAction(localized("UF2200_bluetooth_Disconnect"), [self = QPointer(this)] {
-        if (!self)
-            return;
-        service()->disconnectDevice();
-        self->scanAction();
-    });
+    alert->addAction(
+        localized("UF2200_bluetooth_Disconnect"),
+        [self = QPointer(this)] {
+            if (!self)
+                return;
+            service()->disconnectDevice();
+            self->scanAction();
+        },
+        AlertActionStyle::destructive);
     alert->present(this);
 }
 
@@ -176,10 +179,13 @@ void UFReaderViewController::showRowAlert(int row) {
             });
             break;
         case UFRowAction::disconnect:
-            alert->addAction(localized("UF2200_bluetooth_Disconnect"), [self, row] {
-                if (self)
-                    self->breakDevice(row);
-            });
+            alert->addAction(
+                localized("UF2200_bluetooth_Disconnect"),
+                [self, row] {
+                    if (self)
+                        self->breakDevice(row);
+                },
+                AlertActionStyle::destructive);
             break;
         case UFRowAction::cancel:
             alert->addAction(localized("UF2200_bluetooth_cancel"), [] {});

@@ -13,8 +13,10 @@
 #include "devices/LocateTagViewController.h"
 #include "devices/UiiTextView.h"
 #include "devices/ViewAlpha.h"
+#include "platform/OnScreenKeyboard.h"
 #include "platform/SimulatedSledLibrary.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -406,6 +408,48 @@ TEST_F(LocateScreen, TheUiiBoxTakesHexadecimalInUpperCase) {
     screen->uiiTextView->setText(QString(64, QLatin1Char('A')));
     screen->uiiTextView->type(QStringLiteral("B"));
     EXPECT_EQ(screen->uiiTextView->text().size(), 64);
+}
+
+// Read and Search are pressed with clicks, as on the screen. While a mode runs the UII box is
+// locked: the click hands it no focus (which would bring the keyboard), it gives up a focus it had,
+// and a key typed meanwhile changes nothing; once the mode ends a click edits it again.
+TEST_F(LocateScreen, WhileAModeRunsTheUiiBoxTakesNoFocusAndNoTyping) {
+    struct Case {
+        const char* what;
+        bool editing;
+        bool search;
+    };
+    const Case cases[] = {
+        {"Read", false, false},
+        {"Read while the box is edited", true, false},
+        {"Search while the box is edited", true, true},
+    };
+    QApplication::setActiveWindow(navigation.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(navigation.get()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        if (c.editing) {
+            QTest::mouseClick(screen->uiiTextView->viewport(), Qt::LeftButton);
+            ASSERT_TRUE(screen->uiiTextView->hasFocus());
+        }
+        QTest::mouseClick(c.search ? screen->searchButton : screen->readButton, Qt::LeftButton);
+        ASSERT_TRUE(c.search ? screen->isSearching : screen->isReading);
+        EXPECT_FALSE(screen->uiiTextView->hasFocus());
+        EXPECT_FALSE(OnScreenKeyboard::takesKeyboard(QApplication::focusWidget()));
+        QTest::keyClick(navigation->windowHandle(), 'a');
+        EXPECT_EQ(screen->uiiTextView->text(), QStringLiteral("3034ABCD"));
+
+        if (c.search)
+            QTest::mouseClick(screen->searchButton, Qt::LeftButton);
+        else
+            readOne({tagAt(QByteArray::fromHex("0A0B"), -400)});
+        ASSERT_FALSE(screen->isReading || screen->isSearching);
+        QTest::mouseClick(screen->uiiTextView->viewport(), Qt::LeftButton);
+        EXPECT_TRUE(screen->uiiTextView->hasFocus());
+        screen->backButton->click();
+        ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
+    }
 }
 
 TEST_F(LocateScreen, LeavingPutsTheSledBackAsItWas) {

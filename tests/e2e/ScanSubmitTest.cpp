@@ -57,10 +57,19 @@ protected:
     Input* input(int index) const { return qobject_cast<Input*>(controller->allInputs().value(index)); }
     static QWidget* current() { return Globe::getInstall()->currentInput.get(); }
 
-    // Delivers a scan as a scanner does and waits until the sink has written it.
+    // Scans as a scanner's user does and waits until the sink has written it. The terminal takes no
+    // scan while a hint plays, and answers one that it is handed too soon after the one before (a
+    // late poll of the scanner hands two on at once) with the cannot-scan notice, itself a hint: the
+    // user waits for the hint's end and scans again.
     void scan(const QString& text, int into) {
-        SimulatedCordlessScanners::getInstance()->scan(text);
-        ASSERT_TRUE(waitUntil([&] { return input(into)->text() == text; })) << text.toStdString();
+        const auto written = [&] { return input(into)->text() == text; };
+        const auto hintPlays = [] { return bool(Globe::getInstall()->isHint); };
+        for (int tries = 0; tries < 3 && !written(); ++tries) {
+            ASSERT_TRUE(waitUntil([&] { return !hintPlays(); }));
+            SimulatedCordlessScanners::getInstance()->scan(text);
+            ASSERT_TRUE(waitUntil([&] { return written() || hintPlays(); })) << text.toStdString();
+        }
+        ASSERT_TRUE(written()) << text.toStdString();
     }
 };
 

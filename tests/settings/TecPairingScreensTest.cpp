@@ -32,6 +32,23 @@ QString localized(const char* key) {
     return Tools::getLocalizedString(QLatin1String(key));
 }
 
+// The titles of the alert's actions that are drawn in red, as actions that break something are.
+QStringList titlesDrawnInRed(const AlertPanel* alert) {
+    QStringList red;
+    for (QPushButton* button : alert->findChildren<QPushButton*>()) {
+        const QImage drawn = button->grab().toImage();
+        bool found = false;
+        for (int y = 0; y < drawn.height() && !found; ++y)
+            for (int x = 0; x < drawn.width() && !found; ++x) {
+                const QColor pixel = drawn.pixelColor(x, y);
+                found = pixel.red() > 200 && pixel.green() < 120 && pixel.blue() < 120;
+            }
+        if (found)
+            red.append(button->text());
+    }
+    return red;
+}
+
 class TecPairingScreens : public SettingsTest {
 protected:
     void SetUp() override {
@@ -128,11 +145,46 @@ TEST_F(TecPairingScreens, TheUF3000ScreenListsConnectsAndHasTheSettingsApplied) 
     EXPECT_EQ(shownAlert()->actionTitles(),
               QStringList({localized("UF2200_bluetooth_connection"), localized("UF2200_bluetooth_Disconnect"),
                            localized("UF2200_bluetooth_cancel")}));
+    EXPECT_EQ(titlesDrawnInRed(shownAlert()), QStringList{localized("UF2200_bluetooth_Disconnect")});
     pressAlertAction(shownAlert(), localized("UF2200_bluetooth_Disconnect"));
     settle();
     EXPECT_FALSE(service()->Claimed());
     EXPECT_EQ(library()->openedModel(), "UF-3000") << "opened again to scan";
     EXPECT_FALSE(cell(screen, 0)->isChecked());
+}
+
+// Each screen lists the readers of its own model: the UF-2200 screen those paired with the system
+// (and the accessory picker when there are none), the UF-3000 screen those of the BLE scan.
+TEST_F(TecPairingScreens, EachScreenListsTheReadersOfItsOwnModel) {
+    struct Case {
+        const char* what;
+        BluetoothTypeViewController::Row row;
+        QStringList paired;
+        QStringList listed;
+        bool picker;
+    };
+    const Case cases[] = {
+        {"UF-2200 with none paired", BluetoothTypeViewController::uf2200, {}, {"UF22WAITING1"}, true},
+        {"UF-3000", BluetoothTypeViewController::uf3000, {"UF22PAIRED01"}, {"A1B2C3D4E5F6"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        library()->reset();
+        library()->setCapabilities(true, true);
+        for (const QString& name : c.paired)
+            library()->pair(name);
+        library()->addBleReader(QStringLiteral("A1B2C3D4E5F6GH"));
+        library()->holdForPairing(QStringLiteral("UF22WAITING1"));
+        UFReaderViewController* screen = openPairing(c.row);
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(waitUntil([&] { return screen->dataArray == c.listed; }))
+            << screen->dataArray.join(' ').toStdString();
+        EXPECT_EQ(library()->callNames().contains(QStringLiteral("showBluetoothAccessoryPicker")), c.picker);
+        back();
+        back();
+        info = qobject_cast<BluetoothInfoViewController*>(top());
+        ASSERT_TRUE(info);
+    }
 }
 
 TEST_F(TecPairingScreens, TheOtherModelsLinkIsBrokenOnlyWhenTheOperatorSaysSo) {
@@ -144,6 +196,7 @@ TEST_F(TecPairingScreens, TheOtherModelsLinkIsBrokenOnlyWhenTheOperatorSaysSo) {
     AlertPanel* alert = shownAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message(), localized("UF2200_bluetooth_pushView_disconnect").arg("UF-2200"));
+    EXPECT_EQ(titlesDrawnInRed(alert), QStringList{localized("UF2200_bluetooth_Disconnect")});
     EXPECT_TRUE(screen->dataArray.isEmpty()) << "no scan before the answer";
     pressAlertAction(alert, localized("UF2200_bluetooth_cancel"));
     settle();
