@@ -133,6 +133,8 @@ void AppDelegate::buildWindow() {
     readScreen();
     readDevice();
     MapPackage::provideAPIKey(configText("map_api_key"));
+    MapPackage::provideServers(configText("map_tile_url"), configText("map_tile_attribution"),
+                               configText("map_geocoder_url"));
 }
 
 void AppDelegate::readTerminalState() {

@@ -17,7 +17,7 @@ public:
         double longitude = 0;
     };
 
-    static constexpr float zoom = 14;
+    static constexpr int zoom = 14;
 
     // The frame argument is ignored: the page takes the whole screen.
     explicit TarvoMap(const QRectF& frame = {});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -7,9 +8,10 @@
 #include <memory>
 #include <optional>
 
-// Names the place at a position. No place-name data exists offline, so the system's geocoder
-// names a place by its coordinates and leaves the street empty. Tests put in geocoders of their
-// own that fail or answer.
+// Names the place at a position. With a geocoding server set (MapServers), it asks that server,
+// whose answer is JSON with a "name" and an "address" object whose "road" is the street; an
+// error, a time-out or an answer without a name finds nothing. With none set, the place is named
+// by its coordinates and the street is empty. Tests put in geocoders of their own.
 class ReverseGeocoder {
 public:
     struct Placemark {
@@ -23,6 +25,13 @@ public:
 
     // Answers later, on the main thread, unless the context has gone by then.
     virtual void reverseGeocodeLocation(double latitude, double longitude, QObject* context, Answer answer);
+
+    // The place a server's answer names; nothing for an answer that is not a JSON object with a
+    // text "name".
+    static std::optional<Placemark> placemarkFrom(const QByteArray& json);
+
+    static constexpr qint64 answerBound = 256 * 1024;
+    static constexpr int timeoutMs = 5000;
 
     static ReverseGeocoder& instance();
     // Nothing puts the system's geocoder back.

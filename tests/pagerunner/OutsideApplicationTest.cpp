@@ -1,8 +1,11 @@
+#include "LoopbackHttpServer.h"
 #include "PageAccessFixture.h"
 
+#include "controls/PopUpView.h"
 #include "controls/TarvoMap.h"
 #include "pagerunner/OutsideApplication.h"
 #include "platform/MapPanelView.h"
+#include "platform/MapServers.h"
 #include "platform/ReverseGeocoder.h"
 #include "platform/UrlOpener.h"
 
@@ -60,6 +63,13 @@ protected:
         return button(QStringLiteral("M"), 1, url);
     }
 
+    static TarvoMap* shownMap() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* map = top->findChild<TarvoMap*>())
+                return map;
+        return nullptr;
+    }
+
     QList<QUrl> opened;
 };
 
@@ -105,14 +115,11 @@ TEST_F(OutsideApplications, TheMapOpensOnceThePlaceIsFound) {
     ASSERT_EQ(waiting.size(), 1);
     EXPECT_TRUE(globe()->isMapOpened);
     waiting.first()(ReverseGeocoder::Placemark{QStringLiteral("Tokyo"), QStringLiteral("Marunouchi")});
-    TarvoMap* map = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (!map)
-            map = top->findChild<TarvoMap*>();
+    TarvoMap* map = shownMap();
     ASSERT_TRUE(map);
     ASSERT_TRUE(map->packageMapView);
-    EXPECT_DOUBLE_EQ(map->packageMapView->latitude(), 35.68);
-    EXPECT_DOUBLE_EQ(map->packageMapView->longitude(), 139.76);
+    EXPECT_NEAR(map->packageMapView->latitude(), 35.68, 1e-9);
+    EXPECT_NEAR(map->packageMapView->longitude(), 139.76, 1e-9);
     EXPECT_EQ(map->packageMapView->marker().title, "Tokyo");
     EXPECT_EQ(map->packageMapView->marker().snippet, "Marunouchi");
     map->back();
@@ -138,6 +145,66 @@ TEST_F(OutsideApplications, TheSystemGeocoderNamesThePlaceByItsCoordinates) {
     ASSERT_TRUE(waitUntil([&] { return found.has_value(); }));
     EXPECT_EQ(found->name, "35.50000, -0.25000");
     EXPECT_TRUE(found->street.isEmpty());
+}
+
+// A geocoding server on loopback answers every look-up alike.
+TEST_F(OutsideApplications, TheGeocodingServerNamesThePlaceOrTheMapStaysClosed) {
+    const QByteArray huge = "{\"name\":\"Far\",\"pad\":\"" + QByteArray(300 * 1024, 'x') + "\"}";
+    const struct {
+        const char* name;
+        LoopbackHttpServer::Reply reply;
+        bool opens;
+        const char* title;
+        const char* snippet;
+    } cases[] = {
+        {"a place on a road",
+         {200, "application/json",
+          R"({"name":"Tokyo Station","address":{"road":"Marunouchi","city":"Tokyo"}})"},
+         true,
+         "Tokyo Station",
+         "Marunouchi"},
+        {"a place off the roads",
+         {200, "application/json", R"({"name":"Hibiya Park","address":{}})"},
+         true,
+         "Hibiya Park",
+         ""},
+        {"a server error", {500, "application/json", R"({"name":"Tokyo Station"})"}, false, "", ""},
+        {"an empty answer", {200, "application/json", "{}"}, false, "", ""},
+        {"no name", {200, "application/json", R"({"error":"Unable to geocode"})"}, false, "", ""},
+        {"not JSON", {200, "text/html", "<html>busy</html>"}, false, "", ""},
+        {"a huge answer", {200, "application/json", huge}, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        LoopbackHttpServer server([&](const QString&) { return c.reply; });
+        MapServers::use(
+            {{}, {}, {}, server.base() + QStringLiteral("/reverse?format=jsonv2&lat={lat}&lon={lon}")});
+        controller->openMap(at(QStringLiteral("35.68:139.76")));
+        EXPECT_TRUE(globe()->isMapOpened) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return shownMap() || !globe()->isMapOpened; }, 4000)) << c.name;
+        EXPECT_EQ(server.asked(),
+                  QStringList{QStringLiteral("/reverse?format=jsonv2&lat=35.6800000&lon=139.7600000")})
+            << c.name;
+        TarvoMap* map = shownMap();
+        EXPECT_EQ(map != nullptr, c.opens) << c.name;
+        EXPECT_EQ(globe()->isMapOpened, c.opens) << c.name;
+        if (!map)
+            continue;
+        EXPECT_EQ(map->packageMapView->marker().title, QString::fromUtf8(c.title)) << c.name;
+        EXPECT_EQ(map->packageMapView->marker().snippet, QString::fromUtf8(c.snippet)) << c.name;
+        const QPointer<PopUpView> popup = map->popview;
+        map->back();
+        ASSERT_TRUE(waitUntil([&] { return popup.isNull(); }, 3000)) << c.name;
+    }
+}
+
+TEST_F(OutsideApplications, AGeocodingServerThatDoesNotAnswerInTimeLeavesTheMapClosed) {
+    LoopbackHttpServer server([](const QString&) { return LoopbackHttpServer::Reply::none(); });
+    MapServers::use({{}, {}, {}, server.base() + QStringLiteral("/reverse?lat={lat}&lon={lon}")});
+    controller->openMap(at(QStringLiteral("35.68:139.76")));
+    ASSERT_TRUE(waitUntil([&] { return server.asked().size() == 1; }));
+    EXPECT_TRUE(globe()->isMapOpened);
+    EXPECT_TRUE(waitUntil([&] { return !globe()->isMapOpened; }, ReverseGeocoder::timeoutMs + 3000));
+    EXPECT_EQ(shownMap(), nullptr);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "pagelink/DBHelper.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/TCPSocketClient.h"
+#include "platform/MapServers.h"
 #include "platform/SimulatedAsReaderGun.h"
 #include "platform/SimulatedAsReaderSled.h"
 #include "platform/SimulatedBleCentral.h"
@@ -79,6 +80,7 @@ void ProcessReset::restartInstances(std::optional<QVariantMap> configuration) {
     SimulatedAsReaderSled::getInstance()->reset();
     ProcessInstance<AsReaderToolService>::restart();
     ProcessInstance<RFIDReadWrite>::restart();
+    MapServers::use({});
 }
 
 void ProcessReset::OnTestStart(const ::testing::TestInfo&) {
