@@ -85,9 +85,9 @@ TEST(AlertPanel, ItsTextsAndButtonsMeasureAsTheirTextAndFontWhateverCameBefore) 
         expectTheMeasuresOfItsLabel(changing, "changed to " + what);
     }
 
-    AlertButton retry(QStringLiteral("Retry"), &box);
+    AlertButton retry(QStringLiteral("Retry"), AlertActionStyle::standard, &box);
     retry.setFont(GridGeometry::font(17));
-    AlertButton changed(QStringLiteral("OK"), &box);
+    AlertButton changed(QStringLiteral("OK"), AlertActionStyle::standard, &box);
     changed.setFont(GridGeometry::font(17));
     const QSize ok = changed.sizeHint();
     changed.setText(QStringLiteral("Retry"));
