@@ -1,10 +1,23 @@
 #include "platform/MapRequest.h"
 
+#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 #include <memory>
+
+namespace {
+
+// Qt's error texts name the address, which may hold the operator's map key.
+QString failure(const QNetworkReply& reply) {
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid())
+        return QStringLiteral("HTTP status %1").arg(status.toInt());
+    return QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply.error()));
+}
+
+} // namespace
 
 namespace MapRequest {
 
@@ -32,7 +45,7 @@ void get(QNetworkAccessManager& network, const QUrl& url, qint64 bound, int time
                          if (*cutOff)
                              done({{}, QStringLiteral("an answer of more than %1 bytes").arg(bound)});
                          else if (reply->error() != QNetworkReply::NoError)
-                             done({{}, reply->errorString()});
+                             done({{}, failure(*reply)});
                          else
                              done({reply->readAll(), {}});
                      });

@@ -36,11 +36,13 @@ void TileFetcher::fetch(const TileId& tile) {
 }
 
 void TileFetcher::answered(const TileId& tile, const MapRequest::Answer& answer) {
+    // Named by its place, not its address, which may hold the operator's map key.
+    const QString name = QStringLiteral("%1/%2/%3").arg(tile.zoom).arg(tile.x).arg(tile.y);
     QImage picture;
     if (!answer.ok())
-        qCWarning(lcPlatform) << "map tile failed:" << urlOf(tile).toDisplayString() << answer.error;
+        qCWarning(lcPlatform) << "map tile failed:" << name << answer.error;
     else if (!picture.loadFromData(answer.body))
-        qCWarning(lcPlatform) << "map tile dropped, not a picture:" << urlOf(tile).toDisplayString();
+        qCWarning(lcPlatform) << "map tile dropped, not a picture:" << name;
     if (picture.isNull()) {
         phases_.insert(tile, Phase::failed);
         return;

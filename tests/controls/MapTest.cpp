@@ -279,6 +279,8 @@ TEST_F(TileMaps, AFailedOrBadTileLeavesThePanelAndIsLogged) {
         // Off the panel's lines, which fall every 32 points.
         EXPECT_EQ(pixel(map, {48, 144}), panel) << c.name;
         EXPECT_EQ(log.count(QStringLiteral("map tile")), 1) << c.name;
+        // The tile's address holds the operator's map key, which stays out of the log.
+        EXPECT_EQ(log.count(QStringLiteral("KEY")), 0) << c.name;
         // A failed answer that the cache kept would stand for the next case's.
         QDir(cache.path()).removeRecursively();
     }
