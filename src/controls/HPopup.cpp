@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -27,6 +28,19 @@ namespace {
 constexpr int statusBarAllowance = 20;
 constexpr int cutBelowScreen = 40;
 constexpr int cornerRadius = 5;
+
+// The one-line input itself, or a part of a multi-line input.
+bool liesInInput(QWidget* touched) {
+    for (QWidget* w = touched; w; w = w->parentWidget()) {
+        if (EntryControl::of(w))
+            return true;
+    }
+    return false;
+}
+
+qreal keyboardHeightOf(const Notification& notification) {
+    return notification.userInfo.value(KeyboardNotifications::keyboardHeightKey).toReal();
+}
 
 bool liesInTableCell(const QWidget* touched) {
     for (const QWidget* w = touched; w; w = w->parentWidget()) {
@@ -113,19 +127,40 @@ void HPopup::paintLook(const QString& bgColor) {
 
 void HPopup::keyboardWillShow(const Notification& notification) {
     changeContentHeight(notification, 1);
+    keyboardHeight_ = keyboardHeightOf(notification);
+    showAboveKeyboard(QApplication::focusWidget());
 }
 
 void HPopup::keyboardWillHidden(const Notification* notification) {
-    if (notification)
-        changeContentHeight(*notification, -1);
+    if (!notification)
+        return;
+    changeContentHeight(*notification, -1);
+    keyboardHeight_ = 0;
 }
 
 void HPopup::changeContentHeight(const Notification& notification, int sign) {
     if (!popupView)
         return;
-    const qreal keyboard = notification.userInfo.value(KeyboardNotifications::keyboardHeightKey).toReal();
     const QSizeF size = popupView->contentSize();
-    popupView->setContentSize(QSizeF(size.width(), size.height() + sign * keyboard));
+    popupView->setContentSize(QSizeF(size.width(), size.height() + sign * keyboardHeightOf(notification)));
+}
+
+// The keyboard lies at the bottom of the window, over the container, whose content has grown by the
+// keyboard's height so that what it covers can be scrolled up.
+void HPopup::showAboveKeyboard(QWidget* focused) {
+    if (!popupView || keyboardHeight_ <= 0 || !focused || !isAncestorOf(focused))
+        return;
+    QWidget* viewport = popupView->viewport();
+    const QWidget* screen = popupView->window();
+    const int keyboardTop =
+        viewport->mapFrom(screen, QPoint(0, screen->height() - qRound(keyboardHeight_))).y();
+    const int top = focused->mapTo(viewport, QPoint(0, 0)).y();
+    const int bottom = top + focused->height();
+    QScrollBar* scroll = popupView->verticalScrollBar();
+    if (bottom > keyboardTop)
+        scroll->setValue(scroll->value() + bottom - keyboardTop);
+    else if (top < 0)
+        scroll->setValue(scroll->value() + top);
 }
 
 void HPopup::closeKeyBoard() {
@@ -141,20 +176,28 @@ bool HPopup::gestureRecognizer(QWidget* touched) {
         if (entity && !EntryControl::keepsOwnEntryView(entity->format))
             input->useSystemKeyboard();
     }
-    return !qobject_cast<QAbstractButton*>(touched) && !isImageView(touched) && !liesInTableCell(touched);
+    return !liesInInput(touched) && !qobject_cast<QAbstractButton*>(touched) && !isImageView(touched) &&
+           !liesInTableCell(touched);
 }
 
 bool HPopup::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::MouseButtonPress || !popupView || !watched->isWidgetType())
+    if (!popupView || !watched->isWidgetType())
         return false;
-    const quint64 time = static_cast<QMouseEvent*>(event)->timestamp();
-    auto* touched = static_cast<QWidget*>(watched);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::FocusIn)
+        showAboveKeyboard(widget);
+    else if (event->type() == QEvent::MouseButtonPress)
+        judgePress(widget, static_cast<QMouseEvent*>(event)->timestamp());
+    return false;
+}
+
+// The press has already given the focus to the input under it; only a press elsewhere takes it.
+void HPopup::judgePress(QWidget* touched, quint64 time) {
     const bool passedUp = time == lastPressTime_ && lastTouched_ && touched->isAncestorOf(lastTouched_);
     if (passedUp || (touched != popupView && !popupView->isAncestorOf(touched)))
-        return false;
+        return;
     lastPressTime_ = time;
     lastTouched_ = touched;
     if (gestureRecognizer(touched))
         closeKeyBoard();
-    return false;
 }

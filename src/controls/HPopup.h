@@ -25,7 +25,7 @@ public:
     void keyboardWillShow(const Notification& notification);
     void keyboardWillHidden(const Notification* notification = nullptr);
     void closeKeyBoard();
-    // Whether a tap on the widget closes the keyboard: not on buttons, images and table cells.
+    // Whether a tap on the widget closes the keyboard: not on inputs, buttons, images and table cells.
     bool gestureRecognizer(QWidget* touched);
 
     QPointer<PopUpView> popupView;
@@ -48,8 +48,13 @@ private:
     static QRectF panelFrame(const Shape& shape, const QRectF& screen);
     void paintLook(const QString& bgColor);
     void changeContentHeight(const Notification& notification, int sign);
+    // Scrolls the container so that the panel's input that has the focus stands above the keyboard.
+    void showAboveKeyboard(QWidget* focused);
+    void judgePress(QWidget* touched, quint64 time);
 
     // A press travels up to the parents that ignore it; it is judged once, where it landed.
     quint64 lastPressTime_ = 0;
     QPointer<QWidget> lastTouched_;
+    // The keyboard's height as its will-show reported it; 0 while it is hidden.
+    qreal keyboardHeight_ = 0;
 };

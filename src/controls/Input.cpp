@@ -138,20 +138,18 @@ void Input::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     beginEditing();
     notifyEditingBegan();
-    pressKeepsSelection_ = event->reason() == Qt::MouseFocusReason && hasSelectedText();
+    focusingPress_.focusedIn(event, hasSelectedText());
 }
 
 void Input::focusOutEvent(QFocusEvent* event) {
-    pressKeepsSelection_ = false;
-    holdingPress_ = false;
+    focusingPress_.focusedOut();
     QLineEdit::focusOutEvent(event);
     endEdit();
     notifyEditingEnded();
 }
 
 void Input::mousePressEvent(QMouseEvent* event) {
-    holdingPress_ = std::exchange(pressKeepsSelection_, false) && event->button() == Qt::LeftButton;
-    if (holdingPress_) {
+    if (focusingPress_.holdsPress(event)) {
         event->accept();
         return;
     }
@@ -159,16 +157,15 @@ void Input::mousePressEvent(QMouseEvent* event) {
 }
 
 void Input::mouseMoveEvent(QMouseEvent* event) {
-    if (holdingPress_) {
+    if (focusingPress_.holdsMove()) {
         event->accept();
         return;
     }
     QLineEdit::mouseMoveEvent(event);
 }
 
-// The release still brings the on-screen keyboard up for the tap that gave the focus.
 void Input::mouseReleaseEvent(QMouseEvent* event) {
-    holdingPress_ = false;
+    focusingPress_.released();
     QLineEdit::mouseReleaseEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/FocusingPress.h"
 #include "controls/InputControl.h"
 
 #include <QLineEdit>
@@ -53,8 +54,5 @@ private:
     void pasteFiltered();
 
     float scale_ = 1;
-    // A tap brings the focus before its press arrives. The text selected as that editing began
-    // stays selected: the press and the drag after it place no caret.
-    bool pressKeepsSelection_ = false;
-    bool holdingPress_ = false;
+    FocusingPress focusingPress_;
 };

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 
 namespace {
 
@@ -77,10 +78,33 @@ void RichBoxTextView::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
     if (editingBegan)
         editingBegan();
+    focusingPress_.focusedIn(event, textCursor().hasSelection());
 }
 
 void RichBoxTextView::focusOutEvent(QFocusEvent* event) {
+    focusingPress_.focusedOut();
     QPlainTextEdit::focusOutEvent(event);
     if (editingEnded)
         editingEnded();
+}
+
+void RichBoxTextView::mousePressEvent(QMouseEvent* event) {
+    if (focusingPress_.holdsPress(event)) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void RichBoxTextView::mouseMoveEvent(QMouseEvent* event) {
+    if (focusingPress_.holdsMove()) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void RichBoxTextView::mouseReleaseEvent(QMouseEvent* event) {
+    focusingPress_.released();
+    QPlainTextEdit::mouseReleaseEvent(event);
 }

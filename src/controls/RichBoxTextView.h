@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/FocusingPress.h"
+
 #include <QPlainTextEdit>
 
 #include <functional>
@@ -36,7 +38,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void runEdit(bool pasted, const Edit& edit);
+
+    FocusingPress focusingPress_;
 };

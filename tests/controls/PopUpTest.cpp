@@ -3,6 +3,8 @@
 #include "controls/EntryControl.h"
 #include "controls/HPopup.h"
 #include "controls/PopUpView.h"
+#include "controls/RichBox.h"
+#include "controls/RichBoxTextView.h"
 #include "core/NotificationCenter.h"
 #include "pagelink/InputEntity.h"
 #include "platform/KeyboardNotifications.h"
@@ -110,7 +112,8 @@ public:
     int keyboardResets = 0;
 };
 
-TEST_F(PopUps, TapsCloseTheKeyboardExceptOnButtonsImagesAndTableCells) {
+// A tap on an input leaves it the focus and the keyboard that the press gave it.
+TEST_F(PopUps, TapsCloseTheKeyboardExceptOnInputsButtonsImagesAndTableCells) {
     HPopup* panel = HPopup::initBuildHPopup(popup(2, 8, 8));
     QWidget* content = panel->contentView();
     auto* button = new QPushButton(QStringLiteral("B"), content);
@@ -122,7 +125,11 @@ TEST_F(PopUps, TapsCloseTheKeyboardExceptOnButtonsImagesAndTableCells) {
     auto* cellWidget = new QLabel(QStringLiteral("cell"));
     table->setCellWidget(0, 0, cellWidget);
     auto* label = new QLabel(QStringLiteral("text"), content);
+    auto* input = new FakeInput(1, content);
+    auto* multiLine = new RichBox(content);
 
+    EXPECT_FALSE(panel->gestureRecognizer(input));
+    EXPECT_FALSE(panel->gestureRecognizer(multiLine->textView->viewport()));
     EXPECT_FALSE(panel->gestureRecognizer(button));
     EXPECT_FALSE(panel->gestureRecognizer(image));
     EXPECT_FALSE(panel->gestureRecognizer(cellWidget));
@@ -134,8 +141,8 @@ TEST_F(PopUps, TappedInputsGetTheSystemKeyboardBackUnlessTheyKeepTheirOwn) {
     HPopup* panel = HPopup::initBuildHPopup(popup(2, 8, 8));
     auto* typed = new FakeInput(1, panel->contentView());
     auto* own = new FakeInput(128, panel->contentView());
-    EXPECT_TRUE(panel->gestureRecognizer(typed));
-    EXPECT_TRUE(panel->gestureRecognizer(own));
+    panel->gestureRecognizer(typed);
+    panel->gestureRecognizer(own);
     EXPECT_EQ(typed->keyboardResets, 1);
     EXPECT_EQ(own->keyboardResets, 0);
 }

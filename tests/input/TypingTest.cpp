@@ -2,6 +2,7 @@
 
 #include "core/Tools.h"
 
+#include <QAbstractScrollArea>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
@@ -129,36 +130,48 @@ TEST_F(Typing, WithoutALimitNothingIsRefusedForItsLength) {
 }
 
 // The tap's press comes after the focus it brings: the text selected as the editing began stays
-// selected through it. Ctrl+A selects the text whatever the page's paste setting.
+// selected through it, in a one-line input and in a multi-line input's text view alike. Ctrl+A
+// selects the text whatever the page's paste setting.
 TEST_F(Typing, TypingIntoATappedInputReplacesItsTextUnlessTheInputKeepsIt) {
     struct Case {
         const char* what;
+        int rows;
         int focus;
         bool ctrlA;
         QString typed;
     };
     const Case cases[] = {
-        {"selected when the tap begins the editing", 3, false, QStringLiteral("B2")},
-        {"kept unselected by focus bit 0x04", 7, false, QStringLiteral("A1B2")},
-        {"selected by Ctrl+A", 7, true, QStringLiteral("B2")},
+        {"selected when the tap begins the editing", 1, 3, false, QStringLiteral("B2")},
+        {"kept unselected by focus bit 0x04", 1, 7, false, QStringLiteral("A1B2")},
+        {"selected by Ctrl+A", 1, 7, true, QStringLiteral("B2")},
+        {"multi-line, selected when the tap begins the editing", 2, 3, false, QStringLiteral("B2")},
+        {"multi-line, kept unselected by focus bit 0x04", 2, 7, false, QStringLiteral("A1B2")},
+        {"multi-line, selected by Ctrl+A", 2, 7, true, QStringLiteral("B2")},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
         PageArray page = threeInputs();
         a->defaultValue = QStringLiteral("A1");
         a->focus = row.focus;
+        a->height = row.rows;
         b->defaultValue = QStringLiteral("Q");
         b->focus = 3;
         globe()->isPasteboardEnable = false;
         arrive(page);
         ASSERT_TRUE(waitUntil([this] { return field(1)->hasFocus(); }));
 
-        QTest::mouseClick(field(0), Qt::LeftButton, Qt::NoModifier, field(0)->rect().center());
-        ASSERT_TRUE(field(0)->hasFocus());
+        InputControl* tapped = InputControl::of(controller->allInputs().value(0));
+        ASSERT_TRUE(tapped);
+        QWidget& editor = tapped->editor();
+        // A multi-line input takes its presses on its text view's viewport.
+        auto* area = qobject_cast<QAbstractScrollArea*>(&editor);
+        QWidget* pressed = area ? area->viewport() : &editor;
+        QTest::mouseClick(pressed, Qt::LeftButton, Qt::NoModifier, pressed->rect().center());
+        ASSERT_TRUE(editor.hasFocus());
         if (row.ctrlA)
-            QTest::keyClick(field(0), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field(0), QStringLiteral("B2"));
-        EXPECT_EQ(field(0)->text().toStdString(), row.typed.toStdString());
+            QTest::keyClick(&editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&editor, QStringLiteral("B2"));
+        EXPECT_EQ(controller->inputText(&tapped->control()).toStdString(), row.typed.toStdString());
     }
 }
 

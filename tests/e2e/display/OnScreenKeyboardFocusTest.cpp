@@ -9,6 +9,9 @@ const QColor headerBar(QStringLiteral("#1565C0"));
 const QColor sendColour(QStringLiteral("#2E7D32"));
 const QColor firstColour(QStringLiteral("#FFEB3B"));
 const QColor secondColour(QStringLiteral("#80DEEA"));
+const QColor detailsColour(QStringLiteral("#6A1B9A"));
+const QColor panelColour(QStringLiteral("#F8BBD0"));
+const QColor popupSendColour(QStringLiteral("#E65100"));
 // The fill of the input that has the focus, and the background of the keyboard's keys.
 const QColor focusedColour(0xFF, 0xFF, 0xCC);
 const QColor keyboardColour(0x26, 0x32, 0x38);
@@ -56,6 +59,37 @@ QByteArray pageOf(const QList<InputEntity>& inputs, int sendRow, int sendKind = 
     head.height = 2;
     head.bgColor = headerBar.name();
     return builder.add(head).data();
+}
+
+// A page whose Details button opens the sub-page DETAIL, 17 columns and 8 rows, with the page's
+// count under qty and its ref (holding "R1") under batch: the pop-up's inputs qty and batch and
+// its button that sends the page.
+QByteArray pageWithPopup() {
+    InputEntity count = gridInput(QStringLiteral("count"), anyText, 2, 4, 8);
+    InputEntity ref = gridInput(QStringLiteral("ref"), anyText, 2, 8, 8);
+    ref.defaultValue = QStringLiteral("R1");
+    SubXmlEntity detail;
+    detail.name = QStringLiteral("DETAIL");
+    detail.dialog = 2;
+    detail.bitmap = 1;
+    detail.width = 17;
+    detail.height = 8;
+    detail.bgColor = panelColour.name();
+    InputEntity qty = coloured(gridInput(QStringLiteral("qty"), anyText, 2, 5, 8), firstColour);
+    InputEntity batch = coloured(gridInput(QStringLiteral("batch"), anyText, 2, 8, 8), secondColour);
+    XMLEntity header = pageHeader();
+    header.bgColor = paper.name();
+    return PageStreamBuilder()
+        .header(header)
+        .add(count)
+        .add(ref)
+        .add(colouredButton(1, QStringLiteral("DETAIL?count:qty&ref:batch"), 2, 12, 17, detailsColour.name()))
+        .add(colouredButton(2, QStringLiteral("next"), 2, 17, 17, sendColour.name()))
+        .add(detail)
+        .add(qty)
+        .add(batch)
+        .add(colouredButton(2, QStringLiteral("next"), 2, 11, 6, popupSendColour.name()))
+        .data();
 }
 
 // The terminal with its on-screen keyboard in a window of the screen's size and in a phone-sized
@@ -111,6 +145,16 @@ protected:
         if (page.isNull())
             return 0;
         return PagePicture::areaOf(page, headerBar).height() / 2;
+    }
+
+    // Clicks the middle of the colour's area and waits until it shows no more: the input took the
+    // focus look.
+    bool focusInput(const QColor& colour) {
+        const QRect area = PagePicture::areaOf(window->screenshot(), colour);
+        if (area.isEmpty())
+            return false;
+        window->click(area.center());
+        return waitUntil([&] { return PagePicture::areaOf(window->screenshot(), colour).isEmpty(); }, 10000);
     }
 
     QJsonObject sentKeys() {
@@ -275,6 +319,46 @@ TEST_P(OnScreenKeyboardFocus, TheNumberPadHasTheDoneKeyAtEveryShowOnAPhoneOnly) 
     const QJsonObject keys = sentKeys();
     EXPECT_EQ(keys[QStringLiteral("name")].toString(), QStringLiteral("ABC"));
     EXPECT_EQ(keys[QStringLiteral("qty")].toString(), QStringLiteral("12"));
+}
+
+// The inputs of a sub-page pop-up take the focus, the keyboard and the typing at a tap, also after
+// Return has ended their edits; the focused one stands above the keyboard; a tap beside them closes
+// the keyboard, so the pop-up's buttons can be tapped; its commit sends what was typed.
+TEST_P(OnScreenKeyboardFocus, ATappedPopUpInputTakesTheTypingAboveTheKeyboard) {
+    write(QStringLiteral("index"), pageWithPopup());
+    launch();
+    ASSERT_FALSE(waitForColour(detailsColour).isNull()) << terminal.log().toStdString();
+    window->click(PagePicture::areaOf(window->screenshot(), detailsColour).center());
+    ASSERT_FALSE(waitForColour(secondColour, {}, 200).isNull()) << terminal.log().toStdString();
+
+    ASSERT_TRUE(focusInput(secondColour)) << terminal.log().toStdString();
+    const QImage shown = waitForKeyboard(true);
+    window->saveScreenshot(shot(QStringLiteral("popup-batch")));
+    ASSERT_FALSE(shown.isNull()) << terminal.log().toStdString();
+    const QRect keyboard = keyboardBand(shown);
+    const QRect focused = areaAboveKeyboard(shown, focusedColour, keyboard);
+    EXPECT_FALSE(focused.isEmpty());
+    EXPECT_LT(focused.bottom(), keyboard.top()) << "the focused input stands above the keyboard";
+    window->type(QStringLiteral("AB"));
+
+    ASSERT_TRUE(focusInput(firstColour)) << terminal.log().toStdString();
+    window->saveScreenshot(shot(QStringLiteral("popup-qty")));
+    window->type(QStringLiteral("9"));
+    window->key(QStringLiteral("Return"));
+    window->key(QStringLiteral("Return"));
+    ASSERT_FALSE(waitForKeyboard(false).isNull()) << "Return in the last input ends its edit";
+    ASSERT_TRUE(focusInput(firstColour)) << "a tap after the edits ended";
+    ASSERT_FALSE(waitForKeyboard(true).isNull()) << terminal.log().toStdString();
+    window->type(QStringLiteral("7"));
+
+    const QRect panel = PagePicture::areaOf(window->screenshot(), panelColour);
+    ASSERT_FALSE(panel.isEmpty());
+    window->click(panel.topRight() + QPoint(-8, 8));
+    ASSERT_FALSE(waitForKeyboard(false).isNull()) << "a tap beside the inputs closes the keyboard";
+    window->click(PagePicture::areaOf(window->screenshot(), popupSendColour).center());
+    const QJsonObject keys = sentKeys();
+    EXPECT_EQ(keys[QStringLiteral("qty")].toString(), QStringLiteral("7"));
+    EXPECT_EQ(keys[QStringLiteral("batch")].toString(), QStringLiteral("AB"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,16 +3,18 @@
 namespace {
 
 constexpr int anyText = 3;
+constexpr int maskedType = 2;
 // Takes the focus and the keyboard; 0x04 keeps the text unselected when editing begins.
 constexpr int selectsOnFocus = 3;
 constexpr int keepsTextUnselected = 7;
 const QColor sendColour(0x2E, 0x7D, 0x32);
 const QColor nextColour(0x15, 0x65, 0xC0);
-const QRect firstArea = PagePicture::gridArea(2, 3, 10, 1);
 const QRect sendArea = PagePicture::gridArea(2, 11, 10, 2);
 
 struct Tap {
     const char* name;
+    // Two rows make a multi-line input.
+    int rows;
     int focus;
     bool onScreenKeyboard;
     QString sent;
@@ -23,7 +25,8 @@ void PrintTo(const Tap& tap, std::ostream* out) {
 }
 
 // Two inputs holding a text each, the page's focus starting in the second, and a send button. The
-// first is tapped in the middle of its field, away from its text, and typed into.
+// first, one row or two high, is tapped in the middle of its field, away from its text, and typed
+// into.
 class TappedInput : public DisplayTerminal, public ::testing::WithParamInterface<Tap> {
 protected:
     QStringList terminalOptions() const override {
@@ -32,10 +35,14 @@ protected:
                    : TerminalProgram::phoneOptions();
     }
 
-    void launchWithFirstFocus(int focus) {
+    void launchWithFirst(const Tap& row) {
         InputEntity first = gridInput(QStringLiteral("first"), anyText, 2, 3, 10);
         first.defaultValue = QStringLiteral("A1");
-        first.focus = focus;
+        first.focus = row.focus;
+        first.height = row.rows;
+        // Two rows high it is a PIN, masked as the sample page's is.
+        if (row.rows > 1)
+            first.type = maskedType;
         InputEntity qty = gridInput(QStringLiteral("qty"), anyText, 2, 7, 10);
         qty.defaultValue = QStringLiteral("Q");
         qty.focus = selectsOnFocus;
@@ -51,6 +58,8 @@ protected:
         ASSERT_FALSE(waitForColour(sendColour, sendArea).isNull()) << terminal.log().toStdString();
     }
 
+    static QRect firstArea() { return PagePicture::gridArea(2, 3, 10, GetParam().rows); }
+
     std::string sentFirst() const {
         const QList<QJsonObject> sent = requestsFor(QStringLiteral("next"));
         return sent.size() == 1 ? sent[0]["keys"].toObject()["first"].toString().toStdString() : "<none>";
@@ -59,8 +68,8 @@ protected:
 
 TEST_P(TappedInput, TypingReplacesTheTappedTextUnlessTheInputKeepsIt) {
     const Tap& row = GetParam();
-    launchWithFirstFocus(row.focus);
-    window->click(firstArea.center());
+    launchWithFirst(row);
+    window->click(firstArea().center());
     window->type(QStringLiteral("B2"));
     window->saveScreenshot(QStringLiteral("display-tapped-%1.png").arg(QLatin1String(row.name)));
     ASSERT_TRUE(clickToNextPage(sendArea.center(), nextColour, colourBand)) << terminal.log().toStdString();
@@ -70,8 +79,8 @@ TEST_P(TappedInput, TypingReplacesTheTappedTextUnlessTheInputKeepsIt) {
 // Ctrl+A selects the whole text whatever the page's paste setting, so Backspace clears the input.
 TEST_P(TappedInput, CtrlASelectsTheWholeText) {
     const Tap& row = GetParam();
-    launchWithFirstFocus(row.focus);
-    window->click(firstArea.center());
+    launchWithFirst(row);
+    window->click(firstArea().center());
     window->key(QStringLiteral("ctrl+a"));
     window->key(QStringLiteral("BackSpace"));
     window->type(QStringLiteral("C3"));
@@ -82,11 +91,14 @@ TEST_P(TappedInput, CtrlASelectsTheWholeText) {
 
 INSTANTIATE_TEST_SUITE_P(
     FocusAndKeyboard, TappedInput,
-    ::testing::Values(Tap{"Selects", selectsOnFocus, false, QStringLiteral("B2")},
-                      Tap{"SelectsWithOnScreenKeyboard", selectsOnFocus, true, QStringLiteral("B2")},
-                      Tap{"KeepsText", keepsTextUnselected, false, QStringLiteral("A1B2")},
-                      Tap{"KeepsTextWithOnScreenKeyboard", keepsTextUnselected, true,
-                          QStringLiteral("A1B2")}),
+    ::testing::Values(
+        Tap{"Selects", 1, selectsOnFocus, false, QStringLiteral("B2")},
+        Tap{"SelectsWithOnScreenKeyboard", 1, selectsOnFocus, true, QStringLiteral("B2")},
+        Tap{"KeepsText", 1, keepsTextUnselected, false, QStringLiteral("A1B2")},
+        Tap{"KeepsTextWithOnScreenKeyboard", 1, keepsTextUnselected, true, QStringLiteral("A1B2")},
+        Tap{"TwoRowsSelects", 2, selectsOnFocus, false, QStringLiteral("B2")},
+        Tap{"TwoRowsSelectsWithOnScreenKeyboard", 2, selectsOnFocus, true, QStringLiteral("B2")},
+        Tap{"TwoRowsKeepsText", 2, keepsTextUnselected, false, QStringLiteral("A1B2")}),
     [](const ::testing::TestParamInfo<Tap>& info) { return std::string(info.param.name); });
 
 } // namespace
