@@ -125,24 +125,24 @@ void HPopup::paintLook(const QString& bgColor) {
     RoundedFrame::apply(this, cornerRadius);
 }
 
+// The content is as much taller as the keyboard that shows: a will-show for a keyboard already up
+// (shown anew for the next input, or at a new height) adds only the difference.
 void HPopup::keyboardWillShow(const Notification& notification) {
-    changeContentHeight(notification, 1);
-    keyboardHeight_ = keyboardHeightOf(notification);
+    setKeyboardHeight(keyboardHeightOf(notification));
     showAboveKeyboard(QApplication::focusWidget());
 }
 
 void HPopup::keyboardWillHidden(const Notification* notification) {
-    if (!notification)
-        return;
-    changeContentHeight(*notification, -1);
-    keyboardHeight_ = 0;
+    if (notification)
+        setKeyboardHeight(0);
 }
 
-void HPopup::changeContentHeight(const Notification& notification, int sign) {
-    if (!popupView)
-        return;
-    const QSizeF size = popupView->contentSize();
-    popupView->setContentSize(QSizeF(size.width(), size.height() + sign * keyboardHeightOf(notification)));
+void HPopup::setKeyboardHeight(qreal height) {
+    if (popupView) {
+        const QSizeF size = popupView->contentSize();
+        popupView->setContentSize(QSizeF(size.width(), size.height() + height - keyboardHeight_));
+    }
+    keyboardHeight_ = height;
 }
 
 // The keyboard lies at the bottom of the window, over the container, whose content has grown by the

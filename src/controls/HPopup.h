@@ -47,7 +47,7 @@ private:
     static HPopup* build(const Shape& shape);
     static QRectF panelFrame(const Shape& shape, const QRectF& screen);
     void paintLook(const QString& bgColor);
-    void changeContentHeight(const Notification& notification, int sign);
+    void setKeyboardHeight(qreal height);
     // Scrolls the container so that the panel's input that has the focus stands above the keyboard.
     void showAboveKeyboard(QWidget* focused);
     void judgePress(QWidget* touched, quint64 time);
@@ -55,6 +55,7 @@ private:
     // A press travels up to the parents that ignore it; it is judged once, where it landed.
     quint64 lastPressTime_ = 0;
     QPointer<QWidget> lastTouched_;
-    // The keyboard's height as its will-show reported it; 0 while it is hidden.
+    // The keyboard's height as its will-show reported it, which the content has grown by; 0 while it
+    // is hidden.
     qreal keyboardHeight_ = 0;
 };

@@ -89,16 +89,32 @@ TEST_F(PopUps, BackgroundIsBlackUnlessTheSubPageSaysOtherwise) {
     EXPECT_EQ(HPopup::initBuildHPopup(coloured)->background().color().alpha(), 0);
 }
 
+// The content grows by the keyboard's height while it shows, however often a will-show comes for it
+// (a focus handed on within one turn shows the keyboard anew), and shrinks back as it goes.
 TEST_F(PopUps, KeyboardGrowsAndShrinksTheContainerContent) {
-    HPopup* panel = HPopup::initBuildHPopup(popup(2, 4, 4));
-    const qreal start = panel->popupView->contentSize().height();
-    const QVariantMap keyboard{{KeyboardNotifications::keyboardHeightKey, 216}};
-    NotificationCenter::defaultCenter().post(KeyboardNotifications::keyboardWillShow, {}, keyboard);
-    EXPECT_EQ(panel->popupView->contentSize().height(), start + 216);
-    panel->keyboardWillHidden();
-    EXPECT_EQ(panel->popupView->contentSize().height(), start + 216);
-    NotificationCenter::defaultCenter().post(KeyboardNotifications::keyboardWillHide, {}, keyboard);
-    EXPECT_EQ(panel->popupView->contentSize().height(), start);
+    const struct {
+        const char* name;
+        QList<int> shownHeights;
+    } cases[] = {
+        {"one show", {216}},
+        {"shown anew for another input", {216, 216, 216}},
+        {"a new height", {216, 300}},
+    };
+    for (const auto& c : cases) {
+        HPopup* panel = HPopup::initBuildHPopup(popup(2, 4, 4));
+        const qreal start = panel->popupView->contentSize().height();
+        QVariantMap keyboard;
+        for (int height : c.shownHeights) {
+            keyboard = {{KeyboardNotifications::keyboardHeightKey, height}};
+            NotificationCenter::defaultCenter().post(KeyboardNotifications::keyboardWillShow, {}, keyboard);
+        }
+        EXPECT_EQ(panel->popupView->contentSize().height(), start + c.shownHeights.last()) << c.name;
+        panel->keyboardWillHidden();
+        EXPECT_EQ(panel->popupView->contentSize().height(), start + c.shownHeights.last()) << c.name;
+        NotificationCenter::defaultCenter().post(KeyboardNotifications::keyboardWillHide, {}, keyboard);
+        EXPECT_EQ(panel->popupView->contentSize().height(), start) << c.name;
+        delete panel;
+    }
 }
 
 class FakeInput : public QLineEdit, public EntryControl {
