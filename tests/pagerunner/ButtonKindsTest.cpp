@@ -18,6 +18,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QTest>
 #include <QUrl>
 
 namespace {
@@ -189,6 +191,8 @@ protected:
         ButtonKinds::SetUp();
         globe()->isOnLine = false;
         SocketErrorHandler::saveToBatchFile() = [this](const QByteArray& record) {
+            if (storeRefuses)
+                return false;
             stored.append(record);
             return true;
         };
@@ -212,6 +216,8 @@ protected:
     }
 
     QList<QByteArray> stored;
+    // The batch file takes no record: a full disk or a full file.
+    bool storeRefuses = false;
 };
 
 TEST_F(OfflineButtons, CommitIsStoredInBatchMode) {
@@ -245,6 +251,41 @@ TEST_F(OfflineButtons, TwoPartUrlShowsTheCachedPageAndStoresTheCommit) {
     EXPECT_TRUE(globe()->isBatching);
     ASSERT_EQ(controller->controls().allTexts.size(), 1);
     EXPECT_EQ(controller->controls().allTexts.first()->text(), "Offline menu");
+}
+
+// The batch route tells of every store, the cached page's route only of a failed one. The notices of
+// presses made together show together, so a notice of the first press would be among them.
+TEST_F(OfflineButtons, AFailedStoreIsToldOnBothRoutes) {
+    RWFile::getInstance()->createDir(QStringLiteral("Batchs"));
+    globe()->serverByteStringVision = 17;
+    globe()->autoBath = QStringLiteral("1");
+    globe()->window = QPointer<QWidget>(controller);
+    controller->show();
+    writeCachedPage(QStringLiteral("menu"), QStringLiteral("Offline menu"));
+    const struct {
+        const char* url;
+        bool refused;
+    } presses[] = {{"P01;file://menu", false}, {"P01", false}, {"P01;file://menu", true}, {"P01", true}};
+    for (const auto& press : presses) {
+        storeRefuses = press.refused;
+        arrive({header(), button(QStringLiteral("Save"), 2, QString::fromLatin1(press.url))});
+        QTest::mouseClick(buttonAt(0), Qt::LeftButton, Qt::NoModifier, buttonAt(0)->rect().center());
+    }
+    EXPECT_EQ(stored.size(), 2);
+    const auto notices = [] {
+        QStringList texts;
+        for (const QWidget* widget : QApplication::allWidgets())
+            if (const auto* label = qobject_cast<const QLabel*>(widget);
+                label && label->text().startsWith(QLatin1String("Save ")))
+                texts << label->text();
+        texts.sort();
+        return texts;
+    };
+    const QStringList told{QStringLiteral("Save Fail"), QStringLiteral("Save Fail"),
+                           QStringLiteral("Save Succeed")};
+    EXPECT_TRUE(waitUntil([&] { return notices().size() >= told.size(); }, 5000))
+        << notices().join(", ").toStdString();
+    EXPECT_EQ(notices(), told);
 }
 
 TEST_F(OfflineButtons, MissingCachedPageShowsItsAlert) {
