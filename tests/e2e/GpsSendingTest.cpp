@@ -89,6 +89,8 @@ protected:
             file.write(record.toUtf8() + "\r\n");
     }
 
+    static QStringList storedRecords() { return gpsData().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
+
     static bool idle() {
         const Globe* globe = Globe::getInstall();
         return !globe->isCommit && !globe->isSendGPS && !globe->isGpsThreadStarted;
@@ -153,6 +155,28 @@ TEST_F(GpsSending, ADirectSendToAStoppedServerKeepsItsRecord) {
     ASSERT_TRUE(waitUntil([&] { return idle() && !gpsData().isEmpty(); }));
     EXPECT_EQ(gpsData(), sent + QStringLiteral("\r\n"));
     EXPECT_TRUE(stampedLatitude.match(sent.section(QLatin1Char(','), 0, 0)).hasMatch()) << sent.toStdString();
+}
+
+// The network check probes every second. The report that failed while the server was gone is
+// stored, and goes out once the server is back, with no page request to carry it.
+TEST_F(GpsSending, AReportStoredWhileTheServerWasGoneGoesOutWhenItIsBack) {
+    RWFile* config = RWFile::getInstance();
+    config->copyFile();
+    config->writePropertiesToFile(QStringLiteral("network_check"), QStringLiteral("1"));
+    config->writePropertiesToFile(QStringLiteral("check_network_time"), QStringLiteral("1"));
+    startWithGps(QStringLiteral("3600:3600"), textPage(QStringLiteral("GPS taken")));
+    ASSERT_TRUE(waitUntil(idle));
+    server.stop();
+    GPSModel::getInstall()->sendGps();
+    ASSERT_TRUE(waitUntil([&] { return idle() && !gpsData().isEmpty(); }));
+    const QStringList stored = storedRecords();
+    ASSERT_EQ(stored.size(), 1);
+
+    ASSERT_TRUE(server.restart());
+    EXPECT_TRUE(waitUntil([&] { return gpsData().isEmpty() && idle(); }, 15000)) << gpsData().toStdString();
+    ASSERT_FALSE(gpsReports().isEmpty());
+    EXPECT_EQ(recordOf(gpsReports().last()), stored.first());
+    EXPECT_TRUE(shows(QStringLiteral("Start")));
 }
 
 // A GPS report refused with a message ends with its answer: a page request that fails afterwards
