@@ -1,6 +1,7 @@
 #include "NmeaLog.h"
 #include "PageStreamBuilder.h"
 #include "ServedTerminal.h"
+#include "ShownAlert.h"
 
 #include "controls/AlertPanel.h"
 #include "controls/Text.h"
@@ -48,6 +49,12 @@ QString recordOf(const QJsonObject& request) {
 class GpsSending : public ServedTerminal {
 protected:
     void startWithGps(const QString& sendTime, const QByteArray& gpsAnswer) {
+        startTerminalWithGps(sendTime, gpsAnswer);
+        ASSERT_TRUE(shows(QStringLiteral("Start")));
+        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->gpsFmtData.get().isEmpty(); }));
+    }
+
+    void startTerminalWithGps(const QString& sendTime, const QByteArray& gpsAnswer) {
         write(QStringLiteral("index"), textPage(QStringLiteral("Start")));
         write(QStringLiteral("gps.do"), gpsAnswer);
         const QString log = pages.filePath(QStringLiteral("drive.nmea"));
@@ -62,8 +69,6 @@ protected:
         config->writePropertiesToFile(QStringLiteral("GPS_SendTime"), sendTime);
         config->writePropertiesToFile(QStringLiteral("gps_accuracy_curent"), QStringLiteral("100"));
         startTerminal();
-        ASSERT_TRUE(shows(QStringLiteral("Start")));
-        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->gpsFmtData.get().isEmpty(); }));
     }
 
     bool shows(const QString& text) {
@@ -177,6 +182,33 @@ TEST_F(GpsSending, AReportStoredWhileTheServerWasGoneGoesOutWhenItIsBack) {
     ASSERT_FALSE(gpsReports().isEmpty());
     EXPECT_EQ(recordOf(gpsReports().last()), stored.first());
     EXPECT_TRUE(shows(QStringLiteral("Start")));
+}
+
+// Reports made while the start waits for a new SI stay stored, and go out under the SI it creates.
+TEST_F(GpsSending, NoReportGoesOutBeforeTheTerminalHasAnSI) {
+    firstStart = false;
+    startTerminalWithGps(QStringLiteral("1:1"), textPage(QStringLiteral("GPS taken")));
+    AlertPanel* offer = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (offer = shownAlertUnder(controller->window())) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return storedRecords().size() >= 2; }, 15000)) << gpsReports().size();
+    EXPECT_TRUE(gpsReports().isEmpty());
+
+    pressAlertAction(offer, Tools::getLocalizedString(QStringLiteral("create_new_si")));
+    ASSERT_TRUE(shows(QStringLiteral("Start")));
+    const QString si = QStringLiteral("ia") + Globe::getInstall()->si.get();
+    ASSERT_GT(si.size(), 2);
+    const QStringList stored = storedRecords();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QStringList sent;
+            for (const QJsonObject& report : gpsReports())
+                sent << recordOf(report);
+            return std::all_of(stored.begin(), stored.end(),
+                               [&](const QString& r) { return sent.contains(r); });
+        },
+        15000));
+    for (const QJsonObject& report : gpsReports())
+        EXPECT_EQ(report.value("keys").toObject().value("_si").toString(), si);
 }
 
 // A GPS report refused with a message ends with its answer: a page request that fails afterwards
