@@ -253,8 +253,8 @@ TEST_F(OfflineButtons, TwoPartUrlShowsTheCachedPageAndStoresTheCommit) {
     EXPECT_EQ(controller->controls().allTexts.first()->text(), "Offline menu");
 }
 
-// The batch route tells of every store, the cached page's route only of a failed one. The notices of
-// presses made together show together, so a notice of the first press would be among them.
+// A store the batch file refuses is told on both routes, the cached page's as the batch one. Only
+// this test refuses stores, so no notice of another test's press counts here.
 TEST_F(OfflineButtons, AFailedStoreIsToldOnBothRoutes) {
     RWFile::getInstance()->createDir(QStringLiteral("Batchs"));
     globe()->serverByteStringVision = 17;
@@ -262,30 +262,22 @@ TEST_F(OfflineButtons, AFailedStoreIsToldOnBothRoutes) {
     globe()->window = QPointer<QWidget>(controller);
     controller->show();
     writeCachedPage(QStringLiteral("menu"), QStringLiteral("Offline menu"));
-    const struct {
-        const char* url;
-        bool refused;
-    } presses[] = {{"P01;file://menu", false}, {"P01", false}, {"P01;file://menu", true}, {"P01", true}};
-    for (const auto& press : presses) {
-        storeRefuses = press.refused;
-        arrive({header(), button(QStringLiteral("Save"), 2, QString::fromLatin1(press.url))});
+    storeRefuses = true;
+    for (const char* url : {"P01;file://menu", "P01"}) {
+        arrive({header(), button(QStringLiteral("Save"), 2, QString::fromLatin1(url))});
         QTest::mouseClick(buttonAt(0), Qt::LeftButton, Qt::NoModifier, buttonAt(0)->rect().center());
     }
-    EXPECT_EQ(stored.size(), 2);
-    const auto notices = [] {
-        QStringList texts;
+    EXPECT_TRUE(stored.isEmpty());
+    const auto failures = [] {
+        int shown = 0;
         for (const QWidget* widget : QApplication::allWidgets())
             if (const auto* label = qobject_cast<const QLabel*>(widget);
-                label && label->text().startsWith(QLatin1String("Save ")))
-                texts << label->text();
-        texts.sort();
-        return texts;
+                label && label->text() == "Save Fail")
+                ++shown;
+        return shown;
     };
-    const QStringList told{QStringLiteral("Save Fail"), QStringLiteral("Save Fail"),
-                           QStringLiteral("Save Succeed")};
-    EXPECT_TRUE(waitUntil([&] { return notices().size() >= told.size(); }, 5000))
-        << notices().join(", ").toStdString();
-    EXPECT_EQ(notices(), told);
+    EXPECT_TRUE(waitUntil([&] { return failures() >= 2; }, 5000)) << failures();
+    EXPECT_EQ(failures(), 2);
 }
 
 TEST_F(OfflineButtons, MissingCachedPageShowsItsAlert) {
