@@ -34,7 +34,8 @@ GPSSendConditions sendConditions(bool fileEmpty) {
             .cacheDialogShown = g->isShowCacheDialog,
             .requestInFlight = g->isCommit,
             .batchRecordsWaiting =
-                !RWFile::fileIsEmptyAtPath(QStringLiteral("batch.rst"), QStringLiteral("Batchs"))};
+                !RWFile::fileIsEmptyAtPath(QStringLiteral("batch.rst"), QStringLiteral("Batchs")),
+            .terminalHasSI = !g->si.get().isEmpty()};
 }
 
 // Moving a timer's next fire is a restart with its interval; a 0 s interval keeps it still.

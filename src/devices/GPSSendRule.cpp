@@ -3,6 +3,8 @@
 namespace GPSSendRule {
 
 GPSSendChoice choose(const GPSSendConditions& c) {
+    if (!c.terminalHasSI)
+        return GPSSendChoice::Store;
     if (!c.fileEmpty) {
         const bool idle = c.online && !c.messageShown && !c.cacheDialogShown && !c.requestInFlight;
         return idle ? GPSSendChoice::StoreAndSendStored : GPSSendChoice::Store;

@@ -18,9 +18,12 @@ struct GPSSendConditions {
     bool cacheDialogShown = false;
     bool requestInFlight = false;
     bool batchRecordsWaiting = false;
+    // Before the start has a terminal SI, a report would name no terminal the server knows.
+    bool terminalHasSI = true;
 };
 
 namespace GPSSendRule {
-// Older records go first, and nothing is sent past a busy link, a message or waiting batch records.
+// Older records go first, and nothing is sent past a busy link, a message, waiting batch records or
+// a missing terminal SI.
 GPSSendChoice choose(const GPSSendConditions& conditions);
 } // namespace GPSSendRule

@@ -42,7 +42,8 @@ bool GPSStoredSender::isRunning() const {
 
 void GPSStoredSender::step() {
     const Globe* globe = Globe::getInstall();
-    if (fileWasEmpty_ || !globe->isAutoSentGps || !globe->isOnLine) {
+    // Without a terminal SI the records wait as they do offline; the start that creates one sends them.
+    if (fileWasEmpty_ || !globe->isAutoSentGps || !globe->isOnLine || globe->si.get().isEmpty()) {
         end();
         return;
     }

@@ -222,6 +222,11 @@ void backgroundRequestFailed() {
     }
 }
 
+void gpsReportFailed() {
+    globe().isSendingGPSException = false;
+    globe().hasMessage = false;
+}
+
 void prepareRetry() {
     Globe& g = globe();
     g.isCommit = false;

@@ -112,6 +112,9 @@ void backgroundAnswerArrived(bool lastBatchRecord);
 void failed();
 // A GPS report's or batch record's failure, so that the retry sends it again.
 void backgroundRequestFailed();
+// A failed GPS report ends with nothing shown: it leaves no message behind to hold back what was
+// stored, and nothing to send again.
+void gpsReportFailed();
 // One of the automatic resends of a failed request.
 void prepareResend(bool download);
 

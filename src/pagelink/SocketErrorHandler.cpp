@@ -131,7 +131,7 @@ void SocketErrorHandler::didDisconnect(const SocketError& error) {
     goOffline();
     if (globe->isSendingGPSException) {
         TCPSocketClient::removeLoadingOverlay(true);
-        globe->isSendingGPSException = false;
+        RequestFlow::gpsReportFailed();
         return;
     }
     if (goOfflineByItself())

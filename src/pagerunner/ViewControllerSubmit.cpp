@@ -79,8 +79,10 @@ void ViewController::openCachedPage(const QString& name, bool storeCommitUrlInBa
     if (page && storeCommitUrlInBatch && !globe->isOnLine && !globe->commitUrlInBatch.get().isEmpty()) {
         const QString stored =
             setCommitParam(TCPSocketClient::getInstall()->setURL(globe->commitUrlInBatch.get()));
-        if (!stored.startsWith(RequestFlow::illegalRequest))
-            SocketErrorHandler::saveToBatchFile()(stored.toUtf8());
+        // The page shows either way; only a failed store is told, so that no record goes in silence.
+        if (!stored.startsWith(RequestFlow::illegalRequest) &&
+            !SocketErrorHandler::saveToBatchFile()(stored.toUtf8()))
+            Tools::showTextToast(QStringLiteral("Save Fail"));
     }
     if (page)
         globe->currentBatchPageName = name;

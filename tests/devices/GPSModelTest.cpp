@@ -284,6 +284,8 @@ protected:
                                                      QStringLiteral("1"));
         globe->ip = QStringLiteral("127.0.0.1");
         globe->timeout = 3;
+        // A started terminal: reports go out under its SI.
+        globe->si = QStringLiteral("0001");
         globe->isOnLine = true;
         globe->isAutoSentGps = true;
         globe->gpsRequestUrl = QStringLiteral("gps.do");

@@ -126,6 +126,8 @@ TEST(GPSSendRule, TheSendTickStoresUnlessTheLinkIsFreeForIt) {
         {"request in flight", {.requestInFlight = true}, C::Store},
         {"batch records wait", {.batchRecordsWaiting = true}, C::Store},
         {"cache dialog, nothing stored", {.cacheDialogShown = true}, C::SendNow},
+        {"no terminal SI", {.terminalHasSI = false}, C::Store},
+        {"records stored, no terminal SI", {.fileEmpty = false, .terminalHasSI = false}, C::Store},
         {"records stored, idle", {.fileEmpty = false}, C::StoreAndSendStored},
         {"records stored, batch records wait",
          {.fileEmpty = false, .batchRecordsWaiting = true},

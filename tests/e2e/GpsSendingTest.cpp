@@ -1,6 +1,7 @@
 #include "NmeaLog.h"
 #include "PageStreamBuilder.h"
 #include "ServedTerminal.h"
+#include "ShownAlert.h"
 
 #include "controls/AlertPanel.h"
 #include "controls/Text.h"
@@ -48,6 +49,12 @@ QString recordOf(const QJsonObject& request) {
 class GpsSending : public ServedTerminal {
 protected:
     void startWithGps(const QString& sendTime, const QByteArray& gpsAnswer) {
+        startTerminalWithGps(sendTime, gpsAnswer);
+        ASSERT_TRUE(shows(QStringLiteral("Start")));
+        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->gpsFmtData.get().isEmpty(); }));
+    }
+
+    void startTerminalWithGps(const QString& sendTime, const QByteArray& gpsAnswer) {
         write(QStringLiteral("index"), textPage(QStringLiteral("Start")));
         write(QStringLiteral("gps.do"), gpsAnswer);
         const QString log = pages.filePath(QStringLiteral("drive.nmea"));
@@ -62,8 +69,6 @@ protected:
         config->writePropertiesToFile(QStringLiteral("GPS_SendTime"), sendTime);
         config->writePropertiesToFile(QStringLiteral("gps_accuracy_curent"), QStringLiteral("100"));
         startTerminal();
-        ASSERT_TRUE(shows(QStringLiteral("Start")));
-        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->gpsFmtData.get().isEmpty(); }));
     }
 
     bool shows(const QString& text) {
@@ -88,6 +93,8 @@ protected:
         for (const QString& record : records)
             file.write(record.toUtf8() + "\r\n");
     }
+
+    static QStringList storedRecords() { return gpsData().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
 
     static bool idle() {
         const Globe* globe = Globe::getInstall();
@@ -153,6 +160,55 @@ TEST_F(GpsSending, ADirectSendToAStoppedServerKeepsItsRecord) {
     ASSERT_TRUE(waitUntil([&] { return idle() && !gpsData().isEmpty(); }));
     EXPECT_EQ(gpsData(), sent + QStringLiteral("\r\n"));
     EXPECT_TRUE(stampedLatitude.match(sent.section(QLatin1Char(','), 0, 0)).hasMatch()) << sent.toStdString();
+}
+
+// The network check probes every second. The report that failed while the server was gone is
+// stored, and goes out once the server is back, with no page request to carry it.
+TEST_F(GpsSending, AReportStoredWhileTheServerWasGoneGoesOutWhenItIsBack) {
+    RWFile* config = RWFile::getInstance();
+    config->copyFile();
+    config->writePropertiesToFile(QStringLiteral("network_check"), QStringLiteral("1"));
+    config->writePropertiesToFile(QStringLiteral("check_network_time"), QStringLiteral("1"));
+    startWithGps(QStringLiteral("3600:3600"), textPage(QStringLiteral("GPS taken")));
+    ASSERT_TRUE(waitUntil(idle));
+    server.stop();
+    GPSModel::getInstall()->sendGps();
+    ASSERT_TRUE(waitUntil([&] { return idle() && !gpsData().isEmpty(); }));
+    const QStringList stored = storedRecords();
+    ASSERT_EQ(stored.size(), 1);
+
+    ASSERT_TRUE(server.restart());
+    EXPECT_TRUE(waitUntil([&] { return gpsData().isEmpty() && idle(); }, 15000)) << gpsData().toStdString();
+    ASSERT_FALSE(gpsReports().isEmpty());
+    EXPECT_EQ(recordOf(gpsReports().last()), stored.first());
+    EXPECT_TRUE(shows(QStringLiteral("Start")));
+}
+
+// Reports made while the start waits for a new SI stay stored, and go out under the SI it creates.
+TEST_F(GpsSending, NoReportGoesOutBeforeTheTerminalHasAnSI) {
+    firstStart = false;
+    startTerminalWithGps(QStringLiteral("1:1"), textPage(QStringLiteral("GPS taken")));
+    AlertPanel* offer = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (offer = shownAlertUnder(controller->window())) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return storedRecords().size() >= 2; }, 15000)) << gpsReports().size();
+    EXPECT_TRUE(gpsReports().isEmpty());
+
+    pressAlertAction(offer, Tools::getLocalizedString(QStringLiteral("create_new_si")));
+    ASSERT_TRUE(shows(QStringLiteral("Start")));
+    const QString si = QStringLiteral("ia") + Globe::getInstall()->si.get();
+    ASSERT_GT(si.size(), 2);
+    const QStringList stored = storedRecords();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QStringList sent;
+            for (const QJsonObject& report : gpsReports())
+                sent << recordOf(report);
+            return std::all_of(stored.begin(), stored.end(),
+                               [&](const QString& r) { return sent.contains(r); });
+        },
+        15000));
+    for (const QJsonObject& report : gpsReports())
+        EXPECT_EQ(report.value("keys").toObject().value("_si").toString(), si);
 }
 
 // A GPS report refused with a message ends with its answer: a page request that fails afterwards

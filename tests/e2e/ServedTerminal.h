@@ -77,14 +77,16 @@ protected:
     }
 
     // Starts the page server with its options and the terminal configured for it; controller is
-    // its page controller.
+    // its page controller. A start that is not the first finds no SI and stops at the dialog that
+    // offers a new one.
     void startTerminal(const QStringList& serverOptions = {}) {
         ASSERT_TRUE(server.start(pages.path(), serverOptions));
         RWFile* config = RWFile::getInstance();
         config->copyFile();
         config->writePropertiesToFile(QStringLiteral("TarvoServer_ip"), QStringLiteral("127.0.0.1"));
         config->writePropertiesToFile(QStringLiteral("TarvoServer_port"), QString::number(server.port()));
-        config->writePropertiesToFile(QStringLiteral("isSIFirstRun"), QStringLiteral("0"));
+        config->writePropertiesToFile(QStringLiteral("isSIFirstRun"),
+                                      firstStart ? QStringLiteral("0") : QStringLiteral("1"));
         delegate.application(qApp, phoneWindowOptions());
         controller = qobject_cast<ViewController*>(delegate.navi()->widget(0));
         ASSERT_TRUE(controller);
@@ -111,6 +113,7 @@ protected:
         file.write(text);
     }
 
+    bool firstStart = true;
     QTemporaryDir pages;
     PageServerProcess server;
     AppDelegate delegate;

@@ -167,6 +167,7 @@ TEST_F(SocketErrors, FailedGpsReportIsSilent) {
     EXPECT_EQ(globe.connectRetry_count, 3);
     EXPECT_FALSE(globe.isSendGPS);
     EXPECT_FALSE(globe.isSendingGPSException);
+    EXPECT_FALSE(globe.hasMessage) << "no message shows, so none may hold back the stored reports";
 }
 
 TEST_F(SocketErrors, CachedPagesWithAutomaticBatchShowTheOfflinePage) {

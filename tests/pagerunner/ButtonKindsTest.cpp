@@ -18,6 +18,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QTest>
 #include <QUrl>
 
 namespace {
@@ -189,6 +191,8 @@ protected:
         ButtonKinds::SetUp();
         globe()->isOnLine = false;
         SocketErrorHandler::saveToBatchFile() = [this](const QByteArray& record) {
+            if (storeRefuses)
+                return false;
             stored.append(record);
             return true;
         };
@@ -212,6 +216,8 @@ protected:
     }
 
     QList<QByteArray> stored;
+    // The batch file takes no record: a full disk or a full file.
+    bool storeRefuses = false;
 };
 
 TEST_F(OfflineButtons, CommitIsStoredInBatchMode) {
@@ -245,6 +251,33 @@ TEST_F(OfflineButtons, TwoPartUrlShowsTheCachedPageAndStoresTheCommit) {
     EXPECT_TRUE(globe()->isBatching);
     ASSERT_EQ(controller->controls().allTexts.size(), 1);
     EXPECT_EQ(controller->controls().allTexts.first()->text(), "Offline menu");
+}
+
+// A store the batch file refuses is told on both routes, the cached page's as the batch one. Only
+// this test refuses stores, so no notice of another test's press counts here.
+TEST_F(OfflineButtons, AFailedStoreIsToldOnBothRoutes) {
+    RWFile::getInstance()->createDir(QStringLiteral("Batchs"));
+    globe()->serverByteStringVision = 17;
+    globe()->autoBath = QStringLiteral("1");
+    globe()->window = QPointer<QWidget>(controller);
+    controller->show();
+    writeCachedPage(QStringLiteral("menu"), QStringLiteral("Offline menu"));
+    storeRefuses = true;
+    for (const char* url : {"P01;file://menu", "P01"}) {
+        arrive({header(), button(QStringLiteral("Save"), 2, QString::fromLatin1(url))});
+        QTest::mouseClick(buttonAt(0), Qt::LeftButton, Qt::NoModifier, buttonAt(0)->rect().center());
+    }
+    EXPECT_TRUE(stored.isEmpty());
+    const auto failures = [] {
+        int shown = 0;
+        for (const QWidget* widget : QApplication::allWidgets())
+            if (const auto* label = qobject_cast<const QLabel*>(widget);
+                label && label->text() == "Save Fail")
+                ++shown;
+        return shown;
+    };
+    EXPECT_TRUE(waitUntil([&] { return failures() >= 2; }, 5000)) << failures();
+    EXPECT_EQ(failures(), 2);
 }
 
 TEST_F(OfflineButtons, MissingCachedPageShowsItsAlert) {
