@@ -276,7 +276,9 @@ TEST_F(OfflineButtons, AFailedStoreIsToldOnBothRoutes) {
                 ++shown;
         return shown;
     };
-    EXPECT_TRUE(waitUntil([&] { return failures() >= 2; }, 5000)) << failures();
+    // Each notice shows for a while and goes: both show at once.
+    int most = 0;
+    EXPECT_TRUE(waitUntil([&] { return (most = std::max(most, failures())) >= 2; }, 5000)) << most;
     EXPECT_EQ(failures(), 2);
 }
 
