@@ -43,9 +43,14 @@ TEST_F(TecConsoleTest, CommandsSetUpReadersAndTheirAnswers) {
     for (const char* line : {"tec pair UF2200-PAIRED", "tec ble UF3000-NEARBY", "tec claim UF3000-NEARBY 12",
                              "tec capabilities 1 1", "tec model 4", "tec settings 2"})
         EXPECT_EQ(console.execute(QString::fromUtf8(line)), "ok") << line;
-    QStringList listed;
-    library()->getBluetoothList(listed);
-    EXPECT_EQ(listed, QStringList({"UF2200-PAIRED", "UF3000-NEARBY"}));
+    // The library lists the readers of the model it is open for.
+    for (const auto& [model, reader] :
+         {std::pair{tecModelUF2200, "UF2200-PAIRED"}, {tecModelUF3000, "UF3000-NEARBY"}}) {
+        library()->open(model);
+        QStringList listed;
+        library()->getBluetoothList(listed);
+        EXPECT_EQ(listed, QStringList({reader})) << model.toStdString();
+    }
     EXPECT_EQ(library()->claimDevice("UF3000-NEARBY", [](int) {}), 12);
     EXPECT_TRUE(library()->isScannerAvailable() && library()->isTagReadModeAvailable());
 
