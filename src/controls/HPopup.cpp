@@ -180,13 +180,17 @@ bool HPopup::gestureRecognizer(QWidget* touched) {
            !liesInTableCell(touched);
 }
 
+// The filter sees every event of the application, also those of a container being destroyed:
+// only the two it acts on reach the container.
 bool HPopup::eventFilter(QObject* watched, QEvent* event) {
-    if (!popupView || !watched->isWidgetType())
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::FocusIn && type != QEvent::MouseButtonPress) || !watched->isWidgetType() ||
+        !popupView)
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::FocusIn)
+    if (type == QEvent::FocusIn)
         showAboveKeyboard(widget);
-    else if (event->type() == QEvent::MouseButtonPress)
+    else
         judgePress(widget, static_cast<QMouseEvent*>(event)->timestamp());
     return false;
 }
