@@ -97,6 +97,8 @@ TEST_F(BackgroundBatchDialogs, TheLastRecordEndsWithOKAndLeavesNoLastRecordBehin
     RWFile::getInstance()->copyFile();
     RWFile::getInstance()->writePropertiesToFile(u"GPS_SendServiceStatus"_qs, u"1"_qs);
     globe->isAutoSentGps = true;
+    // A started terminal: stored positions go out under its SI.
+    globe->si = QStringLiteral("0001");
     globe->isLastBatchData = true;
     answer();
     const QList<AlertPanel*> shown = dialogs();
