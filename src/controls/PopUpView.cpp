@@ -51,6 +51,10 @@ void PopUpView::fadeOut() {
     animate(1, 1.3, 1, 0, true);
 }
 
+void PopUpView::keepWhenFadedOut() {
+    kept_ = true;
+}
+
 void PopUpView::animate(qreal fromZoom, qreal toZoom, qreal fromOpacity, qreal toOpacity, bool thenRemove) {
     if (running_)
         running_->stop();
@@ -73,7 +77,9 @@ void PopUpView::animate(qreal fromZoom, qreal toZoom, qreal fromOpacity, qreal t
         if (!thenRemove)
             return;
         hide();
-        deleteLater();
+        emit fadedOut();
+        if (!kept_)
+            deleteLater();
     });
     running_ = group;
     group->start(QAbstractAnimation::DeleteWhenStopped);

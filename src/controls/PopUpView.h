@@ -8,7 +8,7 @@ class QAbstractAnimation;
 
 // The full-screen, clear container in which every pop-up shows over the page. It zooms and fades
 // into the key window and out again, and records in Globe.isShowPopup that a pop-up shows. Once
-// faded out it leaves the window and is deleted, so holders keep it through a QPointer.
+// faded out it hides and is deleted, so holders keep it through a QPointer; a kept one only hides.
 class PopUpView : public ScrollView {
     Q_OBJECT
 public:
@@ -23,11 +23,17 @@ public:
     void dismissInMainThread();
     void fadeIn();
     void fadeOut();
+    // What the container holds outlives the pop-up: once faded out it hides but stays.
+    void keepWhenFadedOut();
 
     QPointer<QWidget> mHPopup;
+
+signals:
+    void fadedOut();
 
 private:
     void animate(qreal fromZoom, qreal toZoom, qreal fromOpacity, qreal toOpacity, bool thenRemove);
 
     QPointer<QAbstractAnimation> running_;
+    bool kept_ = false;
 };

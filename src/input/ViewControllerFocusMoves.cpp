@@ -7,6 +7,7 @@
 #include "controls/Combobox.h"
 #include "controls/Input.h"
 #include "controls/InputControl.h"
+#include "controls/PopUpView.h"
 #include "controls/RichBox.h"
 #include "controls/RichBoxTextView.h"
 #include "core/Globe.h"
@@ -30,6 +31,14 @@ constexpr int groupedNumber = 11;
 void becomeFirstResponder(QWidget* input) {
     if (InputControl* control = InputControl::of(input))
         control->editor().setFocus(Qt::OtherFocusReason);
+}
+
+// A closed sub-page pop-up keeps its inputs in the page's list, hidden with their container.
+bool inClosedPopup(const QWidget* input) {
+    for (const QWidget* w = input; w; w = w->parentWidget())
+        if (qobject_cast<const PopUpView*>(w))
+            return w->isHidden();
+    return false;
 }
 
 } // namespace
@@ -61,7 +70,7 @@ QWidget* ViewController::usableInputBeside(QWidget* input, int step) const {
     if (at < 0)
         return nullptr;
     for (qsizetype i = at + step; i >= 0 && i < inputs.size(); i += step)
-        if (inputs[i]->isEnabled() && !inputs[i]->isHidden())
+        if (inputs[i]->isEnabled() && !inputs[i]->isHidden() && !inClosedPopup(inputs[i]))
             return inputs[i];
     return nullptr;
 }

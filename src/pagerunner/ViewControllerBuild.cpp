@@ -40,6 +40,7 @@
 #include "pagelink/TextEntity.h"
 #include "pagelink/XMLEntity.h"
 #include "pagerunner/DialogViewController.h"
+#include "pagerunner/SubPagePopups.h"
 #include "platform/ProgressOverlay.h"
 #include "platform/ZbarReaderView.h"
 #include "script/JSExecute.h"
@@ -85,6 +86,7 @@ void ViewController::notice(const PageArray& page) {
         colseCarema();
         dropWidget(mPopup);
     }
+    SubPagePopups::dropAll(this);
     if (page.isEmpty())
         return;
     const std::shared_ptr<XMLEntity> header = headerOf(page);

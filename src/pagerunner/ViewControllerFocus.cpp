@@ -35,7 +35,7 @@ void ViewController::findInitialFocus(const PageArray& entities) {
         globe->isClickInput = false;
         for (const auto& entity : std::as_const(pageInputs))
             for (QWidget* input : allInputs())
-                if (inputEntity(input) == entity)
+                if (inputEntity(input) == entity && mPopup->isAncestorOf(input))
                     candidates.append(input);
     } else {
         candidates = allInputs();

@@ -9,12 +9,26 @@
 #include "pagelink/InputEntity.h"
 #include "pagelink/SubXmlEntity.h"
 #include "pagelink/TCPSocketClient.h"
+#include "pagerunner/SubPagePopups.h"
 #include "pagerunner/SubPageRequest.h"
 
 namespace {
 
 constexpr int parkedCheckMs = 500;
 const QString inputDone = QStringLiteral("2");
+
+// A closed pop-up's values go with a later commit of the page. Once faded out it is no longer
+// the open pop-up, and its input no longer takes scans or typing.
+void keepUntilNextPage(ViewController& page, PopUpView* container) {
+    SubPagePopups::of(&page).keep(container);
+    QObject::connect(container, &PopUpView::fadedOut, &page, [&page, container] {
+        if (page.mPopup == container)
+            page.mPopup.clear();
+        Globe* globe = Globe::getInstall();
+        if (QWidget* input = globe->currentInput.get(); input && container->isAncestorOf(input))
+            globe->currentInput = QPointer<QWidget>();
+    });
+}
 
 } // namespace
 
@@ -38,6 +52,7 @@ bool ViewController::showPopup(const QString& url) {
     globe->popupDict = request->values;
     HPopup* panel = HPopup::initBuildHPopup(*sub);
     mPopup = panel->popupView.data();
+    keepUntilNextPage(*this, panel->popupView);
     globe->isClickInput = false;
     clearPageFocus();
     buildViewsArray((*sub)->allSubEntity, panel);

@@ -2,6 +2,7 @@
 
 #include "controls/AlertPanel.h"
 #include "controls/HPopup.h"
+#include "controls/InputControl.h"
 #include "controls/PopUpView.h"
 #include "pagelink/TCPSocketClient.h"
 
@@ -9,6 +10,11 @@
 #include <QTest>
 
 namespace {
+
+constexpr int commitKind = 2;
+constexpr int closeKind = 31;
+constexpr int mayTakeFocus = 2;
+constexpr int fadeDeadlineMs = 10000;
 
 class PopupsAndParkedPresses : public PageAccessTest {
 protected:
@@ -37,16 +43,39 @@ protected:
         sub->height = 8;
         auto copied = field(QStringLiteral("qty"));
         auto batch = field(QStringLiteral("batch"), 5);
-        sub->allSubEntity = {copied, batch};
+        batch->focus = mayTakeFocus;
+        sub->allSubEntity = {copied, batch, button(QStringLiteral("Close"), closeKind)};
         return sub;
     }
 
-    // A page with the inputs qty and ref and a button asking for the URL.
+    // A page with the inputs qty and ref, a button asking for the URL and a Send button committing
+    // the page.
     void pageWithButton(const QString& url, int kind = 1) {
         arrive({header(), field(QStringLiteral("qty")), field(QStringLiteral("ref"), 6),
-                button(QStringLiteral("Open"), kind, url), subPage(QStringLiteral("SUB"))});
+                button(QStringLiteral("Open"), kind, url),
+                button(QStringLiteral("Send"), commitKind, QStringLiteral("next")),
+                subPage(QStringLiteral("SUB"))});
         inputAt(0)->setText(QStringLiteral("5"));
         inputAt(1)->setText(QStringLiteral("R1"));
+    }
+
+    static void click(QWidget* button) {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    }
+
+    // Opens the sub-page with the page's Open button; the pop-up's batch input takes the text.
+    QPointer<QWidget> openAndFill(const QString& batch) {
+        click(buttonAt(0));
+        QPointer<QWidget> container = controller->mPopup;
+        if (container)
+            qobject_cast<Input*>(controller->allInputs().constLast())->setText(batch);
+        return container;
+    }
+
+    // Presses the pop-up's Close button and waits until it has faded out.
+    bool closeWithItsButton() {
+        click(controller->allButtons().constLast());
+        return waitUntil([this] { return !controller->mPopup; }, fadeDeadlineMs);
     }
 
     static QString inputText(QWidget* input) {
@@ -77,6 +106,50 @@ TEST_F(PopupsAndParkedPresses, TheNextCommitSendsThePopupsControls) {
     ASSERT_EQ(controller->allInputs().size(), 4);
     qobject_cast<Input*>(controller->allInputs()[3])->setText(QStringLiteral("B7"));
     EXPECT_TRUE(controller->setCommitParam(QStringLiteral("next?")).contains(QStringLiteral("&batch=B7")));
+}
+
+// Closed, the pop-up hides with its values: the page's later commit sends them after the page's
+// own, and its input no longer takes the focus or the next input's turn.
+TEST_F(PopupsAndParkedPresses, AClosedPopUpsValuesGoWithTheLaterCommitInPageOrder) {
+    pageWithButton(QStringLiteral("SUB?qty&ref:batch"));
+    const QPointer<QWidget> container = openAndFill(QStringLiteral("B7"));
+    ASSERT_TRUE(container);
+    qobject_cast<Input*>(controller->allInputs()[2])->setText(QStringLiteral("59"));
+    globe()->currentInput = QPointer<QWidget>(controller->allInputs()[3]);
+    ASSERT_TRUE(closeWithItsButton());
+    EXPECT_FALSE(globe()->isShowPopup);
+    ASSERT_TRUE(container);
+    EXPECT_TRUE(container->isHidden());
+    EXPECT_FALSE(globe()->currentInput.get()) << "a scan would go into the hidden input";
+
+    globe()->currentInput = QPointer<QWidget>(inputAt(1));
+    QTest::keyClick(&InputControl::of(inputAt(1))->editor(), Qt::Key_Return);
+    EXPECT_NE(globe()->currentInput.get(), controller->allInputs()[2]) << "the hidden input took the turn";
+
+    click(buttonAt(1));
+    EXPECT_TRUE(client()->currentRequestUrl.endsWith(QStringLiteral("&qty=5&ref=R1&qty=59&batch=B7")))
+        << client()->currentRequestUrl.toStdString();
+}
+
+// Opened again, the sub-page is built anew from the page beside the closed one, whose values still
+// go with the commit; the new one takes the focus. The next page drops them both.
+TEST_F(PopupsAndParkedPresses, APopUpOpenedAgainIsBuiltAnewAndTheNextPageDropsThemAll) {
+    pageWithButton(QStringLiteral("SUB?qty&ref:batch"));
+    const QPointer<QWidget> first = openAndFill(QStringLiteral("B7"));
+    ASSERT_TRUE(closeWithItsButton());
+    click(buttonAt(0));
+    const QPointer<QWidget> second = controller->mPopup;
+    ASSERT_TRUE(second && first && second != first);
+    const QList<QWidget*> inputs = controller->allInputs();
+    ASSERT_EQ(inputs.size(), 6);
+    EXPECT_EQ(inputText(inputs[5]), "R1");
+    EXPECT_EQ(globe()->currentInput.get(), inputs[5]);
+    EXPECT_TRUE(controller->setCommitParam(QStringLiteral("next?"))
+                    .endsWith(QStringLiteral("&qty=5&ref=R1&qty=5&batch=B7&qty=5&batch=R1")));
+
+    arrive({header(), field(QStringLiteral("other"))});
+    EXPECT_TRUE(waitUntil([&] { return !first && !second; }, fadeDeadlineMs));
+    EXPECT_EQ(controller->allInputs().size(), 1);
 }
 
 TEST_F(PopupsAndParkedPresses, AnUnknownSubPageIsRequested) {

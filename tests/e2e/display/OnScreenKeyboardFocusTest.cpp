@@ -12,6 +12,7 @@ const QColor secondColour(QStringLiteral("#80DEEA"));
 const QColor detailsColour(QStringLiteral("#6A1B9A"));
 const QColor panelColour(QStringLiteral("#F8BBD0"));
 const QColor popupSendColour(QStringLiteral("#E65100"));
+const QColor popupCloseColour(QStringLiteral("#8D6E63"));
 // The fill of the input that has the focus, and the background of the keyboard's keys.
 const QColor focusedColour(0xFF, 0xFF, 0xCC);
 const QColor keyboardColour(0x26, 0x32, 0x38);
@@ -22,6 +23,7 @@ constexpr int maskedType = 2;
 constexpr int focusWithKeyboard = 3;
 constexpr int jumpKind = 2;
 constexpr int submitKind = 6;
+constexpr int closeKind = 31;
 
 struct WindowCase {
     const char* name;
@@ -62,8 +64,8 @@ QByteArray pageOf(const QList<InputEntity>& inputs, int sendRow, int sendKind = 
 }
 
 // A page whose Details button opens the sub-page DETAIL, 17 columns and 8 rows, with the page's
-// count under qty and its ref (holding "R1") under batch: the pop-up's inputs qty and batch and
-// its button that sends the page.
+// count under qty and its ref (holding "R1") under batch: the pop-up's inputs qty and batch, its
+// button that sends the page and its Close button.
 QByteArray pageWithPopup() {
     InputEntity count = gridInput(QStringLiteral("count"), anyText, 2, 4, 8);
     InputEntity ref = gridInput(QStringLiteral("ref"), anyText, 2, 8, 8);
@@ -89,6 +91,7 @@ QByteArray pageWithPopup() {
         .add(qty)
         .add(batch)
         .add(colouredButton(2, QStringLiteral("next"), 2, 11, 6, popupSendColour.name()))
+        .add(colouredButton(closeKind, QString(), 10, 11, 6, popupCloseColour.name()))
         .data();
 }
 
@@ -359,6 +362,36 @@ TEST_P(OnScreenKeyboardFocus, ATappedPopUpInputTakesTheTypingAboveTheKeyboard) {
     const QJsonObject keys = sentKeys();
     EXPECT_EQ(keys[QStringLiteral("qty")].toString(), QStringLiteral("7"));
     EXPECT_EQ(keys[QStringLiteral("batch")].toString(), QStringLiteral("AB"));
+}
+
+// Closed, the pop-up takes what was typed into it out of sight but not out of the page: the page's
+// own Send carries it after the page's values.
+TEST_P(OnScreenKeyboardFocus, AClosedPopUpsTypingGoesWithThePagesSend) {
+    write(QStringLiteral("index"), pageWithPopup());
+    launch();
+    const QImage page = waitForColour(detailsColour);
+    ASSERT_FALSE(page.isNull()) << terminal.log().toStdString();
+    window->click(PagePicture::areaOf(page, detailsColour).center());
+    ASSERT_FALSE(waitForColour(popupCloseColour, {}, 200).isNull()) << terminal.log().toStdString();
+    ASSERT_TRUE(focusInput(secondColour)) << terminal.log().toStdString();
+    window->type(QStringLiteral("B7"));
+    ASSERT_TRUE(focusInput(firstColour)) << terminal.log().toStdString();
+    window->type(QStringLiteral("59"));
+    const QRect panel = PagePicture::areaOf(window->screenshot(), panelColour);
+    ASSERT_FALSE(panel.isEmpty());
+    window->click(panel.topRight() + QPoint(-8, 8));
+    ASSERT_FALSE(waitForKeyboard(false).isNull()) << "a tap beside the inputs closes the keyboard";
+    window->saveScreenshot(shot(QStringLiteral("typed")));
+
+    window->click(PagePicture::areaOf(window->screenshot(), popupCloseColour).center());
+    // Faded out, the pop-up leaves the page as it showed before.
+    ASSERT_TRUE(waitUntil([&] { return window->screenshot().copy(panel) == page.copy(panel); }, 10000))
+        << "the pop-up closes";
+    window->saveScreenshot(shot(QStringLiteral("closed")));
+    window->click(PagePicture::areaOf(window->screenshot(), sendColour).center());
+    ASSERT_FALSE(sentKeys().isEmpty()) << terminal.log().toStdString();
+    const QString sent = requestsFor(QStringLiteral("next")).first()[QStringLiteral("request")].toString();
+    EXPECT_TRUE(sent.contains(QStringLiteral("&count=&ref=R1&qty=59&batch=B7&"))) << sent.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
