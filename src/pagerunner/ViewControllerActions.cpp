@@ -103,8 +103,9 @@ void ViewController::buttonRequestData(Button* button) {
         pushColorCode();
     const ButtonUrlChoice choice = ButtonUrlChoice::choose(entity.url, globe->isOnLine);
     globe->batchFileOccurException = choice.batchFileOccurException;
-    if (!choice.commitUrlInBatch.isEmpty())
-        globe->commitUrlInBatch = choice.commitUrlInBatch;
+    // Each press chooses its own commit to store with a cached page, or none: one left by an earlier
+    // press, say one whose store failed, would be stored again with the next page's values.
+    globe->commitUrlInBatch = choice.commitUrlInBatch;
     if (globe->isOnLine && globe->isSendingBatchData) {
         jumpPageSender = button;
         delayJumpPageStr = choice.url;

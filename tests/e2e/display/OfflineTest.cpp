@@ -1,3 +1,4 @@
+#include "BatchFileFixture.h"
 #include "DisplayTerminal.h"
 
 #include <QDeadlineTimer>
@@ -10,6 +11,7 @@ namespace {
 const QColor onlineColour(0x20, 0x50, 0xC0);
 const QColor offlineColour(0x90, 0x40, 0x90);
 const QColor saveColour(0x30, 0x80, 0x30);
+const QColor formColour(0xC0, 0x70, 0x20);
 
 const QRect qtyInput = PagePicture::gridArea(2, 7, 10, 1);
 const QRect saveButton = PagePicture::gridArea(2, 10, 10, 2);
@@ -21,6 +23,22 @@ QByteArray offlineMenu() {
         .add(gridInput(QStringLiteral("qty"), 1, 2, 7, 10))
         .add(colouredButton(2, QStringLiteral("P01"), 2, 10, 10, saveColour.name()))
         .add(colouredButton(1, QStringLiteral("index"), 1, 1, 20, offlineColour.name()))
+        .data();
+}
+
+// A stored menu whose band opens the stored order form.
+QByteArray orderMenu() {
+    return pageWithButton(colouredButton(1, QStringLiteral("file://order"), 1, 1, 20, offlineColour.name()));
+}
+
+// The stored order form: its "Save" stores the quantity's commit for "saved" and shows the form again;
+// its band goes back to the server's start page.
+QByteArray orderForm() {
+    return PageStreamBuilder()
+        .header(pageHeader())
+        .add(gridInput(QStringLiteral("qty"), 1, 2, 7, 10))
+        .add(colouredButton(2, QStringLiteral("saved;file://order"), 2, 10, 10, saveColour.name()))
+        .add(colouredButton(1, QStringLiteral("index"), 1, 1, 20, formColour.name()))
         .data();
 }
 
@@ -54,9 +72,22 @@ protected:
         file.write(bytes);
     }
 
+    QString batchPath() const {
+        return QDir(terminal.documents()).filePath(QStringLiteral("Batchs/batch.rst"));
+    }
+
     QByteArray batchFile() const {
-        QFile file(QDir(terminal.documents()).filePath(QStringLiteral("Batchs/batch.rst")));
+        QFile file(batchPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QList<QByteArray> records() const { return BatchFileFixture::parse(batchFile()).records; }
+
+    // A quantity typed on the shown order form and saved.
+    void save(const QString& quantity) {
+        window->click(qtyInput.center());
+        window->type(quantity);
+        window->click(saveButton.center());
     }
 };
 
@@ -79,5 +110,74 @@ TEST_F(Offline, LostServerShowsTheStoredPageAndItsCommitIsStored) {
     QThread::msleep(2500);
     window->saveScreenshot(QStringLiteral("display-offline-stored.png"));
 }
+
+// The second save of the order form is refused (a folder in the batch file's place: no user, not
+// even root, can write the file) or stored.
+class OfflineSaves : public Offline, public ::testing::WithParamInterface<bool> {
+protected:
+    // Waits for the "Save Fail" notice to show and go: the page takes no press until its fade has
+    // ended, so the notice's place is all page again.
+    bool refusedSaveTold() {
+        const QRect notice(0, 450, 375, 200);
+        const auto shows = [&] {
+            return PagePicture::pixelsOf(window->screenshot().copy(notice), Qt::black) <
+                   notice.width() * notice.height();
+        };
+        return waitUntil(shows) && waitUntil([&] { return !shows(); });
+    }
+
+    void refuseSave(const QString& quantity) {
+        const QString kept = batchPath() + QStringLiteral(".kept");
+        ASSERT_TRUE(QFile::rename(batchPath(), kept));
+        ASSERT_TRUE(QDir().mkdir(batchPath()));
+        save(quantity);
+        ASSERT_TRUE(waitUntil([&] {
+            return terminal.log().contains(QStringLiteral("could not be written"));
+        })) << terminal.log().toStdString();
+        ASSERT_TRUE(QDir().rmdir(batchPath()));
+        ASSERT_TRUE(QFile::rename(kept, batchPath()));
+        ASSERT_TRUE(refusedSaveTold()) << terminal.log().toStdString();
+    }
+};
+
+// Each record comes from its own "Save": going back and opening the stored form again stores none.
+TEST_P(OfflineSaves, OnlyASaveStoresARecord) {
+    const bool refused = GetParam();
+    writeFile(QDir(terminal.documents()).filePath(QStringLiteral("Batchs/batchmenu.zqk")), orderMenu());
+    writeFile(QDir(terminal.documents()).filePath(QStringLiteral("Batchs/order.zqk")), orderForm());
+    server.stop();
+    window->click(colourBand.center());
+    ASSERT_FALSE(waitForColour(offlineColour, colourBand).isNull()) << terminal.log().toStdString();
+    window->click(colourBand.center());
+    ASSERT_FALSE(waitForColour(formColour, colourBand).isNull()) << terminal.log().toStdString();
+    save(QStringLiteral("5"));
+    ASSERT_TRUE(waitUntil([&] { return records().size() == 1; })) << terminal.log().toStdString();
+    if (refused) {
+        refuseSave(QStringLiteral("6"));
+    } else {
+        save(QStringLiteral("6"));
+        ASSERT_TRUE(waitUntil([&] { return records().size() == 2; })) << terminal.log().toStdString();
+    }
+
+    for (int round = 0; round < 2; ++round) {
+        window->click(colourBand.center());
+        ASSERT_FALSE(waitForColour(offlineColour, colourBand).isNull()) << terminal.log().toStdString();
+        window->click(colourBand.center());
+        ASSERT_FALSE(waitForColour(formColour, colourBand).isNull()) << terminal.log().toStdString();
+    }
+    window->saveScreenshot(QStringLiteral("display-offline-form-again.png"));
+    const QList<QByteArray> stored = records();
+    const QList<QByteArray> quantities = refused ? QList<QByteArray>{"5"} : QList<QByteArray>{"5", "6"};
+    ASSERT_EQ(stored.size(), quantities.size()) << batchFile().toStdString();
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        EXPECT_TRUE(stored[i].startsWith("saved?")) << stored[i].toStdString();
+        EXPECT_TRUE(stored[i].contains("&qty=" + quantities[i] + "&_bi=")) << stored[i].toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondSave, OfflineSaves, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Refused" : "Stored");
+                         });
 
 } // namespace
