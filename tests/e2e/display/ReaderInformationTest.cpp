@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdlib>
+
 namespace {
 
 const QColor settingsButtonColour(0x20, 0x50, 0xC0);
@@ -11,6 +13,18 @@ const QColor settingsButtonColour(0x20, 0x50, 0xC0);
 const QColor destructiveRed(0xff, 0x3b, 0x30);
 const QColor actionBlue(0x00, 0x7a, 0xff);
 const QColor alertBoxColour(0xf2, 0xf2, 0xf2);
+
+// The rows of the picture that are light grey across most of an alert's width, where the
+// alert's box stands over the dimmed window (a light text elsewhere has no such rows).
+QRect alertBoxIn(const QImage& shot) {
+    QRect box;
+    for (int y = 0; y < shot.height(); ++y) {
+        const QImage row = shot.copy(0, y, shot.width(), 1);
+        if (PagePicture::pixelsOf(row, alertBoxColour) >= 200)
+            box |= PagePicture::areaOf(row, alertBoxColour).translated(0, y);
+    }
+    return box;
+}
 
 // The reader information screen of a linked Bluetooth LE scanner in range, reached with the pointer:
 // its panel's disconnect button asks for confirmation in an alert of two buttons alone.
@@ -66,12 +80,14 @@ TEST_F(ReaderInformation, TheDisconnectConfirmationShowsItsActionsInTheirStyles)
         PagePicture::areaOf(information.copy(panel), destructiveRed).center() + panel.topLeft();
 
     // The alert dims the window; its box is the one light grey left.
-    const QRect whole(0, 0, 375, 667);
+    QImage shot;
+    QRect box;
     ASSERT_TRUE(clickUntil(disconnect, [&] {
-        return PagePicture::changedShare(information, window->screenshot(), whole) > 0.6;
+        shot = window->screenshot();
+        box = alertBoxIn(shot);
+        return std::abs(box.width() - 270) <= 4;
     })) << terminal.log().toStdString();
-    const QImage shot = window->saveScreenshot(QStringLiteral("reader-information-confirmation.png"));
-    const QRect box = PagePicture::areaOf(shot, alertBoxColour);
+    shot.save(artifact(QStringLiteral("reader-information-confirmation.png")));
     ASSERT_GT(box.height(), 40);
     const QRect upperHalf(box.left(), box.top(), box.width(), box.height() / 2);
     const QRect lowerHalf(box.left(), box.center().y(), box.width(), box.height() - box.height() / 2);
