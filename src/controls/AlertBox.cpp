@@ -57,7 +57,9 @@ void AlertButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (isDown())
         painter.fillRect(rect(), heldColour);
-    painter.fillRect(0, 0, width(), lineWidth, lineColour);
+    // The line parts the button from what stands above it; at the top of the box nothing does.
+    if (y() > 0)
+        painter.fillRect(0, 0, width(), lineWidth, lineColour);
     QStyleOptionButton option;
     initStyleOption(&option);
     option.rect = rect().adjusted(padding, lineWidth + padding, -padding, -padding);

@@ -17,8 +17,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A flat button across the box: a thin line over it, its title in the colour of its style, grey
-// while held down.
+// A flat button across the box: a thin line over it unless it is the box's first line, its title in
+// the colour of its style, grey while held down.
 class AlertButton : public QPushButton {
 public:
     AlertButton(const QString& title, AlertActionStyle style, QWidget* parent);

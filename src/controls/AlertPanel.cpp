@@ -18,6 +18,8 @@ namespace {
 constexpr int boxWidth = 270;
 constexpr int titleSize = 17;
 constexpr int textSize = 14;
+constexpr int textTop = 16;
+constexpr int gapAboveButtons = 10;
 
 QFont boxFont(int size, bool bold) {
     QFont font = GridGeometry::font(size);
@@ -31,26 +33,27 @@ AlertPanel::AlertPanel(const QString& title, const QString& message, QWidget* pa
     : QWidget(parent), box_(new AlertBox(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     box_->setObjectName(QStringLiteral("alertBox"));
-    auto* column = new QVBoxLayout(box_);
-    column->setContentsMargins(0, 16, 0, 0);
-    column->setSpacing(6);
+    column_ = new QVBoxLayout(box_);
+    column_->setContentsMargins(0, textTop, 0, 0);
+    column_->setSpacing(6);
     title_ = new AlertText(title, boxFont(titleSize, true), box_);
     message_ = new AlertText(message, boxFont(textSize, false), box_);
-    column->addWidget(title_);
-    column->addWidget(message_);
+    column_->addWidget(title_);
+    column_->addWidget(message_);
     content_ = new QVBoxLayout();
     content_->setContentsMargins(30, 0, 30, 0);
-    column->addLayout(content_);
+    column_->addLayout(content_);
     buttons_ = new QVBoxLayout();
     buttons_->setSpacing(0);
-    column->addSpacing(10);
-    column->addLayout(buttons_);
+    aboveButtons_ = new QSpacerItem(0, gapAboveButtons, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column_->addItem(aboveButtons_);
+    column_->addLayout(buttons_);
     box_->setFixedWidth(boxWidth);
 }
 
 void AlertPanel::addAction(const QString& title, std::function<void()> action, AlertActionStyle style) {
     auto* button = new AlertButton(title, style, box_);
-    button->setFont(GridGeometry::font(titleSize));
+    button->setFont(boxFont(titleSize, style == AlertActionStyle::cancel));
     connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
         dismiss();
         if (action)
@@ -77,8 +80,17 @@ void AlertPanel::setMessage(const QString& message) {
     recentre();
 }
 
+// An alert of buttons alone starts with its first button, with no empty band where texts would stand.
+void AlertPanel::fitTextArea() {
+    const bool texts = !title_->text().isEmpty() || !message_->text().isEmpty() || !content_->isEmpty();
+    column_->setContentsMargins(0, texts ? textTop : 0, 0, 0);
+    aboveButtons_->changeSize(0, texts ? gapAboveButtons : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column_->invalidate();
+}
+
 // A message of many lines wraps within the box's width, and the box grows to hold all of it.
 void AlertPanel::recentre() {
+    fitTextArea();
     layoutSubviews();
     box_->adjustSize();
     if (const int height = box_->heightForWidth(box_->width()); height > box_->height())

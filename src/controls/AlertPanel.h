@@ -5,10 +5,12 @@
 #include <functional>
 
 class QLabel;
+class QSpacerItem;
 class QVBoxLayout;
 
-// How an action's button looks: most in blue, one that destroys something (a link broken) in red.
-enum class AlertActionStyle { standard, destructive };
+// How an action's button looks: most in blue, one that destroys something (a link broken) in red,
+// the one that only closes the alert in bold blue.
+enum class AlertActionStyle { standard, destructive, cancel };
 
 // A modal alert over the window: a dimmed cover that takes every touch, with a box holding a title,
 // a message and a column of buttons. A button first dismisses the alert, then runs its action;
@@ -44,7 +46,10 @@ private:
     QWidget* box_;
     QLabel* title_;
     QLabel* message_;
+    QVBoxLayout* column_;
+    QSpacerItem* aboveButtons_;
     QVBoxLayout* buttons_;
     QVBoxLayout* content_;
+    void fitTextArea();
     void recentre();
 };

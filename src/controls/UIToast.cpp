@@ -22,10 +22,11 @@ namespace {
 
 constexpr int systemFontSize = 14;
 constexpr int defaultSeconds = 2;
-constexpr qreal centreX = 160;
 constexpr qreal centreYWithoutKeyboard = 400;
 constexpr qreal aboveKeyboard = 50;
 constexpr qreal toastHeight = 30;
+constexpr qreal textPadding = 10;
+constexpr qreal sideMargin = 10;
 
 } // namespace
 
@@ -49,16 +50,31 @@ UIToast::UIToast(QWidget* host, const QString& message, int seconds)
     setAlignment(Qt::AlignCenter);
     setStyleSheet(QStringLiteral("background-color: #808080; color: white; border: 1px solid black;"
                                  "border-radius: 5px;"));
+    setText(message);
     const Globe* globe = Globe::getInstall();
-    const qreal width = std::ceil(QFontMetricsF(font()).horizontalAdvance(message));
     // Above the keyboard as it is, when it is taller than the default one.
     const qreal keyboard = std::max(globe->mDefaultKeyBoardHeight.load(), globe->mKeyBoardHeight.load());
     const qreal centreY =
         globe->isKeyBoardShowed ? globe->screenHight - keyboard - aboveKeyboard : centreYWithoutKeyboard;
-    QRectF frame(0, 0, width + 10, toastHeight);
-    frame.moveCenter(QPointF(centreX, centreY));
-    setGeometry(frame.toRect());
-    setText(message);
+    const QRectF bounds = host ? QRectF(host->rect()) : QRectF(0, 0, globe->screenWidth, globe->screenHight);
+    setGeometry(frameInside(bounds, centreY).toRect());
+}
+
+// Centred on its host and wholly inside it, whatever the host's width: a message wider than the host
+// wraps onto more lines rather than running past the edge.
+QRectF UIToast::frameInside(const QRectF& bounds, qreal centreY) {
+    qreal width = std::ceil(QFontMetricsF(font()).horizontalAdvance(showMessage)) + textPadding;
+    qreal height = toastHeight;
+    if (const qreal widest = bounds.width() - 2 * sideMargin; widest > 0 && width > widest) {
+        setWordWrap(true);
+        width = widest;
+        height = std::max(toastHeight, heightForWidth(int(width)) + textPadding);
+    }
+    QRectF frame(0, 0, width, height);
+    frame.moveCenter(QPointF(bounds.center().x(), centreY));
+    if (bounds.height() >= height)
+        frame.moveTop(std::clamp(frame.top(), bounds.top(), bounds.bottom() - height));
+    return frame;
 }
 
 void UIToast::show() {

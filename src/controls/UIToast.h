@@ -29,5 +29,6 @@ public:
 
 private:
     UIToast(QWidget* host, const QString& message, int seconds);
+    QRectF frameInside(const QRectF& bounds, qreal centreY);
     void giveFocusBack();
 };

@@ -85,7 +85,7 @@ void BlueToothViewController::stopActivityLoading() {
 void BlueToothViewController::showAlertView() {
     auto* alert = new AlertPanel(Tools::getLocalizedString(QStringLiteral("bluetooth_disconnectTitle")),
                                  Tools::getLocalizedString(QStringLiteral("bluetooth_disconnectMessage")));
-    alert->addAction(QStringLiteral("Cancle"), [] {});
+    alert->addAction(QStringLiteral("Cancel"), [] {});
     alert->addAction(QStringLiteral("OK"),
                      [] { BlueToothService::getInstance()->disconnectAndReSearchBlueToothDevice(); });
     alert->present(this);

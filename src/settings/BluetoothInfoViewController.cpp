@@ -61,12 +61,16 @@ void BluetoothInfoViewController::didSelectRow(int /*section*/, int /*row*/) {
 
 void BluetoothInfoViewController::breakDevice() {
     auto* alert = new AlertPanel(QString(), QString());
-    alert->addAction(Tools::getLocalizedString(QStringLiteral("UF2200_bluetooth_Disconnect")),
-                     [self = QPointer(this)] {
-                         if (self)
-                             self->breakBluetoothDevice();
-                     });
-    alert->addAction(Tools::getLocalizedString(QStringLiteral("UF2200_bluetooth_cancel")), [] {});
+    alert->addAction(
+        Tools::getLocalizedString(QStringLiteral("UF2200_bluetooth_Disconnect")),
+        [self = QPointer(this)] {
+            if (self)
+                self->breakBluetoothDevice();
+        },
+        AlertActionStyle::destructive);
+    alert->addAction(
+        Tools::getLocalizedString(QStringLiteral("UF2200_bluetooth_cancel")), [] {},
+        AlertActionStyle::cancel);
     alert->present(this);
 }
 

@@ -233,6 +233,10 @@ bool SettingMainController::validationQRCode(const QString& text) {
 void SettingMainController::readerView(ZbarReaderView* /*view*/, const QList<ZbarSymbol>& symbols,
                                        const QImage& /*image*/) {
     for (const ZbarSymbol& symbol : symbols) {
+        // The reader stays open a moment after a code was taken: a code read meanwhile, in the same
+        // frame or a later one, would store over it or say "Set Error" after its success.
+        if (codeTaken_)
+            return;
         const std::optional<ConfigQRCode> config = ConfigQRCode::parse(symbol.data, codePageNames());
         if (!config) {
             refuse(symbol.data);
@@ -245,6 +249,7 @@ void SettingMainController::readerView(ZbarReaderView* /*view*/, const QList<Zba
         if (mCodeValueLabel)
             mCodeValueLabel->setText(config->code);
         Globe::getInstall()->isGotoContentView = true;
+        codeTaken_ = true;
         Tools::showTextToast(QStringLiteral("Set Success"));
         QTimer::singleShot(closeQRDelayMilliseconds, this, &SettingMainController::closeQRScan);
     }
@@ -260,6 +265,7 @@ void SettingMainController::refuse(const QString& code) {
 
 void SettingMainController::closeQRScan() {
     refusedCodes_.clear();
+    codeTaken_ = false;
     ZbarReaderView* reader = qrReader();
     if (!reader)
         return;

@@ -60,4 +60,6 @@ private:
     // The codes refused while the reader is open: a code held in front of the camera is read in
     // every frame, and its toast, which takes the touches while it shows, comes once.
     QSet<QString> refusedCodes_;
+    // A code was taken; the reader reads nothing more until it closes.
+    bool codeTaken_ = false;
 };

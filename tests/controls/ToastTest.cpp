@@ -14,6 +14,8 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -87,13 +89,43 @@ TEST_F(Toasts, ItStandsAboveTheKeyboard) {
     EXPECT_LT(wide->geometry().bottom(), 800 - 400);
 }
 
-TEST_F(Toasts, WidthFollowsTheMessageCentredOnX160) {
-    UIToast* empty = UIToast::initWithWindow(&window, QString(), 0);
-    EXPECT_EQ(empty->width(), 10);
-    EXPECT_EQ(empty->geometry(), QRect(155, 385, 10, 30));
-    UIToast* message = UIToast::initWithWindow(&window, QStringLiteral("Saved"), 0);
-    EXPECT_EQ(message->width(),
-              std::ceil(QFontMetricsF(message->font()).horizontalAdvance(QStringLiteral("Saved"))) + 10);
+// Centred on its window and wholly inside it, on a phone-sized window and a wide one: a message that
+// fits stands on one line as wide as it, a longer one wraps and shows all its lines.
+TEST_F(Toasts, ItStandsCentredOnItsWindowAndWhollyInsideIt) {
+    const QString longMessage =
+        QStringLiteral("The quantity entered is larger than what the order allows for this article. ")
+            .repeated(3);
+    const struct {
+        ScreenSize screen;
+        QString message;
+        bool oneLine;
+    } cases[] = {
+        {portrait, QStringLiteral("Saved"), true},
+        {{1280, 800}, QStringLiteral("Saved"), true},
+        {portrait, longMessage, false},
+        {{1280, 800}, longMessage, false},
+    };
+    for (const auto& c : cases) {
+        useScreen(c.screen);
+        ASSERT_TRUE(waitUntil([&] { return window.size() == QSize(c.screen.width, c.screen.height); }));
+        const std::string what =
+            std::to_string(c.screen.width) + " wide, " + c.message.left(20).toStdString();
+        UIToast* toast = UIToast::initWithWindow(&window, c.message, 0);
+        const QRect frame = toast->geometry();
+        EXPECT_TRUE(window.rect().contains(frame)) << what;
+        EXPECT_LE(std::abs(frame.left() + frame.right() + 1 - c.screen.width), 1) << what;
+        if (c.oneLine) {
+            EXPECT_EQ(frame.width(),
+                      std::ceil(QFontMetricsF(toast->font()).horizontalAdvance(c.message)) + 10)
+                << what;
+            EXPECT_EQ(frame.height(), 30) << what;
+        } else {
+            EXPECT_GT(frame.height(), 30) << what;
+            EXPECT_GE(frame.height(), toast->heightForWidth(frame.width())) << what << ": every line shows";
+        }
+        delete toast;
+    }
+    EXPECT_EQ(UIToast::initWithWindow(&window, QString(), 0)->width(), 10);
 }
 
 class FakeInput : public QLineEdit, public EntryControl {

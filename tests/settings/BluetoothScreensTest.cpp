@@ -15,6 +15,7 @@
 #include "settings/BluetoothTypeViewController.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 
@@ -136,6 +137,53 @@ TEST_F(BluetoothScreens, ThePanelShowsTheConnectedScannerAndConfirmsBeforeItBrea
     ASSERT_TRUE(waitUntil([&] { return radio->central() && !radio->central()->isScanning(); }));
 }
 
+// The confirmation as the pointer opens it: its two buttons alone, from the top of the box down,
+// "Disconnect" in red and its cancel in bold blue; the cancel keeps the link.
+TEST_F(BluetoothScreens, TheDisconnectConfirmationShowsItsActionsInTheirStyles) {
+    connectScanner(QStringLiteral("Ring scanner"));
+    BluetoothInfoViewController* info = openInformation();
+    ASSERT_TRUE(info && info->footerView->isVisible());
+    QTest::mouseClick(info->footerView->disconnect_Btn, Qt::LeftButton);
+    const QPointer<AlertPanel> confirm = shownAlert();
+    ASSERT_TRUE(confirm);
+    QCoreApplication::processEvents();
+    const QWidget* box = confirm->findChild<QWidget*>(QStringLiteral("alertBox"));
+    ASSERT_TRUE(box);
+    QPushButton* disconnect = nullptr;
+    QPushButton* cancel = nullptr;
+    for (QPushButton* button : box->findChildren<QPushButton*>())
+        (button->text() == localized("UF2200_bluetooth_Disconnect") ? disconnect : cancel) = button;
+    ASSERT_TRUE(disconnect && cancel);
+    EXPECT_EQ(cancel->text(), localized("UF2200_bluetooth_cancel"));
+    EXPECT_EQ(disconnect->y(), 0) << "no empty title area above the buttons";
+    EXPECT_EQ(box->height(), disconnect->height() + cancel->height());
+
+    const QImage shot = navigation->grab().toImage();
+    const auto pixelsOf = [&](const QPushButton* button, const QColor& colour) {
+        const QRect area(button->mapTo(navigation, QPoint()), button->size());
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += shot.pixelColor(x, y).rgb() == colour.rgb();
+        return count;
+    };
+    const QColor red(0xff, 0x3b, 0x30);
+    const QColor blue(0x00, 0x7a, 0xff);
+    const QPoint boxTop = box->mapTo(navigation, QPoint(box->width() / 2, 0));
+    EXPECT_EQ(shot.pixelColor(boxTop).rgb(), QColor(0xf2, 0xf2, 0xf2).rgb()) << "no line over the top";
+    EXPECT_GT(pixelsOf(disconnect, red), 10);
+    EXPECT_EQ(pixelsOf(disconnect, blue), 0);
+    EXPECT_GT(pixelsOf(cancel, blue), 10);
+    EXPECT_EQ(pixelsOf(cancel, red), 0);
+    EXPECT_TRUE(cancel->font().bold());
+    EXPECT_FALSE(disconnect->font().bold());
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return confirm.isNull() || !confirm->isVisible(); }));
+    EXPECT_TRUE(globe()->universalScanner) << "cancel keeps the link";
+    EXPECT_TRUE(info->footerView->isVisible());
+}
+
 TEST_F(BluetoothScreens, ALinkThatIsNotConnectedShowsNoPanel) {
     QSettings defaults;
     defaults.setValue("BluetoothSwitch", true);
@@ -215,8 +263,8 @@ TEST_F(BluetoothScreens, TheConnectedRowAsksBeforeItDisconnectsAndNeverConnectsA
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->title(), localized("bluetooth_disconnectTitle"));
     EXPECT_EQ(confirm->message(), localized("bluetooth_disconnectMessage"));
-    EXPECT_EQ(confirm->actionTitles(), QStringList({"Cancle", "OK"}));
-    pressAlertAction(confirm, "Cancle");
+    EXPECT_EQ(confirm->actionTitles(), QStringList({"Cancel", "OK"}));
+    pressAlertAction(confirm, "Cancel");
     waitUntil([] { return false; }, 50);
     EXPECT_EQ(list->blueToothDevice.value(0).state, "2");
     EXPECT_TRUE(globe()->universalScanner);

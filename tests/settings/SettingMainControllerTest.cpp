@@ -242,6 +242,31 @@ TEST_F(MainSettings, TheToastsTellTheOutcome) {
     EXPECT_TRUE(toastSeen(QStringLiteral("Set Success"))) << seen.join(',').toStdString();
 }
 
+// A good code in view beside a bad one: the good one is taken, and what the reader reads after it,
+// in the same frame or a later one, neither says "Set Error" nor stores over it. A reader opened
+// again reads anew.
+TEST_F(MainSettings, OnceACodeIsTakenTheReaderReadsNothingMoreUntilItCloses) {
+    screen->configQRScan();
+    LogCapture log("tarvo.settings");
+    screen->readerView(screen->qrReader(),
+                       {ZbarSymbol{QStringLiteral("10.1.2.3,8000,1,UTF-8"), "QR-Code"},
+                        ZbarSymbol{QStringLiteral("nohost,8000,1,UTF-8"), "QR-Code"}},
+                       QImage());
+    for (const char* later : {"nohost,8000,2,UTF-8", "10.9.9.9,9000,5,GBK"})
+        read(QString::fromLatin1(later));
+    EXPECT_EQ(log.count(QStringLiteral("refused")), 0);
+    EXPECT_EQ(stored("TarvoServer_ip"), "10.1.2.3");
+    EXPECT_EQ(stored("TarvoServer_port"), "8000");
+    EXPECT_EQ(stored("htgroup"), "1");
+    EXPECT_EQ(shownCode(), "UTF-8");
+    ASSERT_TRUE(waitUntil([&] { return !screen->qrReader(); }, 5000));
+
+    screen->configQRScan();
+    read(QStringLiteral("10.4.5.6,8100,2,GBK"));
+    EXPECT_EQ(stored("TarvoServer_ip"), "10.4.5.6");
+    EXPECT_EQ(shownCode(), "GBK");
+}
+
 TEST_F(MainSettings, LeavingAfterAnErrorWithNothingChangedSendsTheStartRequest) {
     globe()->hasMessage = true;
     globe()->isCommit = true;

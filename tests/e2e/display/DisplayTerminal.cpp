@@ -91,6 +91,22 @@ bool DisplayTerminal::staysUp(int milliseconds) {
     return terminal.isRunning();
 }
 
+bool DisplayTerminal::clickUntil(const QPoint& at, const std::function<bool()>& condition, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer sinceClick;
+    while (!condition()) {
+        if (clock.hasExpired(milliseconds))
+            return false;
+        if (!sinceClick.isValid() || sinceClick.hasExpired(700)) {
+            window->click(at);
+            sinceClick.start();
+        }
+        QThread::msleep(20);
+    }
+    return true;
+}
+
 ButtonEntity colouredButton(int kind, const QString& url, int x, int y, int columns, const QString& colour) {
     ButtonEntity e;
     e.type = kind;

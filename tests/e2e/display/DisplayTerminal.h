@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // The Tarvo program on an X server of the test's own, against tools/pageserver serving the fixture
@@ -43,6 +44,9 @@ protected:
     QList<QJsonObject> requestsFor(const QString& page) const;
     // Lets the program run for the time, answering whether it still does.
     bool staysUp(int milliseconds);
+    // Clicks at the point, again every so often, until the condition holds: a screen still sliding
+    // in, or a toast over the window, takes a click without acting on it.
+    bool clickUntil(const QPoint& at, const std::function<bool()>& condition, int milliseconds = 15000);
 
     QTemporaryDir pages;
     XServer x;
