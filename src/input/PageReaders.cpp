@@ -41,6 +41,7 @@ void PageReaders::addAsReaderScan() {
 }
 
 void PageReaders::pageArrived(bool mainPage) {
+    readerBarcodeGuard_.dropEditingEnd();
     if (mainPage) {
         AsReaderToolService::getInstance()->setDelegate(&gun_);
         RFIDReadWrite::getInstence()->setDelegate(&sled_);
@@ -68,7 +69,15 @@ void PageReaders::focusMoved(QWidget* input) {
 }
 
 void PageReaders::take(const ScanRead& read) {
-    sink_.readerScan(read);
+    if (read.kind == ScanRead::Kind::Tag)
+        return sink_.readerScan(read);
+    const Globe* globe = Globe::getInstall();
+    answer(readerBarcodeGuard_.admit({globe->isCommit, globe->isRunCantScan}),
+           [this, &read] { sink_.readerScan(read); });
+}
+
+void PageReaders::endEditingAfter(std::chrono::milliseconds delay, std::function<void()> end) {
+    readerBarcodeGuard_.endEditingAfter(delay, std::move(end));
 }
 
 bool PageReaders::hasScanBeforeValidate(QWidget* input) const {
@@ -77,9 +86,14 @@ bool PageReaders::hasScanBeforeValidate(QWidget* input) const {
 
 void PageReaders::takeScannerText(const QString& text) {
     const Globe* globe = Globe::getInstall();
-    switch (scannerScanGuard.admit({globe->isCommit, globe->isRunCantScan, globe->isHint})) {
+    answer(scannerScanGuard.admit({globe->isCommit, globe->isRunCantScan, globe->isHint}),
+           [this, &text] { sink_.barcodeData(text, scannerScanType); });
+}
+
+void PageReaders::answer(ScannerScanGuard::Outcome outcome, const std::function<void()>& accept) {
+    switch (outcome) {
     case ScannerScanGuard::Outcome::Accept:
-        sink_.barcodeData(text, scannerScanType);
+        accept();
         return;
     case ScannerScanGuard::Outcome::CantScanNotice:
         QTimer::singleShot(0, this, [this] { sink_.playZbarCantScanNoticeVoice(); });
