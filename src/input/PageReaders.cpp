@@ -1,5 +1,6 @@
 #include "input/PageReaders.h"
 
+#include "controls/Input.h"
 #include "core/Globe.h"
 #include "core/MainThread.h"
 #include "pagelink/HintEntity.h"
@@ -47,6 +48,16 @@ void PageReaders::pageArrived(bool mainPage) {
         RFIDReadWrite::getInstence()->setDelegate(&sled_);
     }
     BlueToothService::getInstance()->setBlueToothDataDelegate(&ble_);
+}
+
+void PageReaders::pageScriptStarted(bool drivesSP1Sled) {
+    // As when it begins editing: a multi-line input starts neither.
+    const QPointer<QWidget> input = Globe::getInstall()->currentInput.get();
+    if (!qobject_cast<Input*>(input))
+        return;
+    AsReaderStartScan(input);
+    if (input && drivesSP1Sled)
+        SP1StartScan(input);
 }
 
 void PageReaders::takeBackFromDialog() {

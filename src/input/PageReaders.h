@@ -124,8 +124,8 @@ private:
 // The readers of one page controller: one entry per reader family, each turning what its device
 // reports into one read for the page, which reaches it through its scan sink. Scanner texts pass
 // the scan guard first; reader barcodes pass the reader barcode guard, then barcodes and tags go to
-// the scan sink's reader scan acceptance. The page controller tells it when a page arrives, when an
-// input begins editing and when a dialog page hands back.
+// the scan sink's reader scan acceptance. The page controller tells it when a page arrives, when its
+// script has started, when an input begins editing and when a dialog page hands back.
 class PageReaders : public QObject {
 public:
     explicit PageReaders(ViewController& page);
@@ -141,6 +141,9 @@ public:
     // A page arrives: the main page controller takes the gun and the sled back, every controller the
     // Bluetooth LE scanner.
     void pageArrived(bool mainPage);
+    // The page's script has started: an RFID input that had the focus before its listener was set
+    // is read for now, by the gun and, where this controller drives it, the SP1 sled.
+    void pageScriptStarted(bool drivesSP1Sled);
     // A dialog page hands back: the sled and the Bluetooth LE scanner report here again.
     void takeBackFromDialog();
     // An input begins editing: the gun, and the SP1 sled where this controller drives it, start the
