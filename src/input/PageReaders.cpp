@@ -1,5 +1,6 @@
 #include "input/PageReaders.h"
 
+#include "controls/Input.h"
 #include "core/Globe.h"
 #include "core/MainThread.h"
 #include "pagelink/HintEntity.h"
@@ -41,11 +42,22 @@ void PageReaders::addAsReaderScan() {
 }
 
 void PageReaders::pageArrived(bool mainPage) {
+    readerBarcodeGuard_.dropEditingEnd();
     if (mainPage) {
         AsReaderToolService::getInstance()->setDelegate(&gun_);
         RFIDReadWrite::getInstence()->setDelegate(&sled_);
     }
     BlueToothService::getInstance()->setBlueToothDataDelegate(&ble_);
+}
+
+void PageReaders::pageScriptStarted(bool drivesSP1Sled) {
+    // As when it begins editing: a multi-line input starts neither.
+    const QPointer<QWidget> input = Globe::getInstall()->currentInput.get();
+    if (!qobject_cast<Input*>(input))
+        return;
+    AsReaderStartScan(input);
+    if (input && drivesSP1Sled)
+        SP1StartScan(input);
 }
 
 void PageReaders::takeBackFromDialog() {
@@ -68,7 +80,15 @@ void PageReaders::focusMoved(QWidget* input) {
 }
 
 void PageReaders::take(const ScanRead& read) {
-    sink_.readerScan(read);
+    if (read.kind == ScanRead::Kind::Tag)
+        return sink_.readerScan(read);
+    const Globe* globe = Globe::getInstall();
+    answer(readerBarcodeGuard_.admit({globe->isCommit, globe->isRunCantScan}),
+           [this, &read] { sink_.readerScan(read); });
+}
+
+void PageReaders::endEditingAfter(std::chrono::milliseconds delay, std::function<void()> end) {
+    readerBarcodeGuard_.endEditingAfter(delay, std::move(end));
 }
 
 bool PageReaders::hasScanBeforeValidate(QWidget* input) const {
@@ -77,9 +97,14 @@ bool PageReaders::hasScanBeforeValidate(QWidget* input) const {
 
 void PageReaders::takeScannerText(const QString& text) {
     const Globe* globe = Globe::getInstall();
-    switch (scannerScanGuard.admit({globe->isCommit, globe->isRunCantScan, globe->isHint})) {
+    answer(scannerScanGuard.admit({globe->isCommit, globe->isRunCantScan, globe->isHint}),
+           [this, &text] { sink_.barcodeData(text, scannerScanType); });
+}
+
+void PageReaders::answer(ScannerScanGuard::Outcome outcome, const std::function<void()>& accept) {
+    switch (outcome) {
     case ScannerScanGuard::Outcome::Accept:
-        sink_.barcodeData(text, scannerScanType);
+        accept();
         return;
     case ScannerScanGuard::Outcome::CantScanNotice:
         QTimer::singleShot(0, this, [this] { sink_.playZbarCantScanNoticeVoice(); });

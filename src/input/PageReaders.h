@@ -6,6 +6,7 @@
 #include "devices/DensoSP1ToolService.h"
 #include "devices/RFIDReadWrite.h"
 #include "input/AsReaderSledPower.h"
+#include "input/ReaderBarcodeGuard.h"
 #include "input/ScannerScanGuard.h"
 #include "pagerunner/ScanRead.h"
 #include "platform/CordlessScannerLibrary.h"
@@ -122,8 +123,9 @@ private:
 
 // The readers of one page controller: one entry per reader family, each turning what its device
 // reports into one read for the page, which reaches it through its scan sink. Scanner texts pass
-// the scan guard first; reader barcodes and tags go to the scan sink's reader scan acceptance. The page
-// controller tells it when a page arrives, when an input begins editing and when a dialog page hands back.
+// the scan guard first; reader barcodes pass the reader barcode guard, then barcodes and tags go to
+// the scan sink's reader scan acceptance. The page controller tells it when a page arrives, when its
+// script has started, when an input begins editing and when a dialog page hands back.
 class PageReaders : public QObject {
 public:
     explicit PageReaders(ViewController& page);
@@ -139,6 +141,9 @@ public:
     // A page arrives: the main page controller takes the gun and the sled back, every controller the
     // Bluetooth LE scanner.
     void pageArrived(bool mainPage);
+    // The page's script has started: an RFID input that had the focus before its listener was set
+    // is read for now, by the gun and, where this controller drives it, the SP1 sled.
+    void pageScriptStarted(bool drivesSP1Sled);
     // A dialog page hands back: the sled and the Bluetooth LE scanner report here again.
     void takeBackFromDialog();
     // An input begins editing: the gun, and the SP1 sled where this controller drives it, start the
@@ -149,8 +154,10 @@ public:
     void SP1StartScan(QWidget* input);
     void AsReaderStartScan(QWidget* input);
 
-    // A reader's barcode or tag for the focused input.
+    // A reader's barcode or tag for the focused input; a barcode passes the reader barcode guard.
     void take(const ScanRead& read);
+    // The editing end of a reader barcode just written; no barcode is taken until it has run.
+    void endEditingAfter(std::chrono::milliseconds delay, std::function<void()> end);
     // Whether the input's script takes a scan before its validation.
     bool hasScanBeforeValidate(QWidget* input) const;
     // A scanner's text, through the scan guard.
@@ -168,6 +175,9 @@ public:
     ScannerScanGuard scannerScanGuard;
 
 private:
+    // The scan guards' answer: the notice is played once the entry has returned.
+    void answer(ScannerScanGuard::Outcome outcome, const std::function<void()>& accept);
+
     ScanSink& sink_;
     // The page's script listeners, which the page may replace.
     InputScriptHooks* const& hooks_;
@@ -178,4 +188,5 @@ private:
     CordlessScannerEntry cordless_{*this};
     CameraReaderEntry camera_;
     ColorCodeEntry colorCode_;
+    ReaderBarcodeGuard readerBarcodeGuard_;
 };

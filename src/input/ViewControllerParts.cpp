@@ -43,6 +43,9 @@ void ViewController::tellReaders(ReaderEvent event) {
     case ReaderEvent::PageArrived:
         readers().pageArrived(handsOverDialogPages());
         return;
+    case ReaderEvent::PageScriptStarted:
+        readers().pageScriptStarted(drivesSP1Sled());
+        return;
     case ReaderEvent::DialogHandedBack:
         readers().takeBackFromDialog();
         return;

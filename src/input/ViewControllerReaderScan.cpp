@@ -10,15 +10,16 @@
 #include "core/Logging.h"
 #include "core/MainThread.h"
 #include "input/PageInputChecks.h"
+#include "input/PageReaders.h"
 #include "pagelink/HintEntity.h"
 #include "pagelink/InputEntity.h"
 #include "pagerunner/ReaderBarcodeEntry.h"
 
-#include <QTimer>
+#include <chrono>
 
 namespace {
 
-constexpr int editDoneDelayMs = 100;
+constexpr std::chrono::milliseconds editDoneDelay{100};
 
 } // namespace
 
@@ -74,11 +75,8 @@ void ViewController::acceptReaderBarcode(const ReaderBarcodeEntry& entry, const 
     scriptHooks->scanned(input, inputText(input), name);
     if (globe->JSSetFocusBool)
         return;
-    // Work on whatever input has the focus then, but never on the next page's.
-    QTimer::singleShot(editDoneDelayMs, this, [this, arrival = pageArrival_] {
-        if (pageArrival_ == arrival)
-            inputEditDone(nullptr);
-    });
+    // Works on whatever input has the focus then; a page arrival drops it.
+    readers().endEditingAfter(editDoneDelay, [this] { inputEditDone(nullptr); });
 }
 
 void ViewController::acceptReaderTag(const QString& tag) {

@@ -11,6 +11,7 @@
 #include "core/MainThread.h"
 #include "core/Tools.h"
 #include "devices/SharedRfidSupervision.h"
+#include "input/PageReaders.h"
 #include "input/TecReaderRecords.h"
 #include "pagelink/InputEntity.h"
 #include "pagerunner/ReaderBarcodeEntry.h"
@@ -180,6 +181,6 @@ void ViewController::tecBarcodeReported(const QVariantMap& record) {
         qCWarning(lcInput) << "TEC barcode record without its type or data" << record;
         return;
     }
-    acceptReaderBarcode(ReaderBarcodeEntries::tecUF, barcode->text,
-                        Tools::UF2200BarcodeType(barcode->letter));
+    readers().take({ScanRead::Kind::Barcode, &ReaderBarcodeEntries::tecUF, barcode->text,
+                    Tools::UF2200BarcodeType(barcode->letter)});
 }

@@ -694,7 +694,13 @@ public:
     PageInputChecks& inputChecks();
     InputValueChecks& valueChecks();
     // What the readers hear of this controller's life.
-    enum class ReaderEvent { ControllerLoaded, PageArrived, DialogHandedBack, DialogClosing };
+    enum class ReaderEvent {
+        ControllerLoaded,
+        PageArrived,
+        PageScriptStarted,
+        DialogHandedBack,
+        DialogClosing
+    };
     void tellReaders(ReaderEvent event);
 
 protected:

@@ -183,6 +183,8 @@ void ViewController::runPageStartTail() {
         if (!self || self->pageArrival_ != arrival)
             return;
         self->doJSSettingmethod();
+        // The script sets the inputs' listeners, which the readers' modes depend on.
+        self->tellReaders(ReaderEvent::PageScriptStarted);
         self->socketClient->setAllDownLoadFile(self->controls_.allDownLoadFile);
         if (pause.count() == 0 || self->controls_.allDownLoadFile->isEmpty())
             return self->doFileDownload();

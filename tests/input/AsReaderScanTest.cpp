@@ -280,6 +280,8 @@ TEST_F(AsReaderScan, AnAttachedSledPowersTheRememberedOrTheFocusedReader) {
 
 TEST_F(AsReaderScan, SledBarcodesReachTheFocusedInputWhateverItsScanMode) {
     arriveReaderPage();
+    // No editing end, which would hold the next barcode back, nor a focus move.
+    globe()->JSSetFocusBool = true;
     for (int index : {2, 0}) {
         SCOPED_TRACE(index);
         globe()->currentInput = QPointer<QWidget>(field(index));

@@ -5,13 +5,15 @@
 #include "devices/DensoSP1ToolService.h"
 #include "input/PageReaders.h"
 #include "platform/SimulatedSledLibrary.h"
+#include "platform/SimulatedTecSuite.h"
 
 #include <QSettings>
 
 // A reader's barcode or tag on the focused input: the symbology check, the before-validate
 // listener, the value check, the text with its symbology record, the scan listener and the edit
-// end 0.1 s later; a tag reaches only the before-validate listener of an RFID input. Also the SP1
-// sled following the focused input, and the symbology record.
+// end 0.1 s later; a tag reaches only the before-validate listener of an RFID input. A barcode
+// before that edit end or during a request plays the cannot-scan notice. Also the SP1 sled
+// following the focused input, and the symbology record.
 
 namespace {
 
@@ -50,6 +52,15 @@ protected:
     }
 
     int badHints() const { return int(recorder->hints.count(badHint)); }
+
+    // The notice is played a run-loop turn after the entry returns.
+    int cantScanNotices() const {
+        QCoreApplication::processEvents();
+        return int(std::count_if(recorder->hints.cbegin(), recorder->hints.cend(), [](const auto& hint) {
+            return std::make_tuple(hint->method, hint->time, hint->delay, hint->count) ==
+                   std::make_tuple(15, 4, 2, 2);
+        }));
+    }
 
     std::shared_ptr<HintEntity> badHint;
     SimulatedSledLibrary* library = SimulatedSledLibrary::getInstance();
@@ -116,7 +127,7 @@ TEST_F(ReaderScan, TheBeforeValidateListenerMayReplaceTheValue) {
     EXPECT_EQ(scripts.beforeValidate.first(),
               qMakePair(QStringLiteral("4901234567894"), QStringLiteral("EAN-13")));
 
-    focus(field(1));
+    ASSERT_TRUE(waitUntil([this] { return current() == field(1); }));
     InputControl::of(field(1))->getCurrentInputCanScanBarcodeTypes();
     scripts.mirrorValueAfterListener = QStringLiteral("from-script");
     controller->readers().sp1().SP1BarcodeData(QStringLiteral("LOT-42"), QStringLiteral("CODE-128"));
@@ -134,6 +145,80 @@ TEST_F(ReaderScan, TheEditEndIsDroppedByAScriptFocusOrANewPage) {
     waitUntil([] { return false; }, 300);
     EXPECT_TRUE(scripts.finished.isEmpty());
     EXPECT_EQ(current(), field(0));
+}
+
+TEST_F(ReaderScan, ABarcodeBeforeTheLastOnesEditEndOrDuringARequestPlaysTheNoticeAndIsNotWritten) {
+    // Each reader's codes, all reaching the page in one turn of the main thread.
+    struct Reader {
+        const char* name;
+        std::function<void()> connect;
+        std::function<void(const QStringList&)> scan;
+    };
+    SimulatedTecSuite* tec = SimulatedTecSuite::getInstance();
+    PageReaders& readers = controller->readers();
+    const Reader cases[] = {
+        {"DENSO SP1", [] {},
+         [&](const QStringList& codes) {
+             for (const QString& code : codes)
+                 readers.sp1().SP1BarcodeData(code, QStringLiteral("CODE-128"));
+         }},
+        {"AsReader gun", [] {},
+         [&](const QStringList& codes) {
+             for (const QString& code : codes)
+                 readers.asReaderGun().BarcodeDetectBarcode(10, QString(), code);
+         }},
+        {"AsReader sled", [] {},
+         [&](const QStringList& codes) {
+             for (const QString& code : codes)
+                 readers.asReaderSled().scanDataReceived(code.toLatin1(), 0);
+         }},
+        {"TEC UF",
+         [tec] {
+             tec->pair(QStringLiteral("UF2200-T1"));
+             ASSERT_EQ(tec->claimDevice(QStringLiteral("UF2200-T1"), [](int) {}), 0);
+         },
+         [tec](const QStringList& codes) {
+             for (const QString& code : codes)
+                 ASSERT_EQ(tec->sendBarcode({{"Type", "T"}, {"Barcode", code.toLatin1()}}), std::nullopt);
+             tec->drain();
+             QCoreApplication::processEvents();
+         }},
+    };
+    for (const Reader& reader : cases) {
+        SCOPED_TRACE(reader.name);
+        reader.connect();
+        PageArray page = threeInputs();
+        for (const auto& entity : {a, b}) {
+            entity->bar = 3;
+            entity->barcode = QStringLiteral("");
+        }
+        arrive(page);
+        focus(field(0));
+        QCoreApplication::processEvents();
+        InputControl::of(field(0))->getCurrentInputCanScanBarcodeTypes();
+        recorder->hints.clear();
+
+        reader.scan({QStringLiteral("LOT-1"), QStringLiteral("LOT-2")});
+        EXPECT_EQ(field(0)->text(), "LOT-1") << "the second code would overwrite the first";
+        EXPECT_EQ(cantScanNotices(), 1);
+        ASSERT_TRUE(waitUntil([this] { return current() == field(1); }));
+        EXPECT_TRUE(field(1)->text().isEmpty());
+
+        InputControl::of(field(1))->getCurrentInputCanScanBarcodeTypes();
+        globe()->isRunCantScan = false;
+        globe()->isCommit = true;
+        reader.scan({QStringLiteral("LOT-3")});
+        EXPECT_EQ(cantScanNotices(), 2);
+        reader.scan({QStringLiteral("LOT-4")});
+        EXPECT_EQ(cantScanNotices(), 2) << "the notice playing drops further codes";
+        EXPECT_TRUE(field(1)->text().isEmpty()) << "the page being left would take the code";
+        globe()->isCommit = false;
+        globe()->isRunCantScan = false;
+
+        reader.scan({QStringLiteral("LOT-5")});
+        EXPECT_EQ(field(1)->text(), "LOT-5");
+        ASSERT_TRUE(waitUntil([this] { return current() == field(2); }));
+    }
 }
 
 TEST_F(ReaderScan, TheSledWritesOnlyIntoSingleLineInputs) {

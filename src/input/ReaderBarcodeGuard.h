@@ -1,0 +1,34 @@
+#pragma once
+
+#include "input/ScannerScanGuard.h"
+
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+// The guard in front of the readers' barcode entries, with the editing end that a written barcode
+// schedules. A barcode during a request would be written into the page being left; one before the
+// previous one's editing ended would overwrite it, as the editing end works on the input that has
+// the focus when it runs. Both answer with the cannot-scan notice.
+class ReaderBarcodeGuard {
+public:
+    using Outcome = ScannerScanGuard::Outcome;
+
+    // What the guard looks at in Globe.
+    struct Flags {
+        bool requestInFlight = false;
+        bool cantScanNoticePlaying = false;
+    };
+
+    ReaderBarcodeGuard();
+
+    Outcome admit(const Flags& flags) const;
+    // The editing end of the barcode just written runs after the delay, unless dropped first.
+    void endEditingAfter(std::chrono::milliseconds delay, std::function<void()> end);
+    void dropEditingEnd();
+
+private:
+    QTimer editingEnd_;
+    std::function<void()> end_;
+};
