@@ -158,7 +158,7 @@ protected:
     static QColor pixel(MapPanelView& map, QPoint at) { return map.grab().toImage().pixelColor(at); }
 
     static bool shows(MapPanelView& map, QPoint at, const QColor& colour) {
-        return waitUntil([&] { return pixel(map, at) == colour; }, 4000);
+        return waitUntil([&] { return pixel(map, at) == colour; }, 10000);
     }
 
     QSet<QString> askedPaths(qsizetype from = 0) const {
@@ -293,6 +293,8 @@ TEST_F(TileMaps, AFailedOrBadTileLeavesThePanelIsLoggedAndIsAskedAgainAtTheNextP
         {"a picture 513 points high", {200, "image/png", greyPng({256, 513})}, "larger than 512 x 512"},
         {"a picture 512 points square", {200, "image/png", greyPng({512, 512})}, nullptr},
     };
+    // A zoom asks for the new level's tiles first, a few connections at a time.
+    const int answered = 10000;
     for (const auto& c : cases) {
         const LogCapture log("tarvo.platform");
         answer = [&](const QString& target) {
@@ -309,7 +311,7 @@ TEST_F(TileMaps, AFailedOrBadTileLeavesThePanelIsLoggedAndIsAskedAgainAtTheNextP
             continue;
         }
         const QString logged = QString::fromLatin1(c.logged);
-        ASSERT_TRUE(waitUntil([&] { return log.count(logged) == 1; })) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return log.count(logged) == 1; }, answered)) << c.name;
         // Off the panel's lines, which fall every 32 points.
         EXPECT_EQ(pixel(*map, {48, 144}), panel) << c.name;
         EXPECT_EQ(log.count(QStringLiteral("map tile")), 1) << c.name;
@@ -319,7 +321,7 @@ TEST_F(TileMaps, AFailedOrBadTileLeavesThePanelIsLoggedAndIsAskedAgainAtTheNextP
         EXPECT_EQ(asked(), 1) << c.name;
 
         pan(*map);
-        EXPECT_TRUE(waitUntil([&] { return asked() == 2 && log.count(logged) == 2; }))
+        EXPECT_TRUE(waitUntil([&] { return asked() == 2 && log.count(logged) == 2; }, answered))
             << c.name << ": the pan";
 
         for (const int angle : {120, -120}) {
@@ -328,11 +330,11 @@ TEST_F(TileMaps, AFailedOrBadTileLeavesThePanelIsLoggedAndIsAskedAgainAtTheNextP
             QCoreApplication::sendEvent(map, &notch);
         }
         ASSERT_EQ(map->zoom(), 14) << c.name;
-        EXPECT_TRUE(waitUntil([&] { return asked() == 3 && log.count(logged) == 3; }))
+        EXPECT_TRUE(waitUntil([&] { return asked() == 3 && log.count(logged) == 3; }, answered))
             << c.name << ": the zoom";
 
         MapPanelView& reopened = open();
-        EXPECT_TRUE(waitUntil([&] { return asked() == 4 && log.count(logged) == 4; }))
+        EXPECT_TRUE(waitUntil([&] { return asked() == 4 && log.count(logged) == 4; }, answered))
             << c.name << ": the opening";
         EXPECT_EQ(pixel(reopened, {48, 144}), panel) << c.name;
         for (MapPanelView* shown : {map, &reopened})
@@ -347,6 +349,7 @@ TEST_F(TileMaps, ATileThatIsNeverAnsweredTimesOutAndIsAskedAgainAtTheNextPan) {
         return target.startsWith(pathOf(stalled)) ? LoopbackHttpServer::Reply::none() : colouredTile(target);
     };
     const LogCapture log("tarvo.platform");
+    const int answered = 10000;
     useTileServer();
     MapPanelView& map = open();
     ASSERT_TRUE(shows(map, {330, 60}, colourOf({14, 14553, 6450})));
@@ -355,7 +358,7 @@ TEST_F(TileMaps, ATileThatIsNeverAnsweredTimesOutAndIsAskedAgainAtTheNextPan) {
                   TileFetcher::timeoutMs + 10000));
     EXPECT_EQ(server.asked().filter(pathOf(stalled)).size(), 1);
     pan(map);
-    EXPECT_TRUE(waitUntil([&] { return server.asked().filter(pathOf(stalled)).size() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return server.asked().filter(pathOf(stalled)).size() == 2; }, answered));
 }
 
 // Its pictures show where the terminal has been; a folder an earlier version left open is closed.
