@@ -92,6 +92,7 @@ void MapPanelView::zoomAt(int steps, const QPointF& anchor) {
     const QPointF world = (centre_ + offset) * std::ldexp(1.0, zoom - zoom_);
     zoom_ = zoom;
     tiles_.clear();
+    retryFailedTiles();
     moveCentre(world - offset);
 }
 
@@ -113,6 +114,12 @@ void MapPanelView::askForTiles() {
     for (const TileId& tile : std::as_const(wanted))
         if (!tiles_.contains(tile))
             fetcher_->fetch(tile);
+}
+
+// Once per pan or zoom, not at every step of a drag, which would flood a failing server.
+void MapPanelView::retryFailedTiles() {
+    if (fetcher_)
+        fetcher_->retryFailed();
 }
 
 void MapPanelView::tileArrived(const TileId& tile, const QImage& picture) {
@@ -156,8 +163,10 @@ void MapPanelView::resizeEvent(QResizeEvent*) {
 }
 
 void MapPanelView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        dragFrom_ = event->position();
+    if (event->button() != Qt::LeftButton)
+        return;
+    dragFrom_ = event->position();
+    retryFailedTiles();
 }
 
 void MapPanelView::mouseMoveEvent(QMouseEvent* event) {

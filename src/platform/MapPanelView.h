@@ -55,6 +55,7 @@ private:
     // A pinch zooms a level for each doubling of its spread since it began.
     void pinchTo(double scale, const QPointF& anchor);
     void askForTiles();
+    void retryFailedTiles();
     void tileArrived(const TileId& tile, const QImage& picture);
     void paintPanel(QPainter& painter) const;
     void paintCornerText(QPainter& painter, const QString& text, Qt::Alignment corner) const;

@@ -32,15 +32,15 @@ void nameByCoordinates(double latitude, double longitude, QObject* context, Reve
 void askServer(const QUrl& url, QObject* context, ReverseGeocoder::Answer answer) {
     auto* network = new QNetworkAccessManager(context);
     MapRequest::get(*network, url, ReverseGeocoder::answerBound, ReverseGeocoder::timeoutMs, network,
-                    [network, url, answer = std::move(answer)](const MapRequest::Answer& reply) {
+                    [network, answer = std::move(answer)](const MapRequest::Answer& reply) {
                         network->deleteLater();
                         const auto place =
                             reply.ok() ? ReverseGeocoder::placemarkFrom(reply.body) : std::nullopt;
+                        // Not by the address, which holds the position and may hold the operator's key.
                         if (!reply.ok())
-                            qCWarning(lcPlatform)
-                                << "geocoding failed:" << url.toDisplayString() << reply.error;
+                            qCWarning(lcPlatform) << "geocoding failed:" << reply.error;
                         else if (!place)
-                            qCInfo(lcPlatform) << "geocoding found no place:" << url.toDisplayString();
+                            qCInfo(lcPlatform) << "geocoding found no place";
                         answer(place);
                     });
 }

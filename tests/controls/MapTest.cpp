@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -81,13 +82,24 @@ QColor colourOf(const Tile& tile) {
     return QColor(tile.x % 256, tile.y % 256, tile.zoom * 10);
 }
 
-QByteArray png(const QColor& colour) {
-    QImage picture(256, 256, QImage::Format_RGB32);
-    picture.fill(colour);
+QByteArray png(const QImage& picture) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     picture.save(&buffer, "PNG");
     return bytes;
+}
+
+QByteArray png(const QColor& colour) {
+    QImage picture(256, 256, QImage::Format_RGB32);
+    picture.fill(colour);
+    return png(picture);
+}
+
+// One grey level, which keeps a picture of 5600 x 5600 points a few kilobytes of PNG.
+QByteArray greyPng(QSize size) {
+    QImage picture(size, QImage::Format_Grayscale8);
+    picture.fill(QColor(0x60, 0x60, 0x60));
+    return png(picture);
 }
 
 QSet<QString> pathsOf(int zoom, int firstX, int lastX, int firstY, int lastY) {
@@ -136,10 +148,17 @@ protected:
         return *page->packageMapView;
     }
 
+    // A short drag, which keeps the tiles of the view in it.
+    static void pan(MapPanelView& map) {
+        QTest::mousePress(&map, Qt::LeftButton, {}, QPoint(300, 300));
+        QTest::mouseMove(&map, QPoint(290, 300));
+        QTest::mouseRelease(&map, Qt::LeftButton, {}, QPoint(290, 300));
+    }
+
     static QColor pixel(MapPanelView& map, QPoint at) { return map.grab().toImage().pixelColor(at); }
 
     static bool shows(MapPanelView& map, QPoint at, const QColor& colour) {
-        return waitUntil([&] { return pixel(map, at) == colour; }, 4000);
+        return waitUntil([&] { return pixel(map, at) == colour; }, 10000);
     }
 
     QSet<QString> askedPaths(qsizetype from = 0) const {
@@ -256,33 +275,112 @@ TEST_F(TileMaps, TheWheelAndAPinchZoomWithinTheSchemesLevels) {
     }
 }
 
-TEST_F(TileMaps, AFailedOrBadTileLeavesThePanelAndIsLogged) {
+// Each case fails the first time and every time it is asked again: at a pan, at a zoom away and back,
+// and at the next opening, whose cache must not stand for the server.
+TEST_F(TileMaps, AFailedOrBadTileLeavesThePanelIsLoggedAndIsAskedAgainAtTheNextPanZoomOrOpening) {
+    const Tile failing{14, 14552, 6451};
     const struct {
         const char* name;
         LoopbackHttpServer::Reply reply;
-        const char* logged;
+        const char* logged; // null: the tile shows
     } cases[] = {
         {"not found", {404, "text/plain", "gone"}, "map tile failed"},
         {"server error", {500, "text/plain", "broken"}, "map tile failed"},
         {"not a picture", {200, "image/png", "<html>not a tile</html>"}, "not a picture"},
         {"too large", {200, "image/png", png(Qt::red) + QByteArray(2 * 1024 * 1024, 'x')}, "more than"},
+        {"a picture 5600 points square", {200, "image/png", greyPng({5600, 5600})}, "larger than 512 x 512"},
+        {"a picture 513 points wide", {200, "image/png", greyPng({513, 256})}, "larger than 512 x 512"},
+        {"a picture 513 points high", {200, "image/png", greyPng({256, 513})}, "larger than 512 x 512"},
+        {"a picture 512 points square", {200, "image/png", greyPng({512, 512})}, nullptr},
     };
+    // A zoom asks for the new level's tiles first, a few connections at a time.
+    const int answered = 10000;
     for (const auto& c : cases) {
         const LogCapture log("tarvo.platform");
         answer = [&](const QString& target) {
-            return target.startsWith(pathOf({14, 14552, 6451})) ? c.reply : colouredTile(target);
+            return target.startsWith(pathOf(failing)) ? c.reply : colouredTile(target);
         };
+        const qsizetype before = server.asked().size();
+        const auto asked = [&] { return server.asked().mid(before).filter(pathOf(failing)).size(); };
         useTileServer();
-        MapPanelView& map = open();
-        ASSERT_TRUE(shows(map, {330, 60}, colourOf({14, 14553, 6450}))) << c.name;
-        ASSERT_TRUE(waitUntil([&] { return log.count(QString::fromLatin1(c.logged)) == 1; })) << c.name;
+        MapPanelView* const map = &open();
+        ASSERT_TRUE(shows(*map, {330, 60}, colourOf({14, 14553, 6450}))) << c.name;
+        if (!c.logged) {
+            EXPECT_TRUE(shows(*map, {48, 144}, QColor(0x60, 0x60, 0x60))) << c.name;
+            EXPECT_EQ(log.count(QStringLiteral("map tile")), 0) << c.name;
+            continue;
+        }
+        const QString logged = QString::fromLatin1(c.logged);
+        ASSERT_TRUE(waitUntil([&] { return log.count(logged) == 1; }, answered)) << c.name;
         // Off the panel's lines, which fall every 32 points.
-        EXPECT_EQ(pixel(map, {48, 144}), panel) << c.name;
+        EXPECT_EQ(pixel(*map, {48, 144}), panel) << c.name;
         EXPECT_EQ(log.count(QStringLiteral("map tile")), 1) << c.name;
+        EXPECT_EQ(log.count(QStringLiteral("14/14552/6451")), 1) << c.name;
         // The tile's address holds the operator's map key, which stays out of the log.
         EXPECT_EQ(log.count(QStringLiteral("KEY")), 0) << c.name;
-        // A failed answer that the cache kept would stand for the next case's.
+        EXPECT_EQ(asked(), 1) << c.name;
+
+        pan(*map);
+        EXPECT_TRUE(waitUntil([&] { return asked() == 2 && log.count(logged) == 2; }, answered))
+            << c.name << ": the pan";
+
+        for (const int angle : {120, -120}) {
+            QWheelEvent notch(QPointF(187.5, 313.5), map->mapToGlobal(QPointF(187.5, 313.5)), {},
+                              QPoint(0, angle), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(map, &notch);
+        }
+        ASSERT_EQ(map->zoom(), 14) << c.name;
+        EXPECT_TRUE(waitUntil([&] { return asked() == 3 && log.count(logged) == 3; }, answered))
+            << c.name << ": the zoom";
+
+        MapPanelView& reopened = open();
+        EXPECT_TRUE(waitUntil([&] { return asked() == 4 && log.count(logged) == 4; }, answered))
+            << c.name << ": the opening";
+        EXPECT_EQ(pixel(reopened, {48, 144}), panel) << c.name;
+        for (MapPanelView* shown : {map, &reopened})
+            delete static_cast<TarvoMap*>(shown->parentWidget())->popview;
+    }
+}
+
+// A server that takes the connection and never answers holds it no longer than a browser would.
+TEST_F(TileMaps, ATileThatIsNeverAnsweredTimesOutAndIsAskedAgainAtTheNextPan) {
+    const Tile stalled{14, 14552, 6451};
+    answer = [&](const QString& target) {
+        return target.startsWith(pathOf(stalled)) ? LoopbackHttpServer::Reply::none() : colouredTile(target);
+    };
+    const LogCapture log("tarvo.platform");
+    const int answered = 10000;
+    useTileServer();
+    MapPanelView& map = open();
+    ASSERT_TRUE(shows(map, {330, 60}, colourOf({14, 14553, 6450})));
+    ASSERT_TRUE(
+        waitUntil([&] { return log.count(QStringLiteral("map tile failed: \"14/14552/6451\"")) == 1; },
+                  TileFetcher::timeoutMs + 10000));
+    EXPECT_EQ(server.asked().filter(pathOf(stalled)).size(), 1);
+    pan(map);
+    EXPECT_TRUE(waitUntil([&] { return server.asked().filter(pathOf(stalled)).size() == 2; }, answered));
+}
+
+// Its pictures show where the terminal has been; a folder an earlier version left open is closed.
+TEST_F(TileMaps, TheTileCacheFolderIsReadableByItsOwnerOnly) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/map-tiles";
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const bool leftOpen : {false, true}) {
         QDir(cache.path()).removeRecursively();
+        if (leftOpen) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::permissions(folder) | others));
+        }
+        useTileServer();
+        MapPanelView& map = open();
+        ASSERT_TRUE(shows(map, {40, 140}, colourOf({14, 14552, 6451}))) << leftOpen;
+        ASSERT_TRUE(QFileInfo(folder).isDir()) << leftOpen;
+        EXPECT_EQ(QFile::permissions(folder) & others, QFileDevice::Permissions()) << leftOpen;
+        EXPECT_TRUE(QFile::permissions(folder).testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ExeOwner))
+            << leftOpen;
     }
 }
 

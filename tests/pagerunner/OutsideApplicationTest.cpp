@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "LoopbackHttpServer.h"
 #include "PageAccessFixture.h"
 
@@ -147,7 +148,8 @@ TEST_F(OutsideApplications, TheSystemGeocoderNamesThePlaceByItsCoordinates) {
     EXPECT_TRUE(found->street.isEmpty());
 }
 
-// A geocoding server on loopback answers every look-up alike.
+// A geocoding server on loopback answers every look-up alike. Its address holds the position and the
+// operator's key, which stay out of the log: a failure is logged by what went wrong.
 TEST_F(OutsideApplications, TheGeocodingServerNamesThePlaceOrTheMapStaysClosed) {
     const QByteArray huge = "{\"name\":\"Far\",\"pad\":\"" + QByteArray(300 * 1024, 'x') + "\"}";
     const struct {
@@ -156,34 +158,62 @@ TEST_F(OutsideApplications, TheGeocodingServerNamesThePlaceOrTheMapStaysClosed) 
         bool opens;
         const char* title;
         const char* snippet;
+        const char* logged;
     } cases[] = {
         {"a place on a road",
          {200, "application/json",
           R"({"name":"Tokyo Station","address":{"road":"Marunouchi","city":"Tokyo"}})"},
          true,
          "Tokyo Station",
-         "Marunouchi"},
+         "Marunouchi",
+         nullptr},
         {"a place off the roads",
          {200, "application/json", R"({"name":"Hibiya Park","address":{}})"},
          true,
          "Hibiya Park",
-         ""},
-        {"a server error", {500, "application/json", R"({"name":"Tokyo Station"})"}, false, "", ""},
-        {"an empty answer", {200, "application/json", "{}"}, false, "", ""},
-        {"no name", {200, "application/json", R"({"error":"Unable to geocode"})"}, false, "", ""},
-        {"not JSON", {200, "text/html", "<html>busy</html>"}, false, "", ""},
-        {"a huge answer", {200, "application/json", huge}, false, "", ""},
+         "",
+         nullptr},
+        {"a server error",
+         {500, "application/json", R"({"name":"Tokyo Station"})"},
+         false,
+         "",
+         "",
+         "geocoding failed: \"HTTP status 500\""},
+        {"an empty answer", {200, "application/json", "{}"}, false, "", "", "geocoding found no place"},
+        {"no name",
+         {200, "application/json", R"({"error":"Unable to geocode"})"},
+         false,
+         "",
+         "",
+         "geocoding found no place"},
+        {"not JSON", {200, "text/html", "<html>busy</html>"}, false, "", "", "geocoding found no place"},
+        {"a huge answer",
+         {200, "application/json", huge},
+         false,
+         "",
+         "",
+         "geocoding failed: \"an answer of more than 262144 bytes\""},
     };
     for (const auto& c : cases) {
+        const LogCapture log("tarvo.platform");
         LoopbackHttpServer server([&](const QString&) { return c.reply; });
         MapServers::use(
-            {{}, {}, {}, server.base() + QStringLiteral("/reverse?format=jsonv2&lat={lat}&lon={lon}")});
+            {{},
+             {},
+             {},
+             server.base() + QStringLiteral("/reverse?format=jsonv2&key=GEOKEY&lat={lat}&lon={lon}")});
         controller->openMap(at(QStringLiteral("35.68:139.76")));
         EXPECT_TRUE(globe()->isMapOpened) << c.name;
         ASSERT_TRUE(waitUntil([&] { return shownMap() || !globe()->isMapOpened; }, 4000)) << c.name;
-        EXPECT_EQ(server.asked(),
-                  QStringList{QStringLiteral("/reverse?format=jsonv2&lat=35.6800000&lon=139.7600000")})
+        EXPECT_EQ(server.asked(), QStringList{QStringLiteral(
+                                      "/reverse?format=jsonv2&key=GEOKEY&lat=35.6800000&lon=139.7600000")})
             << c.name;
+        EXPECT_EQ(log.count(QStringLiteral("geocoding")), c.logged ? 1 : 0) << c.name;
+        if (c.logged) {
+            EXPECT_EQ(log.count(QString::fromLatin1(c.logged)), 1) << c.name;
+        }
+        for (const char* secret : {"GEOKEY", "35.68", "139.76", "127.0.0.1"})
+            EXPECT_EQ(log.count(QString::fromLatin1(secret)), 0) << c.name << ": " << secret;
         TarvoMap* map = shownMap();
         EXPECT_EQ(map != nullptr, c.opens) << c.name;
         EXPECT_EQ(globe()->isMapOpened, c.opens) << c.name;
