@@ -2,6 +2,9 @@
 
 #include <QThread>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const QColor paper(QStringLiteral("#ECEFF1"));
@@ -27,6 +30,8 @@ struct WindowCase {
     const char* name;
     QStringList options;
     bool phoneSized = false;
+    // The window's size after a turn of the device.
+    QSize turned;
 };
 
 InputEntity coloured(InputEntity e, const QColor& colour) {
@@ -155,6 +160,62 @@ protected:
             return false;
         window->click(area.center());
         return waitUntil([&] { return PagePicture::areaOf(window->screenshot(), colour).isEmpty(); }, 10000);
+    }
+
+    // The keys as drawn, row by row from the top of the keyboard's four: the spans across each row's
+    // middle that are not the keyboard's background. Their labels, which fade, do not count.
+    QList<QList<std::pair<int, int>>> keysOf(const QImage& picture) const {
+        const QRect keyboard = keyboardBand(picture);
+        QList<QList<std::pair<int, int>>> rows;
+        for (int row = 0; row < 4 && !keyboard.isEmpty(); ++row) {
+            const int y = keyboard.top() + keyboard.height() * (2 * row + 1) / 8;
+            QList<std::pair<int, int>> keys;
+            int start = -1;
+            for (int x = 0; x <= picture.width(); ++x) {
+                const bool onKey = x < picture.width() && QColor(picture.pixel(x, y)) != keyboardColour;
+                if (onKey && start < 0)
+                    start = x;
+                if (!onKey && start >= 0)
+                    keys.append({start, x - 1});
+                if (!onKey)
+                    start = -1;
+            }
+            rows.append(keys);
+        }
+        return rows;
+    }
+
+    // The space bar as drawn: the widest key of the bottom row, around its middle.
+    QRect spaceBar(const QImage& picture) const {
+        const QList<QList<std::pair<int, int>>> rows = keysOf(picture);
+        if (rows.isEmpty() || rows.last().isEmpty())
+            return {};
+        const auto widest = *std::max_element(rows.last().begin(), rows.last().end(), [](auto a, auto b) {
+            return a.second - a.first < b.second - b.first;
+        });
+        const QRect keyboard = keyboardBand(picture);
+        return {widest.first, keyboard.bottom() - keyboard.height() / 8 - 4, widest.second - widest.first, 8};
+    }
+
+    // Gives the window the size, as a turn of the device does, and waits until the keyboard lies at
+    // its bottom, as wide as it, with its keys alike in three screenshots in a row: laid out for the
+    // size.
+    QImage turn(const QSize& size) {
+        window->resize(size);
+        QImage picture;
+        QList<QList<std::pair<int, int>>> before;
+        int alike = 0;
+        waitUntil(
+            [&] {
+                picture = window->screenshot();
+                const QList<QList<std::pair<int, int>>> keys =
+                    picture.size() == size ? keysOf(picture) : QList<QList<std::pair<int, int>>>();
+                alike = !keys.isEmpty() && keys == before ? alike + 1 : 0;
+                before = keys;
+                return alike >= 2;
+            },
+            15000);
+        return alike >= 2 ? picture : QImage();
     }
 
     QJsonObject sentKeys() {
@@ -361,11 +422,67 @@ TEST_P(OnScreenKeyboardFocus, ATappedPopUpInputTakesTheTypingAboveTheKeyboard) {
     EXPECT_EQ(keys[QStringLiteral("batch")].toString(), QStringLiteral("AB"));
 }
 
+// Turned with the keyboard up and back, the keyboard lays its keys out for each width: the space bar
+// types a space where it is drawn. On a phone-sized window the number pad's Done key stands over the
+// keyboard's lower left corner at each size, and ends the edit there; a tablet's Return does.
+TEST_P(OnScreenKeyboardFocus, AfterATurnTheKeysAndTheDoneKeyWorkWhereTheyAreDrawn) {
+    write(QStringLiteral("index"),
+          pageOf({coloured(gridInput(QStringLiteral("name"), anyText, 2, 4, 12), firstColour),
+                  coloured(gridInput(QStringLiteral("qty"), digits, 2, 8, 8), secondColour)},
+                 12, submitKind));
+    launch();
+    ASSERT_GT(showPage(), 0) << terminal.log().toStdString();
+    const QSize size = window->geometry().size();
+    const QSize turned = GetParam().turned;
+    const bool phone = GetParam().phoneSized;
+    // The name takes the page's focus, with its look, as the page opens.
+    window->click(PagePicture::areaOf(window->screenshot(), focusedColour).center());
+    ASSERT_FALSE(waitForKeyboard(true).isNull()) << terminal.log().toStdString();
+    const QImage unturned = turn(size);
+    ASSERT_FALSE(unturned.isNull()) << terminal.log().toStdString();
+    window->type(QStringLiteral("a"));
+    for (const auto& [at, typed] : {std::pair{turned, "b"}, std::pair{size, "c"}}) {
+        const QImage picture = turn(at);
+        window->saveScreenshot(shot(QStringLiteral("space-%1x%2").arg(at.width()).arg(at.height())));
+        ASSERT_FALSE(picture.isNull()) << terminal.log().toStdString();
+        if (at == size) {
+            EXPECT_EQ(keysOf(picture), keysOf(unturned)) << "turned back, the keys are as before";
+        }
+        const QRect space = spaceBar(picture);
+        ASSERT_FALSE(space.isEmpty()) << "the space bar at " << at.width();
+        window->click(space.center());
+        window->type(QString::fromLatin1(typed));
+    }
+
+    const QRect quantity = PagePicture::areaOf(window->screenshot(), secondColour);
+    ASSERT_FALSE(quantity.isEmpty()) << terminal.log().toStdString();
+    window->click(quantity.center());
+    ASSERT_TRUE(waitUntil([&] { return PagePicture::areaOf(window->screenshot(), secondColour).isEmpty(); }))
+        << "the quantity took the focus " << terminal.log().toStdString();
+    window->type(QStringLiteral("1"));
+    for (const QSize& at : {turned, size, turned}) {
+        ASSERT_FALSE(turn(at).isNull()) << terminal.log().toStdString();
+        EXPECT_EQ(doneKeyShows(phone ? 10000 : 1500), phone)
+            << "Done at " << at.width() << "x" << at.height();
+        window->saveScreenshot(shot(QStringLiteral("done-%1x%2").arg(at.width()).arg(at.height())));
+    }
+    window->type(QStringLiteral("2"));
+    if (phone)
+        window->click(doneKey().center());
+    else
+        window->key(QStringLiteral("Return"));
+    const QJsonObject keys = sentKeys();
+    EXPECT_EQ(keys[QStringLiteral("name")].toString(), QStringLiteral("a b c"));
+    EXPECT_EQ(keys[QStringLiteral("qty")].toString(), QStringLiteral("12"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Windows, OnScreenKeyboardFocus,
-    ::testing::Values(
-        WindowCase{"Screen1280x800", {}},
-        WindowCase{"Window375x667", {QStringLiteral("--window-size"), QStringLiteral("375x667")}, true}),
+    ::testing::Values(WindowCase{"Screen1280x800", {}, false, {600, 800}},
+                      WindowCase{"Window375x667",
+                                 {QStringLiteral("--window-size"), QStringLiteral("375x667")},
+                                 true,
+                                 {667, 375}}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 } // namespace
