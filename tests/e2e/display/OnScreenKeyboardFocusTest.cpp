@@ -66,6 +66,13 @@ QByteArray pageOf(const QList<InputEntity>& inputs, int sendRow, int sendKind = 
     return builder.add(head).data();
 }
 
+// A text input, name, and a number input, qty, whose edit's end submits the page.
+QByteArray nameAndQuantityPage() {
+    return pageOf({coloured(gridInput(QStringLiteral("name"), anyText, 2, 4, 12), firstColour),
+                   coloured(gridInput(QStringLiteral("qty"), digits, 2, 8, 8), secondColour)},
+                  12, submitKind);
+}
+
 // A page whose Details button opens the sub-page DETAIL, 17 columns and 8 rows, with the page's
 // count under qty and its ref (holding "R1") under batch: the pop-up's inputs qty and batch and
 // its button that sends the page.
@@ -240,6 +247,14 @@ protected:
             milliseconds);
     }
 
+    // Ends a number input's edit: with the Done key on a phone-sized window, with Return on a tablet's.
+    void endNumberEdit() {
+        if (GetParam().phoneSized)
+            window->click(doneKey().center());
+        else
+            window->key(QStringLiteral("Return"));
+    }
+
     // The simulated readers are driven on the program's standard input.
     bool readerConsole = false;
 };
@@ -338,10 +353,7 @@ TEST_P(OnScreenKeyboardFocus, TabAndShiftTabMoveOnAfterReturnEndedTheEdit) {
 // from its last input. A tablet's number pad has none: its Return ends the edit.
 TEST_P(OnScreenKeyboardFocus, TheNumberPadHasTheDoneKeyAtEveryShowOnAPhoneOnly) {
     readerConsole = true;
-    write(QStringLiteral("index"),
-          pageOf({coloured(gridInput(QStringLiteral("name"), anyText, 2, 4, 12), firstColour),
-                  coloured(gridInput(QStringLiteral("qty"), digits, 2, 8, 8), secondColour)},
-                 12, submitKind));
+    write(QStringLiteral("index"), nameAndQuantityPage());
     launch();
     ASSERT_GT(showPage(), 0) << terminal.log().toStdString();
     ASSERT_TRUE(terminal.write("cordless arrive on\n"));
@@ -373,10 +385,7 @@ TEST_P(OnScreenKeyboardFocus, TheNumberPadHasTheDoneKeyAtEveryShowOnAPhoneOnly) 
     EXPECT_EQ(doneKeyShows(phone ? 10000 : absentWithin), phone) << "a tap after the scan";
 
     window->type(QStringLiteral("12"));
-    if (phone)
-        window->click(doneKey().center());
-    else
-        window->key(QStringLiteral("Return"));
+    endNumberEdit();
     const QJsonObject keys = sentKeys();
     EXPECT_EQ(keys[QStringLiteral("name")].toString(), QStringLiteral("ABC"));
     EXPECT_EQ(keys[QStringLiteral("qty")].toString(), QStringLiteral("12"));
@@ -426,10 +435,7 @@ TEST_P(OnScreenKeyboardFocus, ATappedPopUpInputTakesTheTypingAboveTheKeyboard) {
 // types a space where it is drawn. On a phone-sized window the number pad's Done key stands over the
 // keyboard's lower left corner at each size, and ends the edit there; a tablet's Return does.
 TEST_P(OnScreenKeyboardFocus, AfterATurnTheKeysAndTheDoneKeyWorkWhereTheyAreDrawn) {
-    write(QStringLiteral("index"),
-          pageOf({coloured(gridInput(QStringLiteral("name"), anyText, 2, 4, 12), firstColour),
-                  coloured(gridInput(QStringLiteral("qty"), digits, 2, 8, 8), secondColour)},
-                 12, submitKind));
+    write(QStringLiteral("index"), nameAndQuantityPage());
     launch();
     ASSERT_GT(showPage(), 0) << terminal.log().toStdString();
     const QSize size = window->geometry().size();
@@ -467,10 +473,7 @@ TEST_P(OnScreenKeyboardFocus, AfterATurnTheKeysAndTheDoneKeyWorkWhereTheyAreDraw
         window->saveScreenshot(shot(QStringLiteral("done-%1x%2").arg(at.width()).arg(at.height())));
     }
     window->type(QStringLiteral("2"));
-    if (phone)
-        window->click(doneKey().center());
-    else
-        window->key(QStringLiteral("Return"));
+    endNumberEdit();
     const QJsonObject keys = sentKeys();
     EXPECT_EQ(keys[QStringLiteral("name")].toString(), QStringLiteral("a b c"));
     EXPECT_EQ(keys[QStringLiteral("qty")].toString(), QStringLiteral("12"));
