@@ -25,6 +25,12 @@ InputPanel {
         width = windowWidth
     }
 
+    // Hidden and shown again, the rows of keys are laid out anew from the keys' present sizes.
+    function layOutKeysAgain() {
+        visible = false
+        visible = true
+    }
+
     // The number pad in place of the layout for the focused editor, built while the panel is hidden;
     // false where the keyboard's language has none.
     function buildNumberPad() {

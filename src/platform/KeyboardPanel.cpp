@@ -27,6 +27,8 @@ KeyboardPanel::KeyboardPanel(QWidget* window) : QQuickWidget(window) {
         return;
     }
     connect(rootObject(), &QQuickItem::implicitHeightChanged, this, &KeyboardPanel::place);
+    connect(quickWindow(), &QQuickWindow::afterRendering, this, &KeyboardPanel::layOutKeysAgain,
+            Qt::QueuedConnection);
     window->installEventFilter(this);
     place();
 }
@@ -119,8 +121,19 @@ void KeyboardPanel::place() {
     const QRect frame(0, window->height() - height, window->width(), height);
     if (height <= 0 || frame == geometry())
         return;
+    keysStale_ = keysStale_ || frame.width() != geometry().width();
     setGeometry(frame);
     emit placed();
+}
+
+// A row of keys laid out for a new width keeps the widths of the last one where its keys' faces
+// were drawn at the old size; laid out once more after the first drawing at the new width, every key
+// takes its place for that width and is tapped where it is drawn.
+void KeyboardPanel::layOutKeysAgain() {
+    if (!keysStale_ || !isVisible())
+        return;
+    keysStale_ = false;
+    QMetaObject::invokeMethod(rootObject(), "layOutKeysAgain");
 }
 
 int KeyboardPanel::keyboardHeight() const {

@@ -45,7 +45,10 @@ private:
     void nextTurn(const std::function<void()>& step);
     void dropGarbage();
     void finishPreparing();
+    void layOutKeysAgain();
 
     bool prepared_ = false;
     bool placing_ = false;
+    // The width changed since the keys were last laid out anew.
+    bool keysStale_ = false;
 };

@@ -66,11 +66,12 @@ bool OnScreenKeyboard::takesKeyboard(const QWidget* widget) {
            widget->inputMethodQuery(Qt::ImEnabled).toBool();
 }
 
-OnScreenKeyboard::Posts OnScreenKeyboard::postsFor(int shownHeight, int reportedHeight, bool askedAgain) {
+OnScreenKeyboard::Posts OnScreenKeyboard::postsFor(const QRect& shown, const QRect& reported,
+                                                   bool askedAgain) {
     using namespace KeyboardNotifications;
-    if (reportedHeight > 0 && (reportedHeight != shownHeight || askedAgain))
+    if (reported.height() > 0 && (reported != shown || askedAgain))
         return {{keyboardWillShow}, {keyboardDidShow}};
-    if (reportedHeight <= 0 && shownHeight > 0)
+    if (reported.height() <= 0 && shown.height() > 0)
         return {{keyboardWillHide}, {keyboardDidHide}};
     return {};
 }
@@ -125,9 +126,10 @@ void OnScreenKeyboard::report() {
     const bool visible = QGuiApplication::inputMethod()->isVisible();
     if (panel_)
         panel_->setShown(visible);
+    const QRect shown = frame();
     frame_ = visible ? reportedFrame() : QRect();
     const int reported = frame_.height();
-    const Posts posts = postsFor(shownHeight_, reported, askedAgain_);
+    const Posts posts = postsFor(shown, frame_, askedAgain_);
     letGo_ = false;
     askedAgain_ = false;
     const int height = reported > 0 ? reported : shownHeight_;

@@ -37,14 +37,16 @@ public:
     // Whether the widget edits text with a keyboard: input methods on and answering.
     static bool takesKeyboard(const QWidget* widget);
 
-    // The notifications for a change of the reported panel: posted at once, then one turn later. A
-    // panel that was let go and asked for again before it could hide shows anew for the editor that
-    // asked, as a keyboard that went and came back would.
+    // The notifications for a change of the reported panel, from the frame shown (empty while
+    // hidden) to the one reported: posted at once, then one turn later. A panel that was let go and
+    // asked for again before it could hide shows anew for the editor that asked, as a keyboard that
+    // went and came back would; so does a panel at another place, after the window turned, for what
+    // lies on it or above it to follow.
     struct Posts {
         QStringList now;
         QStringList later;
     };
-    static Posts postsFor(int shownHeight, int reportedHeight, bool askedAgain);
+    static Posts postsFor(const QRect& shown, const QRect& reported, bool askedAgain);
 
     // Asks the input method to show or hide its panel.
     void requestShow();

@@ -107,18 +107,23 @@ TEST(NumberPadStep, DecidesTheDoneButtonForEachKeyboardThatShows) {
 
 TEST(OnScreenKeyboard, PostsWillThenDidForEachChangeOfThePanel) {
     using namespace KeyboardNotifications;
-    const auto posts = [](int shown, int reported, bool askedAgain = false) {
+    const auto posts = [](const QRect& shown, const QRect& reported, bool askedAgain = false) {
         const OnScreenKeyboard::Posts p = OnScreenKeyboard::postsFor(shown, reported, askedAgain);
         return p.now + p.later;
     };
-    EXPECT_EQ(posts(0, 250), (QStringList{keyboardWillShow, keyboardDidShow}));
-    EXPECT_EQ(posts(250, 200), (QStringList{keyboardWillShow, keyboardDidShow})) << "another layout";
-    EXPECT_EQ(posts(250, 250), QStringList());
-    EXPECT_EQ(posts(250, 250, true), (QStringList{keyboardWillShow, keyboardDidShow}))
+    const QRect portrait(0, 417, 375, 250);
+    const QRect lower(0, 467, 375, 200);
+    const QRect turned(0, 125, 667, 250);
+    EXPECT_EQ(posts({}, portrait), (QStringList{keyboardWillShow, keyboardDidShow}));
+    EXPECT_EQ(posts(portrait, lower), (QStringList{keyboardWillShow, keyboardDidShow})) << "another layout";
+    EXPECT_EQ(posts(portrait, turned), (QStringList{keyboardWillShow, keyboardDidShow}))
+        << "the window turned";
+    EXPECT_EQ(posts(portrait, portrait), QStringList());
+    EXPECT_EQ(posts(portrait, portrait, true), (QStringList{keyboardWillShow, keyboardDidShow}))
         << "let go, asked again";
-    EXPECT_EQ(posts(250, 0), (QStringList{keyboardWillHide, keyboardDidHide}));
-    EXPECT_EQ(posts(250, 0, true), (QStringList{keyboardWillHide, keyboardDidHide}));
-    EXPECT_EQ(posts(0, 0), QStringList());
+    EXPECT_EQ(posts(portrait, {}), (QStringList{keyboardWillHide, keyboardDidHide}));
+    EXPECT_EQ(posts(portrait, {}, true), (QStringList{keyboardWillHide, keyboardDidHide}));
+    EXPECT_EQ(posts({}, {}), QStringList());
 }
 
 // A controller that counts the TEC scan stops.

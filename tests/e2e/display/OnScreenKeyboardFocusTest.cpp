@@ -2,6 +2,9 @@
 
 #include <QThread>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const QColor paper(QStringLiteral("#ECEFF1"));
@@ -29,6 +32,8 @@ struct WindowCase {
     const char* name;
     QStringList options;
     bool phoneSized = false;
+    // The window's size after a turn of the device.
+    QSize turned;
 };
 
 InputEntity coloured(InputEntity e, const QColor& colour) {
@@ -61,6 +66,13 @@ QByteArray pageOf(const QList<InputEntity>& inputs, int sendRow, int sendKind = 
     head.height = 2;
     head.bgColor = headerBar.name();
     return builder.add(head).data();
+}
+
+// A text input, name, and a number input, qty, whose edit's end submits the page.
+QByteArray nameAndQuantityPage() {
+    return pageOf({coloured(gridInput(QStringLiteral("name"), anyText, 2, 4, 12), firstColour),
+                   coloured(gridInput(QStringLiteral("qty"), digits, 2, 8, 8), secondColour)},
+                  12, submitKind);
 }
 
 // A page whose Details button opens the sub-page DETAIL, 17 columns and 8 rows, with the page's
@@ -160,6 +172,62 @@ protected:
         return waitUntil([&] { return PagePicture::areaOf(window->screenshot(), colour).isEmpty(); }, 10000);
     }
 
+    // The keys as drawn, row by row from the top of the keyboard's four: the spans across each row's
+    // middle that are not the keyboard's background. Their labels, which fade, do not count.
+    QList<QList<std::pair<int, int>>> keysOf(const QImage& picture) const {
+        const QRect keyboard = keyboardBand(picture);
+        QList<QList<std::pair<int, int>>> rows;
+        for (int row = 0; row < 4 && !keyboard.isEmpty(); ++row) {
+            const int y = keyboard.top() + keyboard.height() * (2 * row + 1) / 8;
+            QList<std::pair<int, int>> keys;
+            int start = -1;
+            for (int x = 0; x <= picture.width(); ++x) {
+                const bool onKey = x < picture.width() && QColor(picture.pixel(x, y)) != keyboardColour;
+                if (onKey && start < 0)
+                    start = x;
+                if (!onKey && start >= 0)
+                    keys.append({start, x - 1});
+                if (!onKey)
+                    start = -1;
+            }
+            rows.append(keys);
+        }
+        return rows;
+    }
+
+    // The space bar as drawn: the widest key of the bottom row, around its middle.
+    QRect spaceBar(const QImage& picture) const {
+        const QList<QList<std::pair<int, int>>> rows = keysOf(picture);
+        if (rows.isEmpty() || rows.last().isEmpty())
+            return {};
+        const auto widest = *std::max_element(rows.last().begin(), rows.last().end(), [](auto a, auto b) {
+            return a.second - a.first < b.second - b.first;
+        });
+        const QRect keyboard = keyboardBand(picture);
+        return {widest.first, keyboard.bottom() - keyboard.height() / 8 - 4, widest.second - widest.first, 8};
+    }
+
+    // Gives the window the size, as a turn of the device does, and waits until the keyboard lies at
+    // its bottom, as wide as it, with its keys alike in three screenshots in a row: laid out for the
+    // size.
+    QImage turn(const QSize& size) {
+        window->resize(size);
+        QImage picture;
+        QList<QList<std::pair<int, int>>> before;
+        int alike = 0;
+        waitUntil(
+            [&] {
+                picture = window->screenshot();
+                const QList<QList<std::pair<int, int>>> keys =
+                    picture.size() == size ? keysOf(picture) : QList<QList<std::pair<int, int>>>();
+                alike = !keys.isEmpty() && keys == before ? alike + 1 : 0;
+                before = keys;
+                return alike >= 2;
+            },
+            15000);
+        return alike >= 2 ? picture : QImage();
+    }
+
     QJsonObject sentKeys() {
         if (!waitUntil([&] { return !requestsFor(QStringLiteral("next")).isEmpty(); }))
             return {};
@@ -180,6 +248,14 @@ protected:
                                                 doneKey().width() * doneKey().height() / 2;
             },
             milliseconds);
+    }
+
+    // Ends a number input's edit: with the Done key on a phone-sized window, with Return on a tablet's.
+    void endNumberEdit() {
+        if (GetParam().phoneSized)
+            window->click(doneKey().center());
+        else
+            window->key(QStringLiteral("Return"));
     }
 
     // The simulated readers are driven on the program's standard input.
@@ -217,17 +293,34 @@ TEST_P(OnScreenKeyboardFocus, ATwoRowInputStaysWhollyAboveTheKeyboard) {
     ASSERT_GT(row, 0) << terminal.log().toStdString();
     // The page scrolls to the input's lower part when it lies below the window's bottom.
     window->wheelDown({window->geometry().width() / 2, window->geometry().height() / 2}, 10);
-    QThread::msleep(500);
-    const QRect pin = PagePicture::areaOf(window->screenshot(), firstColour);
-    ASSERT_FALSE(pin.isEmpty()) << terminal.log().toStdString();
+    // The scroll has ended once the input stands at one place in three screenshots in a row.
+    QRect pin;
+    int alike = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QRect now = PagePicture::areaOf(window->screenshot(), firstColour);
+            alike = !now.isEmpty() && now == pin ? alike + 1 : 0;
+            pin = now;
+            return alike >= 2;
+        },
+        10000))
+        << terminal.log().toStdString();
     window->click(pin.center());
     const QImage shown = waitForKeyboard(true);
     ASSERT_FALSE(shown.isNull()) << terminal.log().toStdString();
-    QThread::msleep(500);
-    const QImage fitted = window->saveScreenshot(shot(QStringLiteral("pin")));
-    const QRect keyboard = keyboardBand(fitted);
+    // The page scrolls the input above the keyboard once the keyboard has shown.
+    QRect keyboard;
+    QRect focused;
+    waitUntil(
+        [&] {
+            const QImage picture = window->screenshot();
+            keyboard = keyboardBand(picture);
+            focused = keyboard.isEmpty() ? QRect() : areaAboveKeyboard(picture, focusedColour, keyboard);
+            return !focused.isEmpty() && focused.bottom() < keyboard.top() && focused.height() >= 2 * row - 4;
+        },
+        10000);
+    window->saveScreenshot(shot(QStringLiteral("pin")));
     ASSERT_FALSE(keyboard.isEmpty());
-    const QRect focused = areaAboveKeyboard(fitted, focusedColour, keyboard);
     EXPECT_LT(focused.bottom(), keyboard.top());
     EXPECT_GE(focused.height(), 2 * row - 4) << "both rows of the input show above the keyboard";
 }
@@ -280,10 +373,7 @@ TEST_P(OnScreenKeyboardFocus, TabAndShiftTabMoveOnAfterReturnEndedTheEdit) {
 // from its last input. A tablet's number pad has none: its Return ends the edit.
 TEST_P(OnScreenKeyboardFocus, TheNumberPadHasTheDoneKeyAtEveryShowOnAPhoneOnly) {
     readerConsole = true;
-    write(QStringLiteral("index"),
-          pageOf({coloured(gridInput(QStringLiteral("name"), anyText, 2, 4, 12), firstColour),
-                  coloured(gridInput(QStringLiteral("qty"), digits, 2, 8, 8), secondColour)},
-                 12, submitKind));
+    write(QStringLiteral("index"), nameAndQuantityPage());
     launch();
     ASSERT_GT(showPage(), 0) << terminal.log().toStdString();
     ASSERT_TRUE(terminal.write("cordless arrive on\n"));
@@ -315,10 +405,7 @@ TEST_P(OnScreenKeyboardFocus, TheNumberPadHasTheDoneKeyAtEveryShowOnAPhoneOnly) 
     EXPECT_EQ(doneKeyShows(phone ? 10000 : absentWithin), phone) << "a tap after the scan";
 
     window->type(QStringLiteral("12"));
-    if (phone)
-        window->click(doneKey().center());
-    else
-        window->key(QStringLiteral("Return"));
+    endNumberEdit();
     const QJsonObject keys = sentKeys();
     EXPECT_EQ(keys[QStringLiteral("name")].toString(), QStringLiteral("ABC"));
     EXPECT_EQ(keys[QStringLiteral("qty")].toString(), QStringLiteral("12"));
@@ -394,11 +481,61 @@ TEST_P(OnScreenKeyboardFocus, AClosedPopUpsTypingGoesWithThePagesSend) {
     EXPECT_TRUE(sent.contains(QStringLiteral("&count=&ref=R1&qty=59&batch=B7&"))) << sent.toStdString();
 }
 
+// Turned with the keyboard up and back, the keyboard lays its keys out for each width: the space bar
+// types a space where it is drawn. On a phone-sized window the number pad's Done key stands over the
+// keyboard's lower left corner at each size, and ends the edit there; a tablet's Return does.
+TEST_P(OnScreenKeyboardFocus, AfterATurnTheKeysAndTheDoneKeyWorkWhereTheyAreDrawn) {
+    write(QStringLiteral("index"), nameAndQuantityPage());
+    launch();
+    ASSERT_GT(showPage(), 0) << terminal.log().toStdString();
+    const QSize size = window->geometry().size();
+    const QSize turned = GetParam().turned;
+    const bool phone = GetParam().phoneSized;
+    // The name takes the page's focus, with its look, as the page opens.
+    window->click(PagePicture::areaOf(window->screenshot(), focusedColour).center());
+    ASSERT_FALSE(waitForKeyboard(true).isNull()) << terminal.log().toStdString();
+    const QImage unturned = turn(size);
+    ASSERT_FALSE(unturned.isNull()) << terminal.log().toStdString();
+    window->type(QStringLiteral("a"));
+    for (const auto& [at, typed] : {std::pair{turned, "b"}, std::pair{size, "c"}}) {
+        const QImage picture = turn(at);
+        window->saveScreenshot(shot(QStringLiteral("space-%1x%2").arg(at.width()).arg(at.height())));
+        ASSERT_FALSE(picture.isNull()) << terminal.log().toStdString();
+        if (at == size) {
+            EXPECT_EQ(keysOf(picture), keysOf(unturned)) << "turned back, the keys are as before";
+        }
+        const QRect space = spaceBar(picture);
+        ASSERT_FALSE(space.isEmpty()) << "the space bar at " << at.width();
+        window->click(space.center());
+        window->type(QString::fromLatin1(typed));
+    }
+
+    const QRect quantity = PagePicture::areaOf(window->screenshot(), secondColour);
+    ASSERT_FALSE(quantity.isEmpty()) << terminal.log().toStdString();
+    window->click(quantity.center());
+    ASSERT_TRUE(waitUntil([&] { return PagePicture::areaOf(window->screenshot(), secondColour).isEmpty(); }))
+        << "the quantity took the focus " << terminal.log().toStdString();
+    window->type(QStringLiteral("1"));
+    for (const QSize& at : {turned, size, turned}) {
+        ASSERT_FALSE(turn(at).isNull()) << terminal.log().toStdString();
+        EXPECT_EQ(doneKeyShows(phone ? 10000 : 1500), phone)
+            << "Done at " << at.width() << "x" << at.height();
+        window->saveScreenshot(shot(QStringLiteral("done-%1x%2").arg(at.width()).arg(at.height())));
+    }
+    window->type(QStringLiteral("2"));
+    endNumberEdit();
+    const QJsonObject keys = sentKeys();
+    EXPECT_EQ(keys[QStringLiteral("name")].toString(), QStringLiteral("a b c"));
+    EXPECT_EQ(keys[QStringLiteral("qty")].toString(), QStringLiteral("12"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Windows, OnScreenKeyboardFocus,
-    ::testing::Values(
-        WindowCase{"Screen1280x800", {}},
-        WindowCase{"Window375x667", {QStringLiteral("--window-size"), QStringLiteral("375x667")}, true}),
+    ::testing::Values(WindowCase{"Screen1280x800", {}, false, {600, 800}},
+                      WindowCase{"Window375x667",
+                                 {QStringLiteral("--window-size"), QStringLiteral("375x667")},
+                                 true,
+                                 {667, 375}}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 } // namespace
