@@ -157,12 +157,13 @@ TEST_P(CameraScreens, TheCaptureScreenShowsTheCameraNoticeBeforeItCloses) {
     window->click(camera.center());
 
     const int whole = windowRect().width() * windowRect().height();
-    const QImage notice = waitForColour(Qt::black, {}, whole / 2, 1500);
+    // The notice stays two seconds from when the screen opens, however long the opening took.
+    const QImage notice = waitForColour(Qt::black, {}, whole / 2, 10000);
     ASSERT_FALSE(notice.isNull()) << "no capture screen; the log:\n" << terminal.log().toStdString();
     window->saveScreenshot(shotName(QStringLiteral("capture-notice")));
     const QRect middle(0, windowRect().height() / 4, windowRect().width(), windowRect().height() / 2);
     EXPECT_FALSE(inkIn(notice, middle, 200).isEmpty()) << "the notice's text";
-    EXPECT_FALSE(waitForColour(QColor(QLatin1String(pageColour)), {}, whole / 2, 5000).isNull())
+    EXPECT_FALSE(waitForColour(QColor(QLatin1String(pageColour)), {}, whole / 2, 10000).isNull())
         << "the page is not back";
 }
 

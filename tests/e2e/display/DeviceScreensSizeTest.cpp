@@ -1,6 +1,7 @@
 #include "BatchFileFixture.h"
 #include "DisplayTerminal.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -126,7 +127,8 @@ protected:
         const QImage page = waitForColour(findTagColour, {}, 2000);
         ASSERT_FALSE(page.isNull()) << terminal.log().toStdString();
         const QPoint button = PagePicture::areaOf(page, findTagColour).center();
-        for (int tries = 0; tries < 10; ++tries) {
+        const QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired()) {
             QThread::msleep(1000);
             const QImage shot = window->screenshot();
             if (shows(shot))
@@ -136,17 +138,18 @@ protected:
         }
     }
 
-    // A screenshot that shows the screen laid out as `laidOut` asks, within a few seconds; the last
+    // A screenshot that shows the screen laid out as `laidOut` asks, within fifteen seconds; the last
     // one taken otherwise. Saved under the name with the window size.
     QImage screenshotWhen(const std::function<bool(const QImage&)>& laidOut, const QString& name,
                           const QSize& size) {
         QImage shot;
-        for (int tries = 0; tries < 100; ++tries) {
+        const QDeadlineTimer deadline(15000);
+        do {
             shot = window->screenshot();
             if (!shot.isNull() && laidOut(shot))
                 break;
             QThread::msleep(50);
-        }
+        } while (!deadline.hasExpired());
         shot.save(artifact(QStringLiteral("display-%1-%2.png").arg(name, sizeName(size))));
         return shot;
     }

@@ -66,6 +66,20 @@ QImage DisplayTerminal::waitForColour(const QColor& colour, const QRect& area, i
     return QImage();
 }
 
+QImage DisplayTerminal::stillScreenshot(int milliseconds) {
+    QImage last;
+    int alike = 0;
+    waitUntil(
+        [&] {
+            const QImage shot = window->screenshot();
+            alike = !shot.isNull() && shot == last ? alike + 1 : 0;
+            last = shot;
+            return alike >= 2;
+        },
+        milliseconds);
+    return last;
+}
+
 bool DisplayTerminal::clickToNextPage(const QPoint& at, const QColor& nextPage, const QRect& area) {
     QElapsedTimer clock;
     clock.start();

@@ -38,6 +38,8 @@ protected:
     // area (the whole window when empty); a null image when none did.
     QImage waitForColour(const QColor& colour, const QRect& area = {}, int pixels = 50,
                          int milliseconds = 15000);
+    // The first of three screenshots in a row that are alike, within the time: what shows has settled.
+    QImage stillScreenshot(int milliseconds = 10000);
     // Clicks and waits for the colour the next page shows; logs and records the time between.
     bool clickToNextPage(const QPoint& at, const QColor& nextPage, const QRect& area = {});
     // The requests the server received for this page name.

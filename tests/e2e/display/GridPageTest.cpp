@@ -94,7 +94,7 @@ TEST_P(GridPageOnScreen, TheGridStandsOnThePageGridAndFollowsANewSize) {
     window->click(PagePicture::areaOf(menu, gridButtonColour).center());
     const QImage page = waitForColour(borderColour, {}, 200);
     ASSERT_FALSE(page.isNull()) << terminal.log().toStdString();
-    QThread::msleep(300); // the grid's items are laid out
+    stillScreenshot(); // the grid's items are laid out
     const QSize screen = window->geometry().size();
     const QImage shown = window->saveScreenshot(QStringLiteral("display-grid-%1.png").arg(sizeName(screen)));
     const QRect box = PagePicture::areaOf(shown, borderColour);
@@ -107,13 +107,10 @@ TEST_P(GridPageOnScreen, TheGridStandsOnThePageGridAndFollowsANewSize) {
 
     const QSize resized = GetParam().resized;
     window->resize(resized);
-    QImage laidOut;
-    for (int tries = 0; tries < 40 && laidOut.size() != resized; ++tries) {
-        QThread::msleep(50);
-        laidOut = window->screenshot();
-    }
-    QThread::msleep(500); // the grid's items follow their columns
-    laidOut = window->saveScreenshot(QStringLiteral("display-grid-%1-resized.png").arg(sizeName(screen)));
+    waitUntil([&] { return window->screenshot().size() == resized; });
+    stillScreenshot(); // the grid's items follow their columns
+    const QImage laidOut =
+        window->saveScreenshot(QStringLiteral("display-grid-%1-resized.png").arg(sizeName(screen)));
     ASSERT_EQ(laidOut.size(), resized);
     const QRect resizedBox = PagePicture::areaOf(laidOut, borderColour);
     expectOnThePageGrid(laidOut, resizedBox, resized.width(), "resized");

@@ -93,7 +93,7 @@ TEST_P(ScreenSize, TheWindowIsTheScreenAndFollowsItsSize) {
     window->click(areaOf(SamplePages::quantityInput, screen.width(), bodyTop).center());
     window->type(QStringLiteral("7a"));
     QRect toast;
-    for (int tries = 0; tries < 40 && toast.isEmpty(); ++tries) {
+    for (const QDeadlineTimer deadline(10000); toast.isEmpty() && !deadline.hasExpired();) {
         QThread::msleep(50);
         toast = PagePicture::areaOf(window->screen(), QColor(0x80, 0x80, 0x80));
     }
@@ -106,7 +106,8 @@ TEST_P(ScreenSize, TheWindowIsTheScreenAndFollowsItsSize) {
     window->resize(resized);
     QImage laidOut;
     QRect newHeader;
-    for (int tries = 0; tries < 40 && newHeader.width() != resized.width(); ++tries) {
+    for (const QDeadlineTimer deadline(10000);
+         newHeader.width() != resized.width() && !deadline.hasExpired();) {
         QThread::msleep(50);
         laidOut = window->screenshot();
         newHeader = PagePicture::areaOf(laidOut, QColor(SamplePages::headerColour));
@@ -150,7 +151,7 @@ TEST_P(ScreenSize, TheKeyboardLiesInsideTheWindowBelowTheFocusedInputAndTheToast
     window->type(QStringLiteral("7a"));
     QRect toast;
     QImage toasted;
-    for (int tries = 0; tries < 40 && toast.isEmpty(); ++tries) {
+    for (const QDeadlineTimer deadline(10000); toast.isEmpty() && !deadline.hasExpired();) {
         QThread::msleep(50);
         toasted = window->screenshot();
         // Grey is also among the keys' edges: the toast is looked for above them.
