@@ -131,9 +131,11 @@ protected:
         while (!deadline.hasExpired()) {
             QThread::msleep(1000);
             const QImage shot = window->screenshot();
-            if (shows(shot))
+            // A dark notice over the page can look like a finder's panel: the finder covers the page.
+            const bool pageShows = PagePicture::pixelsOf(shot, findTagColour) > 2000;
+            if (shows(shot) && !pageShows)
                 return;
-            if (PagePicture::pixelsOf(shot, findTagColour) > 2000)
+            if (pageShows)
                 window->click(button);
         }
     }
