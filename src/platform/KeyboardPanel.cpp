@@ -27,8 +27,6 @@ KeyboardPanel::KeyboardPanel(QWidget* window) : QQuickWidget(window) {
         return;
     }
     connect(rootObject(), &QQuickItem::implicitHeightChanged, this, &KeyboardPanel::place);
-    connect(quickWindow(), &QQuickWindow::afterRendering, this, &KeyboardPanel::layOutKeysAgain,
-            Qt::QueuedConnection);
     window->installEventFilter(this);
     place();
 }
@@ -121,19 +119,30 @@ void KeyboardPanel::place() {
     const QRect frame(0, window->height() - height, window->width(), height);
     if (height <= 0 || frame == geometry())
         return;
-    keysStale_ = keysStale_ || frame.width() != geometry().width();
+    if (frame.width() != geometry().width())
+        layOutKeysAfterNextFrame();
     setGeometry(frame);
     emit placed();
 }
 
 // A row of keys laid out for a new width keeps the widths of the last one where its keys' faces
 // were drawn at the old size; laid out once more after the first drawing at the new width, every key
-// takes its place for that width and is tapped where it is drawn.
-void KeyboardPanel::layOutKeysAgain() {
-    if (!keysStale_ || !isVisible())
+// takes its place for that width and is tapped where it is drawn. A panel resized while hidden
+// draws its next frame when it shows again.
+void KeyboardPanel::layOutKeysAfterNextFrame() {
+    if (keysStale_)
         return;
+    keysStale_ = true;
+    connect(quickWindow(), &QQuickWindow::afterRendering, this, &KeyboardPanel::layOutKeysAgain,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+void KeyboardPanel::layOutKeysAgain() {
     keysStale_ = false;
-    QMetaObject::invokeMethod(rootObject(), "layOutKeysAgain");
+    if (isVisible())
+        QMetaObject::invokeMethod(rootObject(), "layOutKeysAgain");
+    else
+        layOutKeysAfterNextFrame();
 }
 
 int KeyboardPanel::keyboardHeight() const {

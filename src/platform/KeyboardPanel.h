@@ -45,10 +45,11 @@ private:
     void nextTurn(const std::function<void()>& step);
     void dropGarbage();
     void finishPreparing();
+    void layOutKeysAfterNextFrame();
     void layOutKeysAgain();
 
     bool prepared_ = false;
     bool placing_ = false;
-    // The width changed since the keys were last laid out anew.
+    // The width changed since the keys were last laid out anew; they are, after the next frame.
     bool keysStale_ = false;
 };
