@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -77,6 +78,10 @@ void JSSQLUtil::succeed() {
 void JSSQLUtil::fail(const QString& text) {
     msg_ = text;
     res_ = kFailure;
+    // The engine rolls a transaction back by itself after some failures (a full disk); the first
+    // such failure is what the script's COMMIT must report.
+    if (transactionBegun_ && transactionLostBy_.isEmpty() && !db_.inTransaction())
+        transactionLostBy_ = text;
 }
 
 int JSSQLUtil::runLogged(const char* sql) {
@@ -87,17 +92,29 @@ int JSSQLUtil::runLogged(const char* sql) {
 }
 
 void JSSQLUtil::beginTransaction() {
-    runLogged("BEGIN");
+    if (runLogged("BEGIN") != 0)
+        return;
+    transactionBegun_ = true;
+    transactionLostBy_.clear();
 }
 
+// Only a failure sets the result, so that a failed statement of the transaction stays readable
+// after a COMMIT that succeeds.
 void JSSQLUtil::endTransaction(const QJSValue& flag) {
+    const bool begun = std::exchange(transactionBegun_, false);
     if (JSExecute::textOf(flag) == QLatin1String("false")) {
-        runLogged("ROLLBACK");
+        // A transaction the engine already rolled back ends as the script asked.
+        if (const int code = runLogged("ROLLBACK"); code != 0 && db_.inTransaction())
+            fail(SqlCodeText::of(code));
         return;
     }
-    const bool begun = db_.inTransaction();
+    if (begun && !db_.inTransaction()) {
+        qCWarning(lcScript) << "the transaction was rolled back before its COMMIT:" << transactionLostBy_;
+        return fail(transactionLostBy_.isEmpty() ? SqlCodeText::of(1) : transactionLostBy_);
+    }
+    const bool open = db_.inTransaction();
     const int code = runLogged("COMMIT");
-    if (code == 0 || !begun)
+    if (code == 0 || !open)
         return;
     // A COMMIT that failed may leave its transaction open, and every later BEGIN would fail.
     if (db_.inTransaction())

@@ -18,8 +18,8 @@ public:
     Q_INVOKABLE explicit JSSQLUtil(const QJSValue& page = QJSValue(), const QJSValue& name = QJSValue());
 
     Q_INVOKABLE void beginTransaction();
-    // "false" rolls back; anything else, also no flag, commits. A COMMIT that fails rolls the
-    // transaction back and leaves its failure in message and result.
+    // "false" rolls back; anything else, also no flag, commits. A COMMIT that fails, or finds its
+    // transaction already rolled back by the engine, leaves the failure in message and result.
     Q_INVOKABLE void endTransaction(const QJSValue& flag = QJSValue());
     Q_INVOKABLE void close();
     Q_INVOKABLE int createTable(const QJSValue& sql = QJSValue());
@@ -39,4 +39,8 @@ private:
     SqlDatabase db_;
     QString msg_;
     QString res_;
+    // A BEGIN of the script succeeded and its end has not come.
+    bool transactionBegun_ = false;
+    // The failure after which the engine rolled the script's transaction back.
+    QString transactionLostBy_;
 };

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "ScriptFixture.h"
 
 #include <QFileInfo>
@@ -298,6 +299,31 @@ TEST_F(SQLUtilScript, ABusyDatabaseIsWaitedForAndAFailedCommitRollsBack) {
                   "[])).total"),
               QStringLiteral("1|1"))
         << "the next transaction begins and commits";
+}
+
+// The journal cannot take the first insert, so the engine rolls the whole transaction back; later
+// inserts go in one by one, and the COMMIT has nothing left to commit: it reports the failure.
+TEST_F(SQLUtilScript, ATransactionTheEngineRolledBackEndsAsAFailure) {
+    openTable();
+    run("db.beginTransaction(); db.execute('INSERT INTO lot VALUES (?, 1, 1)', ['kept'])");
+    run("db.endTransaction()");
+    ASSERT_EQ(run("db.result"), QStringLiteral("1"));
+
+    run("db.beginTransaction()");
+    {
+        const FileSizeLimit fullDisk(1024);
+        EXPECT_EQ(answer("db.execute('INSERT INTO lot VALUES (?, 1, 1)', ['first'])"),
+                  failure(QStringLiteral("Some kind of disk I/O error occurred"), false));
+    }
+    EXPECT_EQ(answer("db.execute('INSERT INTO lot VALUES (?, 1, 1)', ['second'])")["result"], "1");
+    run("db.endTransaction('true')");
+    EXPECT_EQ(run("db.result + '|' + db.message"), QStringLiteral("0|Some kind of disk I/O error occurred"));
+
+    run("db.beginTransaction(); db.execute('INSERT INTO lot VALUES (?, 1, 1)', ['third'])");
+    run("db.endTransaction()");
+    EXPECT_EQ(run("db.result + '|' + JSON.parse(db.query('SELECT * FROM lot', [])).total"),
+              QStringLiteral("1|3"))
+        << "the next transaction commits";
 }
 
 // The database and its journal hold the script's records: only the owner reads them, also a file
