@@ -27,10 +27,7 @@ QString canonicalFolder(const QString& path) {
 
 SingleTerminal::SingleTerminal(const QString& documentsPath, QObject* parent)
     : QObject(parent), documentsPath_(documentsPath),
-      lock_(QDir(documentsPath).filePath(QStringLiteral(".Tarvo.lock"))) {
-    // Only a dead holder makes the lock stale, however long a terminal runs.
-    lock_.setStaleLockTime(0);
-}
+      lock_(QDir(documentsPath).filePath(QStringLiteral(".Tarvo.lock"))) {}
 
 SingleTerminal::~SingleTerminal() = default;
 
@@ -45,11 +42,15 @@ SingleTerminal::Claim SingleTerminal::claim(const std::optional<QString>& url) {
         error_ = QStringLiteral("cannot create the Documents folder %1").arg(documentsPath_);
         return Claim::failed;
     }
-    if (lock_.tryLock(0))
+    switch (lock_.tryLock()) {
+    case TerminalLock::Outcome::taken:
         return listen() ? Claim::running : Claim::failed;
-    if (lock_.error() != QLockFile::LockFailedError) {
-        error_ = QStringLiteral("cannot lock the Documents folder %1").arg(documentsPath_);
+    case TerminalLock::Outcome::failed:
+        error_ = QStringLiteral("cannot lock the Documents folder %1: %2")
+                     .arg(documentsPath_, lock_.errorString());
         return Claim::failed;
+    case TerminalLock::Outcome::heldByAnother:
+        break;
     }
     const QByteArray line = url.value_or(QString()).toUtf8() + '\n';
     if (line.size() > maxLinkBytes) {
@@ -59,7 +60,7 @@ SingleTerminal::Claim SingleTerminal::claim(const std::optional<QString>& url) {
     if (!handOver(line))
         return Claim::failed;
     // The holder answered, so its lock names it in full.
-    lock_.getLockInfo(&holder_, nullptr, nullptr);
+    holder_ = lock_.holder();
     linkHandedOver_ = line.size() > 1;
     return Claim::handedOver;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLockFile>
+#include "core/TerminalLock.h"
+
 #include <QObject>
 #include <QString>
 
@@ -12,7 +13,7 @@ class QLocalSocket;
 // One terminal per Documents folder, so that two never share a batch file or keychain. The first
 // start holds a lock file in the folder and listens on a local socket named after it; a later
 // start hands its link to that terminal (an empty line when it has none) and ends. A lock left by a
-// terminal that was killed is taken over.
+// terminal that was killed is taken over, also on a full disk.
 class SingleTerminal : public QObject {
     Q_OBJECT
 public:
@@ -48,7 +49,7 @@ private:
     void readHandOver(QLocalSocket* socket);
 
     QString documentsPath_;
-    QLockFile lock_;
+    TerminalLock lock_;
     QLocalServer* server_ = nullptr;
     QString error_;
     qint64 holder_ = 0;

@@ -1,6 +1,8 @@
 #include "core/SingleTerminal.h"
+#include "core/TerminalLock.h"
 
 #include "EventWait.h"
+#include "FileSizeLimit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QLocalSocket>
 #include <QMutex>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -15,6 +18,7 @@
 
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -126,6 +130,31 @@ TEST_F(SingleTerminalTest, ASocketFileLeftBehindDoesNotBlockTheNextStart) {
     QLocalSocket client;
     client.connectToServer(SingleTerminal::serverName(documents));
     EXPECT_TRUE(client.waitForConnected(1000));
+}
+
+// A terminal killed on a full disk leaves its lock, naming a process that is gone; the next start
+// takes it over without a byte of new space.
+TEST_F(SingleTerminalTest, ALockLeftByAKilledTerminalIsTakenOverOnAFullDisk) {
+    const QString documents = folder("Documents");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    QFile left(documents + QStringLiteral("/.Tarvo.lock"));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write(QByteArray::number(gone) + "\nTarvo\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+    left.close();
+
+    SingleTerminal next(documents);
+    {
+        const FileSizeLimit fullDisk(0);
+        EXPECT_EQ(next.claim(std::nullopt), SingleTerminal::Claim::running)
+            << next.errorString().toStdString();
+    }
+    TerminalLock another(left.fileName());
+    EXPECT_EQ(another.tryLock(), TerminalLock::Outcome::heldByAnother);
 }
 
 // The running terminal takes one line of a bounded length; more is dropped, not buffered.
