@@ -81,19 +81,28 @@ QVariantList RWFile::readArrayPropertiesFromFile(const QString& key) const {
     return readSiglePropertiesFromFile(key).toList();
 }
 
-void RWFile::writePropertiesToFile(const QString& key, const QVariant& value) {
+bool RWFile::writePropertiesToFile(const QString& key, const QVariant& value) {
     if (!configuration_)
-        return;
+        return false;
     // Each write waits for the disk; one that changes nothing, such as a start's launch settings
     // given again, is left out.
     const QVariant held = configuration_->value(key);
     if (held.metaType() == value.metaType() && held == value && QFile::exists(configPath()))
-        return;
+        return true;
+    setInMemory(key, value);
+    if (writeConfiguration())
+        return true;
+    // What the file does not hold would be gone at the next start: nobody may read it as stored.
+    qCWarning(lcCore) << "config.plist could not take" << key << "- it keeps its former value";
+    setInMemory(key, held);
+    return false;
+}
+
+void RWFile::setInMemory(const QString& key, const QVariant& value) {
     if (value.isValid())
         configuration_->insert(key, value);
     else
         configuration_->remove(key);
-    writeConfiguration();
 }
 
 void RWFile::addPropertiesToFile(const QString& key, const QVariant& value) {

@@ -19,7 +19,8 @@ public:
     // Configuration: the in-memory dictionary, written back whole and atomically on each change.
     QVariant readSiglePropertiesFromFile(const QString& key) const;
     QVariantList readArrayPropertiesFromFile(const QString& key) const;
-    void writePropertiesToFile(const QString& key, const QVariant& value);
+    // False when the file could not take the value; the dictionary then keeps the former one.
+    bool writePropertiesToFile(const QString& key, const QVariant& value);
     void addPropertiesToFile(const QString& key, const QVariant& value);
     void copyFile();
 
@@ -56,6 +57,7 @@ private:
     void loadConfiguration();
     void setAsideUnreadable();
     bool writeConfiguration();
+    void setInMemory(const QString& key, const QVariant& value);
     std::mutex* lockFor(const QString& folder);
 
     std::optional<QVariantMap> configuration_;

@@ -5,6 +5,7 @@
 #include "core/Globe.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
+#include "settings/SettingStore.h"
 
 #include <QLineEdit>
 
@@ -38,7 +39,8 @@ void CommSettingFields::releaseKeyboard() {
 }
 
 bool CommSettingFields::store(const QList<CommSettingRules::Write>& writes) {
+    bool stored = false;
     for (const CommSettingRules::Write& write : writes)
-        RWFile::getInstance()->writePropertiesToFile(write.key, write.text);
-    return !writes.isEmpty();
+        stored = SettingStore::write(write.key, write.text) || stored;
+    return stored;
 }

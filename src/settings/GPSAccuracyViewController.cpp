@@ -1,7 +1,7 @@
 #include "settings/GPSAccuracyViewController.h"
 
 #include "core/Globe.h"
-#include "core/RWFile.h"
+#include "settings/SettingStore.h"
 
 #include <QLabel>
 
@@ -26,6 +26,6 @@ void GPSAccuracyViewController::didSelectRow(int section, int row) {
         return;
     const QString chosen = dataArray.at(row);
     Globe::getInstall()->gpsAccuracy = chosen;
-    RWFile::getInstance()->writePropertiesToFile(QStringLiteral("gps_accuracy_curent"), chosen);
+    SettingStore::write(QStringLiteral("gps_accuracy_curent"), chosen);
     MutiOptionController::didSelectRow(section, row);
 }

@@ -3,15 +3,15 @@
 
 #include "controls/SettingSwitch.h"
 #include "core/Globe.h"
-#include "core/RWFile.h"
 #include "settings/GPSInterval.h"
+#include "settings/SettingStore.h"
 
 #include <QLineEdit>
 
 namespace {
 
 void write(const char* key, const QString& value) {
-    RWFile::getInstance()->writePropertiesToFile(QString::fromLatin1(key), value);
+    SettingStore::write(QString::fromLatin1(key), value);
 }
 
 QString onOff(bool on) {

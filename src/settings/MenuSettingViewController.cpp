@@ -4,9 +4,9 @@
 #include "controls/InputKeyboard.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
-#include "core/RWFile.h"
 #include "core/Tools.h"
 #include "settings/SettingChangedAlertDelegate.h"
+#include "settings/SettingStore.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -24,7 +24,7 @@ const QString portPattern = QStringLiteral("([0-9]|[1-9][0-9]{1,3})");
 const QString groupPattern = QStringLiteral("([0-9]{1,4})");
 
 void write(const char* key, const QString& value) {
-    RWFile::getInstance()->writePropertiesToFile(QString::fromLatin1(key), value);
+    SettingStore::write(QString::fromLatin1(key), value);
 }
 
 QPushButton* toolbarButton(const QString& title, const QRect& frame, QWidget* parent) {

@@ -9,6 +9,7 @@
 #include "core/Tools.h"
 #include "settings/CommSettingFields.h"
 #include "settings/CommSettingRules.h"
+#include "settings/SettingStore.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -72,7 +73,7 @@ void SettingCommController::writeCodePage() {
     if (!value || value->text() == globe->code.get())
         return;
     globe->isGotoContentView = true;
-    RWFile::getInstance()->writePropertiesToFile(QStringLiteral("content_code"), value->text());
+    SettingStore::write(QStringLiteral("content_code"), value->text());
 }
 
 void SettingCommController::writeFields() {

@@ -7,10 +7,10 @@
 #include "controls/SettingTableCell.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
-#include "core/RWFile.h"
 #include "core/Tools.h"
 #include "settings/CommSettingFields.h"
 #include "settings/CommSettingRules.h"
+#include "settings/SettingStore.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -90,8 +90,7 @@ void SettingCommViewController::openNetWorkService(bool on) {
     handleSingleTap();
     Globe::getInstall()->isOpenCheckNetWork = on;
     section2cnt = on ? 2 : 1;
-    RWFile::getInstance()->writePropertiesToFile(QStringLiteral("network_check"),
-                                                 on ? QStringLiteral("1") : QStringLiteral("0"));
+    SettingStore::write(QStringLiteral("network_check"), on ? QStringLiteral("1") : QStringLiteral("0"));
     // The rows are made again; what was typed and not yet stored stays in them.
     for (int tag : allTags)
         if (QLineEdit* present = field(tag))

@@ -9,6 +9,7 @@
 #include "pagelink/RequestFlow.h"
 #include "pagelink/TCPSocketClient.h"
 #include "platform/ProgressOverlay.h"
+#include "settings/SettingStore.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -84,7 +85,7 @@ void SettingLeaving::storeCodePage(const QString& shown) {
     if (shown == globe->code.get())
         return;
     globe->isGotoContentView = true;
-    RWFile::getInstance()->writePropertiesToFile(QStringLiteral("content_code"), shown);
+    SettingStore::write(QStringLiteral("content_code"), shown);
 }
 
 bool SettingLeaving::serverSettingsChanged() {

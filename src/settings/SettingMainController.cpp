@@ -14,6 +14,7 @@
 #include "settings/GPSSettingViewController.h"
 #include "settings/MutiOptionController.h"
 #include "settings/SettingCommViewController.h"
+#include "settings/SettingStore.h"
 #include "settings/SettingUISIViewController.h"
 
 #include <QLabel>
@@ -242,15 +243,16 @@ void SettingMainController::readerView(ZbarReaderView* /*view*/, const QList<Zba
             refuse(symbol.data);
             continue;
         }
-        RWFile* store = RWFile::getInstance();
-        store->writePropertiesToFile(QStringLiteral("TarvoServer_ip"), config->ip);
-        store->writePropertiesToFile(QStringLiteral("TarvoServer_port"), config->port);
-        store->writePropertiesToFile(QStringLiteral("htgroup"), config->group);
+        bool stored = SettingStore::write(QStringLiteral("TarvoServer_ip"), config->ip);
+        stored = SettingStore::write(QStringLiteral("TarvoServer_port"), config->port) && stored;
+        stored = SettingStore::write(QStringLiteral("htgroup"), config->group) && stored;
         if (mCodeValueLabel)
             mCodeValueLabel->setText(config->code);
         Globe::getInstall()->isGotoContentView = true;
         codeTaken_ = true;
-        Tools::showTextToast(QStringLiteral("Set Success"));
+        // A store that failed has told so already.
+        if (stored)
+            Tools::showTextToast(QStringLiteral("Set Success"));
         QTimer::singleShot(closeQRDelayMilliseconds, this, &SettingMainController::closeQRScan);
     }
 }

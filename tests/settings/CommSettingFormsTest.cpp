@@ -1,9 +1,11 @@
+#include "FileSizeLimit.h"
 #include "SettingsFixture.h"
 
 #include "controls/AlertPanel.h"
 #include "controls/GroupedTable.h"
 #include "controls/ScrollView.h"
 #include "controls/SettingTableCell.h"
+#include "core/PlistCodec.h"
 #include "core/Tools.h"
 #include "pagelink/TCPSocketClient.h"
 #include "platform/KeyboardNotifications.h"
@@ -11,6 +13,7 @@
 #include "settings/MenuSettingViewController.h"
 #include "settings/SettingCommController.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +102,39 @@ TEST_F(CommForms, TheTableFormWritesChangedFieldsWithoutChecks) {
     // The page controller took the written keys when it reappeared.
     EXPECT_EQ(globe()->ip.get(), "nohost");
     EXPECT_TRUE(controller->settingChangeAlert);
+}
+
+// A full disk: the typed change is told as not stored, and nothing claims that it was, neither the
+// settings alert nor what the terminal reads back.
+TEST_F(CommForms, AChangeTheDiskCannotTakeIsToldAndNotClaimed) {
+    SettingCommController* table = openTable(0);
+    QLineEdit* request = field(table, Rules::timeoutTag);
+    ASSERT_TRUE(request);
+    QTest::mouseClick(request, Qt::LeftButton);
+    request->selectAll();
+    QTest::keyClicks(request, QStringLiteral("45"));
+    ASSERT_EQ(request->text(), "45");
+    {
+        const FileSizeLimit fullDisk(1);
+        popToPage();
+    }
+    EXPECT_EQ(stored("upload_timeout_default"), "18");
+    QFile file(RWFile::configPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(PlistCodec::readDictionary(file.readAll())
+                  .value_or(QVariantMap())[QStringLiteral("upload_timeout_default")],
+              QStringLiteral("18"));
+    EXPECT_EQ(globe()->timeout, 18);
+    EXPECT_FALSE(controller->settingChangeAlert);
+    const QString notice = Tools::getLocalizedString(QStringLiteral("setting_store_failed"));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (QLabel* label : navigation->findChildren<QLabel*>())
+                if (label->text() == notice && label->isVisible())
+                    return true;
+            return false;
+        },
+        4000));
 }
 
 TEST_F(CommForms, TheTableFormOfCodePagesWritesAChangedCodePage) {
