@@ -19,6 +19,9 @@
 
 namespace {
 
+// How often a script's request that waits for a download looks again.
+constexpr int downloadCheckMs = 300;
+
 void showScriptAlert(QWidget* host, const QString& title, const QString& message, const QString& button) {
     auto* alert = new AlertPanel(title, message);
     alert->addAction(button, [] {});
@@ -70,8 +73,19 @@ void ViewController::jsButtonRequest(Button* button) {
 }
 
 // The button lives on the page like the page's own, so that what the request keeps of it goes
-// with the page.
+// with the page. The link takes one request at a time: made while one of the page's downloads is
+// out, the request waits for it, as the page's downloads wait for a page request; a new page drops
+// it.
 void ViewController::jsRequestURL(const QString& url, int kind) {
+    const Globe* globe = Globe::getInstall();
+    if (globe->isCommit && globe->isPreviousDownloadFileRequest) {
+        qCInfo(lcPageRunner) << "the script's request for" << url << "waits for the download in flight";
+        QTimer::singleShot(downloadCheckMs, this, [this, url, kind, arrival = pageArrival_] {
+            if (pageArrival_ == arrival)
+                jsRequestURL(url, kind);
+        });
+        return;
+    }
     auto entity = std::make_shared<ButtonEntity>();
     entity->type = kind == 0 ? 1 : kind;
     entity->url = url;

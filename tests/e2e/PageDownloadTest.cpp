@@ -191,6 +191,29 @@ TEST_F(PageDownloads, FilesComeOneAtATimeThenTheSplashAndTheScriptListenerMoveOn
     EXPECT_EQ(visibleAlert(), nullptr);
 }
 
+// The page script's request, made in onload while the page's file is out, goes once the file is
+// in, instead of being dropped as a second request in flight.
+TEST_F(PageDownloads, AScriptsRequestMadeWhileADownloadIsOutGoesOnceTheFileIsIn) {
+    PageStreamBuilder index;
+    header(index);
+    index.add(scriptFile(QStringLiteral("go.js"))).add(download(QStringLiteral("f1.txt")));
+    write(QStringLiteral("index"), index.data());
+    write(QStringLiteral("cl"), textPage(QStringLiteral("Cl")));
+    write(QStringLiteral("f1.txt"), "one");
+    writeScript("go.js", "function onload() { page.requestUrl('cl', 1); }");
+    startTerminal({QStringLiteral("--delay"), QStringLiteral("300")});
+
+    ASSERT_TRUE(waitUntil([&] { return pageShows(QStringLiteral("Cl")); }, 10000))
+        << fieldOf(server.requests(), "page").join(QLatin1Char(' ')).toStdString();
+    const QList<QJsonObject> requests = server.requests();
+    EXPECT_EQ(fieldOf(requests, "page"),
+              (QStringList{QStringLiteral("index"), QStringLiteral("f1.txt"), QStringLiteral("cl")}));
+    EXPECT_EQ(fieldOf(requests, "kind"), (QStringList{"1", "2", "1"}));
+    QFile stored(DataRoot::documentsFolder(QStringLiteral("Download")) + QStringLiteral("/f1.txt"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), "one");
+}
+
 // A "file://" splash shows the cached page without asking the server; a missing one, counted
 // from the end of the page's download with the page locked, shows the cache dialog and unlocks
 // the page.
