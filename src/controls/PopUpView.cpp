@@ -25,6 +25,7 @@ void PopUpView::show() {
 
 void PopUpView::dismiss() {
     Globe::getInstall()->isShowPopup = false;
+    emit dismissed();
     runOnMain([self = QPointer<PopUpView>(this)] {
         if (self)
             self->dismissInMainThread();

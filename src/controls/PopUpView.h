@@ -29,6 +29,8 @@ public:
     QPointer<QWidget> mHPopup;
 
 signals:
+    // From dismiss, on its caller's thread: what the container shows takes nothing from then on.
+    void dismissed();
     void fadedOut();
 
 private:

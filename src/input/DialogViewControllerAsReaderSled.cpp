@@ -8,6 +8,7 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "input/PageInputChecks.h"
+#include "input/PageReaders.h"
 #include "pagelink/InputEntity.h"
 
 namespace {
@@ -37,8 +38,11 @@ void DialogViewController::readerScan(const ScanRead& read) {
 void ViewController::writeSledScanThroughSink(QString text, const QString& scanType, int sinkType) {
     const QPointer<QWidget> input = Globe::getInstall()->currentInput.get();
     InputControl* control = InputControl::of(input);
-    if (!control || !control->inputEntity)
+    if (!control || !control->inputEntity) {
+        if (sinkType == barcodeSinkType)
+            readers().barcodeUntaken();
         return;
+    }
     // A barcode never reaches an RFID input, nor a tag any other input.
     if ((control->inputEntity->bar == rfidScanMode) != (sinkType == tagSinkType))
         text.clear();

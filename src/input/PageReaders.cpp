@@ -87,6 +87,11 @@ void PageReaders::take(const ScanRead& read) {
            [this, &read] { sink_.readerScan(read); });
 }
 
+void PageReaders::barcodeUntaken() {
+    const Globe* globe = Globe::getInstall();
+    answer(ReaderBarcodeGuard::refuse({globe->isCommit, globe->isRunCantScan}), {});
+}
+
 void PageReaders::endEditingAfter(std::chrono::milliseconds delay, std::function<void()> end) {
     readerBarcodeGuard_.endEditingAfter(delay, std::move(end));
 }

@@ -156,6 +156,8 @@ public:
 
     // A reader's barcode or tag for the focused input; a barcode passes the reader barcode guard.
     void take(const ScanRead& read);
+    // A reader barcode that no input takes, answered as a refused one.
+    void barcodeUntaken();
     // The editing end of a reader barcode just written; no barcode is taken until it has run.
     void endEditingAfter(std::chrono::milliseconds delay, std::function<void()> end);
     // Whether the input's script takes a scan before its validation.

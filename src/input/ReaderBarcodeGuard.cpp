@@ -13,6 +13,10 @@ ReaderBarcodeGuard::ReaderBarcodeGuard() {
 ReaderBarcodeGuard::Outcome ReaderBarcodeGuard::admit(const Flags& flags) const {
     if (!flags.requestInFlight && !editingEnd_.isActive())
         return Outcome::Accept;
+    return refuse(flags);
+}
+
+ReaderBarcodeGuard::Outcome ReaderBarcodeGuard::refuse(const Flags& flags) {
     return flags.cantScanNoticePlaying ? Outcome::Drop : Outcome::CantScanNotice;
 }
 

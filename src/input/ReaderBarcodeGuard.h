@@ -10,7 +10,8 @@
 // The guard in front of the readers' barcode entries, with the editing end that a written barcode
 // schedules. A barcode during a request would be written into the page being left; one before the
 // previous one's editing ended would overwrite it, as the editing end works on the input that has
-// the focus when it runs. Both answer with the cannot-scan notice.
+// the focus when it runs. Both answer with the cannot-scan notice, as does a barcode that no input
+// takes: the operator heard the reader, so the notice says the code went nowhere.
 class ReaderBarcodeGuard {
 public:
     using Outcome = ScannerScanGuard::Outcome;
@@ -24,6 +25,7 @@ public:
     ReaderBarcodeGuard();
 
     Outcome admit(const Flags& flags) const;
+    static Outcome refuse(const Flags& flags);
     // The editing end of the barcode just written runs after the delay, unless dropped first.
     void endEditingAfter(std::chrono::milliseconds delay, std::function<void()> end);
     void dropEditingEnd();

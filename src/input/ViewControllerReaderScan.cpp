@@ -45,8 +45,10 @@ void ViewController::acceptReaderBarcode(const ReaderBarcodeEntry& entry, const 
     Globe* globe = Globe::getInstall();
     const QPointer<QWidget> input = globe->currentInput.get();
     InputControl* control = InputControl::of(input);
-    if (!control || (!entry.servesRichBox && !qobject_cast<Input*>(input)))
+    if (!control || (!entry.servesRichBox && !qobject_cast<Input*>(input))) {
+        readers().barcodeUntaken();
         return;
+    }
     if (entry.refreshesList)
         control->getCurrentInputCanScanBarcodeTypes();
     // Empty entries of the list stand for switched-off symbologies, never for an unnamed one.

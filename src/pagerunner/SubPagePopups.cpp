@@ -2,14 +2,19 @@
 
 #include "controls/PopUpView.h"
 
+#include <utility>
+
 SubPagePopups::SubPagePopups(QObject* controller) : QObject(controller) {}
 
 SubPagePopups::~SubPagePopups() {
-    for (const QPointer<PopUpView>& container : std::as_const(kept_)) {
-        if (container) {
-            container->hide();
-            container->deleteLater();
-        }
+    for (const QPointer<PopUpView>& container : std::as_const(kept_))
+        drop(container);
+}
+
+void SubPagePopups::drop(PopUpView* container) {
+    if (container) {
+        container->hide();
+        container->deleteLater();
     }
 }
 
@@ -26,7 +31,9 @@ void SubPagePopups::dropAll(QObject* controller) {
     delete find(controller);
 }
 
-void SubPagePopups::keep(PopUpView* container) {
+QPointer<PopUpView> SubPagePopups::keep(const QString& subPage, PopUpView* container) {
     container->keepWhenFadedOut();
-    kept_.append(container);
+    QPointer<PopUpView> replaced = std::exchange(kept_[subPage], container);
+    drop(replaced);
+    return replaced;
 }

@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QList>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class PopUpView;
 
 // The containers of the sub-page pop-ups opened on a page, held by its page controller as a child.
 // A closed one only hides: its controls keep their values in the page lists, so a later commit of
-// the page still sends them. The next page drops them all.
+// the page still sends them. A sub-page opened again takes the place of its closed one; the next
+// page drops them all.
 class SubPagePopups : public QObject {
     Q_OBJECT
 public:
@@ -17,11 +19,14 @@ public:
     static void dropAll(QObject* controller);
     ~SubPagePopups() override;
 
-    void keep(PopUpView* container);
+    // Keeps the container of the sub-page's pop-up. The one it replaces is dropped, deleted once the
+    // event loop turns, and answered so that its controls can leave the page lists at once.
+    QPointer<PopUpView> keep(const QString& subPage, PopUpView* container);
 
 private:
     explicit SubPagePopups(QObject* controller);
     static SubPagePopups* find(QObject* controller);
+    static void drop(PopUpView* container);
 
-    QList<QPointer<PopUpView>> kept_;
+    QHash<QString, QPointer<PopUpView>> kept_;
 };

@@ -2,8 +2,17 @@
 #include "pagerunner/ViewController.h"
 
 #include "controls/Button.h"
+#include "controls/CheckBox.h"
+#include "controls/Combobox.h"
+#include "controls/Grid.h"
+#include "controls/HImage.h"
 #include "controls/HPopup.h"
+#include "controls/Input.h"
+#include "controls/Input7Type.h"
+#include "controls/Input8Type.h"
 #include "controls/PopUpView.h"
+#include "controls/RadioButton.h"
+#include "controls/Text.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "pagelink/InputEntity.h"
@@ -17,16 +26,46 @@ namespace {
 constexpr int parkedCheckMs = 500;
 const QString inputDone = QStringLiteral("2");
 
-// A closed pop-up's values go with a later commit of the page. Once faded out it is no longer
-// the open pop-up, and its input no longer takes scans or typing.
-void keepUntilNextPage(ViewController& page, PopUpView* container) {
-    SubPagePopups::of(&page).keep(container);
-    QObject::connect(container, &PopUpView::fadedOut, &page, [&page, container] {
-        if (page.mPopup == container)
-            page.mPopup.clear();
+// The page lists forget the controls inside a container that goes before the event loop deletes it.
+// Hidden inputs belong to no view: those of the sub-page are known by their entities.
+void forgetControls(PageControls& controls, const QWidget* container, const SubXmlEntity& sub) {
+    const auto forget = [container](auto& list) {
+        list.removeIf([container](const auto& control) { return container->isAncestorOf(control.data()); });
+    };
+    forget(controls.allButtons);
+    forget(controls.allInputs);
+    forget(controls.allTexts);
+    forget(controls.allRadioButton);
+    forget(controls.allCheckboxes);
+    forget(controls.allCombobox);
+    forget(controls.allGrids);
+    forget(controls.allInput7Type);
+    forget(controls.allInput8Type);
+    forget(controls.allInput9Type);
+    forget(controls.allImages);
+    controls.allHinddleInputs.removeIf([&sub](const std::shared_ptr<Input>& hidden) {
+        return sub.allSubEntity.contains(hidden->inputEntity);
+    });
+}
+
+// A closed pop-up's values go with a later commit of the page; a sub-page opened again takes the
+// place of its closed pop-up, so each of its keys goes once, with the value last given. Once
+// dismissed, and again once faded out, its input no longer takes scans; faded out, it is no longer
+// the open pop-up.
+void keepUntilNextPage(ViewController& page, PageControls& controls, const SubXmlEntity& sub,
+                       PopUpView* container) {
+    if (const QPointer<PopUpView> replaced = SubPagePopups::of(&page).keep(sub.name, container))
+        forgetControls(controls, replaced, sub);
+    const auto releaseInput = [container] {
         Globe* globe = Globe::getInstall();
         if (QWidget* input = globe->currentInput.get(); input && container->isAncestorOf(input))
             globe->currentInput = QPointer<QWidget>();
+    };
+    QObject::connect(container, &PopUpView::dismissed, &page, releaseInput);
+    QObject::connect(container, &PopUpView::fadedOut, &page, [&page, container, releaseInput] {
+        if (page.mPopup == container)
+            page.mPopup.clear();
+        releaseInput();
     });
 }
 
@@ -52,7 +91,7 @@ bool ViewController::showPopup(const QString& url) {
     globe->popupDict = request->values;
     HPopup* panel = HPopup::initBuildHPopup(*sub);
     mPopup = panel->popupView.data();
-    keepUntilNextPage(*this, panel->popupView);
+    keepUntilNextPage(*this, controls_, **sub, panel->popupView);
     globe->isClickInput = false;
     clearPageFocus();
     buildViewsArray((*sub)->allSubEntity, panel);

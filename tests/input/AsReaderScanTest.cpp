@@ -147,7 +147,7 @@ TEST_F(AsReaderScan, AMultiLineInputLeavesTheGunOff) {
     EXPECT_EQ(gun()->mode, AsReaderToolService::modeBarcode) << "a one-line input starts the gun";
 }
 
-TEST_F(AsReaderScan, AGunBarcodeForAMultiLineInputIsDropped) {
+TEST_F(AsReaderScan, AGunBarcodeForAMultiLineInputPlaysTheCannotScanNotice) {
     connectGun();
     PageArray page = threeInputs();
     a->height = 3;
@@ -160,7 +160,11 @@ TEST_F(AsReaderScan, AGunBarcodeForAMultiLineInputIsDropped) {
     controller->readers().asReaderGun().BarcodeDetectBarcode(ean13, QString(),
                                                              QStringLiteral("4901234567894"));
     EXPECT_TRUE(box->text().isEmpty());
-    EXPECT_TRUE(recorder->hints.isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(recorder->hints.size(), 1);
+    const HintEntity& notice = *recorder->hints.first();
+    EXPECT_EQ(std::make_tuple(notice.method, notice.time, notice.delay, notice.count),
+              std::make_tuple(15, 4, 2, 2));
 }
 
 TEST_F(AsReaderScan, WithTheFilterOnATagReachesTheScriptOnceUntilTheRfidInputIsFocusedAgain) {

@@ -12,8 +12,8 @@
 // A reader's barcode or tag on the focused input: the symbology check, the before-validate
 // listener, the value check, the text with its symbology record, the scan listener and the edit
 // end 0.1 s later; a tag reaches only the before-validate listener of an RFID input. A barcode
-// before that edit end or during a request plays the cannot-scan notice. Also the SP1 sled
-// following the focused input, and the symbology record.
+// before that edit end, during a request or that no input takes plays the cannot-scan notice. Also the SP1
+// sled following the focused input, and the symbology record.
 
 namespace {
 
@@ -147,7 +147,7 @@ TEST_F(ReaderScan, TheEditEndIsDroppedByAScriptFocusOrANewPage) {
     EXPECT_EQ(current(), field(0));
 }
 
-TEST_F(ReaderScan, ABarcodeBeforeTheLastOnesEditEndOrDuringARequestPlaysTheNoticeAndIsNotWritten) {
+TEST_F(ReaderScan, ABarcodeBeforeTheLastOnesEditEndDuringARequestOrForNoInputPlaysTheNotice) {
     // Each reader's codes, all reaching the page in one turn of the main thread.
     struct Reader {
         const char* name;
@@ -215,6 +215,12 @@ TEST_F(ReaderScan, ABarcodeBeforeTheLastOnesEditEndOrDuringARequestPlaysTheNotic
         globe()->isCommit = false;
         globe()->isRunCantScan = false;
 
+        globe()->currentInput = QPointer<QWidget>();
+        reader.scan({QStringLiteral("LOT-X")});
+        EXPECT_EQ(cantScanNotices(), 3) << "no input takes the code";
+        globe()->isRunCantScan = false;
+        globe()->currentInput = QPointer<QWidget>(field(1));
+
         reader.scan({QStringLiteral("LOT-5")});
         EXPECT_EQ(field(1)->text(), "LOT-5");
         ASSERT_TRUE(waitUntil([this] { return current() == field(2); }));
@@ -233,7 +239,7 @@ TEST_F(ReaderScan, TheSledWritesOnlyIntoSingleLineInputs) {
     InputControl::of(box)->getCurrentInputCanScanBarcodeTypes();
     controller->readers().sp1().SP1BarcodeData(QStringLiteral("LOT-42"), QStringLiteral("CODE-128"));
     EXPECT_TRUE(box->text().isEmpty());
-    EXPECT_TRUE(recorder->hints.isEmpty());
+    EXPECT_EQ(cantScanNotices(), 1) << "no input takes the code";
 }
 
 TEST_F(ReaderScan, TagsReachOnlyTheBeforeValidateListenerOfAnRfidInput) {

@@ -129,6 +129,12 @@ TEST_F(DialogPage, TheSledsReadsAreWrittenIntoTheDialogsInputAndMoveTheFocusOn) 
     EXPECT_TRUE(tagInput->text().isEmpty()) << "a barcode never reaches an RFID input";
     dialog->readers().asReaderSled().scanDataReceived(QByteArray::fromHex("3000E280"), 1);
     EXPECT_EQ(tagInput->text(), "e280");
+
+    globe()->currentInput = QPointer<QWidget>();
+    globe()->isRunCantScan = false;
+    dialog->readers().asReaderSled().scanDataReceived("LOT-44", 0);
+    EXPECT_TRUE(waitUntil([] { return globe()->isRunCantScan.load(); }))
+        << "a barcode that no input takes plays the cannot-scan notice";
 }
 
 TEST_F(DialogPage, AnOtherPageClosesTheDialogAndCarriesTheConnectionStateBack) {

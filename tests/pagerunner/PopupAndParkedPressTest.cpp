@@ -4,6 +4,7 @@
 #include "controls/HPopup.h"
 #include "controls/InputControl.h"
 #include "controls/PopUpView.h"
+#include "input/PageReaders.h"
 #include "pagelink/TCPSocketClient.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ namespace {
 constexpr int commitKind = 2;
 constexpr int closeKind = 31;
 constexpr int mayTakeFocus = 2;
+constexpr int hiddenType = 10;
 constexpr int fadeDeadlineMs = 10000;
 
 class PopupsAndParkedPresses : public PageAccessTest {
@@ -44,7 +46,9 @@ protected:
         auto copied = field(QStringLiteral("qty"));
         auto batch = field(QStringLiteral("batch"), 5);
         batch->focus = mayTakeFocus;
-        sub->allSubEntity = {copied, batch, button(QStringLiteral("Close"), closeKind)};
+        // A hidden input sending the remembered lot.
+        auto lot = typed(QStringLiteral("lot"), hiddenType, {}, QStringLiteral("=lot"));
+        sub->allSubEntity = {copied, batch, lot, button(QStringLiteral("Close"), closeKind)};
         return sub;
     }
 
@@ -131,24 +135,59 @@ TEST_F(PopupsAndParkedPresses, AClosedPopUpsValuesGoWithTheLaterCommitInPageOrde
         << client()->currentRequestUrl.toStdString();
 }
 
-// Opened again, the sub-page is built anew from the page beside the closed one, whose values still
-// go with the commit; the new one takes the focus. The next page drops them both.
-TEST_F(PopupsAndParkedPresses, APopUpOpenedAgainIsBuiltAnewAndTheNextPageDropsThemAll) {
+// Once Close is pressed, a sled barcode goes into none of the pop-up's inputs, neither while it
+// fades out nor after: no input takes it, so the cannot-scan notice plays. The page's Send carries
+// the pop-up's values as they were.
+TEST_F(PopupsAndParkedPresses, OnceCloseIsPressedThePopUpsInputsTakeNoScan) {
+    pageWithButton(QStringLiteral("SUB?qty&ref:batch"));
+    ASSERT_TRUE(openAndFill(QStringLiteral("B7")));
+    QWidget* batch = controller->allInputs().constLast();
+    globe()->currentInput = QPointer<QWidget>(batch);
+    click(controller->allButtons().constLast());
+    for (const bool fadedOut : {false, true}) {
+        SCOPED_TRACE(fadedOut ? "faded out" : "fading out");
+        if (fadedOut)
+            ASSERT_TRUE(waitUntil([this] { return !controller->mPopup; }, fadeDeadlineMs));
+        else
+            ASSERT_TRUE(controller->mPopup);
+        ASSERT_TRUE(waitUntil([] { return !globe()->isRunCantScan; }, fadeDeadlineMs));
+        controller->readers().asReaderSled().scanDataReceived("HID-0.15", 0);
+        EXPECT_EQ(inputText(batch), "B7");
+        EXPECT_TRUE(waitUntil([] { return globe()->isRunCantScan.load(); })) << "the notice plays";
+    }
+
+    // The notice holds the page's buttons while it plays.
+    ASSERT_TRUE(waitUntil([] { return !globe()->isRunCantScan; }, fadeDeadlineMs));
+    click(buttonAt(1));
+    EXPECT_TRUE(client()->currentRequestUrl.endsWith(QStringLiteral("&qty=5&ref=R1&qty=5&batch=B7")))
+        << client()->currentRequestUrl.toStdString();
+}
+
+// Opened again, the sub-page is built anew from the page and takes the place of the closed one:
+// the commit carries each of its keys once, with the value last given, its hidden input's too. The
+// next page drops it.
+TEST_F(PopupsAndParkedPresses, APopUpOpenedAgainTakesThePlaceOfTheClosedOneAndTheNextPageDropsIt) {
+    globe()->previousBatchPageParams = QVariantMap{{"lot", "L1"}};
     pageWithButton(QStringLiteral("SUB?qty&ref:batch"));
     const QPointer<QWidget> first = openAndFill(QStringLiteral("B7"));
     ASSERT_TRUE(closeWithItsButton());
     click(buttonAt(0));
     const QPointer<QWidget> second = controller->mPopup;
-    ASSERT_TRUE(second && first && second != first);
+    ASSERT_TRUE(second && second != first);
     const QList<QWidget*> inputs = controller->allInputs();
-    ASSERT_EQ(inputs.size(), 6);
-    EXPECT_EQ(inputText(inputs[5]), "R1");
-    EXPECT_EQ(globe()->currentInput.get(), inputs[5]);
-    EXPECT_TRUE(controller->setCommitParam(QStringLiteral("next?"))
-                    .endsWith(QStringLiteral("&qty=5&ref=R1&qty=5&batch=B7&qty=5&batch=R1")));
+    ASSERT_EQ(inputs.size(), 4);
+    EXPECT_EQ(inputText(inputs[3]), "R1");
+    EXPECT_EQ(globe()->currentInput.get(), inputs[3]);
+    EXPECT_TRUE(waitUntil([&] { return !first; }, fadeDeadlineMs));
+
+    qobject_cast<Input*>(inputs[3])->setText(QStringLiteral("B8"));
+    ASSERT_TRUE(closeWithItsButton());
+    const QString sent = controller->setCommitParam(QStringLiteral("next?"));
+    EXPECT_TRUE(sent.endsWith(QStringLiteral("&qty=5&ref=R1&qty=5&batch=B8"))) << sent.toStdString();
+    EXPECT_EQ(sent.count(QStringLiteral("lot=L1")), 1) << sent.toStdString();
 
     arrive({header(), field(QStringLiteral("other"))});
-    EXPECT_TRUE(waitUntil([&] { return !first && !second; }, fadeDeadlineMs));
+    EXPECT_TRUE(waitUntil([&] { return !second; }, fadeDeadlineMs));
     EXPECT_EQ(controller->allInputs().size(), 1);
 }
 
