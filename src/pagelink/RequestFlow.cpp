@@ -373,11 +373,10 @@ void batchRecordAnswered() {
     ++globe().sendBatchDataIndex;
 }
 
+// The refused record keeps its number: it is the one the retry sends again. Counting it back would
+// leave the number one short of the count once the retry is answered.
 void batchRecordRefused() {
-    Globe& g = globe();
-    if (g.sendBatchDataIndex >= 2)
-        --g.sendBatchDataIndex;
-    g.isSendBatchSuccess = false;
+    globe().isSendBatchSuccess = false;
 }
 
 void gpsSenderStarted() {

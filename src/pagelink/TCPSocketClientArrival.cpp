@@ -22,6 +22,15 @@
 #include "pagelink/SocketErrorHandler.h"
 #include "platform/AsyncSocket.h"
 
+namespace {
+
+// The open batch sending screen, which learns how the records it sends are answered.
+BatchSendScreen* batchScreen() {
+    return dynamic_cast<BatchSendScreen*>(Globe::getInstall()->batchController.get().data());
+}
+
+} // namespace
+
 // An answer that cannot be read goes to the socket-error path.
 void TCPSocketClient::answerRead(const FrameAssembler::Answer& answer) {
     if (answer.outcome != FrameAssembler::Outcome::Assembled) {
@@ -115,6 +124,8 @@ void TCPSocketClient::settleBatchRecord() {
     RequestFlow::batchRecordAnswered();
     BatchRstService* service = BatchRstService::getInstall();
     service->updateBatchRstFile();
+    if (BatchSendScreen* screen = batchScreen(); screen && service->isEmpty())
+        screen->lastRecordAnswered();
     if (globe->isAutoSendNextBatch) {
         if (!globe->isBatchThreadStarted && globe->isSendBatch && !service->isEmpty())
             service->startSendBatchData();
@@ -127,7 +138,7 @@ void TCPSocketClient::settleBatchRecord() {
 }
 
 void TCPSocketClient::batchMessage() {
-    if (auto* screen = dynamic_cast<BatchSendScreen*>(Globe::getInstall()->batchController.get().data()))
+    if (BatchSendScreen* screen = batchScreen())
         screen->alertViewInBatchController();
 }
 

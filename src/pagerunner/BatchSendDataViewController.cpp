@@ -160,6 +160,7 @@ void BatchSendDataViewController::startSendBatchDataJob() {
         startSendDataButton->setEnabled(false);
     if (clickSendCount++ > 0)
         return;
+    phase = Phase::Sending;
     for (QWidget* view : {static_cast<QWidget*>(batchButton), static_cast<QWidget*>(noticeLabel),
                           static_cast<QWidget*>(totalCountLabel), static_cast<QWidget*>(startSendDataButton)})
         remove(view);
@@ -187,12 +188,12 @@ void BatchSendDataViewController::updateNowSendLabel(const QString& number) {
     afterDelay(progressPauseMs, &BatchSendDataViewController::progressPaused);
 }
 
+// The record's answer may have come during the pause: a refusal leaves only the retry, the last
+// answer only the end.
 void BatchSendDataViewController::progressPaused() {
-    Globe* globe = Globe::getInstall();
-    // The record handed over, not the count now: its answer may have come during the pause.
-    if (currentCount == dataCount)
-        afterDelay(endDelayMs, &BatchSendDataViewController::willReturnNomalView);
-    globe->sendNextButton = QPointer<QWidget>(sendNextButton.data());
+    if (phase != Phase::Sending)
+        return;
+    Globe::getInstall()->sendNextButton = QPointer<QWidget>(sendNextButton.data());
     offerSendNext();
 }
 
@@ -243,6 +244,7 @@ void BatchSendDataViewController::alertViewInBatchController() {
             break;
         }
     }
+    phase = Phase::Failed;
     setStatus(code);
     commiuncationLabel->setText(text("batch_send_fail"));
     commiuncationLabel->show();
@@ -254,11 +256,21 @@ void BatchSendDataViewController::alertViewInBatchController() {
     endButton->show();
 }
 
+// The end is offered once the batch file is empty rather than a set time after the last record went
+// out: its answer may still refuse it, or the screen would close with the record unanswered.
+void BatchSendDataViewController::lastRecordAnswered() {
+    phase = Phase::Ended;
+    willReturnNomalView();
+}
+
 void BatchSendDataViewController::retrySendBatchData() {
-    Globe::getInstall()->isFirstRequest = false;
+    Globe* globe = Globe::getInstall();
+    globe->isFirstRequest = false;
+    phase = Phase::Sending;
     endButton->hide();
     setStatus(text("batch_submitting"));
-    showRecordNumber(1);
+    // The record sent again, not the first of the batch.
+    showRecordNumber(globe->sendBatchDataIndex);
     TCPSocketClient::getInstall()->sendDataToServer();
     offerSendNext();
 }

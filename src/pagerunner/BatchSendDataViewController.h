@@ -27,7 +27,6 @@ public:
     static constexpr int endTag = 4005;
     static constexpr int startDelayMs = 1000;
     static constexpr int progressPauseMs = 300;
-    static constexpr int endDelayMs = 500;
 
     explicit BatchSendDataViewController(QWidget* parent = nullptr);
     ~BatchSendDataViewController() override;
@@ -47,6 +46,7 @@ public:
     void willReturnNomalView();
     void returnNomalView();
     void alertViewInBatchController() override;
+    void lastRecordAnswered() override;
     void retrySendBatchData();
     void batchJob();
 
@@ -57,6 +57,9 @@ public:
     int clickSendCount = 0;
 
 private:
+    // Where the sending stands; the timers and answers that come late act only in their phase.
+    enum class Phase { Waiting, Sending, Failed, Ended };
+
     QLabel* label(int tag);
     QPushButton* button(int tag);
     void layOut(const ScreenMetrics& screen);
@@ -67,6 +70,7 @@ private:
     void afterDelay(int ms, void (BatchSendDataViewController::*step)());
     void progressPaused();
 
+    Phase phase = Phase::Waiting;
     QPointer<QLabel> noticeLabel;
     QPointer<QLabel> totalCountLabel;
     QPointer<QPushButton> startSendDataButton;

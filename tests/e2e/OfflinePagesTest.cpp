@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,13 @@ QByteArray messagePage() {
     XMLEntity header;
     header.bitmap = 1;
     return PageStreamBuilder().header(header).message("Stock locked").data();
+}
+
+// The server's fixed "Web server error" text in its Japanese code page: the message code 0007.
+QByteArray webServerErrorPage() {
+    XMLEntity header;
+    header.bitmap = 1;
+    return PageStreamBuilder().header(header).message(QByteArray::fromHex("576562BBB0CADEB0B4D7B0")).data();
 }
 
 QString batchs() {
@@ -178,14 +186,15 @@ protected:
         auto* button = qobject_cast<QPushButton*>(view(tag));
         return button ? button->text() : QString();
     }
-    bool offered(int tag) const {
-        auto* button = qobject_cast<QPushButton*>(view(tag));
-        return button && button->isVisible() && button->isEnabled();
+    bool shown(int tag) const {
+        QWidget* shownView = view(tag);
+        return shownView && shownView->isVisible();
     }
+    bool offered(int tag) const { return shown(tag) && view(tag)->isEnabled(); }
     // Taps the screen's button once it takes touches.
     void tap(int tag) {
         ASSERT_TRUE(waitUntil([&] { return offered(tag); }, 5000)) << tag;
-        qobject_cast<QPushButton*>(view(tag))->click();
+        QTest::mouseClick(view(tag), Qt::LeftButton);
     }
     QList<QJsonObject> saves() const {
         QList<QJsonObject> sent;
@@ -257,5 +266,45 @@ TEST_F(BatchScreen, ARecordAnsweredWithAMessageFailsUntilItsRetry) {
     tap(Screen::endTag);
     EXPECT_TRUE(shows(QStringLiteral("Saved 4")));
 }
+
+// The server refuses the second record with its "Web server error", at once or a second after each
+// request: only the retry follows the refusal, whenever it comes, and the screen ends once the
+// answers have emptied the batch file.
+class RefusedRecord : public BatchScreen, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RefusedRecord, OnlyItsRetryFollowsAndTheEmptiedFileEndsTheScreen) {
+    write(QStringLiteral("save.1"), namedPage(QString(), QStringLiteral("Saved 1")));
+    write(QStringLiteral("save.2"), webServerErrorPage());
+    for (int i = 3; i <= 4; ++i)
+        write(QStringLiteral("save.%1").arg(i), namedPage(QString(), QStringLiteral("Saved %1").arg(i)));
+    startTerminal({QStringLiteral("--delay"), QString::number(GetParam())});
+    ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }));
+    tap(Screen::startTag);
+    tap(Screen::sendNextTag);
+    ASSERT_TRUE(waitUntil([&] { return textOf(Screen::statusTag) == QLatin1String("0007"); }, 5000));
+    EXPECT_TRUE(offered(Screen::endTag));
+    EXPECT_EQ(textOf(Screen::endTag), Tools::getLocalizedString(QStringLiteral("cant_retry")));
+    // The pause after a record is handed over may end after its refusal came.
+    EXPECT_FALSE(waitUntil([&] { return shown(Screen::sendNextTag); }, 1000));
+    snapshot(QStringLiteral("e2e-batch-screen-refused-after-%1ms.png").arg(GetParam()));
+
+    tap(Screen::endTag);
+    EXPECT_TRUE(waitUntil([&] { return textOf(Screen::progressTag) == number(2); }));
+    tap(Screen::sendNextTag);
+    ASSERT_TRUE(waitUntil(
+        [&] { return offered(Screen::endTag) && textOf(Screen::endTag) == QLatin1String("OK"); }, 5000));
+    EXPECT_FALSE(shown(Screen::sendNextTag));
+    EXPECT_EQ(textOf(Screen::progressTag), number(3));
+    EXPECT_FALSE(QFile::exists(batchs() + QStringLiteral("/batch.rst")));
+    QStringList quantities;
+    for (const QJsonObject& save : saves())
+        quantities.append(save["qty"].toString());
+    EXPECT_EQ(quantities, QStringList({"1", "2", "2", "3"}));
+    EXPECT_EQ(saves().value(2)["_ec"].toString(), QStringLiteral("0007"));
+    tap(Screen::endTag);
+    EXPECT_TRUE(shows(QStringLiteral("Saved 4")));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtOnceAndAfterASecond, RefusedRecord, ::testing::Values(0, 1000));
 
 } // namespace

@@ -243,7 +243,8 @@ TEST_F(BatchAnswer, AnAnswerWithAMessageKeepsTheRecordFirst) {
     globe->isSendBatchSuccess = true;
     arrive(answerPage(true, "Server busy"));
     EXPECT_EQ(BatchFileFixture::read(batchFile()).records.size(), 2);
-    EXPECT_EQ(globe->sendBatchDataIndex, 1);
+    // It stays the record in flight: the retry sends it again.
+    EXPECT_EQ(globe->sendBatchDataIndex, 2);
     EXPECT_FALSE(globe->isSendBatchSuccess);
     EXPECT_FALSE(globe->isBatchThreadStarted);
     EXPECT_EQ(posted, 0);
