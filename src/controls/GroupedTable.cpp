@@ -78,49 +78,62 @@ void GroupedTable::reloadData() {
     for (QObject* child : content_->children())
         if (child->isWidgetType())
             child->deleteLater();
-    rows_.clear();
-    const int width = viewport()->width();
-    int y = 0;
+    sections_.clear();
     for (int section = 0; section < source_->numberOfSections(); ++section) {
-        const int header = source_->heightForHeader(section);
-        QWidget* headerView = source_->viewForHeader(this, section);
-        if (!headerView && !source_->titleForHeader(section).isEmpty())
-            headerView = headerLabel(source_->titleForHeader(section), content_);
-        if (headerView) {
-            headerView->setParent(content_);
-            // Bottom-aligned text a line high, reaching above a low header.
-            const int textHeight = std::max(header - 6, 22);
-            headerView->setGeometry(15, y + header - 6 - textHeight, width - 30, textHeight);
-            headerView->show();
+        Section built;
+        built.header = source_->viewForHeader(this, section);
+        if (!built.header && !source_->titleForHeader(section).isEmpty())
+            built.header = headerLabel(source_->titleForHeader(section), content_);
+        if (built.header) {
+            built.header->setParent(content_);
+            built.header->show();
         }
-        y += header;
         for (int row = 0; row < source_->numberOfRows(section); ++row) {
             QWidget* cell = source_->cellForRow(this, section, row);
-            const int height = source_->heightForRow(section, row);
             cell->setParent(content_);
-            cell->setGeometry(0, y, width, height);
             cell->installEventFilter(this);
             cell->show();
-            rows_.append({section, row, cell});
+            built.cells.append(cell);
+        }
+        if (const QString footer = source_->titleForFooter(section); !footer.isEmpty()) {
+            built.footer = footerLabel(footer, content_);
+            built.footer->show();
+        }
+        sections_.append(built);
+    }
+    layoutSections();
+}
+
+void GroupedTable::layoutSections() {
+    const int width = viewport()->width();
+    int y = 0;
+    for (int section = 0; section < sections_.size(); ++section) {
+        const Section& built = sections_[section];
+        const int header = source_->heightForHeader(section);
+        if (built.header) {
+            // Bottom-aligned text a line high, reaching above a low header.
+            const int textHeight = std::max(header - 6, 22);
+            built.header->setGeometry(15, y + header - 6 - textHeight, width - 30, textHeight);
+        }
+        y += header;
+        for (int row = 0; row < built.cells.size(); ++row) {
+            const int height = source_->heightForRow(section, row);
+            if (built.cells[row])
+                built.cells[row]->setGeometry(0, y, width, height);
             y += height;
         }
-        const QString footer = source_->titleForFooter(section);
         const int footerHeight = source_->heightForFooter(section, width);
-        if (!footer.isEmpty()) {
-            QLabel* label = footerLabel(footer, content_);
-            label->setGeometry(20, y + 6, width - 40, footerHeight - 6);
-            label->show();
-        }
+        if (built.footer)
+            built.footer->setGeometry(20, y + 6, width - 40, footerHeight - 6);
         y += footerHeight;
     }
     content_->resize(width, std::max(y, viewport()->height()));
 }
 
 QWidget* GroupedTable::cellForRow(int section, int row) const {
-    for (const Row& entry : rows_)
-        if (entry.section == section && entry.row == row)
-            return entry.cell;
-    return nullptr;
+    if (section < 0 || section >= sections_.size() || row < 0 || row >= sections_[section].cells.size())
+        return nullptr;
+    return sections_[section].cells[row];
 }
 
 void GroupedTable::selectRow(int section, int row) {
@@ -152,19 +165,20 @@ bool GroupedTable::eventFilter(QObject* watched, QEvent* event) {
     auto* cell = static_cast<QWidget*>(watched);
     if (!cell->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
         return false;
-    for (const Row& entry : rows_)
-        if (entry.cell == cell) {
-            // The choice may rebuild or close the table; go on from a queued call.
-            QMetaObject::invokeMethod(
-                this, [this, section = entry.section, row = entry.row] { selectRow(section, row); },
-                Qt::QueuedConnection);
-            return false;
-        }
+    for (int section = 0; section < sections_.size(); ++section) {
+        const int row = int(sections_[section].cells.indexOf(cell));
+        if (row < 0)
+            continue;
+        // The choice may rebuild or close the table; go on from a queued call.
+        QMetaObject::invokeMethod(
+            this, [this, section, row] { selectRow(section, row); }, Qt::QueuedConnection);
+        return false;
+    }
     return false;
 }
 
 void GroupedTable::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
-    if (content_->width() != viewport()->width())
-        reloadData();
+    // A turned or resized screen keeps what its cells hold: typed text, the focus, switches.
+    layoutSections();
 }

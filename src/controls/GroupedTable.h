@@ -19,6 +19,8 @@ public:
 
     // Builds every section again from the source.
     void reloadData();
+    // Lays the sections out again at the table's width, keeping their headers, cells and footers.
+    void layoutSections();
     // The cell of a row, or nothing.
     QWidget* cellForRow(int section, int row) const;
     // Chooses a row as a tap on it does.
@@ -38,15 +40,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Row {
-        int section;
-        int row;
-        QPointer<QWidget> cell;
+    struct Section {
+        QPointer<QWidget> header;
+        QList<QPointer<QWidget>> cells;
+        QPointer<QLabel> footer;
     };
     QLabel* headerLabel(const QString& text, QWidget* parent) const;
     QLabel* footerLabel(const QString& text, QWidget* parent) const;
 
     GroupedTableSource* source_;
     QWidget* content_;
-    QList<Row> rows_;
+    QList<Section> sections_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+class QRect;
 class ScrollView;
 
 // A settings screen whose scroll area grows while the keyboard shows over it (the communication
@@ -8,4 +9,8 @@ class SettingKeyboardScroll {
 public:
     virtual ~SettingKeyboardScroll() = default;
     virtual ScrollView* settingScrollView() = 0;
+
+    // Scrolls the field being edited up from under the keyboard (its frame in the window), as far
+    // as the scroll area reaches.
+    void showEditedField(const QRect& keyboard);
 };

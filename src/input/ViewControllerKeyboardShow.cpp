@@ -104,9 +104,11 @@ bool ViewController::settingsTakeKeyboard() {
     else
         return false;
     auto* host = dynamic_cast<SettingKeyboardScroll*>(screen);
-    if (host && host->settingScrollView() && !globe->isIphone5)
+    if (host && host->settingScrollView() && !globe->isIphone5) {
         host->settingScrollView()->setContentSize(
             QSizeF(globe->screenWidth, globe->screenHight + settingRoom + globe->mKeyBoardHeight));
+        host->showEditedField(OnScreenKeyboard::instance().frame());
+    }
     return true;
 }
 

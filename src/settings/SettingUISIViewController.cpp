@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int toastSeconds = 2;
@@ -33,13 +35,28 @@ void SettingUISIViewController::viewDidLoad() {
     connect(saveBt, &QPushButton::clicked, this, &SettingUISIViewController::saveUI);
     openCaremaBt = addButton("scan_ui", scanButtonY);
     connect(openCaremaBt, &QPushButton::clicked, this, &SettingUISIViewController::scanUI);
+    layoutButtons(Globe::getInstall()->screenWidth);
     showEditing();
+}
+
+void SettingUISIViewController::screenRotation(float width, float height, int direction) {
+    SettingScreen::screenRotation(width, height, direction);
+    layoutButtons(int(width));
+}
+
+void SettingUISIViewController::layoutButtons(int width) {
+    for (QPushButton* button : {saveBt.data(), openCaremaBt.data()})
+        if (button)
+            button->setGeometry(buttonX, button->y(), width - 2 * buttonX, buttonHeight);
+    ScrollView* scroll = settingScrollView();
+    const int buttonsBottom = std::max(scanButtonY, saveButtonY) + buttonHeight + buttonX;
+    scroll->setContentSize(QSizeF(width, std::max(scroll->height(), buttonsBottom)));
 }
 
 QPushButton* SettingUISIViewController::addButton(const char* titleKey, int y) {
     auto* button = new QPushButton(Tools::getLocalizedString(QString::fromLatin1(titleKey)),
                                    settingScrollView()->contentView());
-    button->setGeometry(buttonX, y, Globe::getInstall()->screenWidth - 2 * buttonX, buttonHeight);
+    button->move(buttonX, y);
     button->setStyleSheet(QStringLiteral("QPushButton { color: black; font-size: %1px; background: white;"
                                          " border: 1px solid #dddddd; border-radius: 5px; }"
                                          " QPushButton:pressed { border-image: url(:/images/btn.png); }")

@@ -31,6 +31,7 @@ public:
 
     void viewDidLoad() override;
     void backAction() override;
+    void screenRotation(float width, float height, int direction) override;
     void handleSingleTap();
 
     int numberOfSections() const override { return 2; }
@@ -67,6 +68,8 @@ protected:
 
 private:
     QPushButton* addButton(const char* titleKey, int y);
+    // The buttons across the screen's width, and room to scroll down to the lower one.
+    void layoutButtons(int width);
     void showEditing();
 
     bool editing_ = false;

@@ -14,6 +14,7 @@
 #include "core/Tools.h"
 #include "pagerunner/BatchSendDataViewController.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -158,6 +159,35 @@ TEST_F(OfflinePages, WithoutAMenuTheListOfStoredPagesOpensThem) {
     list->selectRow(0, 0);
     EXPECT_TRUE(shows(QStringLiteral("Shop")));
     EXPECT_EQ(Globe::getInstall()->currentBatchPageName.get(), QStringLiteral("file://shop.zqk"));
+}
+
+// Opened in landscape, the list of stored pages covers the page, and still does after turns.
+TEST_F(OfflinePages, TheListOfStoredPagesCoversThePageAcrossTurns) {
+    write(QStringLiteral("index"), namedPage(QString(), QStringLiteral("Online"),
+                                             {pageButton(QStringLiteral("Stored"), 95, QString(), 4)}));
+    QDir().mkpath(batchs());
+    QFile shop(batchs() + QStringLiteral("/shop.zqk"));
+    ASSERT_TRUE(shop.open(QIODevice::WriteOnly));
+    shop.write(namedPage(QStringLiteral("SHOP"), QStringLiteral("Shop")));
+    shop.close();
+    startTerminal();
+    controller->window()->resize(667, 375);
+    ASSERT_TRUE(shows(QStringLiteral("Online")));
+    press(QStringLiteral("Stored"));
+    CacheTableView* list = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (list = controller->findChild<CacheTableView*>()) != nullptr; }));
+    auto* page = qobject_cast<QAbstractScrollArea*>(Globe::getInstall()->contentView.get().data());
+    ASSERT_TRUE(page);
+    const auto coversPage = [&] { return list->geometry() == QRect(QPoint(), page->viewport()->size()); };
+    for (const QSize& size : {QSize(667, 375), QSize(375, 667), QSize(667, 375)}) {
+        controller->window()->resize(size);
+        EXPECT_TRUE(waitUntil([&] { return page->width() == size.width() && coversPage(); }))
+            << size.width() << "x" << size.height() << ": " << list->height() << " high in "
+            << page->viewport()->height();
+    }
+    snapshot(QStringLiteral("e2e-stored-pages-list-turned.png"));
+    list->selectRow(0, 0);
+    EXPECT_TRUE(shows(QStringLiteral("Shop")));
 }
 
 // The terminal starts with three stored records; the server answers each "save" with a numbered page.
