@@ -15,8 +15,11 @@
 #include "pagerunner/BatchSendDataViewController.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleHints>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +126,9 @@ TEST_F(OfflinePages, CachedPagesServeTheTerminalOnceTheServerIsGone) {
     ASSERT_TRUE(shows(QStringLiteral("Offline menu")));
     press(QStringLiteral("Shop"));
     ASSERT_TRUE(shows(QStringLiteral("Shop")));
+    // A tap on the stored page that the last tap showed, within the double-click interval, would be
+    // that tap's second.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     const QList<QByteArray> records = BatchFileFixture::read(batchs() + QStringLiteral("/batch.rst")).records;
     ASSERT_EQ(records.size(), 1);
     EXPECT_TRUE(records[0].startsWith("P01?")) << records[0].toStdString();
