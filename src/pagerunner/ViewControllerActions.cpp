@@ -92,7 +92,10 @@ void ViewController::buttonRequestData(Button* button) {
         isShowScanValue = true;
         return;
     }
-    if (globe->isCommit)
+    // While stored records go out, the request in flight is one of theirs, not this page's: the press
+    // waits for them with the notice below rather than going unheard.
+    const bool sendingStoredRecords = globe->isOnLine && globe->isSendingBatchData;
+    if (globe->isCommit && !sendingStoredRecords)
         return;
     if (splashTimer)
         splashTimer->stop();
@@ -106,7 +109,7 @@ void ViewController::buttonRequestData(Button* button) {
     // Each press chooses its own commit to store with a cached page, or none: one left by an earlier
     // press, say one whose store failed, would be stored again with the next page's values.
     globe->commitUrlInBatch = choice.commitUrlInBatch;
-    if (globe->isOnLine && globe->isSendingBatchData) {
+    if (sendingStoredRecords) {
         jumpPageSender = button;
         delayJumpPageStr = choice.url;
         delayToJumpPage(choice.url);

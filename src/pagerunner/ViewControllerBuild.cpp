@@ -70,6 +70,7 @@ bool isBar(const QWidget* container) {
 } // namespace
 
 void ViewController::noticeInMainThread(const PageArray& page) {
+    doubleTaps_.pageArrived();
     QPointer<ViewController> self(this);
     runOnMain([self, arrived = page] {
         if (self)

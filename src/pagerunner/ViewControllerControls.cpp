@@ -15,6 +15,9 @@
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/InputEntity.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
 namespace {
 
 constexpr int submitButton = 6;
@@ -43,7 +46,7 @@ void ViewController::buildButton(const std::shared_ptr<ButtonEntity>& entity, QW
     }
     auto* button = new Button(entity, container);
     controls_.allButtons.append(button);
-    connect(button, &QAbstractButton::clicked, this, [this, button] { buttonClickAction(button); });
+    connect(button, &QAbstractButton::clicked, this, [this, button] { tapButton(button); });
     if (entity->type == batchMenuButton)
         button->setEnabled(true);
     if (entity->type == scanValueButton) {
@@ -51,6 +54,16 @@ void ViewController::buildButton(const std::shared_ptr<ButtonEntity>& entity, QW
         isShowScanValue = false;
     }
     showBuiltControl(button);
+}
+
+void ViewController::tapButton(Button* button) {
+    if (!doubleTaps_.takesTap(QGuiApplication::styleHints()->mouseDoubleClickInterval())) {
+        qCInfo(lcPageRunner)
+            << "the second tap of a double tap, on the page its first one showed, is no press";
+        return;
+    }
+    buttonClickAction(button);
+    doubleTaps_.tapHandled();
 }
 
 void ViewController::buildInput(const std::shared_ptr<InputEntity>& entity, QWidget* container) {

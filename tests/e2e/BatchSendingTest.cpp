@@ -13,14 +13,15 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A page with a quantity and a button that commits it to "save".
-QByteArray commitPage(const QString& title) {
+// A page with a quantity and a button that commits it to "save", and the further buttons.
+QByteArray commitPage(const QString& title, const QList<ButtonEntity>& further = {}) {
     XMLEntity header;
     header.bitmap = 1;
     TextEntity text;
@@ -28,12 +29,14 @@ QByteArray commitPage(const QString& title) {
     text.point_x = 1;
     text.point_y = 1;
     text.size = 1;
-    return PageStreamBuilder()
-        .header(header)
+    PageStreamBuilder page;
+    page.header(header)
         .add(text)
         .add(scanPageInput(QStringLiteral("qty"), 3, 1, QString()))
-        .add(pageButton(QStringLiteral("Save"), 2, QStringLiteral("save"), 6))
-        .data();
+        .add(pageButton(QStringLiteral("Save"), 2, QStringLiteral("save"), 6));
+    for (const ButtonEntity& button : further)
+        page.add(button);
+    return page.data();
 }
 
 // The server's answer to a stored record: its button of kind 17 sends the next record by itself.
@@ -67,17 +70,20 @@ protected:
         config->writePropertiesToFile(QStringLiteral("autoBatch"), QStringLiteral("1"));
         const QString batchs = DataRoot::documentsFolder(QStringLiteral("Batchs"));
         QDir().mkpath(batchs);
-        QFile stored(batchs + QStringLiteral("/batchmenu.zqk"));
-        ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
-        stored.write(commitPage(QStringLiteral("Offline")));
-        stored.close();
+        storeOfflinePage(commitPage(QStringLiteral("Offline")));
         write(QStringLiteral("index"), commitPage(QStringLiteral("Online")));
+    }
+
+    static void storeOfflinePage(const QByteArray& page) {
+        QFile stored(DataRoot::documentsFolder(QStringLiteral("Batchs")) + QStringLiteral("/batchmenu.zqk"));
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+        stored.write(page);
     }
 
     // The server goes, a commit fails into the stored page, three commits on it are stored a
     // second apart, and the server comes back on its port.
-    void storeThreeWhileTheServerIsGone() {
-        startTerminal();
+    void storeThreeWhileTheServerIsGone(const QStringList& serverOptions = {}) {
+        startTerminal(serverOptions);
         ASSERT_TRUE(shows(QStringLiteral("Online")));
         server.stop();
         commit(QStringLiteral("0"));
@@ -118,12 +124,14 @@ protected:
                               QStringLiteral("/batch.rst"));
     }
 
-    QList<QJsonObject> saveRequests() const {
-        QList<QJsonObject> saves;
+    QList<QJsonObject> saveRequests() const { return requestsFor(QStringLiteral("save")); }
+
+    QList<QJsonObject> requestsFor(const QString& page) const {
+        QList<QJsonObject> found;
         for (const QJsonObject& request : server.requests())
-            if (request["page"].toString() == QLatin1String("save"))
-                saves.append(request["keys"].toObject());
-        return saves;
+            if (request["page"].toString() == page)
+                found.append(request["keys"].toObject());
+        return found;
     }
 
     static void expectBatchFlagsClear() {
@@ -159,6 +167,31 @@ TEST_F(BatchSendingLoop, StoredRecordsGoOutByThemselvesWhenTheServerIsBack) {
     EXPECT_FALSE(requestIds.contains(QString()));
     EXPECT_TRUE(shows(QStringLiteral("Offline")));
     expectBatchFlagsClear();
+}
+
+// A tap while the first stored record is in flight is told with the notice and sent once every
+// record is.
+TEST_F(BatchSendingLoop, ATapWhileTheRecordsGoOutIsToldAndSentAfterThem) {
+    write(QStringLiteral("save"), savedPage());
+    write(QStringLiteral("cb"), textPage(QStringLiteral("Called back")));
+    storeOfflinePage(
+        commitPage(QStringLiteral("Offline"), {pageButton(QStringLiteral("B"), 2, QStringLiteral("cb"), 9)}));
+    storeThreeWhileTheServerIsGone({QStringLiteral("--delay"), QStringLiteral("1500")});
+    ASSERT_TRUE(waitUntil([&] { return saveRequests().size() == 1; }, 20000));
+    QPushButton* b = controller->controls().allButtons.value(1);
+    ASSERT_TRUE(b && b->text() == QLatin1String("B"));
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    EXPECT_TRUE(controller->isDelayBarMsgShowed) << "the tap went without a word";
+
+    ASSERT_TRUE(waitUntil([&] { return !requestsFor(QStringLiteral("cb")).isEmpty(); }, 20000))
+        << saveRequests().size();
+    QStringList pages;
+    for (const QJsonObject& request : server.requests())
+        pages.append(request["page"].toString());
+    EXPECT_EQ(pages.filter(QStringLiteral("save")).size(), 3) << pages.join(' ').toStdString();
+    EXPECT_EQ(pages.constLast(), QStringLiteral("cb")) << pages.join(' ').toStdString();
+    EXPECT_EQ(requestsFor(QStringLiteral("cb")).size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return !controller->isDelayBarMsgShowed; }));
 }
 
 TEST_F(BatchSendingLoop, AMessageAnswerKeepsTheRecordUntilItsRetry) {

@@ -16,8 +16,10 @@
 
 #include <QAbstractScrollArea>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -132,6 +134,9 @@ TEST_F(OfflinePages, CachedPagesServeTheTerminalOnceTheServerIsGone) {
     ASSERT_TRUE(shows(QStringLiteral("Offline menu")));
     press(QStringLiteral("Shop"));
     ASSERT_TRUE(shows(QStringLiteral("Shop")));
+    // A tap on the stored page that the last tap showed, within the double-click interval, would be
+    // that tap's second.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     const QList<QByteArray> records = BatchFileFixture::read(batchs() + QStringLiteral("/batch.rst")).records;
     ASSERT_EQ(records.size(), 1);
     EXPECT_TRUE(records[0].startsWith("P01?")) << records[0].toStdString();

@@ -18,7 +18,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTest>
 #include <QUrl>
 
@@ -203,16 +206,27 @@ protected:
     }
 
     static void writeCachedPage(const QString& name, const QString& title) {
-        PageStreamBuilder builder;
         XMLEntity head;
         head.bitmap = 1;
         TextEntity text;
         text.value = title;
+        writeCachedPage(name, PageStreamBuilder().header(head).add(text).data());
+    }
+
+    static void writeCachedPage(const QString& name, const QByteArray& page) {
         const QString folder = BatchRstService::storedPagesFolder().value_or(QString());
         ASSERT_TRUE(QDir().mkpath(folder));
         QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".zqk"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(builder.header(head).add(text).data());
+        file.write(page);
+    }
+
+    // A form of a quantity taking any text and a button below it.
+    void formWith(const std::shared_ptr<ButtonEntity>& save) {
+        auto qty = input(QStringLiteral("qty"));
+        qty->format = 7;
+        save->point_y = 8;
+        arrive({header(), qty, save});
     }
 
     QList<QByteArray> stored;
@@ -280,6 +294,47 @@ TEST_F(OfflineButtons, AFailedStoreIsToldOnBothRoutes) {
     int most = 0;
     EXPECT_TRUE(waitUntil([&] { return (most = std::max(most, failures())) >= 2; }, 5000)) << most;
     EXPECT_EQ(failures(), 2);
+}
+
+// A gloved double tap on a Save that shows its stored form again: the second tap lands on the fresh
+// form within the double-click interval and is no press of its own; after the interval it is one.
+TEST_F(OfflineButtons, TheSecondTapOfADoubleTapOnThePageTheFirstShowedStoresNothing) {
+    RWFile::getInstance()->createDir(QStringLiteral("Batchs"));
+    globe()->serverByteStringVision = 17;
+    InputEntity qty;
+    qty.type = 1;
+    qty.format = 7;
+    qty.param = QStringLiteral("qty");
+    writeCachedPage(QStringLiteral("order"),
+                    PageStreamBuilder()
+                        .header(*header())
+                        .add(qty)
+                        .add(*button(QStringLiteral("Save"), 2, QStringLiteral("saved;file://order")))
+                        .data());
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const auto platformInterval = qScopeGuard([hints, interval = hints->mouseDoubleClickInterval()] {
+        hints->setMouseDoubleClickInterval(interval);
+    });
+    const struct {
+        int intervalMs;
+        QList<QByteArray> quantities;
+    } cases[] = {{60000, {"301"}}, {0, {"301", ""}}};
+    for (const auto& c : cases) {
+        hints->setMouseDoubleClickInterval(c.intervalMs);
+        stored.clear();
+        formWith(button(QStringLiteral("Save"), 2, QStringLiteral("saved;file://order")));
+        inputAt(0)->setText(QStringLiteral("301"));
+        const QPointer<Button> first = buttonAt(0);
+        QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+        ASSERT_TRUE(waitUntil([&] { return !first && buttonAt(0); })) << "the stored form shows again";
+        QTest::mouseClick(buttonAt(0), Qt::LeftButton, {}, buttonAt(0)->rect().center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(stored.size(), c.quantities.size()) << c.intervalMs;
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            EXPECT_TRUE(stored[i].startsWith("saved?")) << stored[i].toStdString();
+            EXPECT_TRUE(stored[i].endsWith("&qty=" + c.quantities[i])) << stored[i].toStdString();
+        }
+    }
 }
 
 TEST_F(OfflineButtons, MissingCachedPageShowsItsAlert) {

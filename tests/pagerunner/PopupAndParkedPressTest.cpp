@@ -219,6 +219,22 @@ TEST_F(PopupsAndParkedPresses, TheLastParkedButtonIsPressedOnceSendingEnds) {
         waitUntil([this] { return !controller->delayDialog || !controller->delayDialog->isVisible(); }));
 }
 
+// While stored records go out, the request in flight is one of theirs: a tap then waits for them with
+// the notice, as one between two records does, and is pressed once they are sent.
+TEST_F(PopupsAndParkedPresses, ATapWhileAStoredRecordIsInFlightWaitsWithTheNotice) {
+    arrive({header(), button(QStringLiteral("B"), commitKind, QStringLiteral("cb"))});
+    globe()->isSendingBatchData = true;
+    globe()->isCommit = true;
+    click(buttonAt(0));
+    EXPECT_TRUE(controller->isDelayBarMsgShowed);
+    EXPECT_EQ(controller->findChildren<AlertPanel*>().size(), 1);
+    EXPECT_TRUE(client()->currentRequestUrl.isEmpty());
+    globe()->isCommit = false;
+    globe()->isSendingBatchData = false;
+    ASSERT_TRUE(waitUntil([] { return !client()->currentRequestUrl.isEmpty(); }));
+    EXPECT_TRUE(client()->currentRequestUrl.startsWith(QStringLiteral("cb?")));
+}
+
 TEST_F(PopupsAndParkedPresses, AParkedInputEndWinsOverALaterButton) {
     arrive({header(), button(QStringLiteral("A"), 1, QStringLiteral("A1")),
             button(QStringLiteral("Two"), 1, QStringLiteral("2"))});

@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QThread>
 
 namespace {
@@ -83,11 +85,25 @@ protected:
 
     QList<QByteArray> records() const { return BatchFileFixture::parse(batchFile()).records; }
 
-    // A quantity typed on the shown order form and saved.
+    // After a tap that showed a stored page: a tap on that page within the double-click interval
+    // would be the tap's second.
+    static void waitOutDoubleTap() {
+        QThread::msleep(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    }
+
+    // The band of the stored menu opens the stored order form.
+    void openOrderForm() {
+        window->click(colourBand.center());
+        ASSERT_FALSE(waitForColour(formColour, colourBand).isNull()) << terminal.log().toStdString();
+        waitOutDoubleTap();
+    }
+
+    // A quantity typed on the shown order form and saved; the form shows again.
     void save(const QString& quantity) {
         window->click(qtyInput.center());
         window->type(quantity);
         window->click(saveButton.center());
+        waitOutDoubleTap();
     }
 };
 
@@ -109,6 +125,25 @@ TEST_F(Offline, LostServerShowsTheStoredPageAndItsCommitIsStored) {
     // The "Save Succeed" notice comes 1.5 s later and stays for 2 s.
     QThread::msleep(2500);
     window->saveScreenshot(QStringLiteral("display-offline-stored.png"));
+}
+
+// A gloved double tap on the form's Save stores one record: the second tap lands on the form the
+// first showed again.
+TEST_F(Offline, ADoubleTapOnSaveStoresOneRecord) {
+    writeFile(QDir(terminal.documents()).filePath(QStringLiteral("Batchs/batchmenu.zqk")), orderMenu());
+    writeFile(QDir(terminal.documents()).filePath(QStringLiteral("Batchs/order.zqk")), orderForm());
+    server.stop();
+    window->click(colourBand.center());
+    ASSERT_FALSE(waitForColour(offlineColour, colourBand).isNull()) << terminal.log().toStdString();
+    openOrderForm();
+
+    window->click(qtyInput.center());
+    window->type(QStringLiteral("301"));
+    window->doubleClick(saveButton.center(), 60);
+    ASSERT_TRUE(waitUntil([&] { return !records().isEmpty(); })) << terminal.log().toStdString();
+    ASSERT_FALSE(stillScreenshot().isNull());
+    window->saveScreenshot(QStringLiteral("display-offline-double-tap.png"));
+    EXPECT_EQ(records().size(), 1) << batchFile().toStdString();
 }
 
 // The second save of the order form is refused (a folder in the batch file's place: no user, not
@@ -148,8 +183,7 @@ TEST_P(OfflineSaves, OnlyASaveStoresARecord) {
     server.stop();
     window->click(colourBand.center());
     ASSERT_FALSE(waitForColour(offlineColour, colourBand).isNull()) << terminal.log().toStdString();
-    window->click(colourBand.center());
-    ASSERT_FALSE(waitForColour(formColour, colourBand).isNull()) << terminal.log().toStdString();
+    openOrderForm();
     save(QStringLiteral("5"));
     ASSERT_TRUE(waitUntil([&] { return records().size() == 1; })) << terminal.log().toStdString();
     if (refused) {
@@ -162,8 +196,7 @@ TEST_P(OfflineSaves, OnlyASaveStoresARecord) {
     for (int round = 0; round < 2; ++round) {
         window->click(colourBand.center());
         ASSERT_FALSE(waitForColour(offlineColour, colourBand).isNull()) << terminal.log().toStdString();
-        window->click(colourBand.center());
-        ASSERT_FALSE(waitForColour(formColour, colourBand).isNull()) << terminal.log().toStdString();
+        openOrderForm();
     }
     window->saveScreenshot(QStringLiteral("display-offline-form-again.png"));
     const QList<QByteArray> stored = records();
