@@ -191,11 +191,24 @@ bool SocketErrorHandler::goOfflineByItself() {
     TCPSocketClient::removeLoadingOverlay(true);
     if (globe->autoBath.get().toInt() != 1 || globe->isSendingBatchData)
         return false;
+    const std::optional<bool> stored = storeFailedCommit();
     const QString named = globe->batchFileOccurException.get();
     if (!showOfflinePage(named.isEmpty() ? QStringLiteral("file://batchmenu") : named))
         client_.batchJob();
     RequestFlow::ended();
+    if (stored)
+        Tools::showTextToast(*stored ? QStringLiteral("Save Succeed") : QStringLiteral("Save Fail"));
     return true;
+}
+
+// The stored page takes the place of the form, so a commit that failed is kept as an offline save
+// keeps it, and as the error dialog's batch job would; nothing when the request was no commit.
+std::optional<bool> SocketErrorHandler::storeFailedCommit() {
+    if (client_.currentRequestPurpose != RequestPurpose::Commit)
+        return std::nullopt;
+    // Stored once: the batch sending delivers it from now on.
+    client_.currentRequestPurpose = RequestPurpose::Page;
+    return saveToBatchFile()(client_.currentRequestUrl.toUtf8());
 }
 
 void SocketErrorHandler::askOrResend(const SocketError& error, bool wasDownload) {

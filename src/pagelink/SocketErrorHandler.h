@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class TCPSocketClient;
 struct SocketError;
@@ -43,6 +44,8 @@ private:
     void settleBackgroundWork();
     void goOffline();
     bool goOfflineByItself();
+    // Stores a failed commit in the batch file: whether it was stored, nothing for no commit.
+    std::optional<bool> storeFailedCommit();
     void askOrResend(const SocketError& error, bool wasDownload);
 
     TCPSocketClient& client_;

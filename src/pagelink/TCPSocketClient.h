@@ -7,6 +7,7 @@
 #include "pagelink/FrameAssembler.h"
 #include "pagelink/OfflineServices.h"
 #include "pagelink/PageStreamDecoder.h"
+#include "pagelink/RequestFlow.h"
 #include "pagelink/TCPPacketModel.h"
 
 #include <QByteArray>
@@ -89,7 +90,7 @@ public:
     void init(const QString& ip, int port, int timeoutSeconds);
     void notifyAddressAndPortIsChanged(const QString& ip, int port);
     bool connect();
-    void sendDataToServer(const QString& url);
+    void sendDataToServer(const QString& url, RequestPurpose purpose = RequestPurpose::Page);
     // Sends Globe.mLastUrl again with the error code of the failed attempt.
     void sendDataToServer();
     void close();
@@ -151,6 +152,9 @@ public:
     int serverPort = 0;
     int timeout = 18;
     QString currentRequestUrl;
+    // What the page handed currentRequestUrl in for: a commit is stored if it fails as the terminal
+    // goes offline by itself.
+    RequestPurpose currentRequestPurpose = RequestPurpose::Page;
     bool isClickRetry = false;
     bool isCacheDialog = false;
     QString alertMessageTitle;

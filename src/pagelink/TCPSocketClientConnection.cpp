@@ -102,13 +102,15 @@ void TCPSocketClient::close() {
     channel = nullptr;
 }
 
-void TCPSocketClient::sendDataToServer(const QString& url) {
+void TCPSocketClient::sendDataToServer(const QString& url, RequestPurpose purpose) {
     std::lock_guard lock(sendLock_);
     Globe* globe = Globe::getInstall();
-    if (isClickRetry)
+    if (isClickRetry) {
         isClickRetry = false;
-    else
+    } else {
         currentRequestUrl = url;
+        currentRequestPurpose = purpose;
+    }
     if (globe->isSendCommenRequest)
         globe->isExistFunc34Button = false;
     if (!RequestFlow::begin(url)) {

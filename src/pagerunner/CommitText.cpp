@@ -4,13 +4,19 @@
 #include "core/Logging.h"
 #include "core/Tools.h"
 
-QString CommitText::encoded(const QString& value) {
-    const std::optional<QString> escaped = Tools::encodeURL(value);
-    if (escaped)
-        return *escaped;
-    qCWarning(lcPageRunner) << "a page value does not fit the code page; the commit is refused";
-    refused_ = true;
-    return {};
+std::optional<QString> CommitText::escaped(const QString& value) {
+    std::optional<QString> result = Tools::encodeURL(value);
+    if (!result) {
+        qCWarning(lcPageRunner) << "a page value does not fit the code page; the commit is refused";
+        refused_ = true;
+    }
+    return result;
+}
+
+QString CommitText::unsendableMessage(const QString& key) {
+    if (key.isEmpty())
+        return Tools::getLocalizedString(QStringLiteral("value_not_in_code_page"));
+    return Tools::getLocalizedString(QStringLiteral("input_not_in_code_page")).arg(key);
 }
 
 void CommitText::item(const QString& key, const QString& value) {

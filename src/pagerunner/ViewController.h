@@ -359,6 +359,8 @@ private:
     // Removes the overlay in Globe.mProgress and forgets it.
     static void dropLoadingOverlay();
     bool commitInputs(CommitText& text);
+    // Tells the operator that a value, of the input of this key when given, cannot be sent.
+    void refuseUnsendable(const QString& key);
     void commitDateInputs(CommitText& text);
     void commitRadioButtons(CommitText& text);
     bool commitFileChoices();

@@ -73,7 +73,10 @@ QString ViewController::setCommitParam(const QString& url) {
     commitCheckBoxes(text);
     commitComboboxes(text);
     commitGrids(text);
-    return text.refused() ? refused() : text.text();
+    if (!text.refused())
+        return text.text();
+    refuseUnsendable({});
+    return refused();
 }
 
 bool ViewController::commitInputs(CommitText& text) {
@@ -83,16 +86,23 @@ bool ViewController::commitInputs(CommitText& text) {
         if (!entity)
             continue;
         const QString value = inputText(control);
-        if (!valueChecks().validateInputValue(value, entity, control)) {
+        const auto refusedWithHint = [this, &entity] {
             if (const auto bad = entity->badHintEntity.lock())
                 disptachHint(bad);
             else
                 doValidatorHint(nullptr);
             return false;
-        }
+        };
+        if (!valueChecks().validateInputValue(value, entity, control))
+            return refusedWithHint();
         if (!isScanCode(control) && !valueChecks().validateInputChar(entity->format, value, control))
             return false;
-        text.item(CommitText::keyOf(entity->param), text.encoded(value));
+        const std::optional<QString> escaped = text.escaped(value);
+        if (!escaped) {
+            refuseUnsendable(CommitText::keyOf(entity->param));
+            return refusedWithHint();
+        }
+        text.item(CommitText::keyOf(entity->param), *escaped);
         CommitText::rememberMarked(entity->param, value);
         const InputControl* input = InputControl::of(control);
         if (reportTypes && input && !input->scanBarcodeType.isEmpty())
@@ -100,6 +110,14 @@ bool ViewController::commitInputs(CommitText& text) {
                         symbologyBit(input->scanBarcodeType));
     }
     return true;
+}
+
+// A value the code page cannot hold would reach the server changed, so the commit sends nothing and
+// says why.
+void ViewController::refuseUnsendable(const QString& key) {
+    const QString message = CommitText::unsendableMessage(key);
+    valueChecks().noteRefusal(message);
+    showToast(message, 2);
 }
 
 // The records of local files and camera photos go with the commit; the file inputs' choices must

@@ -47,7 +47,7 @@ RequestRoute ViewController::submitRequest(const PageSubmission& submission) {
         break;
     default:
         RequestFlow::leaveBatchMode();
-        TCPSocketClient::getInstall()->sendDataToServer(submission.request);
+        TCPSocketClient::getInstall()->sendDataToServer(submission.request, submission.purpose);
         break;
     }
     return route;

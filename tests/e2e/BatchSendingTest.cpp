@@ -80,17 +80,17 @@ protected:
         stored.write(page);
     }
 
-    // The server goes, a commit fails into the stored page, three commits on it are stored a
-    // second apart, and the server comes back on its port.
+    // The server goes, a commit fails into the stored page and is stored, two commits on that page
+    // are stored a second apart, and the server comes back on its port.
     void storeThreeWhileTheServerIsGone(const QStringList& serverOptions = {}) {
         startTerminal(serverOptions);
         ASSERT_TRUE(shows(QStringLiteral("Online")));
         server.stop();
-        commit(QStringLiteral("0"));
+        commit(QStringLiteral("1"));
         ASSERT_TRUE(shows(QStringLiteral("Offline")));
-        for (int record = 1; record <= 3; ++record) {
-            if (record > 1)
-                QThread::msleep(1100);
+        ASSERT_TRUE(waitUntil([&] { return storedRecords().size() == 1; })) << 1;
+        for (int record = 2; record <= 3; ++record) {
+            QThread::msleep(1100);
             commit(QString::number(record));
             ASSERT_TRUE(waitUntil([&] { return storedRecords().size() == record; })) << record;
         }

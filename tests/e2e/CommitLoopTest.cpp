@@ -4,8 +4,11 @@
 #include "controls/Button.h"
 #include "controls/Input.h"
 #include "controls/Text.h"
+#include "controls/UIToast.h"
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
+#include "core/RWFile.h"
+#include "core/Tools.h"
 
 #include <QKeyEvent>
 
@@ -35,7 +38,11 @@ QByteArray formPage() {
 
 class CommitLoop : public ServedTerminal {
 protected:
+    // Sets the terminal up before it starts.
+    virtual void configure() {}
+
     void SetUp() override {
+        configure();
         write(QStringLiteral("index"), formPage());
         write(QStringLiteral("next"), textPage(QStringLiteral("Received")));
         write(QStringLiteral("jump"), textPage(QStringLiteral("Jumped")));
@@ -91,6 +98,40 @@ TEST_F(CommitLoop, PageJumpSendsNoValuesAndRetryResendsIt) {
     ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }));
     EXPECT_EQ(server.requests().last()["page"].toString(), "jump");
     ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
+}
+
+// The form on a terminal set to code page 932.
+class CommitInCodePage932 : public CommitLoop {
+protected:
+    void configure() override {
+        RWFile* config = RWFile::getInstance();
+        config->copyFile();
+        config->writePropertiesToFile(QStringLiteral("content_code"), QStringLiteral("MS932"));
+    }
+
+    QString toastShown() const {
+        for (const UIToast* toast : controller->window()->findChildren<UIToast*>())
+            if (toast->isVisible())
+                return toast->showMessage;
+        return {};
+    }
+};
+
+// A typed value that the code page cannot hold is told, naming its input, and stays on the page;
+// nothing goes to the server.
+TEST_F(CommitInCodePage932, AValueTheCodePageCannotHoldIsToldAndKept) {
+    const QString told =
+        Tools::getLocalizedString(QStringLiteral("input_not_in_code_page")).arg(QStringLiteral("qty"));
+    const QString typed = QStringLiteral("ab") + QChar(0x8FD9);
+    const qsizetype sent = server.requests().size();
+    auto* quantity = qobject_cast<Input*>(controller->controls().allInputs.value(0).data());
+    ASSERT_TRUE(quantity);
+    type(quantity, typed);
+    button(0)->click();
+    ASSERT_TRUE(waitUntil([&] { return toastShown() == told; })) << toastShown().toStdString();
+    EXPECT_EQ(quantity->text(), typed);
+    EXPECT_EQ(controller->controls().allInputs.value(0).data(), quantity);
+    EXPECT_EQ(server.requests().size(), sent);
 }
 
 } // namespace

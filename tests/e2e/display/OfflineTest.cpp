@@ -15,8 +15,12 @@ const QColor offlineColour(0x90, 0x40, 0x90);
 const QColor saveColour(0x30, 0x80, 0x30);
 const QColor formColour(0xC0, 0x70, 0x20);
 
+const QColor onlineFormColour(0x20, 0x90, 0xA0);
+const QColor plainSaveColour(0x60, 0x60, 0x20);
+
 const QRect qtyInput = PagePicture::gridArea(2, 7, 10, 1);
 const QRect saveButton = PagePicture::gridArea(2, 10, 10, 2);
+const QRect plainSaveButton = PagePicture::gridArea(2, 13, 10, 2);
 
 // The stored offline start page: a band of its colour, a quantity and a button that commits it.
 QByteArray offlineMenu() {
@@ -41,6 +45,18 @@ QByteArray orderForm() {
         .add(gridInput(QStringLiteral("qty"), 1, 2, 7, 10))
         .add(colouredButton(2, QStringLiteral("saved;file://order"), 2, 10, 10, saveColour.name()))
         .add(colouredButton(1, QStringLiteral("index"), 1, 1, 20, formColour.name()))
+        .data();
+}
+
+// The server's order form: one "Save" names the stored order form to show offline, the other names
+// none; its band asks for the start page.
+QByteArray onlineOrderForm() {
+    return PageStreamBuilder()
+        .header(pageHeader())
+        .add(gridInput(QStringLiteral("qty"), 1, 2, 7, 10))
+        .add(colouredButton(2, QStringLiteral("saved;file://order"), 2, 10, 10, saveColour.name()))
+        .add(colouredButton(2, QStringLiteral("saved"), 2, 13, 10, plainSaveColour.name()))
+        .add(colouredButton(1, QStringLiteral("index"), 1, 1, 20, onlineFormColour.name()))
         .data();
 }
 
@@ -98,6 +114,13 @@ protected:
         waitOutDoubleTap();
     }
 
+    // Whether a notice shows where the offline save's notices show.
+    bool noticeShows() {
+        const QRect notice(0, 450, 375, 200);
+        return PagePicture::pixelsOf(window->screenshot().copy(notice), Qt::black) <
+               notice.width() * notice.height();
+    }
+
     // A quantity typed on the shown order form and saved; the form shows again.
     void save(const QString& quantity) {
         window->click(qtyInput.center());
@@ -146,6 +169,39 @@ TEST_F(Offline, ADoubleTapOnSaveStoresOneRecord) {
     EXPECT_EQ(records().size(), 1) << batchFile().toStdString();
 }
 
+// A save on the server's form that fails as the server goes is kept in the batch file while the
+// terminal goes offline by itself: the stored page its button names shows, or the offline start page.
+TEST_F(Offline, ASaveThatFailsAsTheServerGoesIsStored) {
+    writeFile(QDir(terminal.documents()).filePath(QStringLiteral("Batchs/order.zqk")), orderForm());
+    write(QStringLiteral("index"), onlineOrderForm());
+    const struct {
+        QPoint save;
+        QString quantity;
+        QColor shows;
+    } cases[] = {{saveButton.center(), QStringLiteral("401"), formColour},
+                 {plainSaveButton.center(), QStringLiteral("402"), offlineColour}};
+    for (const auto& c : cases) {
+        // The band: the server's start page, once any notice over it has gone.
+        ASSERT_TRUE(clickUntil(colourBand.center(), [&] {
+            return PagePicture::pixelsOf(window->screenshot().copy(colourBand), onlineFormColour) >= 50;
+        })) << terminal.log().toStdString();
+        server.stop();
+        window->click(qtyInput.center());
+        window->type(c.quantity);
+        window->click(c.save);
+        ASSERT_FALSE(waitForColour(c.shows, colourBand).isNull()) << terminal.log().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return records().size() == 1 + (&c - cases); }))
+            << c.quantity.toStdString() << terminal.log().toStdString();
+        const QByteArray stored = records().last();
+        EXPECT_TRUE(stored.startsWith("saved?")) << stored.toStdString();
+        EXPECT_TRUE(stored.contains("&qty=" + c.quantity.toLatin1() + "&_bi=")) << stored.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return noticeShows(); })) << terminal.log().toStdString();
+        window->saveScreenshot(QStringLiteral("display-failed-save-stored-%1.png").arg(c.quantity));
+        ASSERT_TRUE(server.restart());
+    }
+    EXPECT_TRUE(requestsFor(QStringLiteral("saved")).isEmpty());
+}
+
 // The second save of the order form is refused (a folder in the batch file's place: no user, not
 // even root, can write the file) or stored.
 class OfflineSaves : public Offline, public ::testing::WithParamInterface<bool> {
@@ -153,12 +209,7 @@ protected:
     // Waits for the "Save Fail" notice to show and go: the page takes no press until its fade has
     // ended, so the notice's place is all page again.
     bool refusedSaveTold() {
-        const QRect notice(0, 450, 375, 200);
-        const auto shows = [&] {
-            return PagePicture::pixelsOf(window->screenshot().copy(notice), Qt::black) <
-                   notice.width() * notice.height();
-        };
-        return waitUntil(shows) && waitUntil([&] { return !shows(); });
+        return waitUntil([&] { return noticeShows(); }) && waitUntil([&] { return !noticeShows(); });
     }
 
     void refuseSave(const QString& quantity) {
