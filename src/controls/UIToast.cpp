@@ -9,6 +9,7 @@
 #include "core/Tools.h"
 #include "pagelink/InputEntity.h"
 #include "platform/KeyboardPanel.h"
+#include "platform/ResizeFollower.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -52,11 +53,19 @@ UIToast::UIToast(QWidget* host, const QString& message, int seconds)
                                  "border-radius: 5px;"));
     setText(message);
     const Globe* globe = Globe::getInstall();
+    const QRectF bounds = host ? QRectF(host->rect()) : QRectF(0, 0, globe->screenWidth, globe->screenHight);
+    place(bounds, globe->screenHight);
+    // A turned window keeps the toast inside it.
+    ResizeFollower::follow(host, this,
+                           [this](const QSize& size) { place(QRectF(QPointF(0, 0), size), size.height()); });
+}
+
+void UIToast::place(const QRectF& bounds, qreal screenHeight) {
+    const Globe* globe = Globe::getInstall();
     // Above the keyboard as it is, when it is taller than the default one.
     const qreal keyboard = std::max(globe->mDefaultKeyBoardHeight.load(), globe->mKeyBoardHeight.load());
     const qreal centreY =
-        globe->isKeyBoardShowed ? globe->screenHight - keyboard - aboveKeyboard : centreYWithoutKeyboard;
-    const QRectF bounds = host ? QRectF(host->rect()) : QRectF(0, 0, globe->screenWidth, globe->screenHight);
+        globe->isKeyBoardShowed ? screenHeight - keyboard - aboveKeyboard : centreYWithoutKeyboard;
     setGeometry(frameInside(bounds, centreY).toRect());
 }
 

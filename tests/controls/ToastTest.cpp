@@ -128,6 +128,42 @@ TEST_F(Toasts, ItStandsCentredOnItsWindowAndWhollyInsideIt) {
     EXPECT_EQ(UIToast::initWithWindow(&window, QString(), 0)->width(), 10);
 }
 
+// The window turns while a toast shows: the toast stays up, laid out again centred on the window and
+// wholly inside it, a long one wrapped anew for the new width.
+TEST_F(Toasts, ATurnKeepsTheShowingToastInsideTheWindow) {
+    const QString longMessage =
+        QStringLiteral("The quantity entered is larger than what the order allows for this article. ")
+            .repeated(3);
+    const struct {
+        QString message;
+        ScreenSize from;
+        QSize to;
+    } turns[] = {
+        {QStringLiteral("Saved"), portrait, {667, 375}},
+        {longMessage, portrait, {667, 375}},
+        {longMessage, landscape, {375, 667}},
+        {longMessage, {1280, 800}, {800, 1280}},
+    };
+    for (const auto& turn : turns) {
+        globe()->isUIToastShow = false;
+        useScreen(turn.from);
+        const std::string what = std::to_string(turn.to.width()) + "x" + std::to_string(turn.to.height()) +
+                                 ", " + turn.message.left(20).toStdString();
+        // Up for longer than the test waits for it.
+        UIToast* toast = UIToast::initWithWindow(&window, turn.message, 60);
+        toast->show();
+        ASSERT_TRUE(waitUntil([&] { return toast->isVisible(); })) << what;
+
+        window.resize(turn.to);
+        EXPECT_TRUE(waitUntil([&] { return window.rect().contains(toast->geometry()); }, 3000)) << what;
+        const QRect frame = toast->geometry();
+        EXPECT_LE(std::abs(frame.left() + frame.right() + 1 - turn.to.width()), 1) << what;
+        EXPECT_GE(frame.height(), toast->heightForWidth(frame.width())) << what << ": every line shows";
+        EXPECT_TRUE(toast->isVisible()) << what;
+        runOut(toast);
+    }
+}
+
 class FakeInput : public QLineEdit, public EntryControl {
 public:
     FakeInput(int format, int row, QWidget* parent)
