@@ -26,7 +26,7 @@ constexpr int defaultSeconds = 2;
 constexpr qreal centreYWithoutKeyboard = 400;
 constexpr qreal aboveKeyboard = 50;
 constexpr qreal toastHeight = 30;
-constexpr qreal textPadding = 10;
+constexpr int textPadding = 10;
 constexpr qreal sideMargin = 10;
 
 } // namespace
@@ -70,15 +70,16 @@ void UIToast::place(const QRectF& bounds, qreal screenHeight) {
 }
 
 // Centred on its host and wholly inside it, whatever the host's width: a message wider than the host
-// wraps onto more lines rather than running past the edge.
+// wraps onto more lines rather than running past the edge, with the room around its lines that a
+// one-line message has beside it.
 QRectF UIToast::frameInside(const QRectF& bounds, qreal centreY) {
-    qreal width = std::ceil(QFontMetricsF(font()).horizontalAdvance(showMessage)) + textPadding;
-    qreal height = toastHeight;
-    if (const qreal widest = bounds.width() - 2 * sideMargin; widest > 0 && width > widest) {
-        setWordWrap(true);
-        width = widest;
-        height = std::max(toastHeight, heightForWidth(int(width)) + textPadding);
-    }
+    const qreal oneLine = std::ceil(QFontMetricsF(font()).horizontalAdvance(showMessage)) + textPadding;
+    const qreal widest = bounds.width() - 2 * sideMargin;
+    const bool wraps = widest > 0 && oneLine > widest;
+    setWordWrap(wraps);
+    setMargin(wraps ? textPadding / 2 : 0);
+    const qreal width = wraps ? widest : oneLine;
+    const qreal height = wraps ? std::max(toastHeight, qreal(heightForWidth(int(width)))) : toastHeight;
     QRectF frame(0, 0, width, height);
     frame.moveCenter(QPointF(bounds.center().x(), centreY));
     if (bounds.height() >= height)

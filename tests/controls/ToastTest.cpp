@@ -164,6 +164,32 @@ TEST_F(Toasts, ATurnKeepsTheShowingToastInsideTheWindow) {
     }
 }
 
+// The white text of a long, wrapped toast stands as far from the toast's sides as the text of a
+// short one does.
+TEST_F(Toasts, AWrappedMessageKeepsTheRoomOfAShortOneAtItsSides) {
+    const auto textRoom = [](UIToast* toast) {
+        const QImage picture = toast->grab().toImage();
+        int left = picture.width();
+        int right = -1;
+        for (int y = 2; y < picture.height() - 2; ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) > 0xC0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::min(left, picture.width() - 1 - right);
+    };
+    UIToast* shortOne = UIToast::initWithWindow(&window, QStringLiteral("Saved"), 0);
+    const QString words = QStringLiteral("an item of the order is not on the shelf ").repeated(4);
+    for (const ScreenSize screen : {portrait, landscape, ScreenSize{1280, 800}}) {
+        useScreen(screen);
+        UIToast* wrapped = UIToast::initWithWindow(&window, words.repeated(screen.width / 300 + 1), 0);
+        ASSERT_TRUE(wrapped->wordWrap()) << screen.width;
+        EXPECT_GE(textRoom(wrapped), textRoom(shortOne) - 1) << screen.width;
+        delete wrapped;
+    }
+}
+
 class FakeInput : public QLineEdit, public EntryControl {
 public:
     FakeInput(int format, int row, QWidget* parent)
