@@ -5,8 +5,17 @@
 #include "controls/PopUpView.h"
 #include "core/Globe.h"
 #include "platform/MainScreen.h"
+#include "platform/ResizeFollower.h"
 
 #include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int screenEdge = 20;
+
+} // namespace
 
 ComboboxSimple1::ComboboxSimple1(QWidget* parent) : QWidget(parent) {
     const QRectF frame = MainScreen::applicationFrame();
@@ -15,6 +24,14 @@ ComboboxSimple1::ComboboxSimple1(QWidget* parent) : QWidget(parent) {
     setParent(popview->contentView());
     setGeometry(QRect(QPoint(0, 0), frame.size().toSize()));
     setAttribute(Qt::WA_NoSystemBackground);
+    // A turned window keeps the list open, centred on the window's new size.
+    ResizeFollower::follow(MainScreen::keyWindow(), this, [this](const QSize& screen) {
+        const QRect frame = MainScreen::applicationFrame().toRect();
+        if (popview)
+            popview->setGeometry(frame);
+        setGeometry(QRect(QPoint(0, 0), frame.size()));
+        placeTable(screen);
+    });
 }
 
 void ComboboxSimple1::setCombobox(Combobox* owner, const QList<std::shared_ptr<Option>>& options) {
@@ -25,14 +42,22 @@ void ComboboxSimple1::setCombobox(Combobox* owner, const QList<std::shared_ptr<O
     table_ = new ComboboxOptionTable(data, look, this);
     table_->setStyleSheet(QStringLiteral("QTableWidget { background: white; border: 1px solid black; "
                                          "border-radius: 10px; gridline-color: rgba(0, 0, 0, 51); }"));
-    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const Globe* globe = Globe::getInstall();
-    const int n = static_cast<int>(data.size());
-    const int y = globe->screenHight / 2 - look.rowHeight * n / 2;
-    table_->setGeometry(20, y, globe->screenWidth - 40, look.rowHeight * n);
+    placeTable(QSize(globe->screenWidth, globe->screenHight));
     connect(table_, &ComboboxOptionTable::rowChosen, this, &ComboboxSimple1::didSelectRow);
     connect(table_, &ComboboxOptionTable::radioChosen, this, &ComboboxSimple1::selectButtonClick);
     table_->show();
+}
+
+// Centred with all its rows; rows that a low screen cannot hold scroll inside the list.
+void ComboboxSimple1::placeTable(const QSize& screen) {
+    if (!table_)
+        return;
+    const int rows = ComboboxOptionTable::shortListLook().rowHeight * static_cast<int>(data.size());
+    const int height = std::min(rows, std::max(0, screen.height() - 2 * screenEdge));
+    table_->setVerticalScrollBarPolicy(height < rows ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    table_->setGeometry(screenEdge, screen.height() / 2 - height / 2, screen.width() - 2 * screenEdge,
+                        height);
 }
 
 QPointer<Combobox> ComboboxSimple1::choose(int row) {

@@ -36,6 +36,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void placeTable(const QSize& screen);
     // Selects the row's option and closes the list; answers the combobox, gone when the page went.
     QPointer<Combobox> choose(int row);
 

@@ -7,6 +7,7 @@
 #include "core/Tools.h"
 #include "pagelink/InputEntity.h"
 #include "platform/MainScreen.h"
+#include "platform/ResizeFollower.h"
 
 #include <QCalendarWidget>
 #include <QDate>
@@ -22,23 +23,33 @@ constexpr int PickerHeight = 250;
 TarvoCalendar::TarvoCalendar(const QRectF&)
     : toolbar(new QWidget(this)), datePicker(new QCalendarWidget(this)) {
     const Globe* globe = Globe::getInstall();
-    const int width = globe->screenWidth;
-    const int height = globe->screenHight;
     popview = new PopUpView(MainScreen::applicationFrame());
     setParent(popview);
-    setGeometry(0, 0, width, height);
-    buildToolbar(width, height);
-    datePicker->setGeometry(0, height - PickerHeight, width, PickerHeight);
+    buildToolbar();
     datePicker->setAutoFillBackground(true);
     // The month and year buttons draw in the highlight's text colour, white on this white.
     datePicker->setStyleSheet(QStringLiteral("* { background: white; } QToolButton { color: black; }"));
     datePicker->setSelectedDate(QDate::currentDate());
+    layOut(QSize(globe->screenWidth, globe->screenHight));
+    // A turned window keeps the picker open at its new bottom, on the date being picked.
+    ResizeFollower::follow(MainScreen::keyWindow(), this, [this](const QSize& screen) {
+        if (popview)
+            popview->setGeometry(MainScreen::applicationFrame().toRect());
+        layOut(screen);
+    });
 }
 
-void TarvoCalendar::buildToolbar(int width, int height) {
-    const bool iPad = Globe::getInstall()->isIpad;
-    const int barHeight = iPad ? 40 : 30;
+void TarvoCalendar::layOut(const QSize& screen) {
+    const int width = screen.width();
+    const int height = screen.height();
+    const int barHeight = Globe::getInstall()->isIpad ? 40 : 30;
+    setGeometry(0, 0, width, height);
     toolbar->setGeometry(0, height - PickerHeight - barHeight, width, barHeight);
+    datePicker->setGeometry(0, height - PickerHeight, width, PickerHeight);
+}
+
+void TarvoCalendar::buildToolbar() {
+    const bool iPad = Globe::getInstall()->isIpad;
     toolbar->setAutoFillBackground(true);
     toolbar->setStyleSheet(QStringLiteral("background: black; color: white; border: none;"));
     auto* layout = new QHBoxLayout(toolbar);

@@ -30,5 +30,7 @@ public:
     QCalendarWidget* datePicker;
 
 private:
-    void buildToolbar(int width, int height);
+    void buildToolbar();
+    // The pop-up over the whole screen of that size, the picker at its bottom under the toolbar.
+    void layOut(const QSize& screen);
 };

@@ -9,6 +9,7 @@
 #include "core/Tools.h"
 #include "pagelink/InputEntity.h"
 #include "platform/KeyboardPanel.h"
+#include "platform/ResizeFollower.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -25,7 +26,7 @@ constexpr int defaultSeconds = 2;
 constexpr qreal centreYWithoutKeyboard = 400;
 constexpr qreal aboveKeyboard = 50;
 constexpr qreal toastHeight = 30;
-constexpr qreal textPadding = 10;
+constexpr int textPadding = 10;
 constexpr qreal sideMargin = 10;
 
 } // namespace
@@ -52,24 +53,33 @@ UIToast::UIToast(QWidget* host, const QString& message, int seconds)
                                  "border-radius: 5px;"));
     setText(message);
     const Globe* globe = Globe::getInstall();
+    const QRectF bounds = host ? QRectF(host->rect()) : QRectF(0, 0, globe->screenWidth, globe->screenHight);
+    place(bounds, globe->screenHight);
+    // A turned window keeps the toast inside it.
+    ResizeFollower::follow(host, this,
+                           [this](const QSize& size) { place(QRectF(QPointF(0, 0), size), size.height()); });
+}
+
+void UIToast::place(const QRectF& bounds, qreal screenHeight) {
+    const Globe* globe = Globe::getInstall();
     // Above the keyboard as it is, when it is taller than the default one.
     const qreal keyboard = std::max(globe->mDefaultKeyBoardHeight.load(), globe->mKeyBoardHeight.load());
     const qreal centreY =
-        globe->isKeyBoardShowed ? globe->screenHight - keyboard - aboveKeyboard : centreYWithoutKeyboard;
-    const QRectF bounds = host ? QRectF(host->rect()) : QRectF(0, 0, globe->screenWidth, globe->screenHight);
+        globe->isKeyBoardShowed ? screenHeight - keyboard - aboveKeyboard : centreYWithoutKeyboard;
     setGeometry(frameInside(bounds, centreY).toRect());
 }
 
 // Centred on its host and wholly inside it, whatever the host's width: a message wider than the host
-// wraps onto more lines rather than running past the edge.
+// wraps onto more lines rather than running past the edge, with the room around its lines that a
+// one-line message has beside it.
 QRectF UIToast::frameInside(const QRectF& bounds, qreal centreY) {
-    qreal width = std::ceil(QFontMetricsF(font()).horizontalAdvance(showMessage)) + textPadding;
-    qreal height = toastHeight;
-    if (const qreal widest = bounds.width() - 2 * sideMargin; widest > 0 && width > widest) {
-        setWordWrap(true);
-        width = widest;
-        height = std::max(toastHeight, heightForWidth(int(width)) + textPadding);
-    }
+    const qreal oneLine = std::ceil(QFontMetricsF(font()).horizontalAdvance(showMessage)) + textPadding;
+    const qreal widest = bounds.width() - 2 * sideMargin;
+    const bool wraps = widest > 0 && oneLine > widest;
+    setWordWrap(wraps);
+    setMargin(wraps ? textPadding / 2 : 0);
+    const qreal width = wraps ? widest : oneLine;
+    const qreal height = wraps ? std::max(toastHeight, qreal(heightForWidth(int(width)))) : toastHeight;
     QRectF frame(0, 0, width, height);
     frame.moveCenter(QPointF(bounds.center().x(), centreY));
     if (bounds.height() >= height)

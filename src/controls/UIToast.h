@@ -29,6 +29,8 @@ public:
 
 private:
     UIToast(QWidget* host, const QString& message, int seconds);
+    // Over the bounds, centred at the height that the screen's height and the keyboard give.
+    void place(const QRectF& bounds, qreal screenHeight);
     QRectF frameInside(const QRectF& bounds, qreal centreY);
     void giveFocusBack();
 };

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "platform/CameraCaptureScreen.h"
+#include "platform/ResizeFollower.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -15,7 +16,7 @@ namespace {
 ImagePicker* installed = nullptr;
 
 // A phone shows the album full screen: the chooser lies over the whole window as a list, so its
-// buttons stay on the narrow screen.
+// buttons stay on the narrow screen, and covers it again at every new size of the window.
 void fitToScreen(QFileDialog* chooser, QWidget* window) {
     chooser->setViewMode(QFileDialog::List);
     if (!window)
@@ -23,6 +24,8 @@ void fitToScreen(QFileDialog* chooser, QWidget* window) {
     chooser->setWindowFlags(Qt::Widget);
     chooser->setAutoFillBackground(true);
     chooser->setGeometry(window->rect());
+    ResizeFollower::follow(window, chooser,
+                           [chooser](const QSize& size) { chooser->setGeometry(QRect(QPoint(0, 0), size)); });
 }
 
 // The list takes the focus from the file name field, so no keyboard covers the buttons.

@@ -6,6 +6,8 @@
 
 #include <QCalendarWidget>
 #include <QDate>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,51 @@ TEST_F(CalendarTest, ToolbarSitsOnThePickerAtTheScreenBottom) {
         EXPECT_EQ(calendar->toolbar->geometry(), QRect(0, 667 - 250 - barHeight, 375, barHeight)) << iPad;
         EXPECT_EQ(calendar->datePicker->geometry(), QRect(0, 667 - 250, 375, 250));
         delete calendar->popview.data();
+    }
+}
+
+// The window turns while the calendar is open, on a phone and on a tablet: the calendar stays open
+// at the window's new bottom, its buttons inside the window, and OK takes a click.
+TEST_F(CalendarTest, ATurnKeepsItOpenAtTheNewBottomWithItsButtonsInReach) {
+    const struct {
+        bool iPad;
+        ScreenSize from;
+        QSize to;
+    } turns[] = {{false, portrait, {667, 375}}, {true, {800, 1280}, {1280, 800}}};
+    for (const auto& turn : turns) {
+        const std::string what = turn.iPad ? "tablet" : "phone";
+        globe()->isIpad = turn.iPad;
+        useScreen(turn.from);
+        window.show();
+        auto entity = inputEntity(9);
+        entity->fmt = 2;
+        Input input(entity, &window);
+        auto* calendar = new TarvoCalendar();
+        calendar->input = &input;
+        const QPointer<PopUpView> popview = calendar->popview;
+        popview->show();
+        ASSERT_TRUE(waitUntil([&] { return popview->isVisible(); })) << what;
+
+        window.resize(turn.to);
+        const auto inWindow = [&](QWidget* part) {
+            return window.rect().contains(QRect(part->mapTo(&window, QPoint(0, 0)), part->size()));
+        };
+        EXPECT_TRUE(waitUntil([&] { return inWindow(calendar->datePicker); }, 3000)) << what;
+        EXPECT_EQ(calendar->datePicker->mapTo(&window, QPoint(0, calendar->datePicker->height())).y(),
+                  turn.to.height())
+            << what << ": the picker ends at the window's bottom";
+        EXPECT_EQ(calendar->toolbar->geometry().bottom() + 1, calendar->datePicker->y()) << what;
+        EXPECT_EQ(calendar->datePicker->width(), turn.to.width()) << what;
+        const QList<QPushButton*> buttons = calendar->toolbar->findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 2) << what;
+        for (QPushButton* button : buttons) {
+            EXPECT_TRUE(inWindow(button)) << what << " " << button->text().trimmed().toStdString();
+            EXPECT_EQ(window.childAt(button->mapTo(&window, button->rect().center())), button) << what;
+        }
+        QPushButton* ok = buttons[1]->text().contains(QStringLiteral("OK")) ? buttons[1] : buttons[0];
+        QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+        EXPECT_EQ(input.shownText(), TarvoCalendar::formatDate(QDate::currentDate(), 2)) << what;
+        EXPECT_TRUE(waitUntil([&] { return popview.isNull(); })) << what;
     }
 }
 

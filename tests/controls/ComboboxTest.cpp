@@ -15,6 +15,10 @@
 #include "script/JSExecute.h"
 
 #include <QImage>
+#include <QScrollBar>
+#include <QTest>
+
+#include <cstdlib>
 
 namespace {
 
@@ -227,6 +231,47 @@ TEST_F(Comboboxes, TenOptionsOpenThePopUpListCentred) {
     EXPECT_TRUE(globe()->isShowPopup);
     EXPECT_EQ(page.focused, box);
     EXPECT_TRUE(box->isSelectedState());
+}
+
+// The window turns while the short list is open: the list stays open, centred on the window, with
+// every row inside it (a list taller than the window scrolls its rows), and a click on the last row
+// chooses it.
+TEST_F(Comboboxes, ATurnKeepsTheOpenListCentredWithEveryRowInReach) {
+    const struct {
+        int options;
+        ScreenSize from;
+        QSize to;
+    } turns[] = {{3, portrait, {667, 375}}, {10, portrait, {667, 375}}, {3, landscape, {375, 667}}};
+    for (const auto& turn : turns) {
+        const std::string what = std::to_string(turn.options) + " options, " +
+                                 std::to_string(turn.to.width()) + "x" + std::to_string(turn.to.height());
+        useScreen(turn.from);
+        window.show();
+        Combobox* box = combobox(entity(numbered(turn.options)));
+        box->click();
+        auto* list = window.findChild<ComboboxSimple1*>();
+        ASSERT_NE(list, nullptr) << what;
+        const QPointer<PopUpView> popup = list->popview;
+        ASSERT_TRUE(waitUntil([&] { return popup && popup->isVisible(); })) << what;
+        ComboboxOptionTable* table = list->table();
+
+        window.resize(turn.to);
+        const auto tableFrame = [&] { return QRect(table->mapTo(&window, QPoint(0, 0)), table->size()); };
+        EXPECT_TRUE(waitUntil([&] { return window.rect().contains(tableFrame()); }, 3000)) << what;
+        EXPECT_LE(std::abs(tableFrame().center().y() - turn.to.height() / 2), 1) << what;
+        EXPECT_EQ(tableFrame().width(), turn.to.width() - 40) << what;
+
+        const int last = turn.options - 1;
+        table->scrollTo(table->model()->index(last, 0));
+        const QRect row = table->visualRect(table->model()->index(last, 0));
+        EXPECT_TRUE(table->viewport()->rect().contains(row)) << what << ": the last row shows whole";
+        const QPoint at = table->viewport()->mapTo(&window, row.center());
+        EXPECT_TRUE(list->isAncestorOf(window.childAt(at))) << what << ": the last row takes the click";
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+        EXPECT_EQ(box->text(), QStringLiteral("item %1").arg(turn.options)) << what;
+        EXPECT_TRUE(waitUntil([&] { return popup.isNull(); })) << what;
+        delete box;
+    }
 }
 
 TEST_F(Comboboxes, ElevenOptionsPushTheLongListOnTheNavigationStack) {

@@ -128,6 +128,68 @@ TEST_F(Toasts, ItStandsCentredOnItsWindowAndWhollyInsideIt) {
     EXPECT_EQ(UIToast::initWithWindow(&window, QString(), 0)->width(), 10);
 }
 
+// The window turns while a toast shows: the toast stays up, laid out again centred on the window and
+// wholly inside it, a long one wrapped anew for the new width.
+TEST_F(Toasts, ATurnKeepsTheShowingToastInsideTheWindow) {
+    const QString longMessage =
+        QStringLiteral("The quantity entered is larger than what the order allows for this article. ")
+            .repeated(3);
+    const struct {
+        QString message;
+        ScreenSize from;
+        QSize to;
+    } turns[] = {
+        {QStringLiteral("Saved"), portrait, {667, 375}},
+        {longMessage, portrait, {667, 375}},
+        {longMessage, landscape, {375, 667}},
+        {longMessage, {1280, 800}, {800, 1280}},
+    };
+    for (const auto& turn : turns) {
+        globe()->isUIToastShow = false;
+        useScreen(turn.from);
+        const std::string what = std::to_string(turn.to.width()) + "x" + std::to_string(turn.to.height()) +
+                                 ", " + turn.message.left(20).toStdString();
+        // Up for longer than the test waits for it.
+        UIToast* toast = UIToast::initWithWindow(&window, turn.message, 60);
+        toast->show();
+        ASSERT_TRUE(waitUntil([&] { return toast->isVisible(); })) << what;
+
+        window.resize(turn.to);
+        EXPECT_TRUE(waitUntil([&] { return window.rect().contains(toast->geometry()); }, 3000)) << what;
+        const QRect frame = toast->geometry();
+        EXPECT_LE(std::abs(frame.left() + frame.right() + 1 - turn.to.width()), 1) << what;
+        EXPECT_GE(frame.height(), toast->heightForWidth(frame.width())) << what << ": every line shows";
+        EXPECT_TRUE(toast->isVisible()) << what;
+        runOut(toast);
+    }
+}
+
+// The white text of a long, wrapped toast stands as far from the toast's sides as the text of a
+// short one does.
+TEST_F(Toasts, AWrappedMessageKeepsTheRoomOfAShortOneAtItsSides) {
+    const auto textRoom = [](UIToast* toast) {
+        const QImage picture = toast->grab().toImage();
+        int left = picture.width();
+        int right = -1;
+        for (int y = 2; y < picture.height() - 2; ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) > 0xC0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::min(left, picture.width() - 1 - right);
+    };
+    UIToast* shortOne = UIToast::initWithWindow(&window, QStringLiteral("Saved"), 0);
+    const QString words = QStringLiteral("an item of the order is not on the shelf ").repeated(4);
+    for (const ScreenSize screen : {portrait, landscape, ScreenSize{1280, 800}}) {
+        useScreen(screen);
+        UIToast* wrapped = UIToast::initWithWindow(&window, words.repeated(screen.width / 300 + 1), 0);
+        ASSERT_TRUE(wrapped->wordWrap()) << screen.width;
+        EXPECT_GE(textRoom(wrapped), textRoom(shortOne) - 1) << screen.width;
+        delete wrapped;
+    }
+}
+
 class FakeInput : public QLineEdit, public EntryControl {
 public:
     FakeInput(int format, int row, QWidget* parent)

@@ -60,4 +60,26 @@ TEST_F(AlbumChooserTest, CancelAnswersNothingOnce) {
     EXPECT_EQ(answers.size(), 1);
 }
 
+// The window turns and turns back while the chooser is open: the chooser covers the whole window at
+// every size, so the page below takes no click, and its buttons lie on it and take one.
+TEST_F(AlbumChooserTest, ATurnKeepsItOverTheWholeWindowWithItsButtonsInReach) {
+    ASSERT_NE(chooser, nullptr);
+    for (const QSize size : {QSize(667, 375), QSize(1280, 800), QSize(800, 1280), QSize(375, 667)}) {
+        const std::string what = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        window.resize(size);
+        EXPECT_TRUE(waitUntil([&] { return chooser->geometry() == window.rect(); }, 3000)) << what;
+        for (auto which : {QDialogButtonBox::Open, QDialogButtonBox::Cancel}) {
+            QPushButton* shown = button(which);
+            ASSERT_NE(shown, nullptr) << what;
+            EXPECT_TRUE(onScreen(shown)) << what << " " << which;
+            EXPECT_EQ(window.childAt(shown->mapTo(&window, shown->rect().center())), shown)
+                << what << " " << which;
+        }
+    }
+    QPushButton* cancel = button(QDialogButtonBox::Cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_FALSE(answers[0].has_value());
+}
+
 } // namespace

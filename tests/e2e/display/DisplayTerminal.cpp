@@ -1,5 +1,6 @@
 #include "DisplayTerminal.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -33,6 +34,14 @@ void DisplayTerminal::write(const QString& name, const QByteArray& page) {
     QFile file(pages.filePath(name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(page);
+}
+
+void DisplayTerminal::writeScript(const QString& name, const QByteArray& text) {
+    const QString folder = terminal.documents() + QStringLiteral("/Download");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + QLatin1Char('/') + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
 }
 
 void DisplayTerminal::startServer() {

@@ -29,6 +29,8 @@ protected:
     void TearDown() override;
 
     void write(const QString& name, const QByteArray& page);
+    // A file the program has as downloaded, a page script for one.
+    void writeScript(const QString& name, const QByteArray& text);
     void startServer();
     // Starts the program against this port and waits for its window.
     void startTerminal(int port);

@@ -1,8 +1,5 @@
 #include "DisplayTerminal.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <cstdlib>
 
 namespace {
@@ -23,14 +20,6 @@ class ScriptToast : public DisplayTerminal, public ::testing::WithParamInterface
 protected:
     QSize screenSize() const override { return GetParam().screen; }
     QStringList terminalOptions() const override { return GetParam().options; }
-
-    void writeScript(const QString& name, const QByteArray& text) {
-        const QString folder = terminal.documents() + QStringLiteral("/Download");
-        ASSERT_TRUE(QDir().mkpath(folder));
-        QFile file(folder + QLatin1Char('/') + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
 };
 
 TEST_P(ScriptToast, TheMessageStandsCentredOnTheWindowAndWhollyInsideIt) {

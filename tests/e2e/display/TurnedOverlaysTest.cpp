@@ -1,0 +1,154 @@
+#include "DisplayTerminal.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <functional>
+
+namespace {
+
+constexpr QSize portrait(375, 667);
+constexpr QSize landscape(667, 375);
+const QColor pageColour(0xEC, 0xEF, 0xF1);
+const QColor toastGrey(0x80, 0x80, 0x80);
+// The grey of the whole message; the combobox's frame has a little of it.
+constexpr int toastPixels = 1500;
+const QColor okColour(0x2E, 0x7D, 0x32);
+
+// The rows in which the colour fills most of the picture's width; empty when there are none.
+QRect bandOf(const QImage& picture, const QColor& colour) {
+    QRect band;
+    for (int y = 0; y < picture.height(); ++y)
+        if (PagePicture::pixelsOf(picture.copy(0, y, picture.width(), 1), colour) > picture.width() * 3 / 5)
+            band |= QRect(0, y, picture.width(), 1);
+    return band;
+}
+
+// The share of the area that is white: a list of options shows there.
+double whiteShare(const QImage& picture, const QRect& area) {
+    return double(PagePicture::pixelsOf(picture.copy(area), Qt::white)) / (area.width() * area.height());
+}
+
+// The window area of the short option list of three rows of 40 px, centred on a window of this size.
+QRect listArea(const QSize& window) {
+    return QRect(20, window.height() / 2 - 60, window.width() - 40, 120);
+}
+
+// A form of a date input, a combobox of three colours and a file input, with OK to send it; its
+// script shows a message as it loads. Each overlay is opened, the window turned under it, and the
+// overlay used on the turned screen with a click.
+class TurnedOverlays : public DisplayTerminal {
+protected:
+    void launchForm() {
+        XMLEntity header = pageHeader();
+        header.bgColor = pageColour.name();
+        SettingEntity script;
+        script.name = QStringLiteral("SCRIPTFILE");
+        script.value = QStringLiteral("toast.js");
+        InputEntity day = gridInput(QStringLiteral("day"), 3, 2, 4, 12);
+        day.type = 9;
+        day.fmt = 2;
+        InputEntity colour = gridInput(QStringLiteral("colour"), 3, 2, 9, 12);
+        colour.type = 6;
+        colour.strText = QStringLiteral("1:Red;2:Green;3:Blue");
+        InputEntity note = gridInput(QStringLiteral("note"), 3, 2, 14, 12);
+        note.type = 8;
+        write(QStringLiteral("index"),
+              PageStreamBuilder()
+                  .header(header)
+                  .add(script)
+                  .add(day)
+                  .add(colour)
+                  .add(note)
+                  .add(colouredButton(2, QStringLiteral("next"), 2, 30, 17, okColour.name()))
+                  .data());
+        writeScript(QStringLiteral("toast.js"),
+                    "function onload() { page.showTextMessage('Count the goods again', 60); }\n");
+        launch();
+    }
+
+    // Turns the window and waits for a picture of it at the new size in which the overlay shows as
+    // the check expects; a null image when none came within the time.
+    QImage turnUntil(const QSize& size, const QString& name,
+                     const std::function<bool(const QImage&)>& shows) {
+        window->resize(size);
+        QImage shot;
+        for (const QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(50)) {
+            shot = window->screenshot();
+            if (shot.size() == size && shows(shot)) {
+                window->saveScreenshot(QStringLiteral("turned-%1.png").arg(name));
+                return shot;
+            }
+        }
+        shot.save(artifact(QStringLiteral("turned-%1-missing.png").arg(name)));
+        return QImage();
+    }
+
+    // The icon at the right end of the input on this grid row: the rightmost pixel of the row that is
+    // not the page's. A landscape window has no status band above the page.
+    QPoint iconOnRow(int row) const {
+        const QImage shot = window->screenshot();
+        const int band = shot.width() > shot.height() ? int(PagePicture::pageTop) : 0;
+        const int y = PagePicture::gridArea(2, row, 1, 1).center().y() - band;
+        int x = shot.width() - 1;
+        while (x > 8 && QColor(shot.pixel(x, y)) == pageColour)
+            --x;
+        return QPoint(x - 8, y);
+    }
+
+    // Waits for a picture of the window in which the check holds; keeps the last one when none did.
+    bool waitFor(const std::function<bool(const QImage&)>& shows) {
+        if (waitUntil([&] { return shows(window->screenshot()); }, 10000))
+            return true;
+        window->saveScreenshot(QStringLiteral("turned-wait-missing.png"));
+        return false;
+    }
+};
+
+TEST_F(TurnedOverlays, EachOverlayFollowsATurnAndTakesItsClick) {
+    launchForm();
+    ASSERT_FALSE(waitForColour(toastGrey, {}, toastPixels).isNull()) << terminal.log().toStdString();
+
+    // The message shows on at the turned window's foot.
+    EXPECT_FALSE(turnUntil(landscape, QStringLiteral("toast"), [](const QImage& shot) {
+                     return PagePicture::pixelsOf(shot, toastGrey) >= toastPixels;
+                 }).isNull());
+
+    // The calendar opened on a landscape window lies at the bottom of the portrait one; OK takes the day.
+    ASSERT_TRUE(clickUntil(iconOnRow(4), [&] { return !bandOf(window->screenshot(), Qt::black).isEmpty(); }))
+        << terminal.log().toStdString();
+    const QImage calendar = turnUntil(portrait, QStringLiteral("calendar"), [](const QImage& shot) {
+        const QRect bar = bandOf(shot, Qt::black);
+        return bar.bottom() + 1 == portrait.height() - 250 && bar.height() == 30;
+    });
+    ASSERT_FALSE(calendar.isNull());
+    window->click(QPoint(portrait.width() - 40, bandOf(calendar, Qt::black).center().y()));
+    EXPECT_TRUE(waitFor([](const QImage& shot) { return bandOf(shot, Qt::black).isEmpty(); }));
+
+    // The option list opened on the portrait window stands centred on the landscape one, its last row
+    // whole; a click on it chooses Blue.
+    // The calendar's fade may still take the first click.
+    ASSERT_TRUE(clickUntil(PagePicture::gridArea(2, 9, 12, 1).center(), [&] {
+        return whiteShare(window->screenshot(), listArea(portrait)) > 0.6;
+    })) << terminal.log().toStdString();
+    EXPECT_FALSE(turnUntil(landscape, QStringLiteral("options"), [](const QImage& shot) {
+                     return whiteShare(shot, listArea(landscape)) > 0.6;
+                 }).isNull());
+    window->click(QPoint(landscape.width() / 2, listArea(landscape).bottom() - 20));
+    EXPECT_TRUE(waitFor([](const QImage& shot) { return whiteShare(shot, listArea(landscape)) < 0.3; }));
+
+    // The file chooser opened on the landscape window covers the whole portrait one, and its Cancel
+    // closes it there.
+    const QImage page = window->screenshot();
+    ASSERT_TRUE(clickUntil(iconOnRow(14), [&] {
+        return PagePicture::changedShare(page, window->screenshot(), QRect(QPoint(0, 0), landscape)) > 0.5;
+    })) << terminal.log().toStdString();
+    const QImage chooser = turnUntil(portrait, QStringLiteral("chooser"), [](const QImage& shot) {
+        return PagePicture::pixelsOf(shot, okColour) == 0;
+    });
+    ASSERT_FALSE(chooser.isNull());
+    window->click(QPoint(portrait.width() - 50, portrait.height() - 20));
+    EXPECT_TRUE(waitFor([](const QImage& shot) { return PagePicture::pixelsOf(shot, okColour) > 500; }));
+}
+
+} // namespace
