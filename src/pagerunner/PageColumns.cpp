@@ -3,6 +3,7 @@
 #include "controls/ControlBlock.h"
 #include "controls/Grid.h"
 #include "controls/GridCell.h"
+#include "controls/GridGeometry.h"
 #include "core/Globe.h"
 
 #include <QTableView>
@@ -24,15 +25,13 @@ void PageColumns::startAt(int width) {
     width_ = width;
 }
 
-// A control never gets narrower than it was built while it fits in its room: a width measured from
-// its text does not shrink with the cells.
-QRect PageColumns::frameFor(const QRect& built, int builtWidth, int width, int room) {
+QRect PageColumns::frameFor(const QRect& built, int builtWidth, int width, int room, bool widthFromText) {
     if (builtWidth <= 0 || builtWidth == width)
         return built;
     const double factor = double(width) / builtWidth;
     const int left = int(std::lround(built.x() * factor));
     const int right = int(std::lround((built.x() + built.width()) * factor));
-    const int kept = std::min(built.width(), room - left);
+    const int kept = widthFromText ? std::min(built.width(), room - left) : 0;
     return {left, built.y(), std::max({0, right - left, kept}), built.height()};
 }
 
@@ -65,7 +64,7 @@ void PageColumns::spreadControl(QWidget* control, int spreadWidth, int width, in
         control->setProperty(builtWidthKey, spreadWidth);
     }
     const int builtWidth = control->property(builtWidthKey).toInt();
-    QRect frame = frameFor(built.toRect(), builtWidth, width, room);
+    QRect frame = frameFor(built.toRect(), builtWidth, width, room, GridGeometry::widthFromText(control));
     // A grid never shows more than its content.
     if (auto* grid = qobject_cast<Grid*>(control))
         frame.setWidth(std::min(frame.width(), spreadGrid(*grid, spreadWidth, builtWidth, width)));

@@ -22,8 +22,9 @@ public:
     void spread(const QList<QWidget*>& contents, int width);
 
     // The frame of a control built at builtWidth, laid out for width within a room as wide as room
-    // (the screen for a page control, its column for a control in a grid's cell).
-    static QRect frameFor(const QRect& built, int builtWidth, int width, int room);
+    // (the screen for a page control, its column for a control in a grid's cell). A width measured
+    // from the control's text is kept while it fits in the room.
+    static QRect frameFor(const QRect& built, int builtWidth, int width, int room, bool widthFromText);
 
 private:
     static void spreadControl(QWidget* control, int builtWidth, int width, int room);
