@@ -35,7 +35,7 @@ QRect PageColumns::frameFor(const QRect& built, int builtWidth, int width, int r
     return {left, built.y(), std::max({0, right - left, kept}), built.height()};
 }
 
-void PageColumns::spread(const QList<QWidget*>& contents, int width) {
+void PageColumns::spread(const QList<QWidget*>& contents, int width, CellWidths cells) {
     if (width <= 0)
         return;
     if (width_ <= 0 || width_ == width) {
@@ -51,7 +51,8 @@ void PageColumns::spread(const QList<QWidget*>& contents, int width) {
         // a block's reach uncovers stays unpainted.
         ControlBlock::showBlocks(content);
     }
-    spreadCellWidths(double(width) / width_);
+    if (cells == CellWidths::Follow)
+        spreadCellWidths(*Globe::getInstall(), double(width) / width_);
     width_ = width;
 }
 
@@ -95,12 +96,11 @@ int PageColumns::spreadGrid(Grid& grid, int spreadWidth, int builtWidth, int wid
     return grid.contentSizeInPoints().width();
 }
 
-void PageColumns::spreadCellWidths(double factor) {
-    Globe* globe = Globe::getInstall();
-    globe->bitmap = float(globe->bitmap * factor);
-    globe->widthestUI = float(globe->widthestUI * factor);
-    QVariantList cells = globe->bitmaps;
+void PageColumns::spreadCellWidths(Globe& globe, double factor) {
+    globe.bitmap = float(globe.bitmap * factor);
+    globe.widthestUI = float(globe.widthestUI * factor);
+    QVariantList cells = globe.bitmaps;
     for (QVariant& cell : cells)
         cell = cell.toDouble() * factor;
-    globe->bitmaps = cells;
+    globe.bitmaps = cells;
 }

@@ -4,14 +4,169 @@
 
 namespace {
 
+const QSize portrait(375, 667);
+const QSize landscape(667, 375);
+
+const QColor paper(QStringLiteral("#ECEFF1"));
 const QColor white(Qt::white);
+// The sample dialog page's box and the sample sub-page's panel.
+const QColor boxColour(QStringLiteral("#FFFDE7"));
+// The sample pages' buttons and text.
+const QColor blue(QStringLiteral("#1565C0"));
+const QColor grey(QStringLiteral("#546E7A"));
+const QColor ink(QStringLiteral("#102027"));
+// The buttons of the menu, and the inputs and Send of the scan page.
+const QColor dialogButton(QStringLiteral("#6A1B9A"));
+const QColor subPagesButton(QStringLiteral("#E65100"));
+const QColor selectButton(QStringLiteral("#00897B"));
+const QColor scanButton(QStringLiteral("#8D6E63"));
+const QColor itemColour(QStringLiteral("#FFEB3B"));
+const QColor lotColour(QStringLiteral("#80DEEA"));
+const QColor sendColour(QStringLiteral("#2E7D32"));
+// The light fill of the camera strip's buttons over the black of a strip without a camera.
+const QColor stripButton(217, 217, 217);
 
 constexpr int columns = 20; // of layout 1 at any width
+constexpr int rowHeight = 30;
+
+// The menu, also the page "more" that the sample pages go back to: a button for each screen.
+QByteArray menuPage() {
+    XMLEntity header = pageHeader();
+    header.bgColor = paper.name();
+    // The page's first button takes the focus look; a plain one comes first, out of the way.
+    ButtonEntity first = colouredButton(1, QStringLiteral("more"), 1, 30, 4, QString());
+    first.height = 1;
+    return PageStreamBuilder()
+        .header(header)
+        .add(first)
+        .add(colouredButton(1, QStringLiteral("dialog"), 2, 2, 17, dialogButton.name()))
+        .add(colouredButton(1, QStringLiteral("subpages"), 2, 7, 17, subPagesButton.name()))
+        .add(colouredButton(1, QStringLiteral("select"), 2, 12, 17, selectButton.name()))
+        .add(colouredButton(1, QStringLiteral("scan"), 2, 17, 17, scanButton.name()))
+        .data();
+}
+
+QRect windowRect(const QSize& size) {
+    return QRect(QPoint(0, 0), size);
+}
+
+// The window area of a page grid place (a column and a half row from 1) of a page without header bar
+// on a phone-sized window of this size, built at it or turned to it: the cells follow the width,
+// the rows keep their height, and the page starts below the status band in portrait only.
+QRect placeOn(const QSize& size, int column, int row, int width, int rows) {
+    const double cell = double(size.width()) / columns;
+    const int top = (size.height() > size.width() ? 20 : 0) + rowHeight * (row - 1) / 2;
+    return QRectF((column - 1) * cell, top, width * cell, rows * rowHeight).toRect();
+}
 
 // The area of the colour within the area of the picture, in window coordinates.
 QRect areaIn(const QImage& picture, const QRect& area, const QColor& colour) {
     const QRect inside = area & picture.rect();
     return PagePicture::areaOf(picture.copy(inside), colour).translated(inside.topLeft());
+}
+
+// A box stands whole in the window, centred across it.
+void expectCentredInside(const QRect& box, const QSize& size, const char* what) {
+    ASSERT_FALSE(box.isEmpty()) << what;
+    EXPECT_GT(box.left(), 0) << what;
+    EXPECT_LT(box.right(), size.width() - 1) << what;
+    EXPECT_GT(box.top(), 0) << what;
+    EXPECT_LT(box.bottom(), size.height() - 1) << what;
+    EXPECT_NEAR(box.left(), size.width() - 1 - box.right(), 2) << what;
+}
+
+// The screens of a phone-sized window turned between portrait and landscape with something typed,
+// chosen or open on them: each lays itself out for the window's new size, keeps what is on it, its
+// buttons lie inside the window and take a click, and the server gets what was typed or chosen.
+class TurnedScreens : public DisplayTerminal {
+protected:
+    // Gives the window the size, as a turn of the device does, and waits until what shows settles.
+    QImage turnTo(const QSize& size) {
+        window->resize(size);
+        waitUntil([&] { return window->screenshot().size() == size; });
+        return stillScreenshot();
+    }
+
+    QJsonObject keysSentFor(const QString& page) {
+        if (!waitUntil([&] { return !requestsFor(page).isEmpty(); }, 10000))
+            return {};
+        return requestsFor(page).last()[QStringLiteral("keys")].toObject();
+    }
+
+    // Clicks the middle of the colour's area and waits for the menu.
+    bool openFromMenu(const QColor& button) {
+        const QImage menu = waitForColour(button);
+        if (menu.isNull())
+            return false;
+        window->click(PagePicture::areaOf(menu, button).center());
+        return waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), button) == 0; }, 10000);
+    }
+
+    QString shot(const QString& step) const { return QStringLiteral("display-turned-%1.png").arg(step); }
+};
+
+TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
+    write(QStringLiteral("index"), menuPage());
+    write(QStringLiteral("more"), menuPage());
+    launch();
+    ASSERT_FALSE(waitForColour(dialogButton).isNull()) << terminal.log().toStdString();
+
+    {
+        SCOPED_TRACE("a dialog page built in landscape, turned to portrait with a value typed");
+        turnTo(landscape);
+        ASSERT_TRUE(openFromMenu(dialogButton)) << terminal.log().toStdString();
+        const QImage shown = waitForColour(boxColour, {}, 2000);
+        ASSERT_FALSE(shown.isNull()) << terminal.log().toStdString();
+        // The box is 16 cells by 8 rows; its input stands at column 2 of half row 5.
+        const QRect box = PagePicture::areaOf(shown, boxColour);
+        const double row = box.height() / 8.0;
+        window->click(QPointF(box.left() + box.width() / 16.0 * 7, box.top() + row * 2.5).toPoint());
+        window->type(QStringLiteral("ok7"));
+
+        const QImage turned = turnTo(portrait);
+        window->saveScreenshot(shot(QStringLiteral("dialog")));
+        const QRect turnedBox = PagePicture::areaOf(turned, boxColour);
+        expectCentredInside(turnedBox, portrait, "the dialog's box");
+        const QRect ok = areaIn(turned, turnedBox, blue);
+        const QRect close = areaIn(turned, turnedBox, grey);
+        EXPECT_TRUE(turnedBox.contains(ok) && turnedBox.contains(close));
+        window->click(ok.center());
+        EXPECT_EQ(keysSentFor(QStringLiteral("dialog2"))[QStringLiteral("checked")].toString(),
+                  QStringLiteral("ok7"));
+        // The next dialog page closes with its Close.
+        const QImage next = stillScreenshot();
+        window->click(areaIn(next, PagePicture::areaOf(next, boxColour), grey).center());
+        ASSERT_TRUE(
+            waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), boxColour) == 0; }, 10000))
+            << "the dialog is still open " << terminal.log().toStdString();
+    }
+
+    {
+        SCOPED_TRACE("a sub-page pop-up opened in portrait, turned to landscape");
+        ASSERT_TRUE(openFromMenu(subPagesButton)) << terminal.log().toStdString();
+        ASSERT_FALSE(waitForColour(blue).isNull()) << terminal.log().toStdString();
+        window->click(placeOn(portrait, 2, 8, 8, 1).center());
+        window->type(QStringLiteral("R9"));
+        window->click(placeOn(portrait, 2, 12, 17, 2).center());
+        ASSERT_FALSE(waitForColour(boxColour, {}, 2000).isNull()) << terminal.log().toStdString();
+
+        const QImage turned = turnTo(landscape);
+        window->saveScreenshot(shot(QStringLiteral("subpage")));
+        const QRect panel = PagePicture::areaOf(turned, boxColour);
+        expectCentredInside(panel, landscape, "the pop-up");
+        const QRect close = areaIn(turned, panel, grey);
+        ASSERT_FALSE(close.isEmpty());
+        EXPECT_TRUE(windowRect(landscape).contains(close));
+        window->click(close.center());
+        ASSERT_TRUE(
+            waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), boxColour) == 0; }, 10000))
+            << "the pop-up is still open " << terminal.log().toStdString();
+        const QRect send = placeOn(landscape, 2, 17, 17, 2);
+        EXPECT_EQ(QColor(window->screenshot().pixel(send.center())), blue);
+        window->click(send.center());
+        EXPECT_EQ(keysSentFor(QStringLiteral("more"))[QStringLiteral("ref")].toString(),
+                  QStringLiteral("R9"));
+    }
 }
 
 // The terminal on a 1280 x 800 screen with no window size given, its window made narrower than the
