@@ -167,6 +167,27 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
         EXPECT_EQ(keysSentFor(QStringLiteral("more"))[QStringLiteral("ref")].toString(),
                   QStringLiteral("R9"));
     }
+
+    {
+        SCOPED_TRACE("a select list built in landscape with a row chosen, turned to portrait");
+        ASSERT_TRUE(openFromMenu(selectButton)) << terminal.log().toStdString();
+        const QRect firstRow = placeOn(landscape, 1, 4, columns, 1);
+        ASSERT_FALSE(waitForColour(white, firstRow, firstRow.width() * 10).isNull())
+            << terminal.log().toStdString();
+        window->click(firstRow.center());
+        ASSERT_FALSE(waitForColour(ink, firstRow, firstRow.width() * 10).isNull()) << "the row is not chosen";
+
+        const QImage turned = turnTo(portrait);
+        window->saveScreenshot(shot(QStringLiteral("select")));
+        const QRect row = placeOn(portrait, 1, 4, columns, 1);
+        EXPECT_GT(PagePicture::pixelsOf(turned.copy(row), ink), row.width() * 10) << "the chosen row";
+        // The enter button stands at the row's right end, inside the window.
+        window->click({portrait.width() - 20, row.center().y()});
+        EXPECT_EQ(keysSentFor(QStringLiteral("picked"))[QStringLiteral("item")].toString(),
+                  QStringLiteral("1"));
+        ASSERT_FALSE(waitForColour(grey).isNull()) << terminal.log().toStdString();
+        window->click(PagePicture::areaOf(window->screenshot(), grey).center());
+    }
 }
 
 // The terminal on a 1280 x 800 screen with no window size given, its window made narrower than the
