@@ -1,6 +1,6 @@
 // ViewController: the page laid out again for a new screen size: the header bar at the top, the
 // page scroll view below it and the footer bar below that, all at the new width, with an open
-// sub-page pop-up.
+// sub-page pop-up and the camera strip.
 #include "pagerunner/DialogViewController.h"
 
 #include "controls/FooterView.h"
@@ -69,6 +69,8 @@ void ViewController::screenRotation(float width, float height, int direction) {
     }
     if (auto* popup = qobject_cast<HPopup*>(popupPage()))
         popup->layOutFor(MainScreen::applicationFrame());
+    else if (Globe::getInstall()->isOpenZbarScan)
+        layOutScanStrip(QRect(0, frames.scroll.y(), frames.scroll.width(), qRound(height) / 4));
     const QRect scroll = contentView_ ? contentView_->geometry() : frames.scroll;
     if (mFooterView) {
         mFooterView->setGeometry(0, scroll.y() + scroll.height(), frames.footer.width(),

@@ -46,6 +46,32 @@ QByteArray menuPage() {
         .data();
 }
 
+// A header bar, an item read by the camera strip that opens as the page takes its focus, a lot with
+// its scan icon and Send.
+QByteArray scanPage() {
+    XMLEntity header = pageHeader();
+    header.bgColor = paper.name();
+    InputEntity item = gridInput(QStringLiteral("item"), 3, 2, 4, 17);
+    item.bar = 23;
+    item.bgColor = itemColour.name();
+    InputEntity lot = gridInput(QStringLiteral("lot"), 3, 2, 9, 17);
+    lot.bar = 3;
+    lot.bgColor = lotColour.name();
+    SubXmlEntity head;
+    head.name = QStringLiteral("HEAD");
+    head.dialog = 5;
+    head.bitmap = 1;
+    head.height = 2;
+    head.bgColor = blue.name();
+    return PageStreamBuilder()
+        .header(header)
+        .add(item)
+        .add(lot)
+        .add(colouredButton(2, QStringLiteral("next"), 2, 19, 17, sendColour.name()))
+        .add(head)
+        .data();
+}
+
 QRect windowRect(const QSize& size) {
     return QRect(QPoint(0, 0), size);
 }
@@ -108,6 +134,7 @@ protected:
 TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
     write(QStringLiteral("index"), menuPage());
     write(QStringLiteral("more"), menuPage());
+    write(QStringLiteral("scan"), scanPage());
     launch();
     ASSERT_FALSE(waitForColour(dialogButton).isNull()) << terminal.log().toStdString();
 
@@ -187,6 +214,45 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
                   QStringLiteral("1"));
         ASSERT_FALSE(waitForColour(grey).isNull()) << terminal.log().toStdString();
         window->click(PagePicture::areaOf(window->screenshot(), grey).center());
+    }
+
+    {
+        SCOPED_TRACE("the camera strip open, turned to landscape");
+        ASSERT_TRUE(openFromMenu(scanButton)) << terminal.log().toStdString();
+        const QRect leftQuarter(0, 0, portrait.width() / 4, portrait.height());
+        ASSERT_FALSE(waitForColour(stripButton, leftQuarter, 44 * 44, 10000).isNull())
+            << terminal.log().toStdString();
+
+        const QImage turned = turnTo(landscape);
+        window->saveScreenshot(shot(QStringLiteral("camera")));
+        const QRect header = PagePicture::areaOf(turned, blue);
+        const QRect strip = PagePicture::areaOf(turned, Qt::black);
+        ASSERT_FALSE(strip.isEmpty()) << "the strip closed";
+        EXPECT_EQ(strip.left(), 0);
+        EXPECT_EQ(strip.right(), landscape.width() - 1);
+        EXPECT_EQ(strip.top(), header.bottom() + 1);
+        const QRect left(0, 0, landscape.width() / 4, landscape.height());
+        const QRect cancel = areaIn(turned, left, stripButton);
+        const QRect torch = areaIn(turned, left.translated(landscape.width() - left.width(), 0), stripButton);
+        for (const QRect& button : {cancel, torch}) {
+            EXPECT_GE(button.height(), 40);
+            EXPECT_TRUE(strip.contains(button));
+        }
+        for (const QColor& input : {itemColour, lotColour}) {
+            const QRect shown = PagePicture::areaOf(turned, input);
+            ASSERT_FALSE(shown.isEmpty()) << input.name().toStdString();
+            EXPECT_GT(shown.top(), strip.bottom()) << "under the strip: " << input.name().toStdString();
+        }
+
+        window->click({cancel.center().x(), cancel.bottom() - 6});
+        ASSERT_TRUE(
+            waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), Qt::black) == 0; }, 10000))
+            << "the strip is still open";
+        window->click(PagePicture::areaOf(window->screenshot(), lotColour).center());
+        window->type(QStringLiteral("L5"));
+        window->click(PagePicture::areaOf(window->screenshot(), sendColour).center());
+        EXPECT_EQ(keysSentFor(QStringLiteral("next"))[QStringLiteral("lot")].toString(),
+                  QStringLiteral("L5"));
     }
 }
 
