@@ -113,8 +113,9 @@ protected:
         return stillScreenshot();
     }
 
-    QJsonObject keysSentFor(const QString& page) {
-        if (!waitUntil([&] { return !requestsFor(page).isEmpty(); }, 10000))
+    // The keys of the next request for the page, after the `before` ones the server has had.
+    QJsonObject keysSentFor(const QString& page, qsizetype before = 0) {
+        if (!waitUntil([&] { return requestsFor(page).size() > before; }, 10000))
             return {};
         return requestsFor(page).last()[QStringLiteral("keys")].toObject();
     }
@@ -160,9 +161,9 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
         window->click(ok.center());
         EXPECT_EQ(keysSentFor(QStringLiteral("dialog2"))[QStringLiteral("checked")].toString(),
                   QStringLiteral("ok7"));
-        // The next dialog page closes with its Close.
-        const QImage next = stillScreenshot();
-        window->click(areaIn(next, PagePicture::areaOf(next, boxColour), grey).center());
+        // The next dialog page's OK goes back to the menu, which closes the dialog.
+        ASSERT_TRUE(clickUntil(ok.center(), [&] { return !requestsFor(QStringLiteral("more")).isEmpty(); }))
+            << terminal.log().toStdString();
         ASSERT_TRUE(
             waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), boxColour) == 0; }, 10000))
             << "the dialog is still open " << terminal.log().toStdString();
@@ -171,6 +172,7 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
     {
         SCOPED_TRACE("a sub-page pop-up opened in portrait, turned to landscape");
         ASSERT_TRUE(openFromMenu(subPagesButton)) << terminal.log().toStdString();
+        const qsizetype menus = requestsFor(QStringLiteral("more")).size();
         ASSERT_FALSE(waitForColour(blue).isNull()) << terminal.log().toStdString();
         window->click(placeOn(portrait, 2, 8, 8, 1).center());
         window->type(QStringLiteral("R9"));
@@ -189,9 +191,10 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
             waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), boxColour) == 0; }, 10000))
             << "the pop-up is still open " << terminal.log().toStdString();
         const QRect send = placeOn(landscape, 2, 17, 17, 2);
-        EXPECT_EQ(QColor(window->screenshot().pixel(send.center())), blue);
-        window->click(send.center());
-        EXPECT_EQ(keysSentFor(QStringLiteral("more"))[QStringLiteral("ref")].toString(),
+        EXPECT_GT(PagePicture::pixelsOf(window->screenshot().copy(send), blue),
+                  send.width() * send.height() / 2);
+        window->click({send.left() + 8, send.center().y()});
+        EXPECT_EQ(keysSentFor(QStringLiteral("more"), menus)[QStringLiteral("ref")].toString(),
                   QStringLiteral("R9"));
     }
 
