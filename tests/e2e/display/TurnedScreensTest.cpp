@@ -23,6 +23,8 @@ const QColor scanButton(QStringLiteral("#8D6E63"));
 const QColor itemColour(QStringLiteral("#FFEB3B"));
 const QColor lotColour(QStringLiteral("#80DEEA"));
 const QColor sendColour(QStringLiteral("#2E7D32"));
+// The fill of the input that has the focus.
+const QColor focusedColour(0xFF, 0xFF, 0xCC);
 // The light fill of the camera strip's buttons over the black of a strip without a camera.
 const QColor stripButton(217, 217, 217);
 
@@ -148,7 +150,11 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
         // The box is 16 cells by 8 rows; its input stands at column 2 of half row 5.
         const QRect box = PagePicture::areaOf(shown, boxColour);
         const double row = box.height() / 8.0;
-        window->click(QPointF(box.left() + box.width() / 16.0 * 7, box.top() + row * 2.5).toPoint());
+        const QPoint input = QPointF(box.left() + box.width() / 16.0 * 7, box.top() + row * 2.5).toPoint();
+        // The box zooms in: the input takes the focus, with its look, once it has.
+        ASSERT_TRUE(clickUntil(input, [&] {
+            return PagePicture::pixelsOf(window->screenshot(), focusedColour) > 100;
+        })) << terminal.log().toStdString();
         window->type(QStringLiteral("ok7"));
 
         const QImage turned = turnTo(portrait);
@@ -164,9 +170,10 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
         // The next dialog page's OK goes back to the menu, which closes the dialog.
         ASSERT_TRUE(clickUntil(ok.center(), [&] { return !requestsFor(QStringLiteral("more")).isEmpty(); }))
             << terminal.log().toStdString();
-        ASSERT_TRUE(
-            waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), boxColour) == 0; }, 10000))
-            << "the dialog is still open " << terminal.log().toStdString();
+        const bool closed =
+            waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), boxColour) == 0; }, 10000);
+        window->saveScreenshot(shot(QStringLiteral("dialog-closed")));
+        ASSERT_TRUE(closed) << "the dialog is still open " << terminal.log().toStdString();
     }
 
     {
