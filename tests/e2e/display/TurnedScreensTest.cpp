@@ -131,6 +131,10 @@ protected:
         return waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), button) == 0; }, 10000);
     }
 
+    // A dialog's box or a pop-up's panel: more than the few pixels of its colour at the edges of a white
+    // text on an orange button.
+    bool boxShows() const { return PagePicture::pixelsOf(window->screenshot(), boxColour) > 500; }
+
     QString shot(const QString& step) const { return QStringLiteral("display-turned-%1.png").arg(step); }
 };
 
@@ -170,8 +174,7 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
         // The next dialog page's OK goes back to the menu, which closes the dialog.
         ASSERT_TRUE(clickUntil(ok.center(), [&] { return !requestsFor(QStringLiteral("more")).isEmpty(); }))
             << terminal.log().toStdString();
-        const bool closed =
-            waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), boxColour) == 0; }, 10000);
+        const bool closed = waitUntil([&] { return !boxShows(); }, 10000);
         window->saveScreenshot(shot(QStringLiteral("dialog-closed")));
         ASSERT_TRUE(closed) << "the dialog is still open " << terminal.log().toStdString();
     }
@@ -194,8 +197,7 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
         ASSERT_FALSE(close.isEmpty());
         EXPECT_TRUE(windowRect(landscape).contains(close));
         window->click(close.center());
-        ASSERT_TRUE(
-            waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), boxColour) == 0; }, 10000))
+        ASSERT_TRUE(waitUntil([&] { return !boxShows(); }, 10000))
             << "the pop-up is still open " << terminal.log().toStdString();
         const QRect send = placeOn(landscape, 2, 17, 17, 2);
         EXPECT_GT(PagePicture::pixelsOf(window->screenshot().copy(send), blue),
