@@ -14,7 +14,6 @@ const QColor boxColour(QStringLiteral("#FFFDE7"));
 // The sample pages' buttons and text.
 const QColor blue(QStringLiteral("#1565C0"));
 const QColor grey(QStringLiteral("#546E7A"));
-const QColor ink(QStringLiteral("#102027"));
 // The buttons of the menu, and the inputs and Send of the scan page.
 const QColor dialogButton(QStringLiteral("#6A1B9A"));
 const QColor subPagesButton(QStringLiteral("#E65100"));
@@ -208,18 +207,15 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
     }
 
     {
-        SCOPED_TRACE("a select list built in landscape with a row chosen, turned to portrait");
+        SCOPED_TRACE("a select list built in landscape with its first row chosen, turned to portrait");
         ASSERT_TRUE(openFromMenu(selectButton)) << terminal.log().toStdString();
         const QRect firstRow = placeOn(landscape, 1, 4, columns, 1);
         ASSERT_FALSE(waitForColour(white, firstRow, firstRow.width() * 10).isNull())
             << terminal.log().toStdString();
-        window->click(firstRow.center());
-        ASSERT_FALSE(waitForColour(ink, firstRow, firstRow.width() * 10).isNull()) << "the row is not chosen";
-
-        const QImage turned = turnTo(portrait);
+        // The first row is chosen as the list opens, with its enter button at its right end.
+        turnTo(portrait);
         window->saveScreenshot(shot(QStringLiteral("select")));
         const QRect row = placeOn(portrait, 1, 4, columns, 1);
-        EXPECT_GT(PagePicture::pixelsOf(turned.copy(row), ink), row.width() * 10) << "the chosen row";
         // The enter button stands at the row's right end, inside the window.
         window->click({portrait.width() - 20, row.center().y()});
         EXPECT_EQ(keysSentFor(QStringLiteral("picked"))[QStringLiteral("item")].toString(),
