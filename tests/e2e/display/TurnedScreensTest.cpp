@@ -11,7 +11,7 @@ const QColor paper(QStringLiteral("#ECEFF1"));
 const QColor white(Qt::white);
 // The sample dialog page's box and the sample sub-page's panel.
 const QColor boxColour(QStringLiteral("#FFFDE7"));
-// The sample pages' buttons and text.
+// The sample pages' buttons.
 const QColor blue(QStringLiteral("#1565C0"));
 const QColor grey(QStringLiteral("#546E7A"));
 // The buttons of the menu, and the inputs and Send of the scan page.
@@ -220,8 +220,10 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
         window->click({portrait.width() - 20, row.center().y()});
         EXPECT_EQ(keysSentFor(QStringLiteral("picked"))[QStringLiteral("item")].toString(),
                   QStringLiteral("1"));
-        ASSERT_FALSE(waitForColour(grey).isNull()) << terminal.log().toStdString();
-        window->click(PagePicture::areaOf(window->screenshot(), grey).center());
+        // The page's Back, with the focus look of its first button, goes back to the menu.
+        ASSERT_TRUE(clickUntil(placeOn(portrait, 2, 8, 17, 2).center(), [&] {
+            return requestsFor(QStringLiteral("more")).size() > 2;
+        })) << terminal.log().toStdString();
     }
 
     {
