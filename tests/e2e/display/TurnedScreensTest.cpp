@@ -248,7 +248,8 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
             EXPECT_GE(button.height(), 40);
             EXPECT_TRUE(strip.contains(button));
         }
-        for (const QColor& input : {itemColour, lotColour}) {
+        // The item wears the focus look.
+        for (const QColor& input : {focusedColour, lotColour}) {
             const QRect shown = PagePicture::areaOf(turned, input);
             ASSERT_FALSE(shown.isEmpty()) << input.name().toStdString();
             EXPECT_GT(shown.top(), strip.bottom()) << "under the strip: " << input.name().toStdString();
