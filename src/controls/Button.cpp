@@ -72,6 +72,8 @@ void Button::placeOnGrid() {
     width_ = static_cast<float>(layout.frame.width());
     wraps_ = layout.wraps;
     setGeometry(layout.frame.toRect());
+    if (layout.widthFromText)
+        GridGeometry::markWidthFromText(this);
 }
 
 void Button::setButtonHighlighted() {

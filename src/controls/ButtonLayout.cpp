@@ -18,8 +18,9 @@ ButtonLayout ButtonLayout::place(const ButtonEntity& e, Kind kind) {
     layout.fontPoints = globe->fontSize * layout.scale;
     layout.font = GridGeometry::font(layout.fontPoints);
 
-    qreal width =
-        e.width >= 2 ? e.width * globe->bitmap : QFontMetricsF(layout.font).horizontalAdvance(e.value);
+    layout.widthFromText = e.width < 2;
+    qreal width = layout.widthFromText ? QFontMetricsF(layout.font).horizontalAdvance(e.value)
+                                       : e.width * globe->bitmap;
     const qreal screenWidth = MainScreen::bounds().width();
     if (kind == Kind::Page && origin.x() + width > screenWidth)
         width = screenWidth - origin.x();

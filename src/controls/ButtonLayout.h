@@ -19,6 +19,7 @@ struct ButtonLayout {
     float fontPoints = 0;
     QFont font;
     bool wraps = false;
+    bool widthFromText = false;
 
     // Also raises the page extents to the frame.
     static ButtonLayout place(const ButtonEntity& entity, Kind kind);

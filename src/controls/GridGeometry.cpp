@@ -5,9 +5,17 @@
 
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QVariant>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+constexpr char widthFromTextKey[] = "tarvoWidthFromText";
+
+} // namespace
 
 float GridGeometry::sizeScale(int size) {
     return static_cast<float>(1.0 + (size - 1) * 0.5);
@@ -78,4 +86,12 @@ Qt::Alignment GridGeometry::vertical(int code, Qt::Alignment fallback) {
     default:
         return fallback;
     }
+}
+
+void GridGeometry::markWidthFromText(QWidget* control) {
+    control->setProperty(widthFromTextKey, true);
+}
+
+bool GridGeometry::widthFromText(const QWidget* control) {
+    return control->property(widthFromTextKey).toBool();
 }

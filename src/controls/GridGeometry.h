@@ -4,6 +4,8 @@
 #include <QPointF>
 #include <QRectF>
 
+class QWidget;
+
 // The horizontal and vertical alignment codes of a control's `position`: 1 left or top, 2 right or
 // bottom, 3 centre, 0 the control's own default.
 struct AlignmentCode {
@@ -29,4 +31,8 @@ public:
     static AlignmentCode alignmentCode(int position);
     static Qt::Alignment horizontal(int code, Qt::Alignment fallback);
     static Qt::Alignment vertical(int code, Qt::Alignment fallback);
+    // A control whose width was measured from its text keeps that width, while it fits, when the
+    // page narrows; one sized on the cells narrows with them.
+    static void markWidthFromText(QWidget* control);
+    static bool widthFromText(const QWidget* control);
 };

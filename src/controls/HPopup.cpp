@@ -98,7 +98,7 @@ QRectF HPopup::panelFrame(const Shape& shape, const QRectF& screen) {
     return QRectF((globe->screenWidth - width) / 2, (screen.height() - height) / 2, width, height);
 }
 
-HPopup::HPopup(const Shape& shape, const QRectF& frame, QWidget* parent) : ScrollView(parent) {
+HPopup::HPopup(const Shape& shape, const QRectF& frame, QWidget* parent) : ScrollView(parent), shape_(shape) {
     setShowsScrollIndicators(false);
     setGeometry(frame.toRect());
     setContentSize(frame.size());
@@ -109,6 +109,23 @@ HPopup::HPopup(const Shape& shape, const QRectF& frame, QWidget* parent) : Scrol
     center.addObserver(this, KeyboardNotifications::keyboardWillHide,
                        [this](const Notification& n) { keyboardWillHidden(&n); });
     qApp->installEventFilter(this);
+}
+
+// The content keeps its height, and the keyboard's room while it shows.
+void HPopup::layOutFor(const QRectF& screen) {
+    const Globe* globe = Globe::getInstall();
+    if (popupView) {
+        popupView->setGeometry(screen.toRect());
+        popupView->setContentSize(
+            QSizeF(globe->screenWidth, globe->screenHight - statusBarAllowance + keyboardHeight_));
+    }
+    if (sview) {
+        sview->setGeometry(QRect(QPoint(0, 0), screen.size().toSize()));
+        sview->setContentSize(QSizeF(screen.width(), sview->contentSize().height()));
+    }
+    const QRectF frame = panelFrame(shape_, screen);
+    setGeometry(frame.toRect());
+    setContentSize(QSizeF(frame.width(), std::max(contentSize().height(), frame.height())));
 }
 
 HPopup::~HPopup() {

@@ -27,6 +27,9 @@ public:
     void closeKeyBoard();
     // Whether a tap on the widget closes the keyboard: not on inputs, buttons, images and table cells.
     bool gestureRecognizer(QWidget* touched);
+    // Lays the container and the panel out again for the application frame of a new screen size,
+    // on the page grid of Globe; the panel's controls are the page runner's to spread.
+    void layOutFor(const QRectF& screen);
 
     QPointer<PopUpView> popupView;
     QPointer<ScrollView> sview;
@@ -52,6 +55,7 @@ private:
     void showAboveKeyboard(QWidget* focused);
     void judgePress(QWidget* touched, quint64 time);
 
+    Shape shape_;
     // A press travels up to the parents that ignore it; it is judged once, where it landed.
     quint64 lastPressTime_ = 0;
     QPointer<QWidget> lastTouched_;

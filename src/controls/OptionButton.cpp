@@ -50,6 +50,8 @@ void OptionButton::placeOnGrid(const QString& optionText) {
     setBackground(QSizeF(width, height));
     const qreal titleWidth = metrics.horizontalAdvance(text()) + trueImage.width();
     setGeometry(QRectF(origin, QSizeF(std::max(width, titleWidth), height)).toRect());
+    if (e.width == 0 || titleWidth > width)
+        GridGeometry::markWidthFromText(this);
 }
 
 void OptionButton::setBackground(const QSizeF& size) {

@@ -30,4 +30,12 @@ QPushButton* addTorch(QWidget* panel, int x, std::function<void(QPushButton*)> s
     return torch;
 }
 
+void followPanel(QWidget* panel, const QSize& oldSize) {
+    for (QPushButton* button : panel->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        const bool right = button->geometry().center().x() > oldSize.width() / 2;
+        const int x = right ? panel->width() - (oldSize.width() - button->x()) : button->x();
+        button->move(x, panel->height() - fromBottom);
+    }
+}
+
 } // namespace ReaderPanelButtons

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -22,5 +23,8 @@ QPushButton* add(QWidget* panel, const QString& title, int x);
 // "OFF" calls switchOff, each given the button to retitle.
 QPushButton* addTorch(QWidget* panel, int x, std::function<void(QPushButton*)> switchOn,
                       std::function<void(QPushButton*)> switchOff);
+// After the panel had oldSize: its buttons stand at its new bottom, each as far from the nearer side
+// edge as before.
+void followPanel(QWidget* panel, const QSize& oldSize);
 
 } // namespace ReaderPanelButtons

@@ -3,6 +3,7 @@
 #include "controls/GridGeometry.h"
 #include "controls/HPopup.h"
 #include "controls/ScrollView.h"
+#include "controls/SelectCell.h"
 #include "controls/SelectRowsModel.h"
 #include "core/Tools.h"
 #include "pagelink/SelectEntity.h"
@@ -73,6 +74,15 @@ void Select::updateGeometries() {
     QListView::updateGeometries();
     QScrollBar* bar = verticalScrollBar();
     bar->setMaximum(bar->maximum() + bottomPadding_ * gridSize().height());
+}
+
+void Select::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    if (gridSize().isValid() && gridSize().width() != width())
+        setGridSize(QSize(width(), gridSize().height()));
+    for (int row = 0; row < model_->rowCount(); ++row)
+        if (auto* cell = qobject_cast<SelectCell*>(indexWidget(model_->index(row))))
+            cell->setRowWidth(width());
 }
 
 void Select::placeOnGrid(QWidget* container) {

@@ -47,6 +47,8 @@ public:
 
 protected:
     void updateGeometries() override;
+    // The rows follow a new width of the list.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void placeOnGrid(QWidget* container);

@@ -17,6 +17,12 @@ SelectCell::SelectCell(QWidget* parent) : QWidget(parent) {
     ent->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
 }
 
+void SelectCell::setRowWidth(int width) {
+    const int grown = width - this->width();
+    setFixedWidth(width);
+    ent->move(ent->x() + grown, ent->y());
+}
+
 void SelectCell::mousePressEvent(QMouseEvent* event) {
     pressedAt_ = event->globalPosition().toPoint();
     event->accept();

@@ -12,6 +12,8 @@ class SelectCell : public QWidget {
     Q_OBJECT
 public:
     explicit SelectCell(QWidget* parent = nullptr);
+    // The row as wide as its list, its enter button kept at the right edge.
+    void setRowWidth(int width);
 
     QLabel* leftImage = nullptr;
     QLabel* valueLabel = nullptr;

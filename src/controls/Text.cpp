@@ -41,6 +41,8 @@ Text::Text(std::shared_ptr<TextEntity> entity, QWidget* parent)
     const QRectF frame = frameFor(origin, size);
     GridGeometry::raiseExtents(frame, !belt_);
     setGeometry(frame.toRect());
+    if (!belt_ && e.width < 1)
+        GridGeometry::markWidthFromText(this);
     setText(text);
 
     if (isBgImg_)

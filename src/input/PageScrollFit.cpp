@@ -69,7 +69,8 @@ std::optional<float> PageScrollFit::keyboardOffset(const PageScrollMetrics& m, d
     if (bottom < m.screenHight - band)
         return std::nullopt;
     const float camera = m.cameraOpen ? float(m.screenHight / 4) : 0;
-    return float(bottom + band - m.screenHight) + camera;
+    // An input taller than the room between the header bar and the band keeps its top in sight.
+    return float(std::min(bottom + band - m.screenHight, top)) + camera;
 }
 
 float PageScrollFit::restoredContentHeight(const PageScrollMetrics& m) {

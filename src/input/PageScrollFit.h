@@ -60,7 +60,8 @@ public:
 
     // The content height while an input is brought above the keyboard.
     static float keyboardContentHeight(const PageScrollMetrics& m);
-    // The offset that lifts the input above the keyboard band; nothing when it is above already.
+    // The offset that lifts the input above the keyboard band, never past its top; nothing when it
+    // is above already.
     static std::optional<float> keyboardOffset(const PageScrollMetrics& m, double top, int size,
                                                int rows = 1);
     // The content height of the page fitted between its bars.

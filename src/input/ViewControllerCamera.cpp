@@ -100,6 +100,21 @@ void ViewController::scanButtonTapped(QObject* sender) {
     restoreScrolViewWhenOpenZbar();
 }
 
+// A new screen size: the strip lies across the window under the header bar again, a quarter of its
+// height, and the page below it.
+void ViewController::layOutScanStrip(const QRect& frame) {
+    QWidget* strip = scanView();
+    if (!strip)
+        return;
+    const QSize oldSize = strip->size();
+    strip->setGeometry(frame);
+    Globe::getInstall()->zbarHight = float(frame.height());
+    if (ZbarReaderView* reader = readerView())
+        reader->setGeometry(strip->rect());
+    ReaderPanelButtons::followPanel(strip, oldSize);
+    restoreScrolViewWhenOpenZbar();
+}
+
 void ViewController::addTorchButton(QWidget* strip) {
     ReaderPanelButtons::addTorch(
         strip, strip->width() - ReaderPanelButtons::width, [this](QPushButton* torch) { openLight(torch); },

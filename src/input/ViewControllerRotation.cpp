@@ -1,11 +1,14 @@
 // ViewController: the page laid out again for a new screen size: the header bar at the top, the
-// page scroll view below it and the footer bar below that, all at the new width.
+// page scroll view below it and the footer bar below that, all at the new width, with an open
+// sub-page pop-up and the camera strip.
 #include "pagerunner/DialogViewController.h"
 
 #include "controls/FooterView.h"
+#include "controls/HPopup.h"
 #include "controls/HeaderView.h"
 #include "controls/ScrollView.h"
 #include "core/Globe.h"
+#include "platform/MainScreen.h"
 
 #include <algorithm>
 
@@ -39,6 +42,9 @@ QList<QWidget*> ViewController::pageContents() const {
           static_cast<const ScrollView*>(mFooterView.data())})
         if (container)
             contents.append(container->contentView());
+    // The controls of an open sub-page pop-up belong to the page.
+    if (const auto* popup = qobject_cast<const ScrollView*>(popupPage()))
+        contents.append(popup->contentView());
     return contents;
 }
 
@@ -52,12 +58,20 @@ void ViewController::screenRotation(float width, float height, int direction) {
         mHeaderView->setGeometry(frames.header);
         mHeaderView->setContentSize(frames.header.size());
     }
-    if (contentView_ && ownsPageFrame())
-        contentView_->setGeometry(frames.scroll);
-    const QRect scroll = contentView_ ? contentView_->geometry() : frames.scroll;
-    // A dialog page keeps its box, and its controls the box's grid.
-    if (ownsPageFrame())
+    if (ownsPageFrame()) {
+        if (contentView_)
+            contentView_->setGeometry(frames.scroll);
         columns_.spread(pageContents(), frames.scroll.width());
+    } else {
+        // A dialog page's box stands on the new grid, centred, and its controls spread with it.
+        placePageBoxAgain();
+        columns_.spread(pageContents(), frames.scroll.width(), PageColumns::CellWidths::Stay);
+    }
+    if (auto* popup = qobject_cast<HPopup*>(popupPage()))
+        popup->layOutFor(MainScreen::applicationFrame());
+    else if (Globe::getInstall()->isOpenZbarScan)
+        layOutScanStrip(QRect(0, frames.scroll.y(), frames.scroll.width(), qRound(height) / 4));
+    const QRect scroll = contentView_ ? contentView_->geometry() : frames.scroll;
     if (mFooterView) {
         mFooterView->setGeometry(0, scroll.y() + scroll.height(), frames.footer.width(),
                                  frames.footer.height());

@@ -27,6 +27,18 @@ std::shared_ptr<XMLEntity> headerOf(const PageArray& page) {
     return nullptr;
 }
 
+// A turn while the dialog showed laid the page behind out on the dialog's Globe: the main one takes
+// the new screen size and the cell widths spread for it.
+void carryScreenBack(const Globe& dialog, Globe& main) {
+    if (main.screenWidth == dialog.screenWidth && main.screenHight == dialog.screenHight)
+        return;
+    if (main.screenWidth > 0)
+        PageColumns::spreadCellWidths(main, double(dialog.screenWidth) / main.screenWidth);
+    main.screenWidth = dialog.screenWidth.load();
+    main.screenHight = dialog.screenHight.load();
+    main.ios7StartPos = dialog.ios7StartPos.load();
+}
+
 } // namespace
 
 DialogViewController::DialogViewController(QWidget* parent) : ViewController(parent) {
@@ -95,7 +107,13 @@ QRect DialogViewController::boxFrame(int width, int height) {
 }
 
 void DialogViewController::placePageBox(const XMLEntity& header) {
-    contentView()->setGeometry(boxFrame(header.width, header.height));
+    boxCells_ = QSize(header.width, header.height);
+    placePageBoxAgain();
+}
+
+void DialogViewController::placePageBoxAgain() {
+    if (boxCells_.isValid())
+        contentView()->setGeometry(boxFrame(boxCells_.width(), boxCells_.height()));
 }
 
 void DialogViewController::closeByButton() {
@@ -117,6 +135,7 @@ void DialogViewController::deleteSelf(const std::optional<PageArray>& page) {
     JSExecute::getInstence()->dialogBOOL = false;
     Globe* mainGlobe = Globe::getInstall();
     RequestFlow::dialogClosed(*dialogGlobe, *mainGlobe);
+    carryScreenBack(*dialogGlobe, *mainGlobe);
     ViewController* main = mainController();
     if (main) {
         mainGlobe->viewController = QPointer<QObject>(main);

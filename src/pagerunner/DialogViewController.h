@@ -38,10 +38,13 @@ protected:
     bool ownsPageFrame() const override { return false; }
     bool drivesSP1Sled() const override { return false; }
     void placePageBox(const XMLEntity& header) override;
+    void placePageBoxAgain() override;
     void closeByButton() override;
     ViewController* screenHost() override;
 
 private:
     ViewController* mainController() const;
     bool closed_ = false;
+    // The header's size in cells and rows that the box was sized on.
+    QSize boxCells_;
 };

@@ -3,6 +3,7 @@
 #include "controls/ControlBlock.h"
 #include "controls/Grid.h"
 #include "controls/GridCell.h"
+#include "controls/GridGeometry.h"
 #include "core/Globe.h"
 
 #include <QTableView>
@@ -24,19 +25,17 @@ void PageColumns::startAt(int width) {
     width_ = width;
 }
 
-// A control never gets narrower than it was built while it fits in its room: a width measured from
-// its text does not shrink with the cells.
-QRect PageColumns::frameFor(const QRect& built, int builtWidth, int width, int room) {
+QRect PageColumns::frameFor(const QRect& built, int builtWidth, int width, int room, bool widthFromText) {
     if (builtWidth <= 0 || builtWidth == width)
         return built;
     const double factor = double(width) / builtWidth;
     const int left = int(std::lround(built.x() * factor));
     const int right = int(std::lround((built.x() + built.width()) * factor));
-    const int kept = std::min(built.width(), room - left);
+    const int kept = widthFromText ? std::min(built.width(), room - left) : 0;
     return {left, built.y(), std::max({0, right - left, kept}), built.height()};
 }
 
-void PageColumns::spread(const QList<QWidget*>& contents, int width) {
+void PageColumns::spread(const QList<QWidget*>& contents, int width, CellWidths cells) {
     if (width <= 0)
         return;
     if (width_ <= 0 || width_ == width) {
@@ -52,7 +51,8 @@ void PageColumns::spread(const QList<QWidget*>& contents, int width) {
         // a block's reach uncovers stays unpainted.
         ControlBlock::showBlocks(content);
     }
-    spreadCellWidths(double(width) / width_);
+    if (cells == CellWidths::Follow)
+        spreadCellWidths(*Globe::getInstall(), double(width) / width_);
     width_ = width;
 }
 
@@ -65,7 +65,7 @@ void PageColumns::spreadControl(QWidget* control, int spreadWidth, int width, in
         control->setProperty(builtWidthKey, spreadWidth);
     }
     const int builtWidth = control->property(builtWidthKey).toInt();
-    QRect frame = frameFor(built.toRect(), builtWidth, width, room);
+    QRect frame = frameFor(built.toRect(), builtWidth, width, room, GridGeometry::widthFromText(control));
     // A grid never shows more than its content.
     if (auto* grid = qobject_cast<Grid*>(control))
         frame.setWidth(std::min(frame.width(), spreadGrid(*grid, spreadWidth, builtWidth, width)));
@@ -96,12 +96,11 @@ int PageColumns::spreadGrid(Grid& grid, int spreadWidth, int builtWidth, int wid
     return grid.contentSizeInPoints().width();
 }
 
-void PageColumns::spreadCellWidths(double factor) {
-    Globe* globe = Globe::getInstall();
-    globe->bitmap = float(globe->bitmap * factor);
-    globe->widthestUI = float(globe->widthestUI * factor);
-    QVariantList cells = globe->bitmaps;
+void PageColumns::spreadCellWidths(Globe& globe, double factor) {
+    globe.bitmap = float(globe.bitmap * factor);
+    globe.widthestUI = float(globe.widthestUI * factor);
+    QVariantList cells = globe.bitmaps;
     for (QVariant& cell : cells)
         cell = cell.toDouble() * factor;
-    globe->bitmaps = cells;
+    globe.bitmaps = cells;
 }

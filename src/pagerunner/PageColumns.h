@@ -4,6 +4,7 @@
 #include <QRect>
 
 class Grid;
+struct Globe;
 class QWidget;
 
 // The page's columns follow the screen width: on a size change every control of the page's
@@ -14,22 +15,28 @@ class QWidget;
 // for the controls built next.
 class PageColumns {
 public:
+    // Whether the cell widths in Globe follow the spread: a dialog page shares them with the page
+    // behind it, whose spread has moved them already.
+    enum class CellWidths { Follow, Stay };
+
     // The width the page's grid is spread for; the first size change spreads from it.
     void startAt(int width);
     int width() const { return width_; }
 
     // Lays the controls of these container contents out for the new screen width.
-    void spread(const QList<QWidget*>& contents, int width);
+    void spread(const QList<QWidget*>& contents, int width, CellWidths cells = CellWidths::Follow);
 
     // The frame of a control built at builtWidth, laid out for width within a room as wide as room
-    // (the screen for a page control, its column for a control in a grid's cell).
-    static QRect frameFor(const QRect& built, int builtWidth, int width, int room);
+    // (the screen for a page control, its column for a control in a grid's cell). A width measured
+    // from the control's text is kept while it fits in the room.
+    static QRect frameFor(const QRect& built, int builtWidth, int width, int room, bool widthFromText);
+    // The cell widths of a Globe for a screen width grown by the factor.
+    static void spreadCellWidths(Globe& globe, double factor);
 
 private:
     static void spreadControl(QWidget* control, int builtWidth, int width, int room);
     // Answers the grid's new content width.
     static int spreadGrid(Grid& grid, int spreadWidth, int builtWidth, int width);
-    static void spreadCellWidths(double factor);
 
     int width_ = 0;
 };

@@ -578,12 +578,14 @@ private:
     QWidget* popupPage() const;
     void reBuildRichBoxes();
     void addTorchButton(QWidget* strip);
+    void layOutScanStrip(const QRect& frame);
     // Counts the page arrivals, so that work queued for one page never runs on the next.
     quint64 pageArrival_ = 0;
     DoubleTapGuard doubleTaps_;
     // The page's columns over the screen width (src/input/ViewControllerRotation.cpp).
     PageColumns columns_;
-    // The contents of the header bar, the page scroll view and the footer bar that the page has.
+    // The contents of the header bar, the page scroll view, the footer bar and an open sub-page pop-up
+    // that the page has.
     QList<QWidget*> pageContents() const;
 
     // Dialog pages, sub-page pop-ups and parked presses, select and grid pages, swipes and outside
@@ -611,8 +613,10 @@ public:
     void openMap(const std::shared_ptr<ButtonEntity>& entity);
 
 protected:
-    // The dialog page controller sizes its box on the page header.
+    // The dialog page controller sizes its box on the page header, and again on the grid of a new
+    // screen size.
     virtual void placePageBox(const XMLEntity&) {}
+    virtual void placePageBoxAgain() {}
     // A button of kind 31: the pop-up closes (the dialog page controller closes itself).
     virtual void closeByButton() { closePopup(); }
     // The controller whose navigation stack takes the settings and About screens.

@@ -5,6 +5,7 @@
 #include "controls/BaseNavigationController.h"
 #include "controls/ControlBlock.h"
 #include "controls/FooterView.h"
+#include "controls/GridGeometry.h"
 #include "controls/HeaderView.h"
 #include "controls/ScrollView.h"
 #include "core/Globe.h"
@@ -157,6 +158,23 @@ TEST_F(WindowRotationTest, ControlsFollowTheWidthKeepingTypedValuesAndFocus) {
     EXPECT_EQ(input->geometry(), inputBuilt);
     EXPECT_EQ(button->geometry(), buttonBuilt);
     EXPECT_FLOAT_EQ(globe()->bitmaps.get().first().toFloat(), 18.75f);
+}
+
+// A page built on a wide window and turned to a narrow one: a control sized on the cells narrows
+// with them; one whose width was measured from its text keeps it while it fits.
+TEST_F(WindowRotationTest, APageBuiltWideNarrowsWithTheWindow) {
+    turn({750, 667});
+    QWidget* content = controller->contentView()->contentView();
+    auto* input = new QLineEdit(ControlBlock::holderFor(content));
+    input->setGeometry(37, 35, 510, 30);
+    auto* label = new QLabel(QStringLiteral("Quantity"), ControlBlock::holderFor(content));
+    label->setGeometry(37, 80, 120, 30);
+    GridGeometry::markWidthFromText(label);
+    ControlBlock::showBlocks(content);
+
+    turn({375, 667});
+    EXPECT_EQ(input->geometry(), QRect(19, 35, 255, 30));
+    EXPECT_EQ(label->geometry(), QRect(19, 80, 120, 30));
 }
 
 TEST_F(WindowRotationTest, ATinyWindowGivesNoNegativeFrame) {

@@ -120,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                       WholeInputCase{"TwoRows", 450, 1, 2, 0, 119, 59},
                       WholeInputCase{"TwoRowsOfSizeThree", 450, 3, 2, 0, 179, 119},
                       WholeInputCase{"BelowAHeaderBar", 450, 1, 2, 80, 199, 139},
-                      WholeInputCase{"AboveTheLineUntilTheHeaderBarCounts", 320, 1, 2, 80, 69, 9}),
+                      WholeInputCase{"AboveTheLineUntilTheHeaderBarCounts", 320, 1, 2, 80, 69, 9},
+                      // Taller than the room between the header bar and the band: its top stays in
+                      // sight, at the top of the page scroll view.
+                      WholeInputCase{"TallerThanTheRoomKeepsItsTop", 20, 1, 12, 80, 20, 9}),
     [](const ::testing::TestParamInfo<WholeInputCase>& info) { return std::string(info.param.name); });
 
 TEST(PageScrollFit, TheOpenCameraAddsAQuarterOfTheScreenRoundedDown) {

@@ -104,6 +104,23 @@ TEST_F(SelectAndGridPages, ATapChoosesARowAndTheEnterButtonRequestsIt) {
     EXPECT_TRUE(TCPSocketClient::getInstall()->currentRequestUrl.startsWith(QStringLiteral("pick3?")));
 }
 
+// A list made narrower or wider, as a turn of the window makes it, keeps its rows as wide as itself
+// and the chosen row's enter button at their right end.
+TEST_F(SelectAndGridPages, TheRowsAndTheEnterButtonFollowTheListsWidth) {
+    Select* table = showSelect(select(10, 4));
+    ASSERT_TRUE(table);
+    controller->tableViewDidSelectRow(0);
+    const int built = table->width();
+    for (const int width : {built / 2, built * 2, built}) {
+        table->resize(width, table->height());
+        QCoreApplication::processEvents();
+        SelectCell* chosen = cellOf(table, 0);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->width(), width);
+        EXPECT_NEAR(chosen->ent->geometry().right() + 1, width - 5, 1) << width;
+    }
+}
+
 TEST_F(SelectAndGridPages, ChoosingTheChosenRowAgainKeepsItHighlighted) {
     showSelect(select(3, 4));
     controller->tableViewDidSelectRow(0);

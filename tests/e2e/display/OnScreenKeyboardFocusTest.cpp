@@ -281,7 +281,8 @@ TEST_P(OnScreenKeyboardFocus, AnInputFocusedAsThePageOpensGetsTheKeyboardOnceLoa
     EXPECT_EQ(sentKeys()[QStringLiteral("name")].toString(), QStringLiteral("Anna"));
 }
 
-// A touched two-row input low on the page is scrolled above the keyboard whole, both its rows.
+// A touched two-row input low on the page is scrolled above the keyboard whole, both its rows, also
+// after a turn.
 TEST_P(OnScreenKeyboardFocus, ATwoRowInputStaysWhollyAboveTheKeyboard) {
     // Low enough to be under the keyboard at either size.
     write(QStringLiteral("index"),
@@ -323,6 +324,24 @@ TEST_P(OnScreenKeyboardFocus, ATwoRowInputStaysWhollyAboveTheKeyboard) {
     ASSERT_FALSE(keyboard.isEmpty());
     EXPECT_LT(focused.bottom(), keyboard.top());
     EXPECT_GE(focused.height(), 2 * row - 4) << "both rows of the input show above the keyboard";
+
+    // Turned, the input shows whole between the header bar and the keyboard.
+    const QSize turned = GetParam().turned;
+    ASSERT_FALSE(turn(turned).isNull()) << terminal.log().toStdString();
+    QRect header;
+    waitUntil(
+        [&] {
+            const QImage picture = window->screenshot();
+            keyboard = keyboardBand(picture);
+            header = PagePicture::areaOf(picture, headerBar);
+            focused = keyboard.isEmpty() ? QRect() : areaAboveKeyboard(picture, focusedColour, keyboard);
+            return !focused.isEmpty() && focused.top() > header.bottom() && focused.height() >= 2 * row - 4;
+        },
+        10000);
+    window->saveScreenshot(shot(QStringLiteral("pin-turned")));
+    ASSERT_FALSE(keyboard.isEmpty());
+    EXPECT_GT(focused.top(), header.bottom()) << "the input's top is under the header bar";
+    EXPECT_GE(focused.height(), 2 * row - 4) << "both rows of the input show below the header bar";
 }
 
 // After Return ended an edit, and the keyboard went, Tab and Shift+Tab move on from the input last
