@@ -12,7 +12,9 @@ namespace {
 constexpr int cacheDialogHeight = 200;
 constexpr int cacheDialogTextSize = 18;
 constexpr int cacheDialogTextDrop = 20;
-constexpr QSize cacheDialogButton{130, 44};
+constexpr int cacheDialogButtonHeight = 44;
+// The button stands at y 120.
+constexpr int cacheDialogBelowButton = cacheDialogHeight - 120 - cacheDialogButtonHeight;
 constexpr int delayDialogHeight = 160;
 constexpr int delayDialogTitleSize = 20;
 constexpr int delayDialogTextSize = 16;
@@ -23,17 +25,17 @@ QList<QLabel*> labelsOf(QWidget* box) {
 
 } // namespace
 
+// The texts stand at the top, lowered by the drop, and the button keeps its room below; its row,
+// with the line over it, runs across the box as every alert's does.
 void CacheDilog::layoutSubviews() {
     box()->setFixedHeight(cacheDialogHeight);
-    box()->layout()->setContentsMargins(0, 16 + cacheDialogTextDrop, 0, 0);
-    for (QLabel* label : labelsOf(box()))
+    box()->layout()->setContentsMargins(0, 16 + cacheDialogTextDrop, 0, cacheDialogBelowButton);
+    for (QLabel* label : labelsOf(box())) {
         label->setFont(GridGeometry::font(cacheDialogTextSize));
-    const QList<QLayout*> columns = box()->layout()->findChildren<QLayout*>();
-    for (QPushButton* button : box()->findChildren<QPushButton*>()) {
-        button->setFixedSize(cacheDialogButton);
-        for (QLayout* column : columns)
-            column->setAlignment(button, Qt::AlignHCenter);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
+    for (QPushButton* button : box()->findChildren<QPushButton*>())
+        button->setFixedHeight(cacheDialogButtonHeight);
 }
 
 void DelayDialog::layoutSubviews() {

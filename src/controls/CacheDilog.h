@@ -3,7 +3,7 @@
 #include "controls/AlertPanel.h"
 
 // The small alert of caching results and of the records sent in the background: 200 high, 18 pt
-// texts 20 points lower, one 130 by 44 button centred near the bottom.
+// texts at its top, 20 points lower, one 44 high button near the bottom.
 class CacheDilog : public AlertPanel {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "controls/AlertBox.h"
 #include "controls/AlertText.h"
+#include "controls/CacheDilog.h"
 #include "controls/GridGeometry.h"
 
 #include <QApplication>
@@ -144,6 +145,35 @@ TEST(AlertPanel, TheBoxAndItsButtonsShowTheirLook) {
             if (shot.pixelColor(x, y).lightness() < 60)
                 ++dark;
     EXPECT_GT(dark, 10) << "the title is dark";
+}
+
+// The caching result's alert has no title: its text stands at the top of the box, lowered by its
+// drop alone, and the line over its button runs from side to side.
+TEST(AlertPanel, TheCachingResultShowsItsTextAtTheTopAndItsLineAcrossTheBox) {
+    QWidget window;
+    window.resize(375, 667);
+    window.show();
+    auto* alert = new CacheDilog(QString(), QStringLiteral("The pages were stored."));
+    alert->addAction(QStringLiteral("OK"), nullptr);
+    alert->present(&window);
+    QCoreApplication::processEvents();
+    QWidget* box = alert->findChild<QWidget*>(QStringLiteral("alertBox"));
+    ASSERT_TRUE(box);
+    const QPushButton* ok = box->findChild<QPushButton*>();
+    ASSERT_TRUE(ok);
+    const QImage shot = box->grab().toImage();
+    int firstTextRow = -1;
+    for (int y = 0; y < ok->y() && firstTextRow < 0; ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y).lightness() < 100) {
+                firstTextRow = y;
+                break;
+            }
+    EXPECT_GE(firstTextRow, 36);
+    EXPECT_LE(firstTextRow, 48) << "no empty band above the text";
+    EXPECT_EQ(ok->y(), 120);
+    for (int x : {14, box->width() / 2, box->width() - 15})
+        EXPECT_EQ(shot.pixelColor(x, ok->y()).rgb(), QColor(0xc8, 0xc8, 0xc8).rgb()) << "line at " << x;
 }
 
 } // namespace
