@@ -13,8 +13,6 @@ constexpr int cacheDialogHeight = 200;
 constexpr int cacheDialogTextSize = 18;
 constexpr int cacheDialogTextDrop = 20;
 constexpr int cacheDialogButtonHeight = 44;
-// The button stands at y 120.
-constexpr int cacheDialogBelowButton = cacheDialogHeight - 120 - cacheDialogButtonHeight;
 constexpr int delayDialogHeight = 160;
 constexpr int delayDialogTitleSize = 20;
 constexpr int delayDialogTextSize = 16;
@@ -25,11 +23,11 @@ QList<QLabel*> labelsOf(QWidget* box) {
 
 } // namespace
 
-// The texts stand at the top, lowered by the drop, and the button keeps its room below; its row,
-// with the line over it, runs across the box as every alert's does.
+// The texts stand at the top, lowered by the drop, and the button at the foot; its row, with the
+// line over it, runs across the box as every alert's does.
 void CacheDilog::layoutSubviews() {
     box()->setFixedHeight(cacheDialogHeight);
-    box()->layout()->setContentsMargins(0, 16 + cacheDialogTextDrop, 0, cacheDialogBelowButton);
+    box()->layout()->setContentsMargins(0, 16 + cacheDialogTextDrop, 0, 0);
     for (QLabel* label : labelsOf(box())) {
         label->setFont(GridGeometry::font(cacheDialogTextSize));
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -171,7 +171,7 @@ TEST(AlertPanel, TheCachingResultShowsItsTextAtTheTopAndItsLineAcrossTheBox) {
             }
     EXPECT_GE(firstTextRow, 36);
     EXPECT_LE(firstTextRow, 48) << "no empty band above the text";
-    EXPECT_EQ(ok->y(), 120);
+    EXPECT_EQ(ok->geometry().bottom(), box->height() - 1) << "the button stands at the foot";
     for (int x : {14, box->width() / 2, box->width() - 15})
         EXPECT_EQ(shot.pixelColor(x, ok->y()).rgb(), QColor(0xc8, 0xc8, 0xc8).rgb()) << "line at " << x;
 }

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStyleHints>
 #include <QThread>
 
 #include <csignal>
@@ -415,6 +417,8 @@ TEST_F(ReadmeWalkthrough, BatchStoredOfflineIsSentOnceTheServerIsBack) {
     const QRect save = areaOf(SamplePages::okButton, 2);
     ASSERT_FALSE(waitForColour(QColor(SamplePages::okColour), save, 2000).isNull())
         << terminal.log().toStdString();
+    // A tap on the page that a tap showed, within the double-click interval, is that tap's second.
+    QThread::msleep(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     window->click(areaOf(SamplePages::quantityInput).center());
     window->type(QStringLiteral("7"));
     window->click(save.center());
