@@ -55,6 +55,8 @@ void showToastNow(const QString& text) {
     if (!window)
         return;
     ProgressOverlay* overlay = ProgressOverlay::showHUDAddedTo(window, true);
+    // It tells without holding the operator up: touches go through it to the page.
+    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
     overlay->setCustomView(toastLabel(text));
     overlay->setYOffset(toastYOffset(window));
     overlay->setRemoveFromSuperViewOnHide(true);

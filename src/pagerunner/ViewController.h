@@ -32,6 +32,7 @@ class AlertPanel;
 class ColorCodeViewController;
 class Button;
 class CommitText;
+class HeldTaps;
 class HintPlayer;
 class File;
 class Input8Type;
@@ -382,9 +383,11 @@ private:
     void commitGrids(CommitText& text);
     void showMessageAlert(const std::shared_ptr<MessageEntity>& message);
     void setUiLocked(bool locked);
+    void lockUiForHint(bool locked);
     HintPlayer* hintPlayer();
     void playNextArrivalHint(const QList<std::shared_ptr<HintEntity>>& hints, int index);
     QPointer<HintPlayer> hintPlayer_;
+    QPointer<HeldTaps> heldTaps_;
     QPointer<MessageAlertDelegate> messageDelegate_;
 
 public:

@@ -11,6 +11,7 @@
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/HintEntity.h"
 #include "pagelink/InputEntity.h"
+#include "pagerunner/HeldTaps.h"
 #include "pagerunner/HintPlayer.h"
 
 #include <QTimer>
@@ -25,9 +26,19 @@ constexpr int arrivalSpacingMs = 50;
 } // namespace
 
 HintPlayer* ViewController::hintPlayer() {
-    if (!hintPlayer_)
-        hintPlayer_ = new HintPlayer([this](bool locked) { setUiLocked(locked); }, this);
+    if (!hintPlayer_) {
+        heldTaps_ = new HeldTaps([this](Button* button) { tapButton(button); }, this);
+        hintPlayer_ = new HintPlayer([this](bool locked) { lockUiForHint(locked); }, this);
+    }
     return hintPlayer_;
+}
+
+void ViewController::lockUiForHint(bool locked) {
+    setUiLocked(locked);
+    if (!locked)
+        heldTaps_->release();
+    else if (contentView_)
+        heldTaps_->hold(ControlBlock::controlsOf(contentView_->contentView()));
 }
 
 void ViewController::setallinputsHint() {

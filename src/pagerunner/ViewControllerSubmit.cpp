@@ -8,13 +8,6 @@
 #include "pagelink/BatchRstService.h"
 #include "pagelink/SocketErrorHandler.h"
 #include "pagelink/TCPSocketClient.h"
-#include "platform/ProgressOverlay.h"
-
-namespace {
-
-constexpr int savedNoticeMs = 1500;
-
-} // namespace
 
 RequestRoute ViewController::submitRequest(const PageSubmission& submission) {
     completePageBuild();
@@ -29,7 +22,9 @@ RequestRoute ViewController::submitRequest(const PageSubmission& submission) {
         return route;
     }
     RequestFlow::pageRequestHandedIn(submission.purpose);
-    showSubmitOverlay(submission.origin);
+    // A record stored offline is stored at once: no overlay holds the form from its next entry.
+    if (route != RequestRoute::StoredAsBatchRecord)
+        showSubmitOverlay(submission.origin);
     switch (route) {
     case RequestRoute::CacheRun:
         Globe::getInstall()->allCacheUrls = submission.pageName.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -96,6 +91,4 @@ void ViewController::openCachedPage(const QString& name, bool storeCommitUrlInBa
 void ViewController::storeBatchRecord(const QString& request) {
     const bool stored = SocketErrorHandler::saveToBatchFile()(request.toUtf8());
     Tools::showTextToast(stored ? QStringLiteral("Save Succeed") : QStringLiteral("Save Fail"));
-    if (auto* overlay = qobject_cast<ProgressOverlay*>(Globe::getInstall()->mProgress.get().data()))
-        overlay->hideAfterDelay(true, savedNoticeMs);
 }

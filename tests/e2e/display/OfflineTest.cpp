@@ -48,6 +48,16 @@ QByteArray orderForm() {
         .data();
 }
 
+// The stored form that stays: its "Save" stores the quantity's commit and leaves the form on screen.
+QByteArray stayingOrderForm() {
+    return PageStreamBuilder()
+        .header(pageHeader())
+        .add(gridInput(QStringLiteral("qty"), 1, 2, 7, 10))
+        .add(colouredButton(6, QStringLiteral("saved"), 2, 10, 10, saveColour.name()))
+        .add(colouredButton(1, QStringLiteral("index"), 1, 1, 20, formColour.name()))
+        .data();
+}
+
 // The server's order form: one "Save" names the stored order form to show offline, the other names
 // none; its band asks for the start page.
 QByteArray onlineOrderForm() {
@@ -169,6 +179,37 @@ TEST_F(Offline, ADoubleTapOnSaveStoresOneRecord) {
     EXPECT_EQ(records().size(), 1) << batchFile().toStdString();
 }
 
+// The form that stays after its Save takes the next entry at once, while the store's notice shows:
+// each entry, a second apart, is stored once.
+TEST_F(Offline, TheFormThatStaysTakesTheNextEntryAtOnce) {
+    writeFile(QDir(terminal.documents()).filePath(QStringLiteral("Batchs/batchmenu.zqk")), orderMenu());
+    writeFile(QDir(terminal.documents()).filePath(QStringLiteral("Batchs/order.zqk")), stayingOrderForm());
+    server.stop();
+    window->click(colourBand.center());
+    ASSERT_FALSE(waitForColour(offlineColour, colourBand).isNull()) << terminal.log().toStdString();
+    openOrderForm();
+
+    const QList<QByteArray> quantities{"71", "72", "73", "74"};
+    bool noticeSeen = false;
+    for (const QByteArray& quantity : quantities) {
+        window->click(qtyInput.center());
+        for (int i = 0; i < 2; ++i)
+            window->key(QStringLiteral("BackSpace"));
+        window->type(QString::fromLatin1(quantity));
+        window->click(saveButton.center());
+        QThread::msleep(1000);
+        noticeSeen = noticeSeen || noticeShows();
+    }
+    ASSERT_TRUE(waitUntil([&] { return records().size() >= quantities.size(); }))
+        << terminal.log().toStdString();
+    window->saveScreenshot(QStringLiteral("display-offline-next-entry.png"));
+    EXPECT_TRUE(noticeSeen);
+    const QList<QByteArray> stored = records();
+    ASSERT_EQ(stored.size(), quantities.size()) << batchFile().toStdString();
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        EXPECT_TRUE(stored[i].contains("&qty=" + quantities[i] + "&_bi=")) << stored[i].toStdString();
+}
+
 // A save on the server's form that fails as the server goes is kept in the batch file while the
 // terminal goes offline by itself: the stored page its button names shows, or the offline start page.
 TEST_F(Offline, ASaveThatFailsAsTheServerGoesIsStored) {
@@ -206,8 +247,7 @@ TEST_F(Offline, ASaveThatFailsAsTheServerGoesIsStored) {
 // even root, can write the file) or stored.
 class OfflineSaves : public Offline, public ::testing::WithParamInterface<bool> {
 protected:
-    // Waits for the "Save Fail" notice to show and go: the page takes no press until its fade has
-    // ended, so the notice's place is all page again.
+    // Waits for the "Save Fail" notice to show and go, so that the notice's place is all page again.
     bool refusedSaveTold() {
         return waitUntil([&] { return noticeShows(); }) && waitUntil([&] { return !noticeShows(); });
     }

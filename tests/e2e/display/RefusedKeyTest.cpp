@@ -59,6 +59,26 @@ TEST_F(RefusedKey, LetterInADigitsInputLeavesTheProgramRunning) {
     EXPECT_TRUE(requestsFor(QStringLiteral("next")).isEmpty());
 }
 
+// The refused letter's beep holds the page's buttons: Send, tapped while it sounds, is pressed once
+// it ends, and sends what the input holds.
+TEST_F(RefusedKey, SendTappedWhileTheRefusalSoundsIsPressedWhenItEnds) {
+    launchWith(PageStreamBuilder()
+                   .header(pageHeader())
+                   .add(gridInput(QStringLiteral("dig"), 1, 2, 3, 12))
+                   .add(plainButton())
+                   .data(),
+               plainColour);
+    window->click(inputArea.center());
+    window->type(QStringLiteral("1e"));
+    window->click(buttonArea.center());
+    ASSERT_TRUE(waitUntil([&] { return !requestsFor(QStringLiteral("next")).isEmpty(); }, 5000))
+        << terminal.log().toStdString();
+    EXPECT_TRUE(staysUp(500));
+    const QList<QJsonObject> sent = requestsFor(QStringLiteral("next"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first()["keys"].toObject()["dig"].toString(), QStringLiteral("1"));
+}
+
 TEST_F(RefusedKey, ArrivalHintWithAPlainButtonLeavesTheProgramRunning) {
     launchWith(PageStreamBuilder()
                    .header(pageHeader())
