@@ -3,6 +3,7 @@
 #include "controls/AlertBox.h"
 #include "controls/AlertText.h"
 #include "controls/GridGeometry.h"
+#include "platform/CoveredKeys.h"
 #include "platform/KeyboardPanel.h"
 #include "platform/OnScreenKeyboard.h"
 
@@ -108,6 +109,7 @@ void AlertPanel::present(QWidget* host) {
         KeyboardPanel::keepAbove(this);
         setGeometry(window->rect());
         window->installEventFilter(this);
+        CoveredKeys::add(this);
     } else {
         resize(boxWidth + 40, 240);
     }

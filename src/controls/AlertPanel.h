@@ -12,9 +12,9 @@ class QVBoxLayout;
 // the one that only closes the alert in bold blue.
 enum class AlertActionStyle { standard, destructive, cancel };
 
-// A modal alert over the window: a dimmed cover that takes every touch, with a box holding a title,
-// a message and a column of buttons. A button first dismisses the alert, then runs its action;
-// nothing waits for the answer.
+// A modal alert over the window: a dimmed cover that takes every touch and every key, with a box
+// holding a title, a message and a column of buttons. A button first dismisses the alert, then runs its
+// action; nothing waits for the answer.
 class AlertPanel : public QWidget {
     Q_OBJECT
 public:

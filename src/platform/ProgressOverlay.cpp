@@ -1,6 +1,7 @@
 #include "platform/ProgressOverlay.h"
 
 #include "core/Logging.h"
+#include "platform/CoveredKeys.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -29,6 +30,7 @@ ProgressOverlay::ProgressOverlay(QWidget* view)
     boxLayout_->addWidget(label_);
     setGeometry(view->rect());
     view->installEventFilter(this);
+    CoveredKeys::add(this);
 }
 
 ProgressOverlay* ProgressOverlay::showHUDAddedTo(QWidget* view, bool animated) {

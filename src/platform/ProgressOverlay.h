@@ -9,7 +9,7 @@
 class QLabel;
 class QVBoxLayout;
 
-// A modal progress overlay: it covers its view, takes the touches meant for it and shows a dark
+// A modal progress overlay: it covers its view, takes the touches and keys meant for it and shows a dark
 // box in the middle with a busy label ("Loading") or a custom view of the caller.
 class ProgressOverlay : public QWidget {
     Q_OBJECT

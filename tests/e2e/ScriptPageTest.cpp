@@ -3,6 +3,8 @@
 
 #include "controls/AlertPanel.h"
 #include "controls/Button.h"
+#include "controls/Input.h"
+#include "controls/InputControl.h"
 #include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
@@ -11,6 +13,8 @@
 #include "script/TarvoJSPage.h"
 
 #include <QDir>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +115,87 @@ TEST_F(ScriptPage, ScriptsRequestPagesListenToButtonsAndSurviveTheirOwnErrors) {
     fourth->click();
     ASSERT_TRUE(requested(QStringLiteral("fourth")));
     EXPECT_FALSE(requestedPages().contains(QStringLiteral("never")));
+}
+
+// A page of two inputs, a and b, and the button K that sends the page. The script starts a job
+// that never ends once a has taken its sixth character.
+class ScriptJobPage : public ServedTerminal {
+protected:
+    void SetUp() override {
+        XMLEntity header;
+        header.bitmap = 1;
+        ButtonEntity send = keyedButton(QStringLiteral("sent"));
+        send.type = 2;
+        write(QStringLiteral("index"), PageStreamBuilder()
+                                           .header(header)
+                                           .add(scanPageInput(QStringLiteral("a"), 3, 0, QString()))
+                                           .add(scanPageInput(QStringLiteral("b"), 5, 0, QString()))
+                                           .add(send)
+                                           .add(scriptFile(QStringLiteral("job.js")))
+                                           .data());
+        writeScript("job.js", "var edits = 0;"
+                              "function onload() { page.findInputByParam('a').setOnEditListener('edited'); }"
+                              "function edited() { if (++edits == 6) new JSThread().execute('spin2'); }"
+                              "function spin2() { for (;;) {} }");
+        startTerminal();
+        JSExecute::getInstence()->setCallTimeLimit(300);
+        ASSERT_TRUE(waitUntil(
+            [this] {
+                return controller->allInputs().size() == 2 && !InputControl::of(input(0))->jsInput.isNull();
+            },
+            10000));
+    }
+
+    Input* input(int index) const { return qobject_cast<Input*>(controller->allInputs().value(index)); }
+
+    // A press where the operator sees the widget, through the window as the screen gives it.
+    void tap(QWidget* widget) const {
+        QWindow* window = controller->window()->windowHandle();
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          window->mapFromGlobal(widget->mapToGlobal(widget->rect().center())));
+    }
+
+    QList<QJsonObject> requestsFor(const QString& page) const {
+        QList<QJsonObject> found;
+        for (const QJsonObject& request : server.requests())
+            if (request["page"].toString() == page)
+                found.append(request);
+        return found;
+    }
+
+    void type(const QString& text) const {
+        for (const QChar c : text)
+            QTest::keyClick(controller->window()->windowHandle(), c.toLatin1());
+    }
+};
+
+// The job freezes the page until it is stopped, and its error alert then takes the presses made
+// meanwhile: the keys typed with them go nowhere, not into the input a that kept the focus; the
+// server gets what the operator typed into a.
+TEST_F(ScriptJobPage, KeysTypedWhileAStoppedScriptJobsAlertShowsGoNowhere) {
+    tap(input(0));
+    type(QStringLiteral("typedA"));
+    ASSERT_TRUE(waitUntil([&] { return controller->window()->findChild<AlertPanel*>() != nullptr; }, 10000));
+    const AlertPanel* alert = controller->window()->findChild<AlertPanel*>();
+    EXPECT_EQ(alert->title(), Tools::getLocalizedString(QStringLiteral("js_method_executeFailed_title")));
+
+    ASSERT_EQ(input(0)->text(), QStringLiteral("typedA"));
+    Button* send = controller->controls().allButtons.value(0).data();
+    tap(input(1));
+    type(QStringLiteral("typedB"));
+    tap(send);
+    EXPECT_EQ(input(0)->text(), QStringLiteral("typedA"));
+    EXPECT_EQ(input(1)->text(), QString());
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_FALSE(Globe::getInstall()->isCommit);
+
+    tap(alert->findChild<QPushButton*>());
+    tap(send);
+    ASSERT_TRUE(waitUntil([&] { return !requestsFor(QStringLiteral("sent")).isEmpty(); }, 10000));
+    const QList<QJsonObject> sent = requestsFor(QStringLiteral("sent"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0]["keys"].toObject()["a"].toString(), QStringLiteral("typedA"));
+    EXPECT_EQ(sent[0]["keys"].toObject()["b"].toString(), QString());
 }
 
 } // namespace

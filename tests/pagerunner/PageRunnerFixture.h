@@ -8,6 +8,7 @@
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
 #include "core/RWFile.h"
+#include "core/Seam.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/InputEntity.h"
 #include "pagelink/OptionEntity.h"
@@ -17,6 +18,7 @@
 #include "pagelink/TextEntity.h"
 #include "pagelink/XMLEntity.h"
 #include "pagerunner/ViewController.h"
+#include "script/AppLink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,6 +35,10 @@ protected:
         RWFile::getInstance()->copyFile();
         // A request the test does not answer itself reaches no one's server.
         noServer.becomeTheConfiguredServer();
+        // Read as the program reads its configuration at start, so that the first page shown finds
+        // no changed settings to tell of.
+        if (AppLink* app = Seam<AppLink>::get())
+            app->readServerSettings();
         usePhoneScreen();
         globe()->isOnLine = true;
         controller = new QuietViewController;

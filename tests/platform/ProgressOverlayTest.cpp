@@ -3,7 +3,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,45 @@ TEST(ProgressOverlay, AFadingOverlayPaintsFromItsFirstVisibleStepOnly) {
     brief->hide(false);
     waitUntil([] { return false; }, 100);
     EXPECT_EQ(briefCounter.paints, 0);
+}
+
+// Keys go to the window's focused editor as the screen gives them: beneath the overlay they go
+// nowhere, while an editor of the overlay's own box, or one stacked above the overlay, takes them;
+// once the overlay is hidden, or while one shows that lets touches through, the editor beneath takes
+// them again.
+TEST(ProgressOverlay, KeysForAnEditorBeneathGoNowhereWhileItShows) {
+    QWidget view;
+    view.resize(375, 667);
+    auto* beneath = new QLineEdit(&view);
+    view.show();
+    QPointer<ProgressOverlay> overlay = ProgressOverlay::showHUDAddedTo(&view, false);
+    ASSERT_TRUE(overlay);
+    auto* inBox = new QLineEdit();
+    overlay->setCustomView(inBox);
+    auto* above = new QLineEdit(&view);
+    above->show();
+    above->raise();
+
+    struct Case {
+        const char* name;
+        QLineEdit* editor;
+        const char* typed;
+    };
+    for (const Case& c : {Case{"beneath", beneath, ""}, Case{"in the box", inBox, "ab"},
+                          Case{"stacked above", above, "ab"}}) {
+        c.editor->setFocus();
+        ASSERT_EQ(view.focusWidget(), c.editor) << c.name;
+        QTest::keyClick(view.windowHandle(), 'a');
+        QTest::keyClick(view.windowHandle(), 'b');
+        EXPECT_EQ(c.editor->text(), QLatin1String(c.typed)) << c.name;
+    }
+
+    overlay->hide(false);
+    ProgressOverlay* notice = ProgressOverlay::showHUDAddedTo(&view, false);
+    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    beneath->setFocus();
+    QTest::keyClick(view.windowHandle(), 'c');
+    EXPECT_EQ(beneath->text(), QStringLiteral("c"));
 }
 
 } // namespace
