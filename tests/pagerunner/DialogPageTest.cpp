@@ -135,6 +135,8 @@ TEST_F(DialogPage, TheSledsReadsAreWrittenIntoTheDialogsInputAndMoveTheFocusOn) 
     dialog->readers().asReaderSled().scanDataReceived("LOT-44", 0);
     EXPECT_TRUE(waitUntil([] { return globe()->isRunCantScan.load(); }))
         << "a barcode that no input takes plays the cannot-scan notice";
+    // To its end: a program that ends while its first beep is still loading leaks Qt's loader.
+    EXPECT_TRUE(waitUntil([] { return !globe()->isRunCantScan.load(); }, 5000));
 }
 
 TEST_F(DialogPage, AnOtherPageClosesTheDialogAndCarriesTheConnectionStateBack) {
