@@ -46,6 +46,8 @@ UIToast* UIToast::initWithView(QWidget* view, const QString& message, int second
 UIToast::UIToast(QWidget* host, const QString& message, int seconds)
     : QLabel(host), showMessage(message), showTime(seconds) {
     setVisible(false);
+    // It tells without holding the operator up: a tap on it reaches the control beneath.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     KeyboardPanel::keepAbove(this);
     setFont(GridGeometry::font(systemFontSize));
     setAlignment(Qt::AlignCenter);

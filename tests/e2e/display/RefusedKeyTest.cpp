@@ -1,5 +1,7 @@
 #include "DisplayTerminal.h"
 
+#include <QThread>
+
 namespace {
 
 HintEntity beep(const QString& name) {
@@ -35,10 +37,10 @@ const QColor focusColour(0xFF, 0x99, 0x00);
 // A hint locks the page's buttons while it sounds: they repaint in their disabled look and back.
 class RefusedKey : public DisplayTerminal {
 protected:
-    void launchWith(const QByteArray& page, const QColor& buttonColour) {
+    void launchWith(const QByteArray& page, const QColor& buttonColour, const QRect& button = buttonArea) {
         write(QStringLiteral("index"), page);
         launch();
-        ASSERT_FALSE(waitForColour(buttonColour, buttonArea, 500).isNull()) << terminal.log().toStdString();
+        ASSERT_FALSE(waitForColour(buttonColour, button, 500).isNull()) << terminal.log().toStdString();
     }
 };
 
@@ -60,17 +62,24 @@ TEST_F(RefusedKey, LetterInADigitsInputLeavesTheProgramRunning) {
 }
 
 // The refused letter's beep holds the page's buttons: Send, tapped while it sounds, is pressed once
-// it ends, and sends what the input holds.
-TEST_F(RefusedKey, SendTappedWhileTheRefusalSoundsIsPressedWhenItEnds) {
+// it ends, and sends what the input holds; also where the refusal's message lies over it.
+class RefusedKeySend : public RefusedKey, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RefusedKeySend, SendTappedWhileTheRefusalSoundsIsPressedWhenItEnds) {
+    ButtonEntity send = plainButton();
+    send.point_y = GetParam();
+    send.width = 18;
+    const QRect sendArea = PagePicture::gridArea(2, send.point_y, send.width, 2);
     launchWith(PageStreamBuilder()
                    .header(pageHeader())
                    .add(gridInput(QStringLiteral("dig"), 1, 2, 3, 12))
-                   .add(plainButton())
+                   .add(send)
                    .data(),
-               plainColour);
+               plainColour, sendArea);
     window->click(inputArea.center());
     window->type(QStringLiteral("1e"));
-    window->click(buttonArea.center());
+    QThread::msleep(200);
+    window->click(sendArea.center());
     ASSERT_TRUE(waitUntil([&] { return !requestsFor(QStringLiteral("next")).isEmpty(); }, 5000))
         << terminal.log().toStdString();
     EXPECT_TRUE(staysUp(500));
@@ -78,6 +87,11 @@ TEST_F(RefusedKey, SendTappedWhileTheRefusalSoundsIsPressedWhenItEnds) {
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first()["keys"].toObject()["dig"].toString(), QStringLiteral("1"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Send, RefusedKeySend, ::testing::Values(6, 25),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 6 ? "BesideTheMessage" : "UnderTheMessage");
+                         });
 
 TEST_F(RefusedKey, ArrivalHintWithAPlainButtonLeavesTheProgramRunning) {
     launchWith(PageStreamBuilder()
