@@ -343,7 +343,16 @@ protected:
 
     static QRect panel() { return OnScreenKeyboard::instance().frame(); }
     // The widget the window shows at the middle of the given one.
-    QWidget* shownAt(const QWidget* widget) { return window.childAt(widget->geometry().center()); }
+    // No shown widget of the window is stacked over this one where it lies.
+    bool uncovered(const QWidget* widget) const {
+        const QObjectList& order = window.children();
+        for (qsizetype i = order.indexOf(widget) + 1; i < order.size(); ++i) {
+            const auto* other = qobject_cast<const QWidget*>(order[i]);
+            if (other && other->isVisible() && other->geometry().intersects(widget->geometry()))
+                return false;
+        }
+        return true;
+    }
 
     KeyboardPanel* view() { return window.findChild<KeyboardPanel*>(); }
 
@@ -538,7 +547,7 @@ TEST_F(KeyboardPanelInAWindow, ToastsAndAlertsStayOverThePanel) {
     EXPECT_TRUE(stacksOver(toast, keys));
     EXPECT_TRUE(stacksOver(alert, keys));
     alert->dismiss();
-    EXPECT_EQ(shownAt(toast), toast);
+    EXPECT_TRUE(uncovered(toast));
 }
 
 } // namespace

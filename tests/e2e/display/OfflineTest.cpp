@@ -37,23 +37,14 @@ QByteArray orderMenu() {
     return pageWithButton(colouredButton(1, QStringLiteral("file://order"), 1, 1, 20, offlineColour.name()));
 }
 
-// The stored order form: its "Save" stores the quantity's commit for "saved" and shows the form again;
-// its band goes back to the server's start page.
-QByteArray orderForm() {
+// The stored order form: its "Save" stores the quantity's commit for "saved" and shows the form again,
+// or, of kind 6 with one address, leaves the form on screen; its band goes back to the server's start
+// page.
+QByteArray orderForm(int saveKind = 2, const QString& saveAddress = QStringLiteral("saved;file://order")) {
     return PageStreamBuilder()
         .header(pageHeader())
         .add(gridInput(QStringLiteral("qty"), 1, 2, 7, 10))
-        .add(colouredButton(2, QStringLiteral("saved;file://order"), 2, 10, 10, saveColour.name()))
-        .add(colouredButton(1, QStringLiteral("index"), 1, 1, 20, formColour.name()))
-        .data();
-}
-
-// The stored form that stays: its "Save" stores the quantity's commit and leaves the form on screen.
-QByteArray stayingOrderForm() {
-    return PageStreamBuilder()
-        .header(pageHeader())
-        .add(gridInput(QStringLiteral("qty"), 1, 2, 7, 10))
-        .add(colouredButton(6, QStringLiteral("saved"), 2, 10, 10, saveColour.name()))
+        .add(colouredButton(saveKind, saveAddress, 2, 10, 10, saveColour.name()))
         .add(colouredButton(1, QStringLiteral("index"), 1, 1, 20, formColour.name()))
         .data();
 }
@@ -183,7 +174,8 @@ TEST_F(Offline, ADoubleTapOnSaveStoresOneRecord) {
 // each entry, a second apart, is stored once.
 TEST_F(Offline, TheFormThatStaysTakesTheNextEntryAtOnce) {
     writeFile(QDir(terminal.documents()).filePath(QStringLiteral("Batchs/batchmenu.zqk")), orderMenu());
-    writeFile(QDir(terminal.documents()).filePath(QStringLiteral("Batchs/order.zqk")), stayingOrderForm());
+    writeFile(QDir(terminal.documents()).filePath(QStringLiteral("Batchs/order.zqk")),
+              orderForm(6, QStringLiteral("saved")));
     server.stop();
     window->click(colourBand.center());
     ASSERT_FALSE(waitForColour(offlineColour, colourBand).isNull()) << terminal.log().toStdString();
