@@ -204,11 +204,11 @@ bool SocketErrorHandler::goOfflineByItself() {
 // The stored page takes the place of the form, so a commit that failed is kept as an offline save
 // keeps it, and as the error dialog's batch job would; nothing when the request was no commit.
 std::optional<bool> SocketErrorHandler::storeFailedCommit() {
-    if (client_.currentRequestPurpose != RequestPurpose::Commit)
+    // Taken once: the batch sending delivers it from now on.
+    const std::optional<QString> commit = client_.takeFailedCommit();
+    if (!commit)
         return std::nullopt;
-    // Stored once: the batch sending delivers it from now on.
-    client_.currentRequestPurpose = RequestPurpose::Page;
-    return saveToBatchFile()(client_.currentRequestUrl.toUtf8());
+    return saveToBatchFile()(commit->toUtf8());
 }
 
 void SocketErrorHandler::askOrResend(const SocketError& error, bool wasDownload) {

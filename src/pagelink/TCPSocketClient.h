@@ -98,6 +98,8 @@ public:
     void socketDidReadData(const QByteArray& chunk);
     // Every failure of a request ends here: the connection's own errors and an unreadable answer.
     void socketDidDisconnect(const SocketError& error);
+    // The request in flight when it is a commit, once: what a failure keeps for the batch.
+    std::optional<QString> takeFailedCommit();
 
     // Socket errors: the jobs of the error dialog's buttons, the offline page and the network check.
     void commitRetryJob();
@@ -152,9 +154,6 @@ public:
     int serverPort = 0;
     int timeout = 18;
     QString currentRequestUrl;
-    // What the page handed currentRequestUrl in for: a commit is stored if it fails as the terminal
-    // goes offline by itself.
-    RequestPurpose currentRequestPurpose = RequestPurpose::Page;
     bool isClickRetry = false;
     bool isCacheDialog = false;
     QString alertMessageTitle;
@@ -210,6 +209,8 @@ private:
     static void removeLoadingOverlay(bool drop);
 
     std::recursive_mutex sendLock_;
+    // What the page handed currentRequestUrl in for.
+    RequestPurpose currentRequestPurpose_ = RequestPurpose::Page;
 
     // Page file downloads (TCPSocketClientDownloads.cpp).
 public:

@@ -17,6 +17,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 namespace {
 
 constexpr int kCannotStartCode = 50;
@@ -102,6 +104,12 @@ void TCPSocketClient::close() {
     channel = nullptr;
 }
 
+std::optional<QString> TCPSocketClient::takeFailedCommit() {
+    if (std::exchange(currentRequestPurpose_, RequestPurpose::Page) != RequestPurpose::Commit)
+        return std::nullopt;
+    return currentRequestUrl;
+}
+
 void TCPSocketClient::sendDataToServer(const QString& url, RequestPurpose purpose) {
     std::lock_guard lock(sendLock_);
     Globe* globe = Globe::getInstall();
@@ -109,7 +117,7 @@ void TCPSocketClient::sendDataToServer(const QString& url, RequestPurpose purpos
         isClickRetry = false;
     } else {
         currentRequestUrl = url;
-        currentRequestPurpose = purpose;
+        currentRequestPurpose_ = purpose;
     }
     if (globe->isSendCommenRequest)
         globe->isExistFunc34Button = false;
