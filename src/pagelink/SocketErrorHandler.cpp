@@ -211,6 +211,12 @@ std::optional<bool> SocketErrorHandler::storeFailedCommit() {
     return saveToBatchFile()(commit->toUtf8());
 }
 
+void SocketErrorHandler::askOperator() {
+    client_.endedInFailureDialog_ = true;
+    Globe::getInstall()->showAlertDialog(client_.alertMessageTitle, client_.alertMessageValue, dialogKind(),
+                                         dialogCaller());
+}
+
 void SocketErrorHandler::askOrResend(const SocketError& error, bool wasDownload) {
     Globe* globe = Globe::getInstall();
     const bool lastTry = globe->connectRetry_count < 1;
@@ -220,8 +226,7 @@ void SocketErrorHandler::askOrResend(const SocketError& error, bool wasDownload)
     if (lastTry) {
         client_.alertMessageTitle = titleFor(client_.errorCode);
         client_.alertMessageValue = QStringLiteral("ErrorCode:") + client_.errorCode;
-        globe->showAlertDialog(client_.alertMessageTitle, client_.alertMessageValue, dialogKind(),
-                               dialogCaller());
+        askOperator();
         return;
     }
     RequestFlow::prepareResend(wasDownload);

@@ -38,6 +38,8 @@ public:
     // Starts the network check on the client's check thread, unless it is switched off or already
     // runs. Main thread only.
     static void startNetworkCheck();
+    // The common error dialog with the title and message kept on the client.
+    void askOperator();
 
 private:
     void resetTransfer();

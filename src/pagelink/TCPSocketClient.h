@@ -105,6 +105,10 @@ public:
     void commitRetryJob();
     void commitBatchJob();
     void commitSetJob();
+    // The error dialog of the failure that ended the last request, shown again while that failure
+    // stands (nothing sent or stored since): the operator came back from the settings it opened.
+    // Nothing when the last request did not end in the dialog.
+    void showFailureDialogAgain();
     void messageCloseJob(const QString& url);
     void batchJob();
     // The network check thread's body, with the thread's own copy of the check loop.
@@ -211,6 +215,8 @@ private:
     std::recursive_mutex sendLock_;
     // What the page handed currentRequestUrl in for.
     RequestPurpose currentRequestPurpose_ = RequestPurpose::Page;
+    // The last request ended in the error dialog; the next request ends that.
+    bool endedInFailureDialog_ = false;
 
     // Page file downloads (TCPSocketClientDownloads.cpp).
 public:

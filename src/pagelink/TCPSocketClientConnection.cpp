@@ -113,6 +113,7 @@ std::optional<QString> TCPSocketClient::takeFailedCommit() {
 void TCPSocketClient::sendDataToServer(const QString& url, RequestPurpose purpose) {
     std::lock_guard lock(sendLock_);
     Globe* globe = Globe::getInstall();
+    endedInFailureDialog_ = false;
     if (isClickRetry) {
         isClickRetry = false;
     } else {

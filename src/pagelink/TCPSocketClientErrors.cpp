@@ -44,6 +44,11 @@ void TCPSocketClient::commitSetJob() {
     NotificationCenter::defaultCenter().post(QStringLiteral("SETTING_WINDOW"));
 }
 
+void TCPSocketClient::showFailureDialogAgain() {
+    if (endedInFailureDialog_ && Globe::getInstall()->hasMessage)
+        SocketErrorHandler(*this).askOperator();
+}
+
 void TCPSocketClient::messageCloseJob(const QString& url) {
     sendDataToServer(addMessageCloseErrorCode(setURL(url)));
 }

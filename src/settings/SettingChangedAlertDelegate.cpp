@@ -12,5 +12,5 @@ void SettingChangedAlertDelegate::clickedButton() {
         page->setGeometry(0, qRound(globe->ios7StartPos.load()), globe->screenWidth, globe->screenHight);
         page->setContentSize(QSizeF(page->width(), globe->highestUI));
     }
-    SettingLeaving::sendStartRequest(false);
+    SettingLeaving::sendStartRequest();
 }

@@ -3,6 +3,7 @@
 #include "controls/ScrollView.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
+#include "core/MainThread.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "devices/GPSModel.h"
@@ -100,7 +101,11 @@ bool SettingLeaving::serverSettingsChanged() {
     return changed;
 }
 
-void SettingLeaving::sendStartRequest(bool fromSetting) {
+void SettingLeaving::showFailureAgain() {
+    runOnMain([] { TCPSocketClient::getInstall()->showFailureDialogAgain(); });
+}
+
+void SettingLeaving::sendStartRequest() {
     Globe* globe = Globe::getInstall();
     TCPSocketClient* link = TCPSocketClient::getInstall();
     const QString request = link->setURL(QString());
@@ -116,8 +121,6 @@ void SettingLeaving::sendStartRequest(bool fromSetting) {
         overlay->setLabelText(QStringLiteral("Loading"));
         globe->mProgress = QPointer<QWidget>(overlay);
     }
-    if (fromSetting)
-        globe->isFromSetting = true;
     link->sendDataToServer(request);
 }
 

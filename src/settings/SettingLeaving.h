@@ -5,8 +5,8 @@
 class ProgressOverlay;
 
 // What leaving the main settings screen hands to the running terminal: the GPS timers a changed
-// interval needs, the chosen code page, the change test of the server settings and the start
-// request sent again. The setting-changed alert's button shares the restart of the server link.
+// interval needs, the chosen code page, the change test of the server settings, the error dialog
+// of a failed request shown again, and the start request of the setting-changed alert's button.
 class SettingLeaving {
 public:
     SettingLeaving() = delete;
@@ -18,9 +18,11 @@ public:
     static void storeCodePage(const QString& shown);
     // Whether a stored server setting differs from the one in use; one log line per difference.
     static bool serverSettingsChanged();
-    // The start request to the address and port in use, under a new "Loading" overlay; from the
-    // settings screen it counts as the first request while no page has answered yet.
-    static void sendStartRequest(bool fromSetting);
+    // The error dialog of the request whose failure opened the settings comes back over the page,
+    // once the page shows again; nothing after a server message.
+    static void showFailureAgain();
+    // The start request to the address and port in use, under a new "Loading" overlay.
+    static void sendStartRequest();
     // The page's content size for what now shows over it.
     static void fitPageContent();
 

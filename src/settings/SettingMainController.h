@@ -9,8 +9,8 @@
 class QLabel;
 
 // The hub of the settings: one row per settings area, the configuration QR code reader and the
-// batch folder. Leaving it stores the chosen code page, restarts changed GPS timers and may send
-// the start request again (SettingMainControllerLeave.cpp).
+// batch folder. Leaving it stores the chosen code page, restarts changed GPS timers and may bring
+// back the error dialog that opened it (SettingMainControllerLeave.cpp).
 class SettingMainController : public SettingScreen, public ZbarReaderViewDelegate {
     Q_OBJECT
 public:

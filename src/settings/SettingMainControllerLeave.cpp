@@ -15,9 +15,10 @@ void SettingMainController::viewWillDisappear(bool animated) {
     if (mCodeValueLabel)
         SettingLeaving::storeCodePage(mCodeValueLabel->text());
     const bool changed = SettingLeaving::serverSettingsChanged();
-    if (globe->hasMessage && !globe->isGotoContentView && !changed) {
-        SettingLeaving::sendStartRequest(true);
-    }
+    // Opened from an error or message dialog and left with the server settings as they were: the
+    // page stays as it is, with what was typed on it. A change brings the page's alert instead.
+    if (globe->hasMessage && !globe->isGotoContentView && !changed)
+        SettingLeaving::showFailureAgain();
     SettingLeaving::fitPageContent();
     settingTable()->endEditing();
 }

@@ -2,11 +2,14 @@
 
 #include "BarcodePictures.h"
 
+#include "controls/AlertPanel.h"
 #include "controls/GroupedTable.h"
 #include "controls/SettingTableCell.h"
 #include "core/DataRoot.h"
 #include "core/RWFile.h"
 #include "devices/GPSModel.h"
+#include "pagelink/TCPSocketClient.h"
+#include "platform/AsyncSocket.h"
 #include "platform/ProgressOverlay.h"
 #include "settings/BluetoothInfoViewController.h"
 #include "settings/MutiOptionController.h"
@@ -46,6 +49,13 @@ protected:
     QString shownCode() const { return screen->mCodeValueLabel->text(); }
     void read(const QString& text) {
         screen->readerView(screen->qrReader(), {ZbarSymbol{text, "QR-Code"}}, QImage());
+    }
+
+    AlertPanel* shownDialog() const {
+        for (AlertPanel* dialog : navigation->findChildren<AlertPanel*>())
+            if (dialog->isVisible())
+                return dialog;
+        return nullptr;
     }
 
     SettingMainController* screen = nullptr;
@@ -147,26 +157,32 @@ TEST_F(MainSettings, TheCodePageChosenAgainWritesNothing) {
     EXPECT_FALSE(controller->settingChangeAlert);
 }
 
-// Opened from an error alert: no start request leaves while the reader screen shows; it goes when
-// the operator leaves the settings with nothing changed.
-TEST_F(MainSettings, TheBluetoothRowMarksTheVisitSoNoRequestLeavesBehindIt) {
-    globe()->hasMessage = true;
+// Opened from the dialog of a failed request: the dialog stays away while the reader screen shows
+// and comes back over the page once the operator leaves the settings; no request goes.
+TEST_F(MainSettings, TheBluetoothRowMarksTheVisitSoTheDialogComesBackOnlyOnTheWayOut) {
     TCPSocketClient* client = TCPSocketClient::getInstall();
-    client->currentRequestUrl.clear();
+    client->socketDidDisconnect({QStringLiteral("AsyncSocketErrorDomain"), SocketError::readTimeout,
+                                 QStringLiteral("read time-out")});
+    ASSERT_TRUE(shownDialog());
+    // Its Settings button, as the settings are open already.
+    shownDialog()->dismiss();
     screen->settingTable()->selectRow(0, SettingMainController::bluetooth);
     QCoreApplication::processEvents();
     auto* readers = qobject_cast<BluetoothInfoViewController*>(top());
     ASSERT_TRUE(readers);
     EXPECT_TRUE(globe()->isGotoContentView);
-    EXPECT_TRUE(client->currentRequestUrl.isEmpty());
+    EXPECT_FALSE(shownDialog());
 
     readers->backAction();
     QCoreApplication::processEvents();
     EXPECT_EQ(top(), screen);
     EXPECT_FALSE(globe()->isGotoContentView);
-    EXPECT_TRUE(client->currentRequestUrl.isEmpty());
+    EXPECT_FALSE(shownDialog());
     popToPage();
-    EXPECT_FALSE(client->currentRequestUrl.isEmpty());
+    ASSERT_TRUE(shownDialog());
+    EXPECT_EQ(shownDialog()->message(), "ErrorCode:0003");
+    EXPECT_TRUE(client->currentRequestUrl.isEmpty());
+    EXPECT_FALSE(globe()->isCommit);
 }
 
 TEST_F(MainSettings, BackPopsToThePageOrTheBatchScreenAndDropsTheParkedRequest) {
@@ -267,15 +283,16 @@ TEST_F(MainSettings, OnceACodeIsTakenTheReaderReadsNothingMoreUntilItCloses) {
     EXPECT_EQ(shownCode(), "GBK");
 }
 
-TEST_F(MainSettings, LeavingAfterAnErrorWithNothingChangedSendsTheStartRequest) {
+// After a server message's dialog the page stays as it is: nothing is sent and nothing shows.
+TEST_F(MainSettings, LeavingAfterAMessageWithNothingChangedSendsNothing) {
     globe()->hasMessage = true;
-    globe()->isCommit = true;
     TCPSocketClient::getInstall()->currentRequestUrl.clear();
     popToPage();
-    EXPECT_TRUE(globe()->isFromSetting || TCPSocketClient::getInstall()->requestID == 0);
-    EXPECT_FALSE(TCPSocketClient::getInstall()->currentRequestUrl.isEmpty());
-    EXPECT_TRUE(qobject_cast<ProgressOverlay*>(globe()->mProgress.get()));
+    EXPECT_TRUE(TCPSocketClient::getInstall()->currentRequestUrl.isEmpty());
+    EXPECT_FALSE(globe()->isCommit);
+    EXPECT_FALSE(globe()->mProgress.get());
     EXPECT_FALSE(controller->settingChangeAlert);
+    EXPECT_FALSE(shownDialog());
 }
 
 TEST_F(MainSettings, AChangeLogsEachDifferenceAndBringsTheAlertInstead) {

@@ -22,6 +22,11 @@ bool PageServerProcess::restart() {
     return port_ != 0 && launch(port_);
 }
 
+bool PageServerProcess::restart(const QStringList& options) {
+    options_ = options;
+    return restart();
+}
+
 bool PageServerProcess::launch(int port) {
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start(QStringLiteral(TARVO_PAGESERVER),

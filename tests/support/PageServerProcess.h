@@ -18,6 +18,8 @@ public:
     bool start(const QString& pagesFolder, const QStringList& options = {});
     // Starts it again after stop(), on the port it had, with the same folder and options.
     bool restart();
+    // The same with other options: a server that now fails, or answers again.
+    bool restart(const QStringList& options);
     void stop();
     int port() const { return port_; }
     // One object per request the server received, in order.
