@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int cacheDialogHeight = 200;
 constexpr int cacheDialogTextSize = 18;
 constexpr int cacheDialogTextDrop = 20;
 constexpr int cacheDialogButtonHeight = 44;
@@ -23,10 +22,10 @@ QList<QLabel*> labelsOf(QWidget* box) {
 
 } // namespace
 
-// The texts stand at the top, lowered by the drop, and the button at the foot; its row, with the
-// line over it, runs across the box as every alert's does.
+// The texts stand at the top, lowered by the drop, and the button right under them at the foot; its
+// row, with the line over it, runs across the box as every alert's does. The box is as high as they
+// take: a fixed height left an empty band under a short text.
 void CacheDilog::layoutSubviews() {
-    box()->setFixedHeight(cacheDialogHeight);
     box()->layout()->setContentsMargins(0, 16 + cacheDialogTextDrop, 0, 0);
     for (QLabel* label : labelsOf(box())) {
         label->setFont(GridGeometry::font(cacheDialogTextSize));
@@ -34,6 +33,7 @@ void CacheDilog::layoutSubviews() {
     }
     for (QPushButton* button : box()->findChildren<QPushButton*>())
         button->setFixedHeight(cacheDialogButtonHeight);
+    box()->setFixedHeight(box()->heightForWidth(box()->width()));
 }
 
 void DelayDialog::layoutSubviews() {

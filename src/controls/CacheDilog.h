@@ -2,8 +2,8 @@
 
 #include "controls/AlertPanel.h"
 
-// The small alert of caching results and of the records sent in the background: 200 high, 18 pt
-// texts at its top, 20 points lower, one 44 high button near the bottom.
+// The small alert of caching results and of the records sent in the background: 18 pt texts at its
+// top, 20 points lower, and one 44 high button under them at the foot.
 class CacheDilog : public AlertPanel {
     Q_OBJECT
 public:

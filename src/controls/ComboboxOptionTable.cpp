@@ -6,11 +6,19 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int radioColumnWidth = 44;
+constexpr const char* scrollIndicatorLook =
+    "QScrollBar:vertical { background: transparent; width: 7px; margin: 2px 1px 2px 0px; }"
+    "QScrollBar::handle:vertical { background: rgba(0, 0, 0, 115); border-radius: 3px; min-height: 24px; }"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }";
 
 bool onTablet() {
     return Globe::getInstall()->isIpad;
@@ -39,6 +47,9 @@ ComboboxOptionTable::ComboboxOptionTable(const QList<std::shared_ptr<Option>>& o
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A thin dark thumb over the list, as a phone's lists show where they stand: the style's light
+    // thumb on its grey track read as a thumb at the other end.
+    verticalScrollBar()->setStyleSheet(QString::fromLatin1(scrollIndicatorLook));
     setShowGrid(false);
     for (int row = 0; row < options.size(); ++row) {
         setCellWidget(row, 0, labelCell(options[row]->value, look));
@@ -55,8 +66,14 @@ QWidget* ComboboxOptionTable::labelCell(const QString& text, const RowLook& look
     auto* cell = new QWidget();
     cell->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* label = new QLabel(text, cell);
-    label->setGeometry(look.labelFrame);
     label->setFont(GridGeometry::font(static_cast<float>(look.fontPoints)));
+    // A font taller than the frame keeps its descenders: the label grows about the frame's middle.
+    QRect frame = look.labelFrame;
+    if (const int grown = label->fontMetrics().height() - frame.height(); grown > 0) {
+        frame.adjust(0, -grown / 2, 0, grown - grown / 2);
+        frame.moveTop(std::max(0, frame.top()));
+    }
+    label->setGeometry(frame);
     return cell;
 }
 

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +131,9 @@ void GroupedTable::layoutSections() {
         y += footerHeight;
     }
     content_->resize(width, std::max(y, viewport()->height()));
+    // The scroll range follows the content at once: the area's own resize took it from the content
+    // as it stood before, and a content that kept its size after a turn tells the area nothing.
+    verticalScrollBar()->setRange(0, std::max(0, content_->height() - viewport()->height()));
 }
 
 QWidget* GroupedTable::cellForRow(int section, int row) const {

@@ -164,9 +164,19 @@ void Input::mouseMoveEvent(QMouseEvent* event) {
     QLineEdit::mouseMoveEvent(event);
 }
 
+// The middle button pastes the X selection: a paste as any other, checked as one, and none where the
+// page takes no paste.
 void Input::mouseReleaseEvent(QMouseEvent* event) {
     focusingPress_.released();
-    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::MiddleButton) {
+        QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
+    if (!canPerformAction()) {
+        event->accept();
+        return;
+    }
+    filteredEdit(true, [&] { QLineEdit::mouseReleaseEvent(event); });
 }
 
 bool Input::focusNextPrevChild(bool next) {

@@ -104,7 +104,13 @@ void RichBoxTextView::mouseMoveEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseMoveEvent(event);
 }
 
+// The middle button's paste of the X selection reaches insertFromMimeData, unless the page takes no
+// paste.
 void RichBoxTextView::mouseReleaseEvent(QMouseEvent* event) {
     focusingPress_.released();
+    if (event->button() == Qt::MiddleButton && !InputControl::canPerformAction()) {
+        event->accept();
+        return;
+    }
     QPlainTextEdit::mouseReleaseEvent(event);
 }

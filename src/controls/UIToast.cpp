@@ -6,8 +6,10 @@
 #include "controls/PageControllerControls.h"
 #include "core/Globe.h"
 #include "core/MainThread.h"
+#include "core/NotificationCenter.h"
 #include "core/Tools.h"
 #include "pagelink/InputEntity.h"
+#include "platform/KeyboardNotifications.h"
 #include "platform/KeyboardPanel.h"
 #include "platform/ResizeFollower.h"
 
@@ -54,12 +56,27 @@ UIToast::UIToast(QWidget* host, const QString& message, int seconds)
     setStyleSheet(QStringLiteral("background-color: #808080; color: white; border: 1px solid black;"
                                  "border-radius: 5px;"));
     setText(message);
-    const Globe* globe = Globe::getInstall();
-    const QRectF bounds = host ? QRectF(host->rect()) : QRectF(0, 0, globe->screenWidth, globe->screenHight);
-    place(bounds, globe->screenHight);
+    placeOnHost();
     // A turned window keeps the toast inside it.
     ResizeFollower::follow(host, this,
                            [this](const QSize& size) { place(QRectF(QPointF(0, 0), size), size.height()); });
+    // The keyboard that comes or goes while the toast shows, after a turn too, moves it as it would
+    // place a toast shown then; the page controller has taken the keyboard's height by now.
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    for (const QString& name :
+         {KeyboardNotifications::keyboardDidShow, KeyboardNotifications::keyboardDidHide})
+        center.addObserver(this, name, [this](const Notification&) { placeOnHost(); });
+}
+
+UIToast::~UIToast() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void UIToast::placeOnHost() {
+    const Globe* globe = Globe::getInstall();
+    const QWidget* host = parentWidget();
+    const QRectF bounds = host ? QRectF(host->rect()) : QRectF(0, 0, globe->screenWidth, globe->screenHight);
+    place(bounds, globe->screenHight);
 }
 
 void UIToast::place(const QRectF& bounds, qreal screenHeight) {
@@ -73,13 +90,15 @@ void UIToast::place(const QRectF& bounds, qreal screenHeight) {
 
 // Centred on its host and wholly inside it, whatever the host's width: a message wider than the host
 // wraps onto more lines rather than running past the edge, with the room around its lines that a
-// one-line message has beside it.
+// one-line message has beside it, above and below it.
 QRectF UIToast::frameInside(const QRectF& bounds, qreal centreY) {
     const qreal oneLine = std::ceil(QFontMetricsF(font()).horizontalAdvance(showMessage)) + textPadding;
     const qreal widest = bounds.width() - 2 * sideMargin;
     const bool wraps = widest > 0 && oneLine > widest;
     setWordWrap(wraps);
-    setMargin(wraps ? textPadding / 2 : 0);
+    const int side = wraps ? textPadding / 2 : 0;
+    const int aboveAndBelow = wraps ? (static_cast<int>(toastHeight) - fontMetrics().height()) / 2 : 0;
+    setContentsMargins(side, aboveAndBelow, side, aboveAndBelow);
     const qreal width = wraps ? widest : oneLine;
     const qreal height = wraps ? std::max(toastHeight, qreal(heightForWidth(int(width)))) : toastHeight;
     QRectF frame(0, 0, width, height);

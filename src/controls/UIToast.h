@@ -14,6 +14,7 @@ public:
     static UIToast* initWithWindow(QWidget* window, const QString& message, int seconds);
     // For a view, with the seconds used as they are.
     static UIToast* initWithView(QWidget* view, const QString& message, int seconds);
+    ~UIToast() override;
 
     // May be called from any thread.
     void show();
@@ -31,6 +32,7 @@ private:
     UIToast(QWidget* host, const QString& message, int seconds);
     // Over the bounds, centred at the height that the screen's height and the keyboard give.
     void place(const QRectF& bounds, qreal screenHeight);
+    void placeOnHost();
     QRectF frameInside(const QRectF& bounds, qreal centreY);
     void giveFocusBack();
 };

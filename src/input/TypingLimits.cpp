@@ -15,10 +15,12 @@ bool TypingLimits::isReturnOrDeletion(const QString& piece) {
     return piece.isEmpty() || piece == QStringLiteral("\n");
 }
 
-// Typing over a selection may go one unit past the limit: the selection goes first.
+// Typing over a selection may go one unit past the limit: the selection goes first. A text that
+// stands past the limit (a refused value) is typed over when what the change leaves fits.
 TypingLimits::Outcome TypingLimits::singleUnit(qsizetype n, qint32 limit, int replaced,
                                                const QString& piece) {
-    const bool fits = replaced == 0 ? n < limit : n <= qsizetype(limit) + 1;
+    const bool fits =
+        replaced == 0 ? n < limit : n <= qsizetype(limit) + 1 || n - replaced + piece.size() <= limit;
     if (fits)
         return passed(piece);
     return {isReturnOrDeletion(piece) ? Verdict::Accept : Verdict::RefuseLength, std::nullopt};

@@ -176,4 +176,44 @@ TEST(AlertPanel, TheCachingResultShowsItsTextAtTheTopAndItsLineAcrossTheBox) {
         EXPECT_EQ(shot.pixelColor(x, ok->y()).rgb(), QColor(0xc8, 0xc8, 0xc8).rgb()) << "line at " << x;
 }
 
+// The caching alerts end their texts as an alert with the same texts does: no empty band lies between
+// the last text and the line over the button, with or without a title.
+TEST(AlertPanel, TheCachingResultsBoxEndsUnderItsTextsAsAnyAlertDoes) {
+    QWidget window;
+    window.resize(375, 667);
+    window.show();
+    // The rows from the last dark row of the texts to the line over the button.
+    const auto bandUnderTexts = [&window](AlertPanel* alert) {
+        alert->addAction(QStringLiteral("OK"), nullptr);
+        alert->present(&window);
+        QCoreApplication::processEvents();
+        QWidget* box = alert->findChild<QWidget*>(QStringLiteral("alertBox"));
+        const QPushButton* ok = box ? box->findChild<QPushButton*>() : nullptr;
+        if (!ok)
+            return -1;
+        const QImage shot = box->grab().toImage();
+        int lastTextRow = -1;
+        for (int y = 0; y < ok->y(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y).lightness() < 100)
+                    lastTextRow = y;
+        alert->dismiss();
+        return ok->y() - lastTextRow;
+    };
+    const struct {
+        QString title;
+        QString message;
+    } texts[] = {
+        {QString(), QStringLiteral("The pages were stored.")},
+        {QStringLiteral("Sending"), QStringLiteral("Record 1 of 3")},
+    };
+    for (const auto& text : texts) {
+        const int plain = bandUnderTexts(new AlertPanel(text.title, text.message));
+        const int caching = bandUnderTexts(new CacheDilog(text.title, text.message));
+        ASSERT_GT(plain, 0);
+        ASSERT_GT(caching, 0);
+        EXPECT_LE(caching, plain + 4) << text.message.toStdString();
+    }
+}
+
 } // namespace

@@ -15,10 +15,13 @@
 #include "script/JSExecute.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -392,6 +395,67 @@ TEST_F(Comboboxes, LongListOpensOnTheFirstPageAndStepsForward) {
     EXPECT_EQ(list.title(), QStringLiteral("1 / 3"));
     list.changePage(ComboboxTableView::forwardTag);
     EXPECT_EQ(list.firstVisibleRow(), 20);
+}
+
+QList<std::shared_ptr<Option>> colourOptions(int count) {
+    const QStringList names{QStringLiteral("Magenta"), QStringLiteral("Orange"), QStringLiteral("Grey"),
+                            QStringLiteral("Yellow"), QStringLiteral("Purple")};
+    QList<std::shared_ptr<Option>> options;
+    for (int i = 0; i < count; ++i)
+        options << std::make_shared<Option>(Option{QString::number(i), names[i % names.size()], i == 0});
+    return options;
+}
+
+// Each option's text shows whole in its row, descenders too, in both lists on a phone and a tablet.
+TEST_F(Comboboxes, EachOptionShowsItsWholeTextInItsRow) {
+    for (const bool tablet : {false, true}) {
+        globe()->isIpad = tablet;
+        for (const bool longList : {false, true}) {
+            SCOPED_TRACE(std::string(tablet ? "tablet, " : "phone, ") +
+                         (longList ? "long list" : "short list"));
+            const ComboboxOptionTable::RowLook look =
+                longList ? ComboboxOptionTable::longListLook() : ComboboxOptionTable::shortListLook();
+            ComboboxOptionTable table(colourOptions(3), look);
+            table.resize(tablet ? 800 : 375, 600);
+            table.show();
+            for (int row = 0; row < table.rowCount(); ++row) {
+                const QLabel* label = table.cellWidget(row, 0)->findChild<QLabel*>();
+                ASSERT_TRUE(label);
+                EXPECT_GE(label->height(), QFontMetrics(label->font()).height())
+                    << label->text().toStdString();
+                EXPECT_GE(label->y(), 0);
+                EXPECT_LE(label->geometry().bottom(), look.rowHeight - 1);
+            }
+        }
+    }
+}
+
+// The scroll bar's thumb stands out from the list at the end the list shows: at the top while the
+// list shows its first rows, at the foot once it shows its last.
+TEST_F(Comboboxes, TheLongListsThumbStandsOutAtTheEndTheListShows) {
+    ComboboxTableView list(nullptr, colourOptions(15));
+    list.resize(375, 340);
+    list.show();
+    QScrollBar* bar = list.table()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([bar] { return bar->isVisible() && bar->maximum() > 0; }));
+    // The lightness of the upper and of the lower half of the bar, its ends left out.
+    const auto halves = [&list, bar] {
+        // The bar over what lies behind it, as the screen shows it.
+        const QImage picture = list.grab(QRect(bar->mapTo(&list, QPoint()), bar->size())).toImage();
+        const int end = bar->width();
+        const int middle = picture.height() / 2;
+        double upper = 0;
+        double lower = 0;
+        for (int y = end; y < picture.height() - end; ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                (y < middle ? upper : lower) += QColor(picture.pixel(x, y)).lightnessF();
+        return std::pair{upper, lower};
+    };
+    const auto [topUpper, topLower] = halves();
+    EXPECT_LT(topUpper, topLower) << "the thumb stands out at the top";
+    bar->setValue(bar->maximum());
+    const auto [endUpper, endLower] = halves();
+    EXPECT_GT(endUpper, endLower) << "the thumb stands out at the foot";
 }
 
 TEST_F(Comboboxes, CancelHighlightTellsTheFocusListenerFalse) {

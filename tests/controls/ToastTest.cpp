@@ -4,9 +4,12 @@
 #include "controls/PageControllerControls.h"
 #include "controls/RichBox.h"
 #include "controls/UIToast.h"
+#include "core/NotificationCenter.h"
 #include "pagelink/InputEntity.h"
+#include "platform/KeyboardNotifications.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,9 +167,44 @@ TEST_F(Toasts, ATurnKeepsTheShowingToastInsideTheWindow) {
     }
 }
 
+// A toast that shows while the keyboard comes or goes, after a turn of a tablet, stands where a
+// toast shown then stands: above the keyboard that came, at its height without one.
+TEST_F(Toasts, AShowingToastMovesWithTheKeyboardAsANewOneStands) {
+    const struct {
+        const char* what;
+        bool keyboardBefore;
+        bool keyboardAfter;
+    } cases[] = {
+        {"the keyboard comes after the turn", false, true},
+        {"the keyboard goes after the turn", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        globe()->isUIToastShow = false;
+        useScreen({1280, 800});
+        globe()->isKeyBoardShowed = c.keyboardBefore;
+        globe()->mKeyBoardHeight = 335;
+        UIToast* toast = UIToast::initWithWindow(&window, QStringLiteral("Count the goods again"), 60);
+        toast->show();
+        ASSERT_TRUE(waitUntil([&] { return toast->isVisible(); }));
+
+        useScreen({800, 1280});
+        globe()->isKeyBoardShowed = c.keyboardAfter;
+        globe()->mKeyBoardHeight = 420;
+        NotificationCenter::defaultCenter().post(c.keyboardAfter ? KeyboardNotifications::keyboardDidShow
+                                                                 : KeyboardNotifications::keyboardDidHide);
+        UIToast* fresh = UIToast::initWithWindow(&window, QStringLiteral("Count the goods again"), 0);
+        EXPECT_TRUE(waitUntil([&] { return toast->geometry() == fresh->geometry(); }, 3000))
+            << "at " << toast->y() << ", a new one at " << fresh->y();
+        delete fresh;
+        runOut(toast);
+    }
+}
+
 // The white text of a long, wrapped toast stands as far from the toast's sides as the text of a
-// short one does.
-TEST_F(Toasts, AWrappedMessageKeepsTheRoomOfAShortOneAtItsSides) {
+// short one does, and its lines have the room above and below them that one line has in a one-line
+// toast.
+TEST_F(Toasts, AWrappedMessageKeepsTheRoomOfAOneLineOneAroundIt) {
     const auto textRoom = [](UIToast* toast) {
         const QImage picture = toast->grab().toImage();
         int left = picture.width();
@@ -180,12 +218,18 @@ TEST_F(Toasts, AWrappedMessageKeepsTheRoomOfAShortOneAtItsSides) {
         return std::min(left, picture.width() - 1 - right);
     };
     UIToast* shortOne = UIToast::initWithWindow(&window, QStringLiteral("Saved"), 0);
+    const int oneLineRoom = shortOne->height() - QFontMetrics(shortOne->font()).height();
     const QString words = QStringLiteral("an item of the order is not on the shelf ").repeated(4);
     for (const ScreenSize screen : {portrait, landscape, ScreenSize{1280, 800}}) {
         useScreen(screen);
         UIToast* wrapped = UIToast::initWithWindow(&window, words.repeated(screen.width / 300 + 1), 0);
         ASSERT_TRUE(wrapped->wordWrap()) << screen.width;
         EXPECT_GE(textRoom(wrapped), textRoom(shortOne) - 1) << screen.width;
+        const int lines =
+            QFontMetrics(wrapped->font())
+                .boundingRect(wrapped->contentsRect(), Qt::TextWordWrap | Qt::AlignCenter, wrapped->text())
+                .height();
+        EXPECT_NEAR(wrapped->height() - lines, oneLineRoom, 1) << screen.width;
         delete wrapped;
     }
 }

@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
              std::nullopt},
         Case{"TypingOverASelectionPastTheLimit", QStringLiteral("abcde"), 3, 1, QStringLiteral("x"), false,
              Verdict::RefuseLength, std::nullopt},
+        Case{"TypingOverATextPastTheLimitLeavingItWithin", QStringLiteral("abcdefgh"), 3, 6,
+             QStringLiteral("x"), false, Verdict::CheckCharacters, std::nullopt},
         Case{"PasteThatFits", abc, 5, 0, QStringLiteral("xy"), true, Verdict::CheckCharacters, std::nullopt},
         Case{"PasteCutToTheRoomLeft", abc, 5, 0, QStringLiteral("xyz12"), true, Verdict::RefuseLength,
              QStringLiteral("abcxy")},

@@ -3,6 +3,7 @@
 #include "core/Tools.h"
 
 #include <QAbstractScrollArea>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
@@ -64,12 +65,30 @@ TEST_F(Typing, TypingStopsAtTheMaximumLengthWhileDeletionStillWorks) {
     EXPECT_EQ(input->text(), QStringLiteral("ab"));
 }
 
-TEST_F(Typing, TypingOverASelectionAtTheLimitIsAccepted) {
-    Input* input = pageWithLimit(3, QStringLiteral("abc"));
-    input->setSelection(2, 1);
-    type(input, QStringLiteral("x"));
-    EXPECT_EQ(input->text(), QStringLiteral("abx"));
-    EXPECT_TRUE(recorder->toasts.isEmpty());
+// A text that a refused value left longer than the limit is selected when the focus comes back:
+// typing over it replaces it, as typing over any selection does.
+TEST_F(Typing, TypingOverASelectionReplacesIt) {
+    const struct {
+        const char* what;
+        int limit;
+        QString text;
+        int start;
+        int length;
+        QString typed;
+    } cases[] = {
+        {"one character of a full text", 3, QStringLiteral("abc"), 2, 1, QStringLiteral("abx")},
+        {"a whole text past the limit", 5, QStringLiteral("abcdefghijk"), 0, 11, QStringLiteral("x")},
+        {"the end of a text past the limit", 5, QStringLiteral("abcdefg"), 3, 4, QStringLiteral("abcx")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input* input = pageWithLimit(c.limit, c.text);
+        recorder->toasts.clear();
+        input->setSelection(c.start, c.length);
+        type(input, QStringLiteral("x"));
+        EXPECT_EQ(input->text(), c.typed);
+        EXPECT_TRUE(recorder->toasts.isEmpty());
+    }
 }
 
 // The clipboard is not there on every platform: the paste comes as the input reports one.
@@ -126,6 +145,59 @@ TEST_F(Typing, WithoutALimitNothingIsRefusedForItsLength) {
         commitText(input, QStringLiteral("0123456789"));
         EXPECT_EQ(input->text(), QStringLiteral("abcdefg0123456789")) << limit;
         EXPECT_TRUE(recorder->toasts.isEmpty()) << limit;
+    }
+}
+
+// The middle button pastes the X selection: the paste meets the checks of a paste from the menu, and
+// on a page that takes no paste it pastes nothing, into a one-line and a multi-line input alike.
+TEST_F(Typing, AMiddleButtonPasteMeetsTheChecksOfAPaste) {
+    if (!QApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "no X selection on this platform";
+    struct Case {
+        const char* what;
+        int rows;
+        int format;
+        int limit;
+        bool pasteboard;
+        QString selection;
+        QString text;
+        QString toast;
+    };
+    const QString digitsOnly = Tools::getLocalizedString(QStringLiteral("input_num"));
+    const Case cases[] = {
+        {"letters into digits", 1, 1, 20, true, QStringLiteral("abc"), QStringLiteral("12"), digitsOnly},
+        {"digits into digits", 1, 1, 20, true, QStringLiteral("345"), QStringLiteral("12345"), QString()},
+        {"past the limit", 1, digitsLettersSymbols, 5, true, QStringLiteral("abcdefghijk"),
+         QStringLiteral("12abc"), lengthMessage(5)},
+        {"no paste on the page", 1, digitsLettersSymbols, 20, false, QStringLiteral("abc"),
+         QStringLiteral("12"), QString()},
+        {"multi-line, no paste on the page", 2, digitsLettersSymbols, 20, false, QStringLiteral("abc"),
+         QStringLiteral("12"), QString()},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        PageArray page = threeInputs();
+        limitTo(*a, row.limit);
+        a->format = row.format;
+        a->height = row.rows;
+        a->defaultValue = QStringLiteral("12");
+        a->focus = 0x04;
+        arrive(page);
+        globe()->isPasteboardEnable = row.pasteboard;
+        recorder->toasts.clear();
+        globe()->isUIToastShow = false;
+        InputControl* input = InputControl::of(controller->allInputs().value(0));
+        ASSERT_TRUE(input);
+        QWidget& editor = input->editor();
+        editor.setFocus();
+        ASSERT_TRUE(waitUntil([&editor] { return editor.hasFocus(); }));
+        QApplication::clipboard()->setText(row.selection, QClipboard::Selection);
+        auto* area = qobject_cast<QAbstractScrollArea*>(&editor);
+        QWidget* clicked = area ? area->viewport() : &editor;
+        QTest::mouseClick(clicked, Qt::MiddleButton, Qt::NoModifier,
+                          clicked->rect().bottomRight() - QPoint(4, 4));
+        EXPECT_EQ(controller->inputText(&input->control()).toStdString(), row.text.toStdString());
+        EXPECT_EQ(recorder->toasts, row.toast.isEmpty() ? QStringList() : QStringList{row.toast});
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "SamplePages.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 const QSize portrait(375, 667);
@@ -316,6 +319,62 @@ TEST_F(NarrowedWindow, ThePagesControlsNarrowWithTheWindow) {
     const QJsonObject keys = requestsFor(QStringLiteral("next")).first()[QStringLiteral("keys")].toObject();
     EXPECT_EQ(keys[QStringLiteral("name")].toString(), QStringLiteral("Anna"));
     EXPECT_EQ(keys[QStringLiteral("qty")].toString(), QStringLiteral("12"));
+}
+
+// A tablet-sized window over a screen that holds it either way up.
+class TurnedTablet : public DisplayTerminal {
+protected:
+    QSize screenSize() const override { return {1300, 1300}; }
+    QStringList terminalOptions() const override {
+        return {QStringLiteral("--window-size"), QStringLiteral("800x1280"),
+                QStringLiteral("--no-on-screen-keyboard")};
+    }
+};
+
+// The list of stored pages, opened upright and turned over and back, covers the page down to the
+// window's foot, also once it is scrolled to its end: no band of the page's colour lies under it.
+TEST_F(TurnedTablet, TheListOfStoredPagesCoversThePageDownToItsFootAfterTurns) {
+    const QColor pageColour(QStringLiteral("#E0F2F1"));
+    const QColor listGround(QStringLiteral("#B0C4DE"));
+    const QColor storedColour(QStringLiteral("#00897B"));
+    XMLEntity header = pageHeader();
+    header.bgColor = pageColour.name();
+    // The page's first button takes the focus look; a plain one comes first, out of the way.
+    ButtonEntity first = colouredButton(1, QStringLiteral("index"), 1, 12, 4, QString());
+    first.height = 1;
+    write(QStringLiteral("index"), PageStreamBuilder()
+                                       .header(header)
+                                       .add(first)
+                                       .add(colouredButton(95, QString(), 2, 3, 17, storedColour.name()))
+                                       .data());
+    launch();
+    const QImage page = waitForColour(storedColour, {}, 2000);
+    ASSERT_FALSE(page.isNull()) << terminal.log().toStdString();
+    // Stored while the page shows: the program lays its documents out at its first start.
+    const QDir batchs(terminal.documents() + QStringLiteral("/Batchs"));
+    ASSERT_TRUE(batchs.mkpath(QStringLiteral(".")));
+    for (int number = 1; number <= 14; ++number) {
+        XMLEntity stored = pageHeader();
+        stored.cache = QStringLiteral("Page %1").arg(number);
+        QFile file(batchs.filePath(QStringLiteral("page%1.zqk").arg(number)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PageStreamBuilder().header(stored).data());
+    }
+    window->click(PagePicture::areaOf(page, storedColour).center());
+    ASSERT_FALSE(waitForColour(listGround, {}, 20000).isNull()) << terminal.log().toStdString();
+
+    const QSize upright(800, 1280);
+    for (const QSize& size : {QSize(1280, 800), upright}) {
+        window->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return window->screenshot().size() == size; })) << size.width();
+        stillScreenshot();
+    }
+    window->wheelDown({upright.width() / 2, upright.height() / 2}, 10);
+    const QImage shown = stillScreenshot();
+    window->saveScreenshot(QStringLiteral("display-turned-stored-pages.png"));
+    const QImage foot = shown.copy(0, upright.height() - 40, upright.width(), 40);
+    EXPECT_EQ(PagePicture::pixelsOf(foot, pageColour), 0) << "a band of the page under the list";
+    EXPECT_EQ(QColor(shown.pixel(upright.width() / 2, upright.height() - 1)), listGround);
 }
 
 } // namespace
