@@ -41,7 +41,6 @@ void forgetControls(PageControls& controls, const QWidget* container, const SubX
     forget(controls.allGrids);
     forget(controls.allInput7Type);
     forget(controls.allInput8Type);
-    forget(controls.allInput9Type);
     forget(controls.allImages);
     controls.allHinddleInputs.removeIf([&sub](const std::shared_ptr<Input>& hidden) {
         return sub.allSubEntity.contains(hidden->inputEntity);

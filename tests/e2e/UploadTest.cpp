@@ -66,6 +66,12 @@ QByteArray uploadPage() {
         .data();
 }
 
+QImage filled(const QColor& colour) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
 class Uploads : public ServedTerminal {
 protected:
     void SetUp() override {
@@ -94,10 +100,38 @@ protected:
         picker.answerPicture(picture);
         Input8Type* file = controller->controls().allInput8Type.value(0).data();
         ASSERT_TRUE(file);
+        const QString before = file->text();
         for (auto* tap : controller->findChildren<UIScanImageTapGestureRecognizer*>())
             if (tap->relativeInput() == file)
                 emit tap->tapped(tap);
-        ASSERT_TRUE(waitUntil([&] { return file->hasData(); }));
+        ASSERT_TRUE(waitUntil([&] { return file->hasData() && file->text() != before; }));
+    }
+
+    // Opens the page the address names and waits for it to take the place of the one shown, with
+    // nothing in flight.
+    void open(const QString& address) {
+        const QPointer<QPushButton> shown = controller->controls().allButtons.value(0).data();
+        ASSERT_TRUE(shown);
+        controller->jsRequestURL(address, 0);
+        ASSERT_TRUE(waitUntil([&] {
+            return !shown && !Globe::getInstall()->isCommit && !controller->controls().allButtons.isEmpty();
+        }));
+    }
+
+    QPushButton* button(const QString& title) const {
+        for (QPushButton* shown : controller->controls().allButtons)
+            if (shown && shown->text() == title)
+                return shown;
+        return nullptr;
+    }
+
+    // The log entries of the commit to "next": the request, then its records.
+    QList<QJsonObject> commitEntries() const {
+        const QList<QJsonObject> log = server.requests();
+        for (qsizetype i = 0; i < log.size(); ++i)
+            if (log[i]["page"].toString() == QLatin1String("next"))
+                return log.mid(i);
+        return {};
     }
 
     QStringList requestedPages() const {
@@ -295,6 +329,22 @@ TEST_F(Uploads, APlainJumpAfterALibraryPickCarriesNoFiles) {
     ASSERT_TRUE(waitUntil([&] { return requestedPages().size() == 2 && !Globe::getInstall()->isCommit; }));
     EXPECT_EQ(server.requests().last()["kind"].toInt(), 1);
     EXPECT_TRUE(uploadEntries().isEmpty());
+}
+
+// The sample photo page sent with a chosen picture, no photo taken and its date left empty: the
+// picture's record alone, and the date's key once.
+TEST_F(Uploads, ThePhotoPageSendsOnlyWhatItHolds) {
+    open(QStringLiteral("photo"));
+    pickForFileInput(filled(Qt::darkGreen));
+    button(QStringLiteral("Send"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !commitEntries().isEmpty() && !Globe::getInstall()->isCommit; }));
+    const QList<QJsonObject> commit = commitEntries();
+    ASSERT_GE(commit.size(), 2);
+    EXPECT_EQ(commit.size(), 2) << "a camera input with no photo sends no record";
+    EXPECT_EQ(commit[1]["component"].toString(), "note.jpg");
+    const QString request = commit[0]["request"].toString();
+    EXPECT_EQ(request.count(QStringLiteral("&day=")), 1) << request.toStdString();
+    EXPECT_EQ(commit[0]["keys"].toObject()["photo"].toString(), "");
 }
 
 } // namespace
