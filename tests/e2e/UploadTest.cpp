@@ -66,6 +66,28 @@ QByteArray uploadPage() {
         .data();
 }
 
+// A page whose Picture button opens a sub-page pop-up with a file input for the slot pic.jpg and
+// Close; Send commits the page.
+QByteArray popupPicturePage() {
+    XMLEntity header;
+    header.bitmap = 1;
+    SubXmlEntity sub;
+    sub.name = QStringLiteral("PIC");
+    sub.dialog = 2;
+    sub.bitmap = 1;
+    sub.width = 16;
+    sub.height = 8;
+    return PageStreamBuilder()
+        .header(header)
+        .add(uploadSlot(QStringLiteral("$pic"), QStringLiteral("pic.jpg"), 0x00))
+        .add(pageButton(QStringLiteral("Picture"), 1, QStringLiteral("PIC"), 2))
+        .add(pageButton(QStringLiteral("Send"), 2, QStringLiteral("next"), 6))
+        .add(sub)
+        .add(pageInput(8, QStringLiteral("pic"), 2))
+        .add(pageButton(QStringLiteral("Close"), 31, QString(), 5))
+        .data();
+}
+
 QImage filled(const QColor& colour) {
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(colour);
@@ -101,7 +123,8 @@ protected:
         Input8Type* file = controller->controls().allInput8Type.value(0).data();
         ASSERT_TRUE(file);
         const QString before = file->text();
-        for (auto* tap : controller->findChildren<UIScanImageTapGestureRecognizer*>())
+        // A pop-up's input lies in the window, beside the page.
+        for (auto* tap : controller->window()->findChildren<UIScanImageTapGestureRecognizer*>())
             if (tap->relativeInput() == file)
                 emit tap->tapped(tap);
         ASSERT_TRUE(waitUntil([&] { return file->hasData() && file->text() != before; }));
@@ -345,6 +368,59 @@ TEST_F(Uploads, ThePhotoPageSendsOnlyWhatItHolds) {
     const QString request = commit[0]["request"].toString();
     EXPECT_EQ(request.count(QStringLiteral("&day=")), 1) << request.toStdString();
     EXPECT_EQ(commit[0]["keys"].toObject()["photo"].toString(), "");
+}
+
+// A file input of a sub-page pop-up, closed and opened again, shows the picture chosen; a second
+// choice replaces it. Either way the commit carries one record for the slot: the latest choice.
+TEST_F(Uploads, APopUpsFileInputSendsItsLatestChoiceOnce) {
+    write(QStringLiteral("popup"), popupPicturePage());
+    struct Case {
+        const char* name;
+        std::optional<QColor> second;
+        QColor sent;
+    };
+    const Case cases[] = {
+        {"chosen again after the pop-up was opened again", QColor(Qt::blue), QColor(Qt::blue)},
+        {"kept when the pop-up was opened again", std::nullopt, QColor(Qt::red)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(QStringLiteral("popup"));
+        const qsizetype logged = server.requests().size();
+        button(QStringLiteral("Picture"))->click();
+        ASSERT_TRUE(controller->mPopup);
+        pickForFileInput(filled(Qt::red));
+        const QString firstName = controller->controls().allInput8Type.value(0)->text();
+        button(QStringLiteral("Close"))->click();
+        ASSERT_TRUE(waitUntil([&] { return !controller->mPopup; }));
+
+        button(QStringLiteral("Picture"))->click();
+        ASSERT_TRUE(controller->mPopup);
+        ASSERT_EQ(controller->controls().allInput8Type.size(), 1);
+        EXPECT_EQ(controller->controls().allInput8Type.value(0)->text(), firstName)
+            << "the pop-up opened again shows the picture chosen";
+        if (c.second)
+            pickForFileInput(filled(*c.second));
+        button(QStringLiteral("Close"))->click();
+        ASSERT_TRUE(waitUntil([&] { return !controller->mPopup; }));
+        button(QStringLiteral("Send"))->click();
+        ASSERT_TRUE(waitUntil([&] {
+            return server.requests().size() > logged && !commitEntries().isEmpty() &&
+                   !Globe::getInstall()->isCommit;
+        })) << "the commit was refused";
+
+        const QList<QJsonObject> commit = server.requests().mid(logged);
+        QList<QJsonObject> records;
+        for (const QJsonObject& entry : commit)
+            if (entry.contains("upload"))
+                records << entry;
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records[0]["component"].toString(), "pic.jpg");
+        const QImage sent(QDir(uploads.path()).filePath(records[0]["name"].toString()), "JPG");
+        const QColor centre = sent.pixelColor(sent.rect().center());
+        EXPECT_LT(std::abs(centre.red() - c.sent.red()) + std::abs(centre.blue() - c.sent.blue()), 60)
+            << centre.name().toStdString();
+    }
 }
 
 } // namespace
