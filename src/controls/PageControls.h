@@ -41,7 +41,6 @@ struct PageControls {
     QList<QPointer<Grid>> allGrids;
     QList<QPointer<Input7Type>> allInput7Type;
     QList<QPointer<Input8Type>> allInput8Type;
-    QList<QPointer<Input>> allInput9Type;
     QList<QPointer<HImage>> allImages;
     QList<std::shared_ptr<ImageEntity>> allImageEntitys;
     QList<std::shared_ptr<File>> allFiles;

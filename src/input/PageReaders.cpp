@@ -4,11 +4,17 @@
 #include "core/Globe.h"
 #include "core/MainThread.h"
 #include "pagelink/HintEntity.h"
+#include "pagelink/RequestFlow.h"
 #include "pagerunner/ViewController.h"
 
 namespace {
 
 constexpr int scannerScanType = 1;
+
+ReaderBarcodeGuard::Flags readerFlags() {
+    const Globe* globe = Globe::getInstall();
+    return {globe->isCommit && RequestFlow::pageOwnsRequest(), globe->isRunCantScan};
+}
 
 } // namespace
 
@@ -82,14 +88,11 @@ void PageReaders::focusMoved(QWidget* input) {
 void PageReaders::take(const ScanRead& read) {
     if (read.kind == ScanRead::Kind::Tag)
         return sink_.readerScan(read);
-    const Globe* globe = Globe::getInstall();
-    answer(readerBarcodeGuard_.admit({globe->isCommit, globe->isRunCantScan}),
-           [this, &read] { sink_.readerScan(read); });
+    answer(readerBarcodeGuard_.admit(readerFlags()), [this, &read] { sink_.readerScan(read); });
 }
 
 void PageReaders::barcodeUntaken() {
-    const Globe* globe = Globe::getInstall();
-    answer(ReaderBarcodeGuard::refuse({globe->isCommit, globe->isRunCantScan}), {});
+    answer(ReaderBarcodeGuard::refuse(readerFlags()), {});
 }
 
 void PageReaders::endEditingAfter(std::chrono::milliseconds delay, std::function<void()> end) {

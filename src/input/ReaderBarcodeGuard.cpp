@@ -11,7 +11,7 @@ ReaderBarcodeGuard::ReaderBarcodeGuard() {
 }
 
 ReaderBarcodeGuard::Outcome ReaderBarcodeGuard::admit(const Flags& flags) const {
-    if (!flags.requestInFlight && !editingEnd_.isActive())
+    if (!flags.pageRequestInFlight && !editingEnd_.isActive())
         return Outcome::Accept;
     return refuse(flags);
 }

@@ -8,17 +8,18 @@
 #include <functional>
 
 // The guard in front of the readers' barcode entries, with the editing end that a written barcode
-// schedules. A barcode during a request would be written into the page being left; one before the
-// previous one's editing ended would overwrite it, as the editing end works on the input that has
-// the focus when it runs. Both answer with the cannot-scan notice, as does a barcode that no input
-// takes: the operator heard the reader, so the notice says the code went nowhere.
+// schedules. A barcode during the page's own request would be written into the page being left; one
+// before the previous one's editing ended would overwrite it, as the editing end works on the input
+// that has the focus when it runs. Both answer with the cannot-scan notice, as does a barcode that no
+// input takes: the operator heard the reader, so the notice says the code went nowhere. A GPS report
+// or a stored record going out leaves the page as it is: a barcode then is written as typed keys are.
 class ReaderBarcodeGuard {
 public:
     using Outcome = ScannerScanGuard::Outcome;
 
     // What the guard looks at in Globe.
     struct Flags {
-        bool requestInFlight = false;
+        bool pageRequestInFlight = false;
         bool cantScanNoticePlaying = false;
     };
 

@@ -13,6 +13,9 @@ Globe& globe() {
     return *Globe::getInstall();
 }
 
+// What the request in Globe.delayRequestUrl was handed in for.
+RequestPurpose parkedPurpose = RequestPurpose::Page;
+
 void dropParked() {
     globe().delayRequestUrl = QString();
 }
@@ -71,13 +74,13 @@ void setSendingBatchRecord(bool on) {
     globe().isSendBatch = on;
 }
 
-bool begin(const QString& request) {
+bool begin(const QString& request, RequestPurpose purpose) {
     Globe& g = globe();
     g.hasMessage = false;
     g.isFileDownException = false;
     UserActivity::note();
     if (g.isCommit) {
-        park(request);
+        park(request, purpose);
         qCInfo(lcPageLink) << "a request is in flight; parked" << request;
         return false;
     }
@@ -104,17 +107,23 @@ void downloadRefused() {
     globe().isPreviousDownloadFileRequest = false;
 }
 
-void park(const QString& request) {
+void park(const QString& request, RequestPurpose purpose) {
     globe().delayRequestUrl = request;
+    parkedPurpose = purpose;
 }
 
-std::optional<QString> takeParked() {
+std::optional<ParkedRequest> takeParked() {
     const QString parked = globe().delayRequestUrl;
     if (parked.isEmpty())
         return std::nullopt;
     globe().isSendCommenRequest = true;
     reloadResends();
-    return parked;
+    return ParkedRequest{parked, parkedPurpose};
+}
+
+bool pageOwnsRequest() {
+    const Globe& g = globe();
+    return !g.isSendGPS && !g.isSendBatch && !g.isBatching;
 }
 
 void gpsReportHandedIn() {

@@ -9,12 +9,26 @@ struct Globe;
 
 // What a request handed in by the page is for.
 enum class RequestPurpose {
-    // A page request, including the commits that are never stored offline.
+    // A request that carries none of the page's values: a jump, and every request that is not the
+    // page's (a GPS report, a stored record, a download, a print's result).
     Page,
+    // A commit that batch mode never stores.
+    OnlineCommit,
     // A commit that batch mode stores as a batch record while offline.
     Commit,
     // The first of the pages to keep in the offline cache.
     CacheRun,
+};
+
+// A commit carries the page's values, and the page's upload records go behind it.
+constexpr bool commitsPage(RequestPurpose purpose) {
+    return purpose == RequestPurpose::OnlineCommit || purpose == RequestPurpose::Commit;
+}
+
+// A request waiting for the one in flight, and what it was handed in for.
+struct ParkedRequest {
+    QString request;
+    RequestPurpose purpose = RequestPurpose::Page;
 };
 
 // Where a request handed in by the page goes.
@@ -69,7 +83,7 @@ void cachedPageOpening();
 void leaveBatchMode();
 
 // Starting a request on the connection. False when another is in flight: this one is parked.
-bool begin(const QString& request);
+bool begin(const QString& request, RequestPurpose purpose);
 // The request went out (or failed at once): a page's own request drops any parked one.
 void started();
 void frameWritten();
@@ -77,9 +91,13 @@ void frameStamped(bool download);
 // The answer says the file to download is missing.
 void downloadRefused();
 
-void park(const QString& request);
+void park(const QString& request, RequestPurpose purpose);
 // The parked request, taken for sending as a page's own; none when none waits.
-std::optional<QString> takeParked();
+std::optional<ParkedRequest> takeParked();
+
+// The request in flight, or the one last answered, is the page's own: no GPS report or stored
+// record, whose answers leave the page as it is.
+bool pageOwnsRequest();
 
 // A GPS report is handed to the link.
 void gpsReportHandedIn();

@@ -30,7 +30,7 @@ int advanced(int counter) {
 bool uploadAllowed() {
     const PageRunnerLink* link = PageRunnerLink::inCharge();
     const std::optional<int> upload = link ? link->uploadBtnUpload() : std::nullopt;
-    return upload != kUploadNotAllowed && !Globe::getInstall()->isClickFunc1Bt;
+    return upload != kUploadNotAllowed;
 }
 
 } // namespace
@@ -139,7 +139,11 @@ std::optional<QByteArray> TCPSocketClient::requestPayload(const QString& text) {
         return std::nullopt;
     }
     QByteArray payload = *bytes;
-    if (allFileUpload && !allFileUpload->isEmpty() && uploadAllowed()) {
+    // The page's upload records go behind its commit alone: a GPS report, a stored record or a
+    // download that goes while the page holds them carries none, and leaves the photo for the
+    // commit.
+    if (commitsPage(currentRequestPurpose_) && allFileUpload && !allFileUpload->isEmpty() &&
+        uploadAllowed()) {
         isFileUpload = true;
         payload = Tools::covertToNSData(qint32(bytes->size())) + *bytes;
         for (const QByteArray& file : std::as_const(*allFileUpload))

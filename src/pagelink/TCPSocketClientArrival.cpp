@@ -144,7 +144,7 @@ void TCPSocketClient::batchMessage() {
 
 void TCPSocketClient::sendEntitysToController(const PageArray& page) {
     Globe* globe = Globe::getInstall();
-    if (!globe->isSendGPS && !globe->isSendBatch && !globe->isBatching) {
+    if (RequestFlow::pageOwnsRequest()) {
         PageArrivals::shared().post(page);
         RequestFlow::ended();
         return;
@@ -163,8 +163,8 @@ void TCPSocketClient::startGpsFileDataThreadInBackGroud() {
 }
 
 void TCPSocketClient::sendParkedRequest() {
-    if (const std::optional<QString> parked = RequestFlow::takeParked())
-        sendDataToServer(*parked);
+    if (const std::optional<ParkedRequest> parked = RequestFlow::takeParked())
+        sendDataToServer(parked->request, parked->purpose);
 }
 
 // Each stored page lets the page runner fetch the next address; the run ends with the last page or

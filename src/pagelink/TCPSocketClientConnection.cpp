@@ -116,13 +116,14 @@ void TCPSocketClient::sendDataToServer(const QString& url, RequestPurpose purpos
     endedInFailureDialog_ = false;
     if (isClickRetry) {
         isClickRetry = false;
-    } else {
+    } else if (!url.isNull()) {
+        // A resend repeats the request in flight, so it keeps what that request is for.
         currentRequestUrl = url;
         currentRequestPurpose_ = purpose;
     }
     if (globe->isSendCommenRequest)
         globe->isExistFunc34Button = false;
-    if (!RequestFlow::begin(url)) {
+    if (!RequestFlow::begin(url, purpose)) {
         removeLoadingOverlay(false);
         return;
     }

@@ -18,7 +18,6 @@ public:
     // Appends "&" key "=" value, the value as given.
     void item(const QString& key, const QString& value);
     void append(const QString& piece) { text_ += piece; }
-    bool contains(const QString& piece) const { return text_.contains(piece); }
     bool refused() const { return refused_; }
     const QString& text() const { return text_; }
 

@@ -362,7 +362,6 @@ private:
     bool commitInputs(CommitText& text);
     // Tells the operator that a value, of the input of this key when given, cannot be sent.
     void refuseUnsendable(const QString& key);
-    void commitDateInputs(CommitText& text);
     void commitRadioButtons(CommitText& text);
     bool commitFileChoices();
     // The records of the page's local files and camera photos; false when a local file is missing

@@ -57,6 +57,22 @@ enum Kind {
     colourCode = 123,
 };
 
+// Kinds 2 and 6 commit what batch mode may store while offline; 21 and 22 commit online only.
+RequestPurpose purposeOf(int kind) {
+    switch (kind) {
+    case cachePages:
+        return RequestPurpose::CacheRun;
+    case commit:
+    case submit:
+        return RequestPurpose::Commit;
+    case boundCommit:
+    case quietCommit:
+        return RequestPurpose::OnlineCommit;
+    default:
+        return RequestPurpose::Page;
+    }
+}
+
 bool keepsPopup(int kind) {
     return kind == closePopupKind || kind == cameraScan || kind == settings || kind == about;
 }
@@ -141,7 +157,6 @@ void ViewController::requestByKind(Button* button, const QString& url) {
             popup->dismiss();
     }
     globe->isJustPageJump = kind == pageJump;
-    // A plain jump carries no page values, so no upload records either.
     globe->isClickFunc1Bt = kind == pageJump;
     switch (kind) {
     case pageJump:
@@ -206,10 +221,7 @@ void ViewController::sendRequest(Button* button, const QString& request) {
     // A button naming one of the page's sub-pages opens it instead of asking the server.
     if (!request.startsWith(RequestFlow::illegalRequest) && showPopup(entity.url))
         return;
-    const RequestPurpose purpose = entity.type == cachePages                        ? RequestPurpose::CacheRun
-                                   : entity.type == commit || entity.type == submit ? RequestPurpose::Commit
-                                                                                    : RequestPurpose::Page;
-    submitRequest({request, purpose, entity.url, SubmitOrigin::Button});
+    submitRequest({request, purposeOf(entity.type), entity.url, SubmitOrigin::Button});
 }
 
 void ViewController::openBatchMenu(const ButtonEntity& entity) {

@@ -66,7 +66,7 @@ QString ViewController::setCommitParam(const QString& url) {
         if (!commitFileChoices())
             return refused();
     }
-    commitDateInputs(text);
+    // Date inputs went with the inputs above, each once, empty or not.
     commitRadioButtons(text);
     if (!controls_.allCheckboxes.isEmpty() && !validateCheckBox())
         return refused();
@@ -139,17 +139,6 @@ bool ViewController::commitFileChoices() {
             return refuse(notFound);
     }
     return true;
-}
-
-void ViewController::commitDateInputs(CommitText& text) {
-    for (Input* input : liveControls(controls_.allInput9Type)) {
-        const QString& param = input->inputEntity->param;
-        const QString value = input->text();
-        const QString escaped = text.encoded(value);
-        if (escaped.isEmpty() || !text.contains(escaped))
-            text.item(CommitText::keyOf(param), escaped);
-        CommitText::rememberMarked(param, value);
-    }
 }
 
 void ViewController::commitRadioButtons(CommitText& text) {

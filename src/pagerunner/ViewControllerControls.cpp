@@ -77,11 +77,8 @@ void ViewController::buildInput(const std::shared_ptr<InputEntity>& entity, QWid
     switch (built.kind) {
     case Kind::Input:
     case Kind::RichBox:
-        controls_.allInputs.append(built.control);
-        break;
     case Kind::DateInput:
         controls_.allInputs.append(built.control);
-        controls_.allInput9Type.append(static_cast<Input*>(built.control));
         break;
     case Kind::HiddenInput:
         controls_.allHinddleInputs.append(std::shared_ptr<Input>(static_cast<Input*>(built.control),

@@ -41,20 +41,38 @@ void forgetControls(PageControls& controls, const QWidget* container, const SubX
     forget(controls.allGrids);
     forget(controls.allInput7Type);
     forget(controls.allInput8Type);
-    forget(controls.allInput9Type);
     forget(controls.allImages);
     controls.allHinddleInputs.removeIf([&sub](const std::shared_ptr<Input>& hidden) {
         return sub.allSubEntity.contains(hidden->inputEntity);
     });
 }
 
+// A file input of a sub-page opened again takes the choice of its closed twin: it shows the
+// picture's name, and the picture's record becomes its own, so that a new choice replaces it and the
+// slot goes once, with the picture last chosen.
+void carryFileChoices(PageControls& controls, const QWidget* replaced, const QWidget* container) {
+    for (QPointer<QWidget>& owner : controls.allUploadInput) {
+        auto* chosen = qobject_cast<Input8Type*>(owner.data());
+        if (!chosen || !replaced->isAncestorOf(chosen))
+            continue;
+        for (Input8Type* twin : liveControls(controls.allInput8Type)) {
+            if (container->isAncestorOf(twin) && twin->inputEntity == chosen->inputEntity) {
+                twin->setText(chosen->text());
+                twin->setHasData(chosen->hasData());
+                owner = twin;
+            }
+        }
+    }
+}
+
 // A closed pop-up's values go with a later commit of the page; a sub-page opened again takes the
 // place of its closed pop-up, so each of its keys goes once, with the value last given. Once
 // dismissed, and again once faded out, its input no longer takes scans; faded out, it is no longer
-// the open pop-up.
-void keepUntilNextPage(ViewController& page, PageControls& controls, const SubXmlEntity& sub,
-                       PopUpView* container) {
-    if (const QPointer<PopUpView> replaced = SubPagePopups::of(&page).keep(sub.name, container))
+// the open pop-up. Answers the pop-up replaced, which stays until the event loop turns.
+QPointer<PopUpView> keepUntilNextPage(ViewController& page, PageControls& controls, const SubXmlEntity& sub,
+                                      PopUpView* container) {
+    const QPointer<PopUpView> replaced = SubPagePopups::of(&page).keep(sub.name, container);
+    if (replaced)
         forgetControls(controls, replaced, sub);
     const auto releaseInput = [container] {
         Globe* globe = Globe::getInstall();
@@ -67,6 +85,7 @@ void keepUntilNextPage(ViewController& page, PageControls& controls, const SubXm
             page.mPopup.clear();
         releaseInput();
     });
+    return replaced;
 }
 
 } // namespace
@@ -91,10 +110,12 @@ bool ViewController::showPopup(const QString& url) {
     globe->popupDict = request->values;
     HPopup* panel = HPopup::initBuildHPopup(*sub);
     mPopup = panel->popupView.data();
-    keepUntilNextPage(*this, controls_, **sub, panel->popupView);
+    const QPointer<PopUpView> replaced = keepUntilNextPage(*this, controls_, **sub, panel->popupView);
     globe->isClickInput = false;
     clearPageFocus();
     buildViewsArray((*sub)->allSubEntity, panel);
+    if (replaced && panel->popupView)
+        carryFileChoices(controls_, replaced, panel->popupView);
     if (panel->popupView)
         panel->popupView->show();
     return true;

@@ -194,7 +194,7 @@ void ViewController::entButtonEventListener() {
     if (request.startsWith(RequestFlow::illegalRequest))
         return;
     RequestFlow::reloadResends();
-    submitRequest({request, RequestPurpose::Page, url, SubmitOrigin::Button});
+    submitRequest({request, RequestPurpose::OnlineCommit, url, SubmitOrigin::Button});
 }
 
 void ViewController::handleSwipeFrom(bool toLeft) {

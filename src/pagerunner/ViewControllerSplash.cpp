@@ -114,7 +114,7 @@ void ViewController::sendSplashRequest(const QString& url) {
         qCInfo(lcPageRunner) << "the splash request was refused by a page value; nothing sent";
         return;
     }
-    submitRequest({request, RequestPurpose::Page, url, SubmitOrigin::Button});
+    submitRequest({request, RequestPurpose::OnlineCommit, url, SubmitOrigin::Button});
 }
 
 // The cached page shows without a connection; a missing one leaves this page usable.

@@ -16,7 +16,7 @@ RequestRoute ViewController::submitRequest(const PageSubmission& submission) {
     if (route == RequestRoute::Refused)
         return route;
     if (route == RequestRoute::ParkedBehindGps) {
-        RequestFlow::park(submission.request);
+        RequestFlow::park(submission.request, submission.purpose);
         showProgress(QStringLiteral("Waiting..."));
         qCInfo(lcPageRunner) << "a GPS report is in flight; the request waits for its answer";
         return route;

@@ -58,6 +58,12 @@ QByteArray fileBytes(const QString& path) {
     return file.readAll();
 }
 
+// A camera input sends a record for the photo taken, or for the local file its default value names
+// in place of one; with neither it has nothing to send.
+bool hasPicture(const InputEntity& camera) {
+    return !camera.input7IamgeName.isEmpty() || UploadRecord::hasParts(camera.defaultValue);
+}
+
 QImage readPicture(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -293,7 +299,8 @@ bool ViewController::appendCommitUploads() {
     }
     for (Input7Type* camera : liveControls(controls_.allInput7Type)) {
         const QString& param = camera->inputEntity->param;
-        if (!controls_.allUnDownloadFile.contains(QLatin1Char('$') + param))
+        if (!controls_.allUnDownloadFile.contains(QLatin1Char('$') + param) ||
+            !hasPicture(*camera->inputEntity))
             continue;
         QByteArray record;
         buildFileUploadDataInputParam(param, record, false, QImage(), false, QString());

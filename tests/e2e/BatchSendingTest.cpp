@@ -9,6 +9,9 @@
 #include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/RWFile.h"
+#include "devices/DensoSP1ToolService.h"
+#include "platform/ReaderConsole.h"
+#include "platform/SimulatedSledLibrary.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -20,8 +23,9 @@
 
 namespace {
 
-// A page with a quantity and a button that commits it to "save", and the further buttons.
-QByteArray commitPage(const QString& title, const QList<ButtonEntity>& further = {}) {
+// A page with a quantity, after an item that readers fill where asked for, a button that commits
+// them to "save", and the further buttons.
+QByteArray commitPage(const QString& title, const QList<ButtonEntity>& further = {}, bool withItem = false) {
     XMLEntity header;
     header.bitmap = 1;
     TextEntity text;
@@ -30,9 +34,10 @@ QByteArray commitPage(const QString& title, const QList<ButtonEntity>& further =
     text.point_y = 1;
     text.size = 1;
     PageStreamBuilder page;
-    page.header(header)
-        .add(text)
-        .add(scanPageInput(QStringLiteral("qty"), 3, 1, QString()))
+    page.header(header).add(text);
+    if (withItem)
+        page.add(scanPageInput(QStringLiteral("item"), 2, 3, QString()));
+    page.add(scanPageInput(QStringLiteral("qty"), 3, 1, QString()))
         .add(pageButton(QStringLiteral("Save"), 2, QStringLiteral("save"), 6));
     for (const ButtonEntity& button : further)
         page.add(button);
@@ -57,6 +62,24 @@ QByteArray messagePage() {
     header.bitmap = 1;
     return PageStreamBuilder().header(header).message("Stock locked").data();
 }
+
+// The SP1 sled in range for one test.
+struct AttachedSled {
+    AttachedSled() {
+        detach();
+        EXPECT_EQ(console.execute(QStringLiteral("sp1 attach SP1-QUBi")), "ok");
+    }
+    ~AttachedSled() { detach(); }
+    static void detach() {
+        DensoSP1ToolService::getInstance()->reset();
+        SimulatedSledLibrary::getInstance()->reset();
+    }
+    static bool barcodeOpen() {
+        return SimulatedSledLibrary::getInstance()->scannerInUse()->state.barcodeOpen;
+    }
+
+    ReaderConsole console{readerConsoleFamilies()};
+};
 
 // The terminal with automatic batch mode, a stored offline page and the network check every
 // second, against a page server that goes away and comes back on its port.
@@ -98,9 +121,10 @@ protected:
         ASSERT_TRUE(server.restart());
     }
 
+    // Types the quantity, the page's last input, and presses Save.
     void commit(const QString& quantity) {
-        ASSERT_TRUE(waitUntil([this] { return controller->controls().allInputs.size() == 1; }));
-        QWidget* input = controller->controls().allInputs.value(0).data();
+        ASSERT_TRUE(waitUntil([this] { return !controller->controls().allInputs.isEmpty(); }));
+        QWidget* input = controller->controls().allInputs.constLast().data();
         input->setFocus();
         if (auto* line = qobject_cast<Input*>(input))
             line->setText(quantity);
@@ -192,6 +216,36 @@ TEST_F(BatchSendingLoop, ATapWhileTheRecordsGoOutIsToldAndSentAfterThem) {
     EXPECT_EQ(pages.constLast(), QStringLiteral("cb")) << pages.join(' ').toStdString();
     EXPECT_EQ(requestsFor(QStringLiteral("cb")).size(), 1);
     EXPECT_TRUE(waitUntil([&] { return !controller->isDelayBarMsgShowed; }));
+}
+
+// The stored records going out are not the page's request: a sled barcode then lands in the focused
+// input as typed keys do, and the Save pressed meanwhile sends it once the records are out.
+TEST_F(BatchSendingLoop, ABarcodeWhileTheRecordsGoOutLandsInTheFocusedInput) {
+    AttachedSled sled;
+    write(QStringLiteral("save"), savedPage());
+    storeOfflinePage(commitPage(QStringLiteral("Offline"), {}, true));
+    storeThreeWhileTheServerIsGone({QStringLiteral("--delay"), QStringLiteral("1500")});
+    ASSERT_TRUE(waitUntil([&] { return saveRequests().size() == 1; }, 20000));
+
+    auto* item = qobject_cast<Input*>(controller->controls().allInputs.value(0).data());
+    auto* quantity = qobject_cast<Input*>(controller->controls().allInputs.value(1).data());
+    ASSERT_TRUE(item && quantity);
+    item->setFocus();
+    Globe* globe = Globe::getInstall();
+    ASSERT_TRUE(waitUntil([&] { return globe->currentInput.get() == item && sled.barcodeOpen(); }));
+    ASSERT_TRUE(waitUntil([&] { return globe->isCommit && globe->isSendBatch; })) << "a stored record is out";
+    ASSERT_EQ(sled.console.execute(QStringLiteral("sp1 barcode A SC604")), "ok");
+    ASSERT_TRUE(waitUntil([&] { return item->text() == QLatin1String("SC604"); }));
+    ASSERT_TRUE(waitUntil([&] { return globe->currentInput.get() == quantity; }));
+    quantity->setText(QStringLiteral("604"));
+    controller->controls().allButtons.value(0)->click();
+
+    ASSERT_TRUE(waitUntil([&] { return saveRequests().size() == 4 && batchFileGone(); }, 20000))
+        << saveRequests().size();
+    const QJsonObject last = saveRequests().last();
+    EXPECT_EQ(last["item"].toString(), QStringLiteral("SC604"));
+    EXPECT_EQ(last["qty"].toString(), QStringLiteral("604"));
+    EXPECT_FALSE(last.contains("_bi")) << "the page's own commit, not a stored record";
 }
 
 TEST_F(BatchSendingLoop, AMessageAnswerKeepsTheRecordUntilItsRetry) {

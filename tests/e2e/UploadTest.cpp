@@ -8,13 +8,16 @@
 #include "controls/CheckBox.h"
 #include "controls/Input7Type.h"
 #include "controls/Input8Type.h"
+#include "controls/Text.h"
 #include "controls/UIScanImageTapGestureRecognizer.h"
 #include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
+#include "devices/GPSModel.h"
 #include "pagelink/File.h"
 #include "pagelink/TCPSocketClient.h"
 #include "platform/ImagePicker.h"
+#include "script/JSExecute.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -44,7 +47,8 @@ InputEntity pageInput(int type, const QString& param, int row) {
     return input;
 }
 
-QByteArray uploadPage() {
+// A file input, a local file and a camera input to upload, and Send; the page script when named.
+QByteArray uploadPage(const QString& script = QString()) {
     XMLEntity header;
     header.bitmap = 1;
     ButtonEntity send;
@@ -55,15 +59,59 @@ QByteArray uploadPage() {
     send.point_y = 8;
     send.size = 1;
     send.width = 10;
-    return PageStreamBuilder()
-        .header(header)
-        .add(pageInput(8, QStringLiteral("doc"), 2))
+    PageStreamBuilder page;
+    page.header(header);
+    if (!script.isEmpty()) {
+        TextEntity state;
+        state.name = QStringLiteral("state");
+        state.value = QStringLiteral("loading");
+        state.point_x = 2;
+        state.point_y = 10;
+        state.size = 1;
+        page.add(scriptFile(script)).add(state);
+    }
+    return page.add(pageInput(8, QStringLiteral("doc"), 2))
         .add(uploadSlot(QStringLiteral("$doc"), QStringLiteral("doc.jpg"), 0x00))
         .add(uploadSlot(QStringLiteral("manual.pdf"), QStringLiteral("manual.pdf"), 0x00))
         .add(pageInput(7, QStringLiteral("photo"), 4))
         .add(uploadSlot(QStringLiteral("$photo"), QStringLiteral("photo.jpg"), 0x01))
         .add(send)
         .data();
+}
+
+// A page whose Picture button opens a sub-page pop-up with a file input for the slot pic.jpg and
+// Close; Send commits the page.
+QByteArray popupPicturePage() {
+    XMLEntity header;
+    header.bitmap = 1;
+    SubXmlEntity sub;
+    sub.name = QStringLiteral("PIC");
+    sub.dialog = 2;
+    sub.bitmap = 1;
+    sub.width = 16;
+    sub.height = 8;
+    return PageStreamBuilder()
+        .header(header)
+        .add(uploadSlot(QStringLiteral("$pic"), QStringLiteral("pic.jpg"), 0x00))
+        .add(pageButton(QStringLiteral("Picture"), 1, QStringLiteral("PIC"), 2))
+        .add(pageButton(QStringLiteral("Send"), 2, QStringLiteral("next"), 6))
+        .add(sub)
+        .add(pageInput(8, QStringLiteral("pic"), 2))
+        .add(pageButton(QStringLiteral("Close"), 31, QString(), 5))
+        .data();
+}
+
+// What a page script fetches while the page holds its files: a list, through the page's downloads.
+const char kFetchScript[] = R"(
+function onload() { page.findTextByName('state').text = 'ready'; }
+function fetchList() { new JSUtils(page).download(['list.csv'], '', 'fetched'); }
+function fetched() {}
+)";
+
+QImage filled(const QColor& colour) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
 }
 
 class Uploads : public ServedTerminal {
@@ -94,10 +142,48 @@ protected:
         picker.answerPicture(picture);
         Input8Type* file = controller->controls().allInput8Type.value(0).data();
         ASSERT_TRUE(file);
-        for (auto* tap : controller->findChildren<UIScanImageTapGestureRecognizer*>())
+        const QString before = file->text();
+        // A pop-up's input lies in the window, beside the page.
+        for (auto* tap : controller->window()->findChildren<UIScanImageTapGestureRecognizer*>())
             if (tap->relativeInput() == file)
                 emit tap->tapped(tap);
-        ASSERT_TRUE(waitUntil([&] { return file->hasData(); }));
+        ASSERT_TRUE(waitUntil([&] { return file->hasData() && file->text() != before; }));
+    }
+
+    // Takes a photo with the page's camera input.
+    void takePhoto(const QImage& picture) {
+        picker.answerPicture(picture);
+        Input7Type* camera = controller->controls().allInput7Type.value(0).data();
+        ASSERT_TRUE(camera);
+        camera->click();
+        ASSERT_TRUE(waitUntil([&] { return !camera->inputEntity->input7IamgeName.isEmpty(); }));
+    }
+
+    // Opens the page the address names and waits for it to take the place of the one shown, with
+    // nothing in flight.
+    void open(const QString& address) {
+        const QPointer<QPushButton> shown = controller->controls().allButtons.value(0).data();
+        ASSERT_TRUE(shown);
+        controller->jsRequestURL(address, 0);
+        ASSERT_TRUE(waitUntil([&] {
+            return !shown && !Globe::getInstall()->isCommit && !controller->controls().allButtons.isEmpty();
+        }));
+    }
+
+    QPushButton* button(const QString& title) const {
+        for (QPushButton* shown : controller->controls().allButtons)
+            if (shown && shown->text() == title)
+                return shown;
+        return nullptr;
+    }
+
+    // The log entries of the commit to "next": the request, then its records.
+    QList<QJsonObject> commitEntries() const {
+        const QList<QJsonObject> log = server.requests();
+        for (qsizetype i = 0; i < log.size(); ++i)
+            if (log[i]["page"].toString() == QLatin1String("next"))
+                return log.mid(i);
+        return {};
     }
 
     QStringList requestedPages() const {
@@ -295,6 +381,123 @@ TEST_F(Uploads, APlainJumpAfterALibraryPickCarriesNoFiles) {
     ASSERT_TRUE(waitUntil([&] { return requestedPages().size() == 2 && !Globe::getInstall()->isCommit; }));
     EXPECT_EQ(server.requests().last()["kind"].toInt(), 1);
     EXPECT_TRUE(uploadEntries().isEmpty());
+}
+
+// A page script's download and a GPS report go while the page holds a chosen picture and a camera
+// photo: neither carries the page's files, nor uses the photo up; the commit that follows carries
+// each file once, with its bytes.
+TEST_F(Uploads, OnlyTheCommitCarriesThePagesFiles) {
+    writeScript("fetch.js", kFetchScript);
+    write(QStringLiteral("list.csv"), "code,qty\nA1,3\n");
+    write(QStringLiteral("scripted"), uploadPage(QStringLiteral("fetch.js")));
+    open(QStringLiteral("scripted"));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<QPointer<Text>>& texts = controller->controls().allTexts;
+        return !texts.isEmpty() && texts.first() && texts.first()->text() == QLatin1String("ready");
+    })) << "the page script has started";
+    const QImage chosen = H264Pictures::testPicture(640, 480);
+    const QImage photo = H264Pictures::testPicture(320, 240);
+    pickForFileInput(chosen);
+    takePhoto(photo);
+    Globe* globe = Globe::getInstall();
+    const auto idle = [&] { return !globe->isCommit && !globe->isSendGPS; };
+
+    JSExecute::getInstence()->executeJSMethod(QStringLiteral("fetchList"));
+    ASSERT_TRUE(waitUntil([&] { return requestedPages().contains("list.csv") && idle(); }));
+    globe->gpsRequestUrl = QStringLiteral("gps.do");
+    globe->gpsLat = QStringLiteral("035.5000000000000");
+    globe->gpsLng = QStringLiteral("139.2500000000000");
+    globe->isAutoSentGps = true;
+    GPSModel::getInstall()->sendGps();
+    ASSERT_TRUE(waitUntil([&] { return requestedPages().contains("gps.do") && idle(); }));
+    button(QStringLiteral("Send"))->click();
+    ASSERT_TRUE(waitUntil([&] { return uploadEntries().size() >= 3 && idle(); }));
+
+    QStringList before;
+    for (const QJsonObject& entry : server.requests().mid(0, server.requests().size() - 4))
+        before << entry["page"].toString() + QLatin1Char(':') + QString::number(entry["kind"].toInt());
+    EXPECT_EQ(before, (QStringList{"index:1", "scripted:1", "list.csv:2", "gps.do:1"}));
+    const QList<QJsonObject> commit = commitEntries();
+    ASSERT_EQ(commit.size(), 4);
+    EXPECT_EQ(commit[0]["kind"].toInt(), 3);
+    QStringList components;
+    for (const QJsonObject& record : commit.mid(1))
+        components << record["component"].toString();
+    EXPECT_EQ(components, (QStringList{"doc.jpg", "manual.pdf", "photo.jpg"}));
+    const QDir kept(uploads.path());
+    EXPECT_EQ(QImage(kept.filePath(commit[1]["name"].toString()), "JPG").size(), chosen.size());
+    EXPECT_EQ(readFileBytes(kept.filePath("manual.pdf")), manual);
+    EXPECT_EQ(H264Pictures::decoded(readFileBytes(kept.filePath(commit[3]["name"].toString()))).size(),
+              photo.size());
+}
+
+// The sample photo page sent with a chosen picture, no photo taken and its date left empty: the
+// picture's record alone, and the date's key once.
+TEST_F(Uploads, ThePhotoPageSendsOnlyWhatItHolds) {
+    open(QStringLiteral("photo"));
+    pickForFileInput(filled(Qt::darkGreen));
+    button(QStringLiteral("Send"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !commitEntries().isEmpty() && !Globe::getInstall()->isCommit; }));
+    const QList<QJsonObject> commit = commitEntries();
+    ASSERT_GE(commit.size(), 2);
+    EXPECT_EQ(commit.size(), 2) << "a camera input with no photo sends no record";
+    EXPECT_EQ(commit[1]["component"].toString(), "note.jpg");
+    const QString request = commit[0]["request"].toString();
+    EXPECT_EQ(request.count(QStringLiteral("&day=")), 1) << request.toStdString();
+    EXPECT_EQ(commit[0]["keys"].toObject()["photo"].toString(), "");
+}
+
+// A file input of a sub-page pop-up, closed and opened again, shows the picture chosen; a second
+// choice replaces it. Either way the commit carries one record for the slot: the latest choice.
+TEST_F(Uploads, APopUpsFileInputSendsItsLatestChoiceOnce) {
+    write(QStringLiteral("popup"), popupPicturePage());
+    struct Case {
+        const char* name;
+        std::optional<QColor> second;
+        QColor sent;
+    };
+    const Case cases[] = {
+        {"chosen again after the pop-up was opened again", QColor(Qt::blue), QColor(Qt::blue)},
+        {"kept when the pop-up was opened again", std::nullopt, QColor(Qt::red)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(QStringLiteral("popup"));
+        const qsizetype logged = server.requests().size();
+        button(QStringLiteral("Picture"))->click();
+        ASSERT_TRUE(controller->mPopup);
+        pickForFileInput(filled(Qt::red));
+        const QString firstName = controller->controls().allInput8Type.value(0)->text();
+        button(QStringLiteral("Close"))->click();
+        ASSERT_TRUE(waitUntil([&] { return !controller->mPopup; }));
+
+        button(QStringLiteral("Picture"))->click();
+        ASSERT_TRUE(controller->mPopup);
+        ASSERT_EQ(controller->controls().allInput8Type.size(), 1);
+        EXPECT_EQ(controller->controls().allInput8Type.value(0)->text(), firstName)
+            << "the pop-up opened again shows the picture chosen";
+        if (c.second)
+            pickForFileInput(filled(*c.second));
+        button(QStringLiteral("Close"))->click();
+        ASSERT_TRUE(waitUntil([&] { return !controller->mPopup; }));
+        button(QStringLiteral("Send"))->click();
+        ASSERT_TRUE(waitUntil([&] {
+            return server.requests().size() > logged && !commitEntries().isEmpty() &&
+                   !Globe::getInstall()->isCommit;
+        })) << "the commit was refused";
+
+        const QList<QJsonObject> commit = server.requests().mid(logged);
+        QList<QJsonObject> records;
+        for (const QJsonObject& entry : commit)
+            if (entry.contains("upload"))
+                records << entry;
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records[0]["component"].toString(), "pic.jpg");
+        const QImage sent(QDir(uploads.path()).filePath(records[0]["name"].toString()), "JPG");
+        const QColor centre = sent.pixelColor(sent.rect().center());
+        EXPECT_LT(std::abs(centre.red() - c.sent.red()) + std::abs(centre.blue() - c.sent.blue()), 60)
+            << centre.name().toStdString();
+    }
 }
 
 } // namespace

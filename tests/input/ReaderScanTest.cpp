@@ -12,8 +12,8 @@
 // A reader's barcode or tag on the focused input: the symbology check, the before-validate
 // listener, the value check, the text with its symbology record, the scan listener and the edit
 // end 0.1 s later; a tag reaches only the before-validate listener of an RFID input. A barcode
-// before that edit end, during a request or that no input takes plays the cannot-scan notice. Also the SP1
-// sled following the focused input, and the symbology record.
+// before that edit end, during the page's own request or that no input takes plays the cannot-scan
+// notice. Also the SP1 sled following the focused input, and the symbology record.
 
 namespace {
 
@@ -224,6 +224,44 @@ TEST_F(ReaderScan, ABarcodeBeforeTheLastOnesEditEndDuringARequestOrForNoInputPla
         reader.scan({QStringLiteral("LOT-5")});
         EXPECT_EQ(field(1)->text(), "LOT-5");
         ASSERT_TRUE(waitUntil([this] { return current() == field(2); }));
+    }
+}
+
+// Stored records going out, or a GPS report, are not the page's own request: the page stays, and a
+// barcode then is written into the focused input as typed keys are.
+TEST_F(ReaderScan, ABarcodeWhileStoredRecordsOrAGpsReportGoOutIsWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(Globe&)> sending;
+    };
+    const Case cases[] = {
+        {"a stored record",
+         [](Globe& g) {
+             g.isSendingBatchData = true;
+             g.isSendBatch = true;
+         }},
+        {"a stored record sent as it was saved", [](Globe& g) { g.isBatching = true; }},
+        {"a GPS report", [](Globe& g) { g.isSendGPS = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageArray page = threeInputs();
+        a->bar = 3;
+        a->barcode = QStringLiteral("");
+        arrive(page);
+        focus(field(0));
+        QCoreApplication::processEvents();
+        InputControl::of(field(0))->getCurrentInputCanScanBarcodeTypes();
+        recorder->hints.clear();
+        globe()->isCommit = true;
+        c.sending(*globe());
+
+        controller->readers().sp1().SP1BarcodeData(QStringLiteral("SC603"), QStringLiteral("CODE-128"));
+        EXPECT_EQ(field(0)->text(), "SC603");
+        EXPECT_EQ(cantScanNotices(), 0);
+        for (Globe::Flag* flag : {&globe()->isCommit, &globe()->isSendingBatchData, &globe()->isSendBatch,
+                                  &globe()->isBatching, &globe()->isSendGPS})
+            *flag = false;
     }
 }
 

@@ -1,3 +1,6 @@
+#include "FrameBuilder.h"
+#include "FrameFakes.h"
+
 #include "core/Globe.h"
 #include "pagelink/TCPSocketClient.h"
 #include "pagelink/TransferProgress.h"
@@ -5,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
 
@@ -117,6 +122,24 @@ protected:
         globe->port = server.server.serverPort();
         globe->timeout = 1;
     }
+    // The frames of the request just sent, as the server reads them.
+    QList<ReadFrame> framesAtServer() {
+        QTcpSocket* peer = server.peer();
+        QByteArray bytes;
+        waitUntil([&] {
+            bytes += peer ? peer->readAll() : QByteArray();
+            const QList<ReadFrame> frames = readFrames(bytes);
+            return !frames.isEmpty() && frames.last().current == frames.last().total &&
+                   frames.last().end == 3;
+        });
+        return readFrames(bytes);
+    }
+    // The request goes unanswered: the next one may start.
+    void dropRequest() {
+        client->close();
+        globe->isCommit = false;
+    }
+
     Globe* globe = Globe::getInstall();
     TCPSocketClient* client = TCPSocketClient::getInstall();
     LoopbackServer server;
@@ -134,6 +157,63 @@ TEST_F(SenderTest, RequestWhileOneIsInFlightIsParkedAndTheLastOneWins) {
     EXPECT_FALSE(client->socket);
     QCoreApplication::processEvents();
     EXPECT_FALSE(server.server.hasPendingConnections());
+}
+
+// The page's upload records go behind its own commit and nothing else: a GPS report, a stored record
+// or a download going while the page holds them carries none and leaves the photo the commit is to
+// send. The commit's resend carries them again.
+TEST_F(SenderTest, OnlyThePagesCommitCarriesItsUploadRecords) {
+    FakeController page;
+    globe->viewController = QPointer<QObject>(&page);
+    client->setAllFileUpload(std::make_shared<QList<QByteArray>>(QList<QByteArray>{"IMG1", "IMG2"}));
+    qsizetype reported = -1;
+    client->hooks.uploadStarted = [&](qsizetype size) { reported = size; };
+    QTemporaryDir folder;
+    const QString photo = folder.filePath(QStringLiteral("photo.jpg"));
+    const auto takePhoto = [&] {
+        QFile file(photo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("jpeg");
+        globe->uploadFilePath = photo;
+    };
+    struct Case {
+        const char* name;
+        // None: the last request sent again.
+        std::optional<RequestPurpose> purpose;
+        std::optional<int> upload;
+        bool withFiles;
+    };
+    const Case cases[] = {
+        {"a request that is no commit", RequestPurpose::Page, 0, false},
+        {"a cache run", RequestPurpose::CacheRun, std::nullopt, false},
+        {"a commit that is never stored", RequestPurpose::OnlineCommit, std::nullopt, true},
+        {"a commit whose button sends no files", RequestPurpose::Commit, 2, false},
+        {"a commit", RequestPurpose::Commit, 0, true},
+        {"the commit's resend", std::nullopt, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        takePhoto();
+        page.upload = c.upload;
+        reported = -1;
+        if (c.purpose)
+            client->sendDataToServer(QStringLiteral("up?a=1"), *c.purpose);
+        else
+            client->sendDataToServer();
+        const QList<ReadFrame> frames = framesAtServer();
+        ASSERT_EQ(frames.size(), 1);
+        const QByteArray text = globe->mLastUrl.get().toUtf8();
+        const QByteArray upload =
+            QByteArray::fromHex(QByteArray::number(text.size(), 16).rightJustified(8, '0')) + text +
+            "IMG1IMG2";
+        EXPECT_EQ(frames[0].payload, c.withFiles ? upload : text);
+        EXPECT_EQ(frames[0].kind, c.withFiles ? 3 : 1);
+        EXPECT_EQ(client->isFileUpload, c.withFiles);
+        EXPECT_EQ(reported, c.withFiles ? upload.size() : -1);
+        EXPECT_EQ(QFile::exists(photo), !c.withFiles) << "the photo goes once its upload is written";
+        dropRequest();
+    }
+    globe->viewController = QPointer<QObject>();
 }
 
 TEST_F(SenderTest, ConnectionThatCannotStartFailsAtOnce) {

@@ -8,9 +8,6 @@
 #include "pagelink/FrameWriter.h"
 #include "pagelink/TCPSocketClient.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,7 +26,6 @@ protected:
     void TearDown() override {
         client->channel = nullptr;
         globe->currentDownloadFile = std::shared_ptr<File>();
-        client->setAllFileUpload(std::make_shared<QList<QByteArray>>());
     }
 
     QList<ReadFrame> frames() const { return readFrames(channel.written); }
@@ -156,51 +152,6 @@ TEST_F(FrameWriterTest, DownloadCarriesEncodeNibbleAndKind) {
     EXPECT_EQ(frames().at(0).flags, 0x36);
     EXPECT_EQ(frames().at(0).kind, 1);
     EXPECT_FALSE(globe->isPreviousDownloadFileRequest);
-}
-
-TEST_F(FrameWriterTest, UploadAppendsFilesUnlessTheButtonOrJumpForbidsIt) {
-    FakeController controller;
-    globe->viewController = QPointer<QObject>(&controller);
-    *client->allFileUpload = {QByteArrayLiteral("IMG1"), QByteArrayLiteral("IMG2")};
-    struct Case {
-        std::optional<int> upload;
-        bool func1;
-        bool withFiles;
-    };
-    const QList<Case> cases = {
-        {std::nullopt, false, true}, {0, false, true}, {2, false, false}, {0, true, false}};
-    for (const Case& c : cases) {
-        channel = RecordingChannel();
-        controller.upload = c.upload;
-        globe->isClickFunc1Bt = c.func1;
-        ASSERT_TRUE(client->write(QStringLiteral("up"), false));
-        const ReadFrame frame = frames().at(0);
-        const QByteArray withFiles = QByteArray::fromHex("00000002") + "up" + "IMG1" + "IMG2";
-        EXPECT_EQ(frame.payload, c.withFiles ? withFiles : QByteArray("up"));
-        EXPECT_EQ(frame.kind, c.withFiles ? 3 : 1);
-        EXPECT_EQ(client->isFileUpload, c.withFiles);
-        EXPECT_EQ(channel.writeTimeouts.at(0), c.withFiles ? 90 : 30);
-        if (c.withFiles) {
-            EXPECT_EQ(client->fileUploadTotalSize, withFiles.size());
-        }
-    }
-    globe->viewController = QPointer<QObject>();
-}
-
-TEST_F(FrameWriterTest, UploadDeletesTheUploadedFileAndReportsItsSize) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("up.jpg"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("x");
-    file.close();
-    globe->uploadFilePath = path;
-    qsizetype reported = -1;
-    client->hooks.uploadStarted = [&](qsizetype size) { reported = size; };
-    *client->allFileUpload = {QByteArrayLiteral("PIC")};
-    ASSERT_TRUE(client->write(QStringLiteral("u"), false));
-    EXPECT_EQ(reported, 4 + 1 + 3);
-    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(FrameWriterTest, RefusedRequestsWriteNothing) {

@@ -29,6 +29,8 @@ const RouteCase routeCases[] = {
     {"commit offline without batch mode", Purpose::Commit, "P1?_si=1", offline, Route::Server},
     {"commit offline in batch mode", Purpose::Commit, "P1?_si=1", offlineBatch, Route::StoredAsBatchRecord},
     {"page offline in batch mode", Purpose::Page, "P1?_si=1", offlineBatch, Route::Server},
+    {"online commit offline in batch mode", Purpose::OnlineCommit, "P1?_si=1&q=2", offlineBatch,
+     Route::Server},
     {"page behind a GPS report", Purpose::Page, "P1?_si=1", onlineBehindGps, Route::ParkedBehindGps},
     {"commit behind a GPS report", Purpose::Commit, "P1?_si=1", onlineBehindGps, Route::ParkedBehindGps},
     {"stored commit behind a GPS report", Purpose::Commit, "P1?_si=1", offlineBatchBehindGps,
@@ -63,20 +65,22 @@ protected:
 };
 
 // One request at a time: the second waits, a third replaces it, and the page's own request drops
-// what waited once it went out.
+// what waited once it went out. What waited goes for what it was handed in for: a commit parked
+// behind a GPS report is still the page's commit.
 TEST_F(RequestFlowState, ParksWhileARequestIsInFlight) {
-    EXPECT_TRUE(RequestFlow::begin(QStringLiteral("A")));
+    EXPECT_TRUE(RequestFlow::begin(QStringLiteral("A"), Purpose::Page));
     EXPECT_TRUE(g->isCommit);
-    EXPECT_FALSE(RequestFlow::begin(QStringLiteral("B")));
-    EXPECT_FALSE(RequestFlow::begin(QStringLiteral("C")));
+    EXPECT_FALSE(RequestFlow::begin(QStringLiteral("B"), Purpose::Page));
+    EXPECT_FALSE(RequestFlow::begin(QStringLiteral("C"), Purpose::OnlineCommit));
     EXPECT_EQ(g->delayRequestUrl.get(), QStringLiteral("C"));
 
     RequestFlow::ended();
-    const std::optional<QString> parked = RequestFlow::takeParked();
+    const std::optional<ParkedRequest> parked = RequestFlow::takeParked();
     ASSERT_TRUE(parked);
-    EXPECT_EQ(*parked, QStringLiteral("C"));
+    EXPECT_EQ(parked->request, QStringLiteral("C"));
+    EXPECT_EQ(parked->purpose, Purpose::OnlineCommit);
     EXPECT_TRUE(g->isSendCommenRequest) << "a released request is the page's own";
-    EXPECT_TRUE(RequestFlow::begin(*parked));
+    EXPECT_TRUE(RequestFlow::begin(parked->request, parked->purpose));
     RequestFlow::started();
     EXPECT_TRUE(g->delayRequestUrl.get().isEmpty());
     EXPECT_FALSE(RequestFlow::takeParked());
@@ -85,7 +89,7 @@ TEST_F(RequestFlowState, ParksWhileARequestIsInFlight) {
 TEST_F(RequestFlowState, ARetryRestoresWhatTheFailedRequestWasFor) {
     g->isSendGPS = true;
     g->isSendBatch = true;
-    ASSERT_TRUE(RequestFlow::begin(QStringLiteral("G")));
+    ASSERT_TRUE(RequestFlow::begin(QStringLiteral("G"), Purpose::Page));
     RequestFlow::failed();
     RequestFlow::backgroundRequestFailed();
     EXPECT_FALSE(g->isCommit);
@@ -93,7 +97,7 @@ TEST_F(RequestFlowState, ARetryRestoresWhatTheFailedRequestWasFor) {
     EXPECT_TRUE(g->isSendingGPSException);
     EXPECT_TRUE(g->isBatchingException);
 
-    RequestFlow::park(QStringLiteral("waiting"));
+    RequestFlow::park(QStringLiteral("waiting"), Purpose::Page);
     RequestFlow::prepareRetry();
     EXPECT_TRUE(g->isSendGPS);
     EXPECT_TRUE(g->isBatching);

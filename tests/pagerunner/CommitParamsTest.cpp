@@ -123,13 +123,13 @@ TEST_F(CommitParams, SectionsOfControls) {
          none,
          "&p=a%20b",
          {}},
-        {"date input already in the text is not sent again",
+        {"date inputs go once, with a date or left empty",
          {text(QStringLiteral("day"), 9), text(QStringLiteral("#when"), 9)},
          [](CommitParams& t) {
              t.inputAt(0)->setText(QStringLiteral("20240105"));
              t.inputAt(1)->setText(QString());
          },
-         "&day=20240105&when=&when=",
+         "&day=20240105&when=",
          {{"when", ""}}},
         {"hidden input without memory sends an empty value",
          {typed(QStringLiteral("prev"), 10, {}, QStringLiteral("=nothing")),
