@@ -127,7 +127,10 @@ void TCPSocketClient::sendDataToServer(const QString& url, RequestPurpose purpos
         removeLoadingOverlay(false);
         return;
     }
-    allSubXmlEntitys.clear();
+    // The sub-pages stay with the page on screen until it is left: a GPS report, a stored record or a
+    // page's download going out in the background leaves it where it is.
+    if (RequestFlow::pageOwnsRequest() && !isDownload)
+        allSubXmlEntitys.clear();
     sendTime = nowInSeconds();
     ++sendIndex;
     if (connect())

@@ -4,12 +4,14 @@
 #include "ShownAlert.h"
 
 #include "controls/AlertPanel.h"
+#include "controls/Button.h"
 #include "controls/Text.h"
 #include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/Tools.h"
 #include "devices/GPSModel.h"
 #include "pagelink/TCPSocketClient.h"
+#include "pagerunner/ViewController.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -236,6 +238,71 @@ TEST_F(GpsSending, AReportRefusedWithAMessageLeavesNoGpsFailureBehind) {
             return false;
         },
         5000));
+}
+
+// A page whose "More" button opens its sub-page, with a file to download when asked.
+QByteArray subPageMenu(bool withDownload) {
+    XMLEntity header;
+    header.bitmap = 1;
+    SubXmlEntity more;
+    more.name = QStringLiteral("MORE");
+    more.dialog = 2;
+    more.bitmap = 1;
+    more.width = 16;
+    more.height = 8;
+    TextEntity inside;
+    inside.value = QStringLiteral("Inside");
+    inside.point_x = 1;
+    inside.point_y = 1;
+    inside.size = 1;
+    PageStreamBuilder page;
+    page.header(header).add(pageButton(QStringLiteral("More"), 1, QStringLiteral("MORE"), 2));
+    if (withDownload) {
+        FileEntity list;
+        list.type = 1;
+        list.cache = 2;
+        list.fileName = QStringLiteral("list.csv");
+        list.fileSrc = QStringLiteral("list.csv");
+        page.add(list);
+    }
+    return page.add(more).add(inside).add(pageButton(QStringLiteral("Close"), 31, QString(), 5)).data();
+}
+
+// What goes out in the background, a GPS report or the page's own download, leaves the page's
+// sub-pages to its buttons: "More" opens its pop-up and asks the server nothing.
+TEST_F(GpsSending, ARequestInTheBackgroundLeavesThePagesSubPagesToItsButtons) {
+    startWithGps(QStringLiteral("3600:3600"), textPage(QStringLiteral("GPS taken")));
+    write(QStringLiteral("list.csv"), "code,qty\nA1,3\n");
+    struct Case {
+        const char* name;
+        bool withDownload;
+    };
+    for (const Case& c : {Case{"after a GPS report", false}, Case{"after the page's download", true}}) {
+        SCOPED_TRACE(c.name);
+        write(QStringLiteral("menu"), subPageMenu(c.withDownload));
+        ASSERT_TRUE(waitUntil(idle));
+        TCPSocketClient* client = TCPSocketClient::getInstall();
+        client->sendDataToServer(client->setURL(QStringLiteral("menu")));
+        ASSERT_TRUE(waitUntil([&] {
+            return idle() && !controller->controls().allButtons.isEmpty() &&
+                   (!c.withDownload || QFile::exists(DataRoot::documentsFolder(QStringLiteral("Download")) +
+                                                     QStringLiteral("/list.csv")));
+        }));
+        if (!c.withDownload) {
+            const qsizetype reports = gpsReports().size();
+            GPSModel::getInstall()->sendGps();
+            ASSERT_TRUE(waitUntil([&] { return gpsReports().size() > reports && idle(); }));
+        }
+        const qsizetype asked = server.requests().size();
+        Button* more = controller->controls().allButtons.first();
+        ASSERT_TRUE(more);
+        ASSERT_EQ(more->text(), QStringLiteral("More"));
+        more->click();
+        EXPECT_TRUE(controller->mPopup);
+        EXPECT_TRUE(waitUntil(idle));
+        EXPECT_EQ(server.requests().size(), asked)
+            << server.requests().last()["page"].toString().toStdString();
+    }
 }
 
 } // namespace
