@@ -150,13 +150,7 @@ protected:
 
     QList<QJsonObject> saveRequests() const { return requestsFor(QStringLiteral("save")); }
 
-    QList<QJsonObject> requestsFor(const QString& page) const {
-        QList<QJsonObject> found;
-        for (const QJsonObject& request : server.requests())
-            if (request["page"].toString() == page)
-                found.append(request["keys"].toObject());
-        return found;
-    }
+    QList<QJsonObject> requestsFor(const QString& page) const { return server.keysOfRequestsFor(page); }
 
     static void expectBatchFlagsClear() {
         Globe* globe = Globe::getInstall();

@@ -155,13 +155,7 @@ protected:
                           window->mapFromGlobal(widget->mapToGlobal(widget->rect().center())));
     }
 
-    QList<QJsonObject> requestsFor(const QString& page) const {
-        QList<QJsonObject> found;
-        for (const QJsonObject& request : server.requests())
-            if (request["page"].toString() == page)
-                found.append(request);
-        return found;
-    }
+    QList<QJsonObject> requestsFor(const QString& page) const { return server.requestsFor(page); }
 
     void type(const QString& text) const {
         for (const QChar c : text)

@@ -211,13 +211,7 @@ protected:
             return !page.allTexts.isEmpty() && page.allTexts.first() && page.allTexts.first()->text() == text;
         });
     }
-    QList<QJsonObject> requestsFor(const QString& page) const {
-        QList<QJsonObject> found;
-        for (const QJsonObject& request : server.requests())
-            if (request["page"].toString() == page)
-                found.append(request["keys"].toObject());
-        return found;
-    }
+    QList<QJsonObject> requestsFor(const QString& page) const { return server.keysOfRequestsFor(page); }
 
     QPointer<Input> qty;
 };

@@ -66,6 +66,21 @@ QList<QJsonObject> PageServerProcess::requests() const {
     return entries;
 }
 
+QList<QJsonObject> PageServerProcess::requestsFor(const QString& page) const {
+    QList<QJsonObject> found;
+    for (const QJsonObject& request : requests())
+        if (request[QStringLiteral("page")].toString() == page)
+            found.append(request);
+    return found;
+}
+
+QList<QJsonObject> PageServerProcess::keysOfRequestsFor(const QString& page) const {
+    QList<QJsonObject> keys;
+    for (const QJsonObject& request : requestsFor(page))
+        keys.append(request[QStringLiteral("keys")].toObject());
+    return keys;
+}
+
 bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
     const QDeadlineTimer deadline(milliseconds);
     while (!condition()) {

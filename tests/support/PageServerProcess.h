@@ -24,6 +24,9 @@ public:
     int port() const { return port_; }
     // One object per request the server received, in order.
     QList<QJsonObject> requests() const;
+    // Those of one page name, whole, and their keys alone.
+    QList<QJsonObject> requestsFor(const QString& page) const;
+    QList<QJsonObject> keysOfRequestsFor(const QString& page) const;
 
 private:
     bool launch(int port);

@@ -102,11 +102,7 @@ bool DisplayTerminal::clickToNextPage(const QPoint& at, const QColor& nextPage, 
 }
 
 QList<QJsonObject> DisplayTerminal::requestsFor(const QString& page) const {
-    QList<QJsonObject> found;
-    for (const QJsonObject& request : server.requests())
-        if (request[QStringLiteral("page")].toString() == page)
-            found.append(request);
-    return found;
+    return server.requestsFor(page);
 }
 
 bool DisplayTerminal::staysUp(int milliseconds) {
