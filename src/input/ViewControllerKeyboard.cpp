@@ -97,6 +97,25 @@ bool ViewController::currentUItextFieldTuneUpKeyboard() const {
     return false;
 }
 
+// The offset may lie past the page's end, under the keyboard's band: the page keeps room for it, so
+// that the input stays where the keyboard leaves it in sight.
+void ViewController::scrollToInitialFocus(QWidget* input, bool showsKeyboard) {
+    const std::shared_ptr<InputEntity> entity = inputEntity(input);
+    if (!entity || !contentView_)
+        return;
+    const PageScrollMetrics m = scrollMetrics();
+    const double top = Tools::getPointy(entity->point_y, entity->adjustY);
+    const float band = showsKeyboard ? PageScrollFit::keyboardBand(m) : 0;
+    const std::optional<float> offset = PageScrollFit::arrivalOffset(m, top, entity->size, band);
+    if (!offset)
+        return;
+    const QSizeF content = contentView_->contentSize();
+    const qreal reach = *offset + contentView_->viewport()->height();
+    if (content.height() < reach)
+        contentView_->setContentSize(QSizeF(content.width(), reach));
+    scrollTo(contentView_, *offset);
+}
+
 void ViewController::scrollToInput(QWidget* input, bool nextInput) {
     const std::shared_ptr<InputEntity> entity = inputEntity(input);
     if (!entity)

@@ -563,6 +563,8 @@ private:
     bool beginEditingOn(QWidget* input);
     void openCameraInstead(QWidget* input);
     void scrollToInput(QWidget* input, bool nextInput);
+    // The page at its arrival brings its focused input above the keyboard it shows, or the foot.
+    void scrollToInitialFocus(QWidget* input, bool showsKeyboard);
     bool numberPadStep(bool didShow);
     bool settingsTakeKeyboard();
     void addDoneButton();
