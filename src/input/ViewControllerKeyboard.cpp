@@ -27,6 +27,17 @@ void scrollTo(QWidget* view, float y) {
         area->verticalScrollBar()->setValue(qRound(y));
 }
 
+// An input's top on the page: its grid point, or, for an input nested in a grid, whose point is
+// its cell's own, where its cell puts it.
+double inputTop(const QWidget* input, const InputEntity& entity, const ScrollView* page) {
+    const QWidget* content = page ? page->contentView() : nullptr;
+    if (content && content->isAncestorOf(input))
+        for (const QWidget* up = input->parentWidget(); up != content; up = up->parentWidget())
+            if (qobject_cast<const Grid*>(up))
+                return input->mapTo(content, QPoint(0, 0)).y();
+    return Tools::getPointy(entity.point_y, entity.adjustY);
+}
+
 // A multi-line input is as many rows high as its entity says; a one-line input is one row.
 int rowsOf(const QWidget* input, const InputEntity& entity) {
     return qobject_cast<const RichBox*>(input) ? entity.height : 1;
@@ -63,7 +74,7 @@ void ViewController::changeScrolView() {
     contentView_->setContentSize(QSizeF(contentView_->width(), PageScrollFit::keyboardContentHeight(m)));
     if (!entity)
         return;
-    const double top = Tools::getPointy(entity->point_y, entity->adjustY);
+    const double top = inputTop(globe->currentInput.get(), *entity, contentView_);
     const int rows = rowsOf(globe->currentInput.get(), *entity);
     if (const std::optional<float> offset = PageScrollFit::keyboardOffset(m, top, entity->size, rows))
         scrollTo(globe->contentView.get().data(), *offset);
@@ -104,7 +115,7 @@ void ViewController::scrollToInitialFocus(QWidget* input, bool showsKeyboard) {
     if (!entity || !contentView_)
         return;
     const PageScrollMetrics m = scrollMetrics();
-    const double top = Tools::getPointy(entity->point_y, entity->adjustY);
+    const double top = inputTop(input, *entity, contentView_);
     const float band = showsKeyboard ? PageScrollFit::keyboardBand(m) : 0;
     const std::optional<float> offset = PageScrollFit::arrivalOffset(m, top, entity->size, band);
     if (!offset)
@@ -121,7 +132,7 @@ void ViewController::scrollToInput(QWidget* input, bool nextInput) {
     if (!entity)
         return;
     const PageScrollMetrics m = scrollMetrics();
-    const double top = Tools::getPointy(entity->point_y, entity->adjustY);
+    const double top = inputTop(input, *entity, contentView_);
     if (nextInput) {
         const int rows = rowsOf(input, *entity);
         if (const std::optional<ScrollOffset> offset =
