@@ -526,11 +526,15 @@ private:
     void watchReachability();
     // The initial focus of a build pass.
     void findInitialFocus(const PageArray& entities);
+    // The form that stays on screen after an offline store takes its initial focus again.
+    void focusKeptForm();
     void focusCurrentInput(bool firstInputMismatch);
     // Highlights the page's first combobox as the focus view; false when the page has none.
     bool focusFirstCombobox();
 
     ScrollView* contentView_ = nullptr;
+    // The entities of the page last built in contentView_, for its initial focus taken again.
+    PageArray pageEntities_;
 
     // Input side.
     void refuseScan();

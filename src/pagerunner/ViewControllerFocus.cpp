@@ -88,6 +88,15 @@ void ViewController::findInitialFocus(const PageArray& entities) {
     focusCurrentInput(mismatch);
 }
 
+// As a page arriving does: the input that had the focus gives it up, and the page's focus rules
+// choose again, so that the next entry, typed or scanned, goes where the page wants it.
+void ViewController::focusKeptForm() {
+    Globe* globe = Globe::getInstall();
+    resignFirstResponder(globe->currentInput.get());
+    globe->currentInput = QPointer<QWidget>();
+    findInitialFocus(pageEntities_);
+}
+
 bool ViewController::focusFirstCombobox() {
     for (const QPointer<Combobox>& box : std::as_const(controls_.allCombobox)) {
         if (box) {

@@ -110,6 +110,8 @@ void ViewController::buildTail(const PageArray& entities, ScrollView* container,
     if (!globe->isShowPopup && !bar)
         restoreScrolView();
     // The focus, and the scroll that brings it in sight, come once the page is fitted.
+    if (mainBuild)
+        pageEntities_ = entities;
     findInitialFocus(entities);
     paintBackground(container, mainBuild);
     if (mPopup)
