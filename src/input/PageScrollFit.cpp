@@ -73,6 +73,14 @@ std::optional<float> PageScrollFit::keyboardOffset(const PageScrollMetrics& m, d
     return float(std::min(bottom + band - m.screenHight, top)) + camera;
 }
 
+std::optional<float> PageScrollFit::arrivalOffset(const PageScrollMetrics& m, double top, int size,
+                                                  float band) {
+    const double bottom = m.contentTop + inputBottom(top, size, m.rowHeight);
+    if (bottom <= m.screenHight - band)
+        return std::nullopt;
+    return float(std::min(bottom + band - m.screenHight, top));
+}
+
 float PageScrollFit::restoredContentHeight(const PageScrollMetrics& m) {
     const float height = m.highestUI - (losesThreePoints(m) ? 3 : 0);
     const float extra = m.cameraOpen ? m.toolbarHeight : m.keyboardShowed ? keyboardBand(m) : 0;

@@ -64,6 +64,9 @@ public:
     // is above already.
     static std::optional<float> keyboardOffset(const PageScrollMetrics& m, double top, int size,
                                                int rows = 1);
+    // The offset at a page's arrival that brings its focused input above the band at the window's
+    // foot (the keyboard's when the input shows it), never past its top; nothing when it is above.
+    static std::optional<float> arrivalOffset(const PageScrollMetrics& m, double top, int size, float band);
     // The content height of the page fitted between its bars.
     static float restoredContentHeight(const PageScrollMetrics& m);
     // The offset after a focus move to the next input; nothing when it can be seen as it is.

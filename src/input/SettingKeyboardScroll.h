@@ -11,6 +11,6 @@ public:
     virtual ScrollView* settingScrollView() = 0;
 
     // Scrolls the field being edited up from under the keyboard (its frame in the window), as far
-    // as the scroll area reaches.
+    // as the scroll areas it lies in reach.
     void showEditedField(const QRect& keyboard);
 };

@@ -27,6 +27,17 @@ void scrollTo(QWidget* view, float y) {
         area->verticalScrollBar()->setValue(qRound(y));
 }
 
+// An input's top on the page: its grid point, or, for an input nested in a grid, whose point is
+// its cell's own, where its cell puts it.
+double inputTop(const QWidget* input, const InputEntity& entity, const ScrollView* page) {
+    const QWidget* content = page ? page->contentView() : nullptr;
+    if (content && content->isAncestorOf(input))
+        for (const QWidget* up = input->parentWidget(); up != content; up = up->parentWidget())
+            if (qobject_cast<const Grid*>(up))
+                return input->mapTo(content, QPoint(0, 0)).y();
+    return Tools::getPointy(entity.point_y, entity.adjustY);
+}
+
 // A multi-line input is as many rows high as its entity says; a one-line input is one row.
 int rowsOf(const QWidget* input, const InputEntity& entity) {
     return qobject_cast<const RichBox*>(input) ? entity.height : 1;
@@ -63,7 +74,7 @@ void ViewController::changeScrolView() {
     contentView_->setContentSize(QSizeF(contentView_->width(), PageScrollFit::keyboardContentHeight(m)));
     if (!entity)
         return;
-    const double top = Tools::getPointy(entity->point_y, entity->adjustY);
+    const double top = inputTop(globe->currentInput.get(), *entity, contentView_);
     const int rows = rowsOf(globe->currentInput.get(), *entity);
     if (const std::optional<float> offset = PageScrollFit::keyboardOffset(m, top, entity->size, rows))
         scrollTo(globe->contentView.get().data(), *offset);
@@ -97,12 +108,31 @@ bool ViewController::currentUItextFieldTuneUpKeyboard() const {
     return false;
 }
 
+// The offset may lie past the page's end, under the keyboard's band: the page keeps room for it, so
+// that the input stays where the keyboard leaves it in sight.
+void ViewController::scrollToInitialFocus(QWidget* input, bool showsKeyboard) {
+    const std::shared_ptr<InputEntity> entity = inputEntity(input);
+    if (!entity || !contentView_)
+        return;
+    const PageScrollMetrics m = scrollMetrics();
+    const double top = inputTop(input, *entity, contentView_);
+    const float band = showsKeyboard ? PageScrollFit::keyboardBand(m) : 0;
+    const std::optional<float> offset = PageScrollFit::arrivalOffset(m, top, entity->size, band);
+    if (!offset)
+        return;
+    const QSizeF content = contentView_->contentSize();
+    const qreal reach = *offset + contentView_->viewport()->height();
+    if (content.height() < reach)
+        contentView_->setContentSize(QSizeF(content.width(), reach));
+    scrollTo(contentView_, *offset);
+}
+
 void ViewController::scrollToInput(QWidget* input, bool nextInput) {
     const std::shared_ptr<InputEntity> entity = inputEntity(input);
     if (!entity)
         return;
     const PageScrollMetrics m = scrollMetrics();
-    const double top = Tools::getPointy(entity->point_y, entity->adjustY);
+    const double top = inputTop(input, *entity, contentView_);
     if (nextInput) {
         const int rows = rowsOf(input, *entity);
         if (const std::optional<ScrollOffset> offset =

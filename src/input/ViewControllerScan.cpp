@@ -170,7 +170,10 @@ void ViewController::submitScannedPage(int type) {
         dismissPopup();
     const RequestRoute route =
         submitRequest({*request, RequestPurpose::Commit, autoFunc6ButtonUrl, SubmitOrigin::Scan});
-    if (route != RequestRoute::ParkedBehindGps && type != keepsFocusType)
+    // A form kept after an offline store has taken its focus again, for the next scan.
+    const bool focusKept =
+        route == RequestRoute::ParkedBehindGps || route == RequestRoute::StoredAsBatchRecord;
+    if (!focusKept && type != keepsFocusType)
         globe->currentInput = QPointer<QWidget>();
 }
 

@@ -525,11 +525,15 @@ private:
     void watchReachability();
     // The initial focus of a build pass.
     void findInitialFocus(const PageArray& entities);
+    // The form that stays on screen after an offline store takes its initial focus again.
+    void focusKeptForm();
     void focusCurrentInput(bool firstInputMismatch);
     // Highlights the page's first combobox as the focus view; false when the page has none.
     bool focusFirstCombobox();
 
     ScrollView* contentView_ = nullptr;
+    // The entities of the page last built in contentView_, for its initial focus taken again.
+    PageArray pageEntities_;
 
     // Input side.
     void refuseScan();
@@ -562,6 +566,8 @@ private:
     bool beginEditingOn(QWidget* input);
     void openCameraInstead(QWidget* input);
     void scrollToInput(QWidget* input, bool nextInput);
+    // The page at its arrival brings its focused input above the keyboard it shows, or the foot.
+    void scrollToInitialFocus(QWidget* input, bool showsKeyboard);
     bool numberPadStep(bool didShow);
     bool settingsTakeKeyboard();
     void addDoneButton();

@@ -4,13 +4,9 @@
 #include "controls/Button.h"
 #include "controls/Combobox.h"
 #include "controls/InputControl.h"
-#include "controls/ScrollView.h"
 #include "core/Globe.h"
-#include "core/Tools.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/InputEntity.h"
-
-#include <QScrollBar>
 
 namespace {
 
@@ -92,6 +88,15 @@ void ViewController::findInitialFocus(const PageArray& entities) {
     focusCurrentInput(mismatch);
 }
 
+// As a page arriving does: the input that had the focus gives it up, and the page's focus rules
+// choose again, so that the next entry, typed or scanned, goes where the page wants it.
+void ViewController::focusKeptForm() {
+    Globe* globe = Globe::getInstall();
+    resignFirstResponder(globe->currentInput.get());
+    globe->currentInput = QPointer<QWidget>();
+    findInitialFocus(pageEntities_);
+}
+
 bool ViewController::focusFirstCombobox() {
     for (const QPointer<Combobox>& box : std::as_const(controls_.allCombobox)) {
         if (box) {
@@ -133,16 +138,7 @@ void ViewController::focusCurrentInput(bool firstInputMismatch) {
     if (!camera)
         input->editor().setFocus(Qt::OtherFocusReason);
     validateBool = false;
-    const float rowHeight = (1 + (e.size - 1) * 0.5f) * globe->clospan_height;
-    const float y = static_cast<float>(Tools::getPointy(e.point_y, e.adjustY));
-    float keyboard = 0;
-    if (e.focus & showsKeyboard) {
-        const float height = globe->mKeyBoardHeight != 0 ? globe->mKeyBoardHeight.load()
-                                                         : globe->mDefaultKeyBoardHeight.load();
-        keyboard = height + globe->mKeyBoardHeightOffSet;
-    }
-    if (y + rowHeight > globe->screenHight - globe->ios7StartPos - keyboard && contentView_)
-        contentView_->verticalScrollBar()->setValue(qRound(y + rowHeight + keyboard - globe->screenHight));
+    scrollToInitialFocus(current, e.focus & showsKeyboard);
     if (EntryControl::keepsOwnEntryView(e.format))
         globe->isKeyBoardShowed = false;
     if (!firstInputMismatch)

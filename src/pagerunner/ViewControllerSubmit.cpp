@@ -39,6 +39,7 @@ RequestRoute ViewController::submitRequest(const PageSubmission& submission) {
         break;
     case RequestRoute::StoredAsBatchRecord:
         storeBatchRecord(submission.request);
+        focusKeptForm();
         break;
     default:
         RequestFlow::leaveBatchMode();

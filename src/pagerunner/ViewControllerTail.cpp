@@ -98,7 +98,6 @@ void ViewController::buildTail(const PageArray& entities, ScrollView* container,
     Globe* globe = Globe::getInstall();
     selectPage = selectPageOf(container);
     refreshSelectPage();
-    findInitialFocus(entities);
     if (mainBuild)
         setContentSize(container, true);
     setallinputsHint();
@@ -110,6 +109,10 @@ void ViewController::buildTail(const PageArray& entities, ScrollView* container,
     const bool bar = qobject_cast<HeaderView*>(container) || qobject_cast<FooterView*>(container);
     if (!globe->isShowPopup && !bar)
         restoreScrolView();
+    // The focus, and the scroll that brings it in sight, come once the page is fitted.
+    if (mainBuild)
+        pageEntities_ = entities;
+    findInitialFocus(entities);
     paintBackground(container, mainBuild);
     if (mPopup)
         globe->isClickInput = false;

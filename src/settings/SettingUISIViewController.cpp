@@ -7,7 +7,9 @@
 #include "controls/UIToast.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
+#include "core/NotificationCenter.h"
 #include "core/Tools.h"
+#include "platform/KeyboardNotifications.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -28,9 +30,22 @@ SettingUISIViewController::SettingUISIViewController(QWidget* parent)
     setObjectName(QStringLiteral("SettingUISIViewController"));
 }
 
+SettingUISIViewController::~SettingUISIViewController() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
 void SettingUISIViewController::viewDidLoad() {
     SettingScreen::viewDidLoad();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, KeyboardNotifications::keyboardDidShow, [this](const Notification& shown) {
+        keyboardChanged(shown.userInfo.value(KeyboardNotifications::keyboardHeightKey).toInt());
+    });
+    center.addObserver(this, KeyboardNotifications::keyboardWillHide,
+                       [this](const Notification&) { keyboardChanged(0); });
     settingTable()->viewport()->installEventFilter(this);
+    // A tap on the buttons, or beside them, leaves the field's editing as it is: the keyboard stays,
+    // and nothing moves under the finger before the tap ends.
+    settingScrollView()->setFocusPolicy(Qt::NoFocus);
     saveBt = addButton("save_ui_bt", saveButtonY);
     connect(saveBt, &QPushButton::clicked, this, &SettingUISIViewController::saveUI);
     openCaremaBt = addButton("scan_ui", scanButtonY);
@@ -50,7 +65,17 @@ void SettingUISIViewController::layoutButtons(int width) {
             button->setGeometry(buttonX, button->y(), width - 2 * buttonX, buttonHeight);
     ScrollView* scroll = settingScrollView();
     const int buttonsBottom = std::max(scanButtonY, saveButtonY) + buttonHeight + buttonX;
-    scroll->setContentSize(QSizeF(width, std::max(scroll->height(), buttonsBottom)));
+    scroll->setContentSize(QSizeF(width, std::max(scroll->height(), buttonsBottom) + keyboardRoom_));
+}
+
+// The keyboard lies at the window's foot, as wide as the window.
+void SettingUISIViewController::keyboardChanged(int height) {
+    if (!isVisible())
+        return;
+    keyboardRoom_ = std::max(height, 0);
+    layoutButtons(Globe::getInstall()->screenWidth);
+    const QWidget* screen = window();
+    showEditedField(QRect(0, screen->height() - keyboardRoom_, screen->width(), keyboardRoom_));
 }
 
 QPushButton* SettingUISIViewController::addButton(const char* titleKey, int y) {
@@ -61,6 +86,7 @@ QPushButton* SettingUISIViewController::addButton(const char* titleKey, int y) {
                                          " border: 1px solid #dddddd; border-radius: 5px; }"
                                          " QPushButton:pressed { border-image: url(:/images/btn.png); }")
                               .arg(buttonFontSize));
+    button->setFocusPolicy(Qt::NoFocus);
     button->hide();
     return button;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/SettingKeyboardScroll.h"
 #include "platform/ZbarReaderView.h"
 #include "settings/SettingScreen.h"
 
@@ -11,8 +12,11 @@ class QPushButton;
 
 // The terminal's identifiers: the SI, the UI and the UI prefix. Only the UI can change: its switch
 // makes the field editable and shows a save button and a scan button, whose small camera panel
-// (SettingUISIViewControllerCamera.cpp) puts the first barcode it reads into the field.
-class SettingUISIViewController : public SettingScreen, public ZbarReaderViewDelegate {
+// (SettingUISIViewControllerCamera.cpp) puts the first barcode it reads into the field. While the
+// keyboard shows, the field being edited stays above it and the buttons can be scrolled up to it.
+class SettingUISIViewController : public SettingScreen,
+                                  public SettingKeyboardScroll,
+                                  public ZbarReaderViewDelegate {
     Q_OBJECT
 public:
     static constexpr int uiFieldTag = 21104;
@@ -28,11 +32,13 @@ public:
     enum Section { siSection, uiSection };
 
     explicit SettingUISIViewController(QWidget* parent = nullptr);
+    ~SettingUISIViewController() override;
 
     void viewDidLoad() override;
     void backAction() override;
     void screenRotation(float width, float height, int direction) override;
     void handleSingleTap();
+    ScrollView* settingScrollView() override { return SettingScreen::settingScrollView(); }
 
     int numberOfSections() const override { return 2; }
     int numberOfRows(int section) const override { return section == siSection ? 1 : 2; }
@@ -68,9 +74,14 @@ protected:
 
 private:
     QPushButton* addButton(const char* titleKey, int y);
-    // The buttons across the screen's width, and room to scroll down to the lower one.
+    // The buttons across the screen's width, and room to scroll down to the lower one, and on over
+    // the keyboard's height.
     void layoutButtons(int width);
     void showEditing();
+    // The keyboard of this height came up at the window's foot; 0 when it went down.
+    void keyboardChanged(int height);
 
     bool editing_ = false;
+    // The keyboard's height while it shows: room to scroll the buttons up over it.
+    int keyboardRoom_ = 0;
 };

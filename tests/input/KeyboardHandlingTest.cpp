@@ -1,4 +1,6 @@
+#include "DecodedPage.h"
 #include "InputSideFixture.h"
+#include "ShownInWindow.h"
 
 #include "controls/Button.h"
 #include "controls/Combobox.h"
@@ -21,6 +23,55 @@
 // of work, the hand-over of the page focus and the multi-line input that hides what is typed.
 
 namespace {
+
+constexpr int streamVersion = 17;
+
+// A grid under a heading: a row of titles, then two rows of an item and its quantity input nested
+// in the cell beside it, as the server writes it.
+QByteArray gridOfQuantities() {
+    XMLEntity header;
+    header.bitmap = 1;
+    TextEntity heading;
+    heading.value = QStringLiteral("Count the goods");
+    heading.point_x = 2;
+    heading.point_y = 2;
+    heading.size = 1;
+    GridEntity grid;
+    grid.point_x = 2;
+    grid.point_y = 4;
+    grid.cols = 2;
+    grid.rows = 3;
+    grid.cellwidth = 8;
+    grid.cellheight = 2;
+    grid.border = 1;
+    grid.param = QStringLiteral("sheet");
+    grid.size = 1;
+    grid.editable = 1;
+    PageStreamBuilder builder(streamVersion);
+    builder.header(header).add(heading).add(grid);
+    const auto region = [](int column, int row, const QString& value) {
+        GridCellsEntity e;
+        e.x1 = e.x2 = column;
+        e.y1 = e.y2 = row;
+        e.editable = 1;
+        e.value = value;
+        return e;
+    };
+    builder.add(region(1, 1, QStringLiteral("Item:Qty"))).closeRegion();
+    for (int row = 2; row <= 3; ++row) {
+        builder.add(region(1, row, QStringLiteral("Item %1").arg(row - 1))).closeRegion();
+        InputEntity quantity;
+        quantity.type = 1;
+        quantity.format = 3;
+        quantity.param = QStringLiteral("qty%1").arg(row - 1);
+        quantity.point_x = 1;
+        quantity.point_y = 1;
+        quantity.width = 5;
+        quantity.size = 1;
+        builder.add(region(2, row, QString())).add(quantity).closeRegion();
+    }
+    return builder.data();
+}
 
 TEST(NumberPadStep, DecidesTheDoneButtonForEachKeyboardThatShows) {
     struct Case {
@@ -324,6 +375,33 @@ TEST_F(KeyboardHandlingTest, ATouchedInputTakesTheFocusAtOnceUnlessItIsACameraIn
     filter->gestureRecognizer(cameraInput);
     EXPECT_TRUE(globe()->isClickInput);
     EXPECT_FALSE(cameraInput->hasFocus()) << "format 128 brings no keyboard";
+}
+
+// The quantity of the grid's last row, tapped and typed into upright, stays above the keyboard
+// when the screen turns and goes on taking what is typed: it lies where its cell puts it, not at
+// the point its entity gives within the cell.
+TEST_F(KeyboardHandlingTest, TheEditedInputOfAGridCellStaysAboveTheKeyboardAcrossATurn) {
+    constexpr int keyboardHeight = 216;
+    const auto keyboardShows = [] {
+        post(KeyboardNotifications::keyboardWillShow, keyboardHeight);
+        QCoreApplication::processEvents();
+        post(KeyboardNotifications::keyboardDidShow, keyboardHeight);
+    };
+    arrive(decodedPage(gridOfQuantities(), streamVersion));
+    auto* quantity = qobject_cast<Input*>(controller->allInputs().value(1));
+    ASSERT_TRUE(quantity);
+    QTest::mouseClick(quantity, Qt::LeftButton, {}, QPoint(8, quantity->height() / 2));
+    ASSERT_TRUE(waitUntil([quantity] { return quantity->hasFocus(); }));
+    keyboardShows();
+    QTest::keyClicks(quantity, QStringLiteral("4"));
+    EXPECT_TRUE(wholeAbove(quantity, globe()->screenHight - keyboardHeight)) << "upright";
+
+    controller->resize(667, 375);
+    controller->viewWillTransitionToSize(QSize(667, 375));
+    keyboardShows();
+    EXPECT_TRUE(wholeAbove(quantity, globe()->screenHight - keyboardHeight)) << "turned";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("42"));
 }
 
 TEST_F(KeyboardHandlingTest, ATouchWhileTheKeyboardShowsRemembersTheGridOnThePage) {

@@ -1,9 +1,11 @@
 #include "SettingsFixture.h"
+#include "ShownInWindow.h"
 
 #include "controls/GroupedTable.h"
 #include "controls/ScrollView.h"
 #include "controls/SettingSwitch.h"
 #include "controls/SettingTableCell.h"
+#include "core/NotificationCenter.h"
 #include "platform/KeyboardNotifications.h"
 #include "settings/GPSAccuracyViewController.h"
 #include "settings/GPSSettingViewController.h"
@@ -301,6 +303,31 @@ TEST_F(GpsSettings, EditingGrowsTheScrollAreaByTheKeyboard) {
     screen->handleSingleTap();
     EXPECT_FALSE(screen->field(Screen::updateTimeTag)->hasFocus());
     EXPECT_EQ(contentHeight(), screenHeight + Screen::scrollRoom);
+}
+
+// The update interval tapped upright and turned with the window stays above the keyboard in
+// landscape: the table it lies in scrolls of its own, inside the screen's scroll area.
+TEST_F(GpsSettings, TheEditedFieldOfATurnedScreenShowsAboveTheKeyboard) {
+    constexpr int keyboardHeight = 216;
+    open();
+    click(switchOf(Screen::sendSwitchTag));
+    QLineEdit* update = screen->field(Screen::updateTimeTag);
+    ASSERT_TRUE(update);
+    click(update);
+    ASSERT_TRUE(update->hasFocus());
+    navigation->resize(667, 375);
+    screen->viewWillTransitionToSize(QSize(667, 375));
+
+    // The page controller's keyboard handling, once the keyboard has taken its place in landscape.
+    Notification shown{KeyboardNotifications::keyboardDidShow, {}, {}};
+    shown.userInfo.insert(KeyboardNotifications::keyboardHeightKey, keyboardHeight);
+    controller->keyboardDidedShow(shown);
+    const QRect keyboard(0, 375 - keyboardHeight, 667, keyboardHeight);
+    screen->showEditedField(keyboard);
+    EXPECT_TRUE(wholeAbove(update, keyboard.top())) << shownInWindow(update).y();
+    QTest::keyClick(update, Qt::Key_End);
+    QTest::keyClicks(update, QStringLiteral("5"));
+    EXPECT_EQ(update->text(), QStringLiteral("305"));
 }
 
 TEST_F(GpsSettings, ARotationLaysTheScreenOutForTheNewSize) {

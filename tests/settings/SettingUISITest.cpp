@@ -1,6 +1,7 @@
 #include "SettingsFixture.h"
 
 #include "BarcodePictures.h"
+#include "ShownInWindow.h"
 
 #include "controls/GroupedTable.h"
 #include "controls/ScrollView.h"
@@ -8,8 +9,10 @@
 #include "controls/SettingTableCell.h"
 #include "controls/UIToast.h"
 #include "core/DataRoot.h"
+#include "core/NotificationCenter.h"
 #include "core/Tools.h"
 #include "platform/CameraFrameSource.h"
+#include "platform/KeyboardNotifications.h"
 #include "platform/KeychainItemStore.h"
 #include "settings/SettingUISIViewController.h"
 
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -161,6 +165,42 @@ TEST_F(IdentifierSettings, SavingStoresAChangedUIOnlyAfterTheKeychainTookIt) {
         }
         QDir(keychain().filePath()).removeRecursively();
     }
+}
+
+// The UI field tapped on a screen turned to landscape comes up from under the keyboard, and the
+// save button scrolls up over the keyboard, where a tap saves what was typed: the tap leaves the
+// editing alone, so the keyboard stays and nothing moves under the finger.
+TEST_F(IdentifierSettings, TheFieldAndTheSaveButtonComeAboveTheKeyboardOfATurnedScreen) {
+    constexpr int keyboardHeight = 216;
+    const QRect keyboard(0, 375 - keyboardHeight, 667, keyboardHeight);
+    const auto keyboardPosts = [=](const QString& name) {
+        NotificationCenter::defaultCenter().post(
+            name, {}, {{KeyboardNotifications::keyboardHeightKey, keyboardHeight}});
+        QCoreApplication::processEvents();
+    };
+    navigation->resize(667, 375);
+    screen->viewWillTransitionToSize(QSize(667, 375));
+    switchOn();
+    QTest::mouseClick(screen->uiValue, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->uiValue->hasFocus(); }));
+    keyboardPosts(KeyboardNotifications::keyboardWillShow);
+    keyboardPosts(KeyboardNotifications::keyboardDidShow);
+    EXPECT_TRUE(wholeAbove(screen->uiValue, keyboard.top())) << shownInWindow(screen->uiValue).y();
+    QTest::keyClick(screen->uiValue, Qt::Key_End);
+    QTest::keyClicks(screen->uiValue, QStringLiteral("7"));
+
+    QScrollBar* bar = screen->settingScrollView()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(wholeAbove(screen->saveBt, keyboard.top())) << shownInWindow(screen->saveBt).y();
+    QTest::mouseClick(screen->saveBt, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toasts(), QStringList{Tools::getLocalizedString(QStringLiteral("save_ui_notice_success"))});
+    EXPECT_EQ(keychain().valueData().value_or(QString()), QStringLiteral("OLD-UI7"));
+    EXPECT_TRUE(screen->uiValue->hasFocus()) << "the keyboard stays";
+
+    // Once the keyboard goes down, the screen scrolls no further than to its buttons.
+    keyboardPosts(KeyboardNotifications::keyboardWillHide);
+    EXPECT_TRUE(wholeAbove(screen->openCaremaBt, 375)) << shownInWindow(screen->openCaremaBt).y();
 }
 
 TEST_F(IdentifierSettings, TheScanPanelOpensOnceUnderTheBarWithItsButtons) {
