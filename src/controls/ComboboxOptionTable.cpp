@@ -3,6 +3,7 @@
 #include "controls/BundleImage.h"
 #include "controls/GridGeometry.h"
 #include "core/Globe.h"
+#include "platform/FingerScrolling.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -40,6 +41,7 @@ ComboboxOptionTable::ComboboxOptionTable(const QList<std::shared_ptr<Option>>& o
     setSelectionMode(QAbstractItemView::NoSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setShowGrid(false);
+    FingerScrolling::enable(this);
     for (int row = 0; row < options.size(); ++row) {
         setCellWidget(row, 0, labelCell(options[row]->value, look));
         setCellWidget(row, 1, radioCell(options[row]->selected, row));

@@ -1,6 +1,7 @@
 #include "controls/GroupedTable.h"
 
 #include "controls/GroupedTableSource.h"
+#include "platform/FingerScrolling.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -40,6 +41,7 @@ GroupedTable::GroupedTable(GroupedTableSource* source, QWidget* parent)
     ground.setColor(QPalette::Window, QColor(QRgb(groundGrey)));
     content_->setPalette(ground);
     setWidget(content_);
+    FingerScrolling::enable(this);
 }
 
 int GroupedTable::footerTextHeight(const QString& text, int width) {
