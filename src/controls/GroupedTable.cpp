@@ -161,9 +161,10 @@ QWidget* GroupedTable::viewWithTag(QWidget* root, int tag) {
     return nullptr;
 }
 
+// The scroll area watches its content too: rows made anew bring the scroll range along.
 bool GroupedTable::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease)
-        return false;
+        return QScrollArea::eventFilter(watched, event);
     auto* cell = static_cast<QWidget*>(watched);
     if (!cell->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
         return false;

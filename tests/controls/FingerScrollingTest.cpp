@@ -18,9 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QScroller>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTextCursor>
 
 // The surfaces that scroll, dragged and tapped through the window as a finger on a touch screen
@@ -46,16 +44,17 @@ struct Target {
     std::function<int()> contentTop;
 };
 
-// Forty rows, as a settings list or the stored pages list shows them.
+// Rows of a settings list or the stored pages list, forty unless a case says otherwise.
 class Rows : public GroupedTableSource {
 public:
     int numberOfSections() const override { return 1; }
-    int numberOfRows(int /*section*/) const override { return 40; }
+    int numberOfRows(int /*section*/) const override { return count; }
     QWidget* cellForRow(GroupedTable* /*table*/, int /*section*/, int row) override {
         return new QLabel(QStringLiteral("Row %1").arg(row));
     }
     void didSelectRow(int /*section*/, int /*row*/) override { ++chosen; }
 
+    int count = 40;
     int chosen = 0;
 };
 
@@ -350,6 +349,21 @@ TEST_F(FingerScroll, TheInnermostSurfaceThatCanFollowTakesTheDrag) {
         EXPECT_EQ(offsetOf(page) != pageBefore, c.pageScrolls);
         WindowPointer::stopGlides();
     }
+}
+
+// The rows of a reader list come after the screen shows, when a scan ends; the list scrolls as far
+// as they reach.
+TEST_F(FingerScroll, RowsThatComeAfterTheListShowsScrollToo) {
+    rows.count = 3;
+    const Target target = build(&FingerScroll::settingsRow);
+    auto* table = static_cast<GroupedTable*>(target.surface);
+    rows.count = 40;
+    table->reloadData();
+    QCoreApplication::processEvents();
+    const int before = target.contentTop();
+    pointer(By::Finger).drag(centreOf(table->cellForRow(0, 2)), up);
+    EXPECT_GE(before - target.contentTop(), 200);
+    EXPECT_EQ(rows.chosen, 0);
 }
 
 // A settings screen holds its area still where it does not scroll: its scroll bar is switched off.
