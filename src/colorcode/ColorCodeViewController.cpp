@@ -12,6 +12,7 @@
 #include "pagelink/HintEntity.h"
 #include "platform/CameraFrameSource.h"
 #include "platform/CameraNotice.h"
+#include "platform/FingerScrolling.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -67,6 +68,7 @@ ColorCodeViewController::ColorCodeViewController(std::unique_ptr<CameraFrameSour
     scrollerView_->setWidget(rows_);
     scrollerView_->setFrameShape(QFrame::NoFrame);
     scrollerView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FingerScrolling::enable(scrollerView_);
     resumeTimer_.setSingleShot(true);
     resumeTimer_.setInterval(resultPauseMs);
     connect(confirmButton_, &QPushButton::clicked, this, &ColorCodeViewController::confirmCodeArray);

@@ -3,6 +3,7 @@
 #include "controls/BundleImage.h"
 #include "controls/GridGeometry.h"
 #include "core/Globe.h"
+#include "platform/FingerScrolling.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -51,6 +52,7 @@ ComboboxOptionTable::ComboboxOptionTable(const QList<std::shared_ptr<Option>>& o
     // thumb on its grey track read as a thumb at the other end.
     verticalScrollBar()->setStyleSheet(QString::fromLatin1(scrollIndicatorLook));
     setShowGrid(false);
+    FingerScrolling::enable(this);
     for (int row = 0; row < options.size(); ++row) {
         setCellWidget(row, 0, labelCell(options[row]->value, look));
         setCellWidget(row, 1, radioCell(options[row]->selected, row));

@@ -1,6 +1,7 @@
 #include "controls/GroupedTable.h"
 
 #include "controls/GroupedTableSource.h"
+#include "platform/FingerScrolling.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -43,6 +44,7 @@ GroupedTable::GroupedTable(GroupedTableSource* source, QWidget* parent)
     ground.setColor(QPalette::Window, QColor(QRgb(groundGrey)));
     content_->setPalette(ground);
     setWidget(content_);
+    FingerScrolling::enable(this);
 }
 
 int GroupedTable::footerTextHeight(const QString& text, int width) {
@@ -165,9 +167,10 @@ QWidget* GroupedTable::viewWithTag(QWidget* root, int tag) {
     return nullptr;
 }
 
+// The scroll area watches its content too: rows made anew bring the scroll range along.
 bool GroupedTable::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease)
-        return false;
+        return QScrollArea::eventFilter(watched, event);
     auto* cell = static_cast<QWidget*>(watched);
     if (!cell->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
         return false;

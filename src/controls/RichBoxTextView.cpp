@@ -1,6 +1,7 @@
 #include "controls/RichBoxTextView.h"
 
 #include "controls/InputControl.h"
+#include "platform/FingerScrolling.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -16,7 +17,9 @@ const QStringList revealingActions{QStringLiteral("edit-cut"), QStringLiteral("e
 
 } // namespace
 
-RichBoxTextView::RichBoxTextView(QWidget* parent) : QPlainTextEdit(parent) {}
+RichBoxTextView::RichBoxTextView(QWidget* parent) : QPlainTextEdit(parent) {
+    FingerScrolling::enable(this);
+}
 
 void RichBoxTextView::runEdit(bool pasted, const Edit& edit) {
     if (filterEdit)

@@ -1,5 +1,7 @@
 #include "controls/ScrollView.h"
 
+#include "platform/FingerScrolling.h"
+
 #include <QEasingCurve>
 #include <QPalette>
 #include <QScrollBar>
@@ -14,6 +16,7 @@ ScrollView::ScrollView(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(false);
     setWidget(new QWidget());
     setBackground(Qt::transparent);
+    FingerScrolling::enable(this);
 }
 
 void ScrollView::setContentSize(const QSizeF& size) {

@@ -7,6 +7,7 @@
 #include "controls/SelectRowsModel.h"
 #include "core/Tools.h"
 #include "pagelink/SelectEntity.h"
+#include "platform/FingerScrolling.h"
 
 #include <QScrollBar>
 
@@ -58,6 +59,7 @@ Select::Select(std::shared_ptr<SelectEntity> entity, QObject* controller, QWidge
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FingerScrolling::enable(this);
     if (const std::optional<QColor> background = Tools::colorWithHexString(selectEntity->bgColor)) {
         QPalette look = palette();
         look.setColor(QPalette::Base, *background);

@@ -1,6 +1,7 @@
 #include "devices/LocatePickerPanel.h"
 
 #include "devices/LocateConstants.h"
+#include "platform/FingerScrolling.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -34,6 +35,7 @@ LocatePickerPanel::LocatePickerPanel(int tag, Actions actions, QWidget* parent)
     row->addWidget(done_);
     picker_->setStyleSheet(QStringLiteral("QListWidget { background: white; font-size: 20px; }"));
     picker_->setObjectName(QStringLiteral("picker"));
+    FingerScrolling::enable(picker_);
     connect(cancel_, &QPushButton::clicked, this, [cancel = actions.cancel] { cancel(); });
     connect(done_, &QPushButton::clicked, this, [done = actions.done] { done(); });
     connect(picker_, &QListWidget::currentRowChanged, this, [select = actions.select](int picked) {

@@ -1,9 +1,12 @@
 #include "devices/UiiTextView.h"
 
+#include "platform/FingerScrolling.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 
 UiiTextView::UiiTextView(QWidget* parent) : QPlainTextEdit(parent) {
+    FingerScrolling::enable(this);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (changing_ || !delegate_.didChange)
             return;

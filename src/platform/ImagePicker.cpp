@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "platform/CameraCaptureScreen.h"
+#include "platform/FingerScrolling.h"
 #include "platform/ResizeFollower.h"
 
 #include <QDir>
@@ -28,10 +29,13 @@ void fitToScreen(QFileDialog* chooser, QWidget* window) {
                            [chooser](const QSize& size) { chooser->setGeometry(QRect(QPoint(0, 0), size)); });
 }
 
-// The list takes the focus from the file name field, so no keyboard covers the buttons.
-void focusList(QFileDialog* chooser) {
-    if (auto* list = chooser->findChild<QListView*>(QStringLiteral("listView")))
+// The list scrolls under a finger, and takes the focus from the file name field, so no keyboard
+// covers the buttons.
+void readyList(QFileDialog* chooser) {
+    if (auto* list = chooser->findChild<QListView*>(QStringLiteral("listView"))) {
+        FingerScrolling::enable(list);
         list->setFocus();
+    }
 }
 
 } // namespace
@@ -103,5 +107,5 @@ void SystemImagePicker::present(QWidget* host, SourceType source, Completion don
     chooser->setModal(false);
     fitToScreen(chooser, window);
     chooser->show();
-    focusList(chooser);
+    readyList(chooser);
 }

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QScroller>
+
+#include <memory>
+#include <vector>
+
+class QMouseEvent;
+class QWindow;
+
+// Tells a tap from a drag on the surfaces that scroll under a finger (FingerScrolling). It takes
+// the mouse as a window gets it, before any control does; a finger on a touch screen comes as the
+// mouse too. A press on a surface that can scroll is held back. Moved past the scroller's start
+// distance, it is a drag: the surface scrolls and the control under it gets nothing, no press and
+// no focus. Let go before that, it is a tap: the control gets the press and all that came after
+// it, with their own times, as the window gave them. Held still past the scroller's press delay,
+// the press goes on to the control (a long press); a drag after it still scrolls, and the control
+// feels its press let go outside it. A drag the way a surface does not scroll (across a list that
+// scrolls down), or that it cannot follow being at its end, goes to the next surface out that can
+// take it; a drag along which nothing scrolls goes on to the control, as a drag always did.
+class TapOrDrag : public QObject {
+public:
+    // Starts watching the application's windows; once is enough.
+    static void watch();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    enum class Phase {
+        Idle,
+        // The press is held back until the surface tells.
+        Holding,
+        // The control has the press; a drag may still take it back.
+        Pressed,
+        Dragging,
+    };
+
+    TapOrDrag();
+    bool press(QWindow* window, const QMouseEvent* event);
+    bool move(const QMouseEvent* event);
+    bool release(const QMouseEvent* event);
+    // Presses the surface's scroller where the press was; what state that leaves it in.
+    QScroller::State pressOn(QWidget* surface);
+    // Chooses the surface that takes the drag the event tells; false when none scrolls along it.
+    bool takeDrag(const QMouseEvent* event);
+    // Presses the surface's scroller where the press was and moves it to the event: whether it drags.
+    bool dragsOn(qsizetype surface, const QMouseEvent* event);
+    void input(QScroller::Input kind, const QPointF& globalPosition);
+    void startDragging(const QMouseEvent* event);
+    void hold(const QEvent* event);
+    // The held events go on to the window, in their order.
+    void deliver();
+    void replay(QEvent* event);
+    void reset();
+    QScroller* scroller() const;
+
+    Phase phase_ = Phase::Idle;
+    QPointer<QWindow> window_;
+    // The surfaces under the press, the innermost first; the one at `surface_` has it.
+    QList<QPointer<QWidget>> surfaces_;
+    qsizetype surface_ = 0;
+    QPointF pressedAt_;
+    qint64 pressTime_ = 0;
+    std::vector<std::unique_ptr<QEvent>> held_;
+    QBasicTimer holdTimer_;
+    QElapsedTimer clock_;
+    bool replaying_ = false;
+};

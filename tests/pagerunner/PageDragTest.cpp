@@ -1,0 +1,94 @@
+#include "PageAccessFixture.h"
+#include "WindowPointer.h"
+
+#include "controls/ScrollView.h"
+#include "controls/Select.h"
+#include "platform/OnScreenKeyboard.h"
+
+#include <QApplication>
+#include <QScrollBar>
+
+// A page taller than the window, dragged and tapped through the window as a finger on a touch screen
+// and the mouse that stands for it give it.
+
+namespace {
+
+using By = WindowPointer::By;
+
+class PageDrags : public PageAccessTest {
+protected:
+    void SetUp() override {
+        PageAccessTest::SetUp();
+        controller->show();
+        controller->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(controller));
+    }
+
+    // Twenty inputs down the page and Send at its foot, below the window's.
+    void arriveLongForm() {
+        PageArray page{header()};
+        for (int i = 0; i < 20; ++i) {
+            auto field = input(QStringLiteral("f%1").arg(i));
+            field->point_y = 4 + 4 * i;
+            page << field;
+        }
+        auto send = button(QStringLiteral("Send"), 1, QStringLiteral("send"));
+        send->point_y = 84;
+        page << send;
+        arrive(page);
+        ASSERT_TRUE(waitUntil([this] { return !controller->pageBuildPending(); }));
+    }
+
+    WindowPointer pointer(By by) const { return WindowPointer(controller->windowHandle(), by); }
+
+    QPoint centreOf(const QWidget* control) const {
+        return control->mapTo(controller, control->rect().center());
+    }
+
+    int pageOffset() const { return controller->contentView()->verticalScrollBar()->value(); }
+};
+
+TEST_F(PageDrags, ADragFromAnInputScrollsThePageFocusesNothingAndBringsSendInReach) {
+    arriveLongForm();
+    Button* send = buttonAt(0);
+    ASSERT_TRUE(send);
+    ASSERT_FALSE(controller->rect().contains(centreOf(send)));
+    const QWidget* focused = QApplication::focusWidget();
+    for (const By by : {By::Mouse, By::Finger}) {
+        SCOPED_TRACE(WindowPointer::nameOf(by));
+        const int before = pageOffset();
+        pointer(by).drag(centreOf(inputAt(by == By::Mouse ? 2 : 8)), QPoint(0, -400));
+        WindowPointer::stopGlides();
+        EXPECT_GE(pageOffset() - before, 200);
+        EXPECT_EQ(QApplication::focusWidget(), focused);
+        EXPECT_FALSE(OnScreenKeyboard::instance().isShown());
+    }
+    ASSERT_TRUE(controller->rect().contains(centreOf(send)));
+    TCPSocketClient::getInstall()->currentRequestUrl.clear();
+    pointer(By::Finger).tap(centreOf(send));
+    EXPECT_TRUE(TCPSocketClient::getInstall()->currentRequestUrl.contains(QLatin1String("send")));
+}
+
+TEST_F(PageDrags, TheSelectListScrollsUnderADragChoosesByATapAndTurnsByASwipe) {
+    arrive({header(), selectList(40, 10)});
+    Select* list = controller->selectTable;
+    ASSERT_TRUE(list);
+    const QPoint row = list->mapTo(controller, QPoint(list->width() / 2, 60));
+    const QString chosen = globe()->selectUrl.get();
+    pointer(By::Finger).drag(row, QPoint(0, -150));
+    WindowPointer::stopGlides();
+    EXPECT_GT(list->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(globe()->selectUrl.get(), chosen);
+
+    list->verticalScrollBar()->setValue(0);
+    const int tapped = list->indexAt(list->mapFrom(controller, row)).row();
+    pointer(By::Mouse).tap(row);
+    EXPECT_EQ(globe()->selectUrl.get(), QStringLiteral("pick%1").arg(tapped + 1));
+
+    const QString before = globe()->selectUrl.get();
+    pointer(By::Mouse).drag(row, QPoint(-120, 0), 3);
+    EXPECT_EQ(list->indexAt(QPoint(1, 1)).row(), 10) << "the swipe turns to the second page";
+    EXPECT_EQ(globe()->selectUrl.get(), before);
+}
+
+} // namespace

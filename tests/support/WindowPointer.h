@@ -1,0 +1,108 @@
+#pragma once
+
+#include "EventWait.h"
+
+#include <QCoreApplication>
+#include <QPointingDevice>
+#include <QScroller>
+#include <QTest>
+#include <QWindow>
+#include <algorithm>
+
+// Presses, moves and lifts through a window, as the mouse or a finger on a touch screen gives them
+// to it; a drag goes in steps, each of which the scroller that has the drag takes on its next frame
+// before the next step comes, as a hand's moves come apart in time.
+class WindowPointer {
+public:
+    enum class By { Mouse, Finger };
+
+    WindowPointer(QWindow* window, By by) : window_(window), by_(by) {}
+
+    static const char* nameOf(By by) { return by == By::Mouse ? "mouse" : "finger"; }
+
+    void press(QPoint at) {
+        if (by_ == By::Mouse)
+            QTest::mousePress(window_, Qt::LeftButton, {}, at);
+        else
+            QTest::touchEvent(window_, touchScreen()).press(0, at);
+    }
+
+    void move(QPoint at) {
+        if (by_ == By::Mouse)
+            QTest::mouseMove(window_, at);
+        else
+            QTest::touchEvent(window_, touchScreen()).move(0, at);
+    }
+
+    void release(QPoint at) {
+        if (by_ == By::Mouse)
+            QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
+        else
+            QTest::touchEvent(window_, touchScreen()).release(0, at);
+    }
+
+    // What a tap does may wait for the next turn of the event loop, as a row's choice does.
+    void tap(QPoint at) {
+        press(at);
+        release(at);
+        QCoreApplication::processEvents();
+    }
+
+    void dragWithoutLifting(QPoint from, QPoint along, int steps = 8) {
+        press(from);
+        moveAlong(from, along, steps);
+    }
+
+    // Moves on from where the press is, in steps.
+    void moveAlong(QPoint from, QPoint along, int steps = 8) {
+        for (int step = 1; step <= steps; ++step) {
+            ScrollSteps scrolls;
+            move(from + along * step / steps);
+            if (dragging())
+                waitUntil([&] { return scrolls.count > 0; }, 1000);
+        }
+    }
+
+    void drag(QPoint from, QPoint along, int steps = 8) {
+        dragWithoutLifting(from, along, steps);
+        release(from + along);
+    }
+
+    // A flick glides on for a while; a press would stop it where it is.
+    static void stopGlides() {
+        for (QScroller* gliding : QScroller::activeScrollers())
+            gliding->stop();
+    }
+
+private:
+    // Counts the steps the scrollers hand their surfaces while it lives.
+    class ScrollSteps : public QObject {
+    public:
+        ScrollSteps() { QCoreApplication::instance()->installEventFilter(this); }
+        ~ScrollSteps() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+        int count = 0;
+
+    protected:
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+            if (event->type() == QEvent::Scroll)
+                ++count;
+            return false;
+        }
+    };
+
+    static bool dragging() {
+        const QList<QScroller*> active = QScroller::activeScrollers();
+        return std::any_of(active.begin(), active.end(), [](const QScroller* scroller) {
+            return scroller->state() == QScroller::Dragging;
+        });
+    }
+
+    static QPointingDevice* touchScreen() {
+        static QPointingDevice* const screen = QTest::createTouchDevice();
+        return screen;
+    }
+
+    QWindow* window_;
+    By by_;
+};
