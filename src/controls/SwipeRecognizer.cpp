@@ -1,11 +1,9 @@
 #include "controls/SwipeRecognizer.h"
 
-#include <QAbstractSpinBox>
+#include "platform/TapOrDrag.h"
+
 #include <QApplication>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include <cmath>
 
@@ -17,14 +15,6 @@ constexpr double maximumSlope = 0.57735;
 QList<SwipeRecognizer*>& recognizers() {
     static QList<SwipeRecognizer*> all;
     return all;
-}
-
-bool isEditor(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
-            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -47,7 +37,7 @@ bool SwipeRecognizer::isSwipe(QPoint moved, qint64 milliseconds) {
 bool SwipeRecognizer::startsHere(QWidget* pressed) const {
     if (!target_ || !target_->isVisible() || (pressed != target_ && !target_->isAncestorOf(pressed)))
         return false;
-    if (isEditor(pressed))
+    if (TapOrDrag::inTextEditor(pressed))
         return false;
     for (const SwipeRecognizer* other : recognizers()) {
         QWidget* inner = other->target_;

@@ -65,6 +65,10 @@ bool FingerScrolling::follows(QPointF fingerMove) const {
     return bar->isEnabled() && (toward < 0 ? bar->value() < bar->maximum() : bar->value() > bar->minimum());
 }
 
+bool FingerScrolling::scrollsDown() const {
+    return area_->verticalScrollBar()->isEnabled();
+}
+
 // Installed on the viewport alone; the area may be on its way out when other events come.
 bool FingerScrolling::eventFilter(QObject* /*watched*/, QEvent* event) {
     if (event->type() == QEvent::ScrollPrepare) {

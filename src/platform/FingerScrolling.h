@@ -24,6 +24,8 @@ public:
     // Whether the content can follow a finger moved so far, along the way it mostly went: its bar
     // is on and not yet at its end that way.
     bool follows(QPointF fingerMove) const;
+    // Whether the content would scroll down were it taller than the area: its bar down is on.
+    bool scrollsDown() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,10 +3,16 @@
 #include "platform/FingerScrolling.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
+#include <QLineF>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QScrollerProperties>
+#include <QTextEdit>
 #include <QTimerEvent>
 #include <QWidget>
 #include <QWindow>
@@ -45,6 +51,15 @@ QList<QPointer<QWidget>> surfacesAt(QWidget* top, const QPoint& point) {
     return surfaces;
 }
 
+// How far a press moves before it is a drag, as the scroller counts it.
+qreal startPixels(const QScroller* scroller, const QWindow* window) {
+    constexpr qreal metresPerInch = 0.0254;
+    const qreal metres =
+        scroller->scrollerProperties().scrollMetric(QScrollerProperties::DragStartDistance).toReal();
+    const qreal dotsPerInch = window && window->screen() ? window->screen()->physicalDotsPerInch() : 96;
+    return metres / metresPerInch * dotsPerInch;
+}
+
 int holdMilliseconds(const QScroller* scroller) {
     return int(
         scroller->scrollerProperties().scrollMetric(QScrollerProperties::MousePressEventDelay).toReal() *
@@ -56,6 +71,14 @@ int holdMilliseconds(const QScroller* scroller) {
 TapOrDrag::TapOrDrag() : QObject(QCoreApplication::instance()) {
     clock_.start();
     QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool TapOrDrag::inTextEditor(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+            return true;
+    return false;
 }
 
 void TapOrDrag::watch() {
@@ -70,10 +93,12 @@ bool TapOrDrag::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         return press(static_cast<QWindow*>(watched), static_cast<QMouseEvent*>(event));
-    case QEvent::MouseButtonDblClick:
-        if (phase_ == Phase::Holding)
+    case QEvent::MouseButtonDblClick: {
+        const bool holding = phase_ == Phase::Holding || phase_ == Phase::HoldingStill;
+        if (holding)
             hold(event);
-        return phase_ == Phase::Holding || phase_ == Phase::Dragging;
+        return holding || phase_ == Phase::Dragging;
+    }
     case QEvent::MouseMove:
         return move(static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonRelease:
@@ -113,6 +138,18 @@ bool TapOrDrag::press(QWindow* window, const QMouseEvent* event) {
             break;
         }
     }
+    return holdStill(event);
+}
+
+bool TapOrDrag::holdStill(const QMouseEvent* event) {
+    for (surface_ = 0; surface_ < surfaces_.size(); ++surface_) {
+        if (surfaces_[surface_] && FingerScrolling::of(surfaces_[surface_])->scrollsDown()) {
+            phase_ = Phase::HoldingStill;
+            hold(event);
+            holdTimer_.start(holdMilliseconds(scroller()), this);
+            return true;
+        }
+    }
     reset();
     return false;
 }
@@ -130,6 +167,8 @@ QScroller::State TapOrDrag::pressOn(QWidget* surface) {
 bool TapOrDrag::move(const QMouseEvent* event) {
     if (phase_ == Phase::Idle)
         return false;
+    if (phase_ == Phase::HoldingStill)
+        return moveStill(event);
     if (!scroller()) {
         if (phase_ == Phase::Holding)
             deliver();
@@ -152,7 +191,22 @@ bool TapOrDrag::move(const QMouseEvent* event) {
         return true;
     }
     if (phase_ == Phase::Holding)
+        deliverDrag();
+    reset();
+    return false;
+}
+
+bool TapOrDrag::moveStill(const QMouseEvent* event) {
+    if (!scroller()) {
         deliver();
+        reset();
+        return false;
+    }
+    if (QLineF(pressedAt_, event->globalPosition()).length() < startPixels(scroller(), window_)) {
+        hold(event);
+        return true;
+    }
+    deliverDrag();
     reset();
     return false;
 }
@@ -200,7 +254,7 @@ bool TapOrDrag::release(const QMouseEvent* event) {
     if (scroller())
         input(QScroller::InputRelease, event->globalPosition());
     const Phase was = phase_;
-    if (was == Phase::Holding)
+    if (was == Phase::Holding || was == Phase::HoldingStill)
         deliver();
     reset();
     return was == Phase::Dragging;
@@ -210,7 +264,7 @@ void TapOrDrag::timerEvent(QTimerEvent* event) {
     if (event->timerId() != holdTimer_.timerId())
         return QObject::timerEvent(event);
     holdTimer_.stop();
-    if (phase_ != Phase::Holding)
+    if (phase_ != Phase::Holding && phase_ != Phase::HoldingStill)
         return;
     phase_ = Phase::Pressed;
     deliver();
@@ -244,6 +298,25 @@ void TapOrDrag::deliver() {
     const std::vector<std::unique_ptr<QEvent>> held = std::exchange(held_, {});
     for (const std::unique_ptr<QEvent>& event : held)
         replay(event.get());
+}
+
+// An editor keeps the focus of its drag: a drag across it selects its text.
+void TapOrDrag::deliverDrag() {
+    QWidget* top = window_ ? widgetOf(window_) : nullptr;
+    QWidget* pressed = top ? top->childAt(top->mapFromGlobal(pressedAt_.toPoint())) : nullptr;
+    if (!pressed || inTextEditor(pressed)) {
+        deliver();
+        return;
+    }
+    std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> policies;
+    for (QWidget* widget = pressed; widget && widget != top; widget = widget->parentWidget()) {
+        policies.emplace_back(widget, widget->focusPolicy());
+        widget->setFocusPolicy(Qt::NoFocus);
+    }
+    deliver();
+    for (const auto& [widget, policy] : policies)
+        if (widget)
+            widget->setFocusPolicy(policy);
 }
 
 void TapOrDrag::replay(QEvent* event) {

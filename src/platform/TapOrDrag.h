@@ -11,6 +11,7 @@
 #include <vector>
 
 class QMouseEvent;
+class QWidget;
 class QWindow;
 
 // Tells a tap from a drag on the surfaces that scroll under a finger (FingerScrolling). It takes
@@ -22,11 +23,15 @@ class QWindow;
 // the press goes on to the control (a long press); a drag after it still scrolls, and the control
 // feels its press let go outside it. A drag the way a surface does not scroll (across a list that
 // scrolls down), or that it cannot follow being at its end, goes to the next surface out that can
-// take it; a drag along which nothing scrolls goes on to the control, as a drag always did.
+// take it; a drag along which nothing scrolls goes on to the control, as a drag always did, but
+// gives it no focus unless it edits text (a drag across it selects). A press on a surface whose
+// content all fits is held as well, so that a drag there is no tap either.
 class TapOrDrag : public QObject {
 public:
     // Starts watching the application's windows; once is enough.
     static void watch();
+    // Whether the widget is, or lies in, a text editor: a drag across it selects its text.
+    static bool inTextEditor(const QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,6 +42,8 @@ private:
         Idle,
         // The press is held back until the surface tells.
         Holding,
+        // The press is held back on surfaces that all fit, until a tap or a drag tells.
+        HoldingStill,
         // The control has the press; a drag may still take it back.
         Pressed,
         Dragging,
@@ -45,6 +52,9 @@ private:
     TapOrDrag();
     bool press(QWindow* window, const QMouseEvent* event);
     bool move(const QMouseEvent* event);
+    bool moveStill(const QMouseEvent* event);
+    // Holds the press on the innermost surface that would scroll down, though all of it fits.
+    bool holdStill(const QMouseEvent* event);
     bool release(const QMouseEvent* event);
     // Presses the surface's scroller where the press was; what state that leaves it in.
     QScroller::State pressOn(QWidget* surface);
@@ -57,6 +67,8 @@ private:
     void hold(const QEvent* event);
     // The held events go on to the window, in their order.
     void deliver();
+    // The held events of a drag that nothing scrolls along go on to the window, giving no focus.
+    void deliverDrag();
     void replay(QEvent* event);
     void reset();
     QScroller* scroller() const;

@@ -15,6 +15,7 @@
 #include "pagelink/GridEntity.h"
 #include "platform/MapPanelView.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -87,7 +88,7 @@ protected:
         auto* page = new ScrollView(stage);
         page->setGeometry(stage->rect());
         page->setShowsScrollIndicators(false);
-        page->setContentSize(QSizeF(portrait.width, 2000));
+        page->setContentSize(QSizeF(portrait.width, contentHeight));
         return page;
     }
 
@@ -137,7 +138,7 @@ public:
 
     Target optionRow() {
         QList<std::shared_ptr<Option>> options;
-        for (int i = 0; i < 40; ++i)
+        for (int i = 0; i < optionCount; ++i)
             options << std::make_shared<Option>(
                 Option{QString::number(i), QStringLiteral("Option %1").arg(i)});
         auto* table = new ComboboxOptionTable(options, ComboboxOptionTable::shortListLook(), stage);
@@ -216,6 +217,9 @@ protected:
     static constexpr int top = 40;
     static constexpr QPoint up{0, -300};
 
+    // How far a page's content reaches, and how many options a list holds.
+    int contentHeight = 2000;
+    int optionCount = 40;
     QLineEdit* keeper = nullptr;
     QWidget* stage = nullptr;
     // Where the control of the surface built last shows in the window.
@@ -284,6 +288,35 @@ TEST_F(FingerScroll, ADragAfterAHeldPressScrollsAndLetsTheControlGo) {
     EXPECT_GE(before - target.contentTop(), 200);
     EXPECT_FALSE(send->isDown());
     EXPECT_EQ(clicks.size(), 0);
+}
+
+// On a page or a list that all fits nothing scrolls, and a drag there is no tap either: the
+// button, box or row it starts on takes no focus and does not act; a tap still does.
+TEST_F(FingerScroll, ADragOnASurfaceThatAllFitsTakesNoFocus) {
+    contentHeight = portrait.height - top;
+    optionCount = 3;
+    const Kind fitting[] = {{"page button", &FingerScroll::pageButton},
+                            {"page check box", &FingerScroll::pageCheckBox},
+                            {"option row", &FingerScroll::optionRow}};
+    for (const By by : {By::Mouse, By::Finger}) {
+        for (const Kind& kind : fitting) {
+            SCOPED_TRACE(testing::Message() << kind.name << " by " << WindowPointer::nameOf(by));
+            const Target target = build(kind.build);
+            // A button or a box acts on its click; a row is chosen.
+            auto* control = qobject_cast<QAbstractButton*>(QApplication::widgetAt(window.mapToGlobal(start)));
+            int acted = 0;
+            if (control)
+                QObject::connect(control, &QAbstractButton::clicked, [&acted] { ++acted; });
+            const auto actions = [&] { return control ? acted : target.taken(); };
+            pointer(by).drag(start, up);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(keeper->hasFocus());
+            EXPECT_EQ(actions(), 0);
+            EXPECT_EQ(offsetOf(target.surface), QPoint());
+            pointer(by).tap(start);
+            EXPECT_EQ(actions(), 1);
+        }
+    }
 }
 
 // A page that scrolls down still turns under a quick swipe across it, and an input still takes a
