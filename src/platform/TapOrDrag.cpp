@@ -2,6 +2,7 @@
 
 #include "platform/FingerScrolling.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -109,6 +110,7 @@ bool TapOrDrag::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TapOrDrag::press(QWindow* window, const QMouseEvent* event) {
+    draggedButton_.clear();
     if (phase_ != Phase::Idle) {
         // Another button joins the left one.
         if (event->buttons() != event->button())
@@ -247,8 +249,10 @@ bool TapOrDrag::dragsOn(qsizetype at, const QMouseEvent* event) {
 }
 
 bool TapOrDrag::release(const QMouseEvent* event) {
-    if (phase_ == Phase::Idle)
+    if (phase_ == Phase::Idle) {
+        letGoOfDraggedButton(event);
         return false;
+    }
     if (event->button() != Qt::LeftButton)
         return phase_ == Phase::Dragging;
     if (scroller())
@@ -317,6 +321,16 @@ void TapOrDrag::deliverDrag() {
     for (const auto& [widget, policy] : policies)
         if (widget)
             widget->setFocusPolicy(policy);
+    for (QWidget* widget = pressed; widget && widget != top && !draggedButton_;
+         widget = widget->parentWidget())
+        draggedButton_ = qobject_cast<QAbstractButton*>(widget);
+}
+
+// A button that a drag went on to is no longer down when the drag ends: a drag is no tap.
+void TapOrDrag::letGoOfDraggedButton(const QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && draggedButton_)
+        draggedButton_->setDown(false);
+    draggedButton_.clear();
 }
 
 void TapOrDrag::replay(QEvent* event) {

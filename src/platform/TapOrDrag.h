@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QAbstractButton;
 class QMouseEvent;
 class QWidget;
 class QWindow;
@@ -23,9 +24,10 @@ class QWindow;
 // the press goes on to the control (a long press); a drag after it still scrolls, and the control
 // feels its press let go outside it. A drag the way a surface does not scroll (across a list that
 // scrolls down), or that it cannot follow being at its end, goes to the next surface out that can
-// take it; a drag along which nothing scrolls goes on to the control, as a drag always did, but
-// gives it no focus unless it edits text (a drag across it selects). A press on a surface whose
-// content all fits is held as well, so that a drag there is no tap either.
+// take it; a drag along which nothing scrolls goes on to the control, as a drag always did (a
+// swipe, a drawn stroke), but gives it no focus unless it edits text (a drag across it selects),
+// and a button under it lets it go without acting. A press on a surface whose content all fits is
+// held as well, so that a drag there is no tap either.
 class TapOrDrag : public QObject {
 public:
     // Starts watching the application's windows; once is enough.
@@ -69,6 +71,7 @@ private:
     void deliver();
     // The held events of a drag that nothing scrolls along go on to the window, giving no focus.
     void deliverDrag();
+    void letGoOfDraggedButton(const QMouseEvent* event);
     void replay(QEvent* event);
     void reset();
     QScroller* scroller() const;
@@ -84,4 +87,6 @@ private:
     QBasicTimer holdTimer_;
     QElapsedTimer clock_;
     bool replaying_ = false;
+    // The button under a drag that went on to it, which lets the drag go without acting.
+    QPointer<QAbstractButton> draggedButton_;
 };

@@ -290,25 +290,39 @@ TEST_F(FingerScroll, ADragAfterAHeldPressScrollsAndLetsTheControlGo) {
     EXPECT_EQ(clicks.size(), 0);
 }
 
-// On a page or a list that all fits nothing scrolls, and a drag there is no tap either: the
-// button, box or row it starts on takes no focus and does not act; a tap still does.
-TEST_F(FingerScroll, ADragOnASurfaceThatAllFitsTakesNoFocus) {
-    contentHeight = portrait.height - top;
+// A drag that nothing scrolls along, up a page or a list that all fits or across a page that
+// scrolls down, goes on to what it starts on (for a swipe or a stroke), but it is no tap: the
+// button, box or row takes no focus and does not act. A tap there still does.
+TEST_F(FingerScroll, ADragThatNothingScrollsAlongTakesNothing) {
+    constexpr int fits = portrait.height - top;
+    constexpr QPoint across{40, 0};
+    const struct {
+        Kind kind;
+        int contentHeight;
+        QPoint along;
+    } cases[] = {
+        {{"page button", &FingerScroll::pageButton}, fits, up},
+        {{"page check box", &FingerScroll::pageCheckBox}, fits, up},
+        {{"option row", &FingerScroll::optionRow}, fits, up},
+        {{"page button", &FingerScroll::pageButton}, fits, across},
+        {{"page check box", &FingerScroll::pageCheckBox}, fits, across},
+        {{"page button", &FingerScroll::pageButton}, 2000, across},
+    };
     optionCount = 3;
-    const Kind fitting[] = {{"page button", &FingerScroll::pageButton},
-                            {"page check box", &FingerScroll::pageCheckBox},
-                            {"option row", &FingerScroll::optionRow}};
     for (const By by : {By::Mouse, By::Finger}) {
-        for (const Kind& kind : fitting) {
-            SCOPED_TRACE(testing::Message() << kind.name << " by " << WindowPointer::nameOf(by));
-            const Target target = build(kind.build);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.kind.name << " in " << c.contentHeight << " by " << WindowPointer::nameOf(by)
+                         << " along " << c.along.x() << "," << c.along.y());
+            contentHeight = c.contentHeight;
+            const Target target = build(c.kind.build);
             // A button or a box acts on its click; a row is chosen.
             auto* control = qobject_cast<QAbstractButton*>(QApplication::widgetAt(window.mapToGlobal(start)));
             int acted = 0;
             if (control)
                 QObject::connect(control, &QAbstractButton::clicked, [&acted] { ++acted; });
             const auto actions = [&] { return control ? acted : target.taken(); };
-            pointer(by).drag(start, up);
+            pointer(by).drag(start, c.along);
             QCoreApplication::processEvents();
             EXPECT_TRUE(keeper->hasFocus());
             EXPECT_EQ(actions(), 0);
