@@ -49,10 +49,15 @@ bool SwipeRecognizer::startsHere(QWidget* pressed) const {
 }
 
 // Presses and releases travel up to the parents that ignore them; each is judged once, where it
-// landed, by comparing global positions.
+// landed, by comparing global positions. A control that a drag went on to is let go far outside
+// itself: the drag ended where it last moved.
 bool SwipeRecognizer::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) || !watched->isWidgetType())
+    if (!watched->isWidgetType())
+        return false;
+    if (type == QEvent::MouseMove && tracking_)
+        lastMove_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (type == QEvent::MouseButtonPress) {
@@ -61,6 +66,7 @@ bool SwipeRecognizer::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->button() == Qt::LeftButton && !passedUp) {
             tracking_ = startsHere(static_cast<QWidget*>(watched));
             start_ = at;
+            lastMove_ = at;
             pressTime_ = mouse->timestamp();
             clock_.start();
         }
@@ -69,7 +75,8 @@ bool SwipeRecognizer::eventFilter(QObject* watched, QEvent* event) {
     if (!tracking_ || mouse->button() != Qt::LeftButton)
         return false;
     tracking_ = false;
-    const QPoint moved = mouse->globalPosition().toPoint() - start_;
+    const QPoint end = TapOrDrag::isLetGo(mouse) ? lastMove_ : mouse->globalPosition().toPoint();
+    const QPoint moved = end - start_;
     if (isSwipe(moved, clock_.elapsed()))
         emit swiped(moved.x() < 0);
     return false;

@@ -33,6 +33,7 @@ private:
     QPointer<QWidget> target_;
     bool tracking_ = false;
     QPoint start_;
+    QPoint lastMove_;
     quint64 pressTime_ = 0;
     QElapsedTimer clock_;
 };

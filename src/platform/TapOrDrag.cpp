@@ -2,7 +2,7 @@
 
 #include "platform/FingerScrolling.h"
 
-#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollerProperties>
 #include <QTextEdit>
 #include <QTimerEvent>
@@ -59,6 +60,24 @@ qreal startPixels(const QScroller* scroller, const QWindow* window) {
         scroller->scrollerProperties().scrollMetric(QScrollerProperties::DragStartDistance).toReal();
     const qreal dotsPerInch = window && window->screen() ? window->screen()->physicalDotsPerInch() : 96;
     return metres / metresPerInch * dotsPerInch;
+}
+
+// Where a control that had the press feels it let go: far outside itself, so that it does not act.
+const QPointF farAway(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
+
+// Whether the widget is a surface itself, not a control on it: the viewport of a scroll area or the
+// content it scrolls. An item view's viewport holds its rows.
+bool onBareSurface(const QWidget* widget) {
+    for (const QWidget* viewport : {widget, static_cast<const QWidget*>(widget->parentWidget())}) {
+        if (!viewport || !FingerScrolling::of(viewport))
+            continue;
+        const QWidget* area = viewport->parentWidget();
+        if (qobject_cast<const QAbstractItemView*>(area))
+            return false;
+        const auto* scrollArea = qobject_cast<const QScrollArea*>(area);
+        return viewport == widget || (scrollArea && scrollArea->widget() == widget);
+    }
+    return false;
 }
 
 int holdMilliseconds(const QScroller* scroller) {
@@ -110,7 +129,6 @@ bool TapOrDrag::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TapOrDrag::press(QWindow* window, const QMouseEvent* event) {
-    draggedButton_.clear();
     if (phase_ != Phase::Idle) {
         // Another button joins the left one.
         if (event->buttons() != event->button())
@@ -167,7 +185,7 @@ QScroller::State TapOrDrag::pressOn(QWidget* surface) {
 }
 
 bool TapOrDrag::move(const QMouseEvent* event) {
-    if (phase_ == Phase::Idle)
+    if (phase_ == Phase::Idle || phase_ == Phase::LettingGo)
         return false;
     if (phase_ == Phase::HoldingStill)
         return moveStill(event);
@@ -194,7 +212,8 @@ bool TapOrDrag::move(const QMouseEvent* event) {
     }
     if (phase_ == Phase::Holding)
         deliverDrag();
-    reset();
+    if (phase_ != Phase::LettingGo)
+        reset();
     return false;
 }
 
@@ -209,7 +228,8 @@ bool TapOrDrag::moveStill(const QMouseEvent* event) {
         return true;
     }
     deliverDrag();
-    reset();
+    if (phase_ != Phase::LettingGo)
+        reset();
     return false;
 }
 
@@ -249,9 +269,14 @@ bool TapOrDrag::dragsOn(qsizetype at, const QMouseEvent* event) {
 }
 
 bool TapOrDrag::release(const QMouseEvent* event) {
-    if (phase_ == Phase::Idle) {
-        letGoOfDraggedButton(event);
+    if (phase_ == Phase::Idle)
         return false;
+    if (phase_ == Phase::LettingGo) {
+        if (event->button() != Qt::LeftButton)
+            return false;
+        letGo(event);
+        reset();
+        return true;
     }
     if (event->button() != Qt::LeftButton)
         return phase_ == Phase::Dragging;
@@ -286,11 +311,18 @@ void TapOrDrag::startDragging(const QMouseEvent* event) {
     held_.clear();
     if (was != Phase::Pressed)
         return;
-    const QPointF away(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
-    QMouseEvent letGo(QEvent::MouseButtonRelease, away, away, away, Qt::LeftButton, Qt::NoButton,
-                      event->modifiers(), event->source(), event->pointingDevice());
-    letGo.setTimestamp(event->timestamp());
-    replay(&letGo);
+    letGo(event);
+}
+
+void TapOrDrag::letGo(const QMouseEvent* event) {
+    QMouseEvent away(QEvent::MouseButtonRelease, farAway, farAway, farAway, Qt::LeftButton, Qt::NoButton,
+                     event->modifiers(), event->source(), event->pointingDevice());
+    away.setTimestamp(event->timestamp());
+    replay(&away);
+}
+
+bool TapOrDrag::isLetGo(const QMouseEvent* event) {
+    return event->type() == QEvent::MouseButtonRelease && event->globalPosition() == farAway;
 }
 
 void TapOrDrag::hold(const QEvent* event) {
@@ -321,16 +353,8 @@ void TapOrDrag::deliverDrag() {
     for (const auto& [widget, policy] : policies)
         if (widget)
             widget->setFocusPolicy(policy);
-    for (QWidget* widget = pressed; widget && widget != top && !draggedButton_;
-         widget = widget->parentWidget())
-        draggedButton_ = qobject_cast<QAbstractButton*>(widget);
-}
-
-// A button that a drag went on to is no longer down when the drag ends: a drag is no tap.
-void TapOrDrag::letGoOfDraggedButton(const QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && draggedButton_)
-        draggedButton_->setDown(false);
-    draggedButton_.clear();
+    if (!onBareSurface(pressed))
+        phase_ = Phase::LettingGo;
 }
 
 void TapOrDrag::replay(QEvent* event) {

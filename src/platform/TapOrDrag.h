@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-class QAbstractButton;
 class QMouseEvent;
 class QWidget;
 class QWindow;
@@ -26,14 +25,17 @@ class QWindow;
 // scrolls down), or that it cannot follow being at its end, goes to the next surface out that can
 // take it; a drag along which nothing scrolls goes on to the control, as a drag always did (a
 // swipe, a drawn stroke), but gives it no focus unless it edits text (a drag across it selects),
-// and a button under it lets it go without acting. A press on a surface whose content all fits is
-// held as well, so that a drag there is no tap either.
+// and a control under it (a button, a row) feels it let go far outside itself, so it does not act. A press on
+// a surface whose content all fits is held as well, so that a drag there is no tap either.
 class TapOrDrag : public QObject {
 public:
     // Starts watching the application's windows; once is enough.
     static void watch();
     // Whether the widget is, or lies in, a text editor: a drag across it selects its text.
     static bool inTextEditor(const QWidget* widget);
+    // Whether the release is the one a control gets far outside itself when a drag, not a tap,
+    // ends on it; where the finger was is then the drag's last move.
+    static bool isLetGo(const QMouseEvent* event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +48,8 @@ private:
         Holding,
         // The press is held back on surfaces that all fit, until a tap or a drag tells.
         HoldingStill,
+        // A drag that nothing scrolls along went on to a control, which lets it go without acting.
+        LettingGo,
         // The control has the press; a drag may still take it back.
         Pressed,
         Dragging,
@@ -71,7 +75,8 @@ private:
     void deliver();
     // The held events of a drag that nothing scrolls along go on to the window, giving no focus.
     void deliverDrag();
-    void letGoOfDraggedButton(const QMouseEvent* event);
+    // The control that has the press feels it let go far outside itself.
+    void letGo(const QMouseEvent* event);
     void replay(QEvent* event);
     void reset();
     QScroller* scroller() const;
@@ -87,6 +92,4 @@ private:
     QBasicTimer holdTimer_;
     QElapsedTimer clock_;
     bool replaying_ = false;
-    // The button under a drag that went on to it, which lets the drag go without acting.
-    QPointer<QAbstractButton> draggedButton_;
 };

@@ -290,8 +290,8 @@ TEST_F(FingerScroll, ADragAfterAHeldPressScrollsAndLetsTheControlGo) {
     EXPECT_EQ(clicks.size(), 0);
 }
 
-// A drag that nothing scrolls along, up a page or a list that all fits or across a page that
-// scrolls down, goes on to what it starts on (for a swipe or a stroke), but it is no tap: the
+// A drag that nothing scrolls along, up a page or a list that all fits or across a page or a list
+// that scrolls down, goes on to what it starts on (for a swipe or a stroke), but it is no tap: the
 // button, box or row takes no focus and does not act. A tap there still does.
 TEST_F(FingerScroll, ADragThatNothingScrollsAlongTakesNothing) {
     constexpr int fits = portrait.height - top;
@@ -306,7 +306,9 @@ TEST_F(FingerScroll, ADragThatNothingScrollsAlongTakesNothing) {
         {{"option row", &FingerScroll::optionRow}, fits, up},
         {{"page button", &FingerScroll::pageButton}, fits, across},
         {{"page check box", &FingerScroll::pageCheckBox}, fits, across},
+        {{"option row", &FingerScroll::optionRow}, fits, across},
         {{"page button", &FingerScroll::pageButton}, 2000, across},
+        {{"settings row", &FingerScroll::settingsRow}, 2000, across},
     };
     optionCount = 3;
     for (const By by : {By::Mouse, By::Finger}) {
@@ -328,6 +330,7 @@ TEST_F(FingerScroll, ADragThatNothingScrollsAlongTakesNothing) {
             EXPECT_EQ(actions(), 0);
             EXPECT_EQ(offsetOf(target.surface), QPoint());
             pointer(by).tap(start);
+            QCoreApplication::processEvents();
             EXPECT_EQ(actions(), 1);
         }
     }
@@ -351,6 +354,18 @@ TEST_F(FingerScroll, ADragTheWayTheSurfaceDoesNotScrollGoesToTheControl) {
     EXPECT_TRUE(field->hasFocus());
     EXPECT_FALSE(field->selectedText().isEmpty());
     EXPECT_EQ(offsetOf(target.surface), QPoint());
+}
+
+// A quick swipe that starts on a button turns the page where it ends, and the button does not act.
+TEST_F(FingerScroll, ASwipeFromAButtonTurnsThePageAndPressesNothing) {
+    const Target target = build(&FingerScroll::pageButton);
+    auto* swipes = new SwipeRecognizer(stage);
+    QSignalSpy swiped(swipes, &SwipeRecognizer::swiped);
+    QSignalSpy clicks(target.surface->findChild<Button*>(), &QAbstractButton::clicked);
+    pointer(By::Mouse).drag(start, QPoint(120, 0), 3);
+    ASSERT_EQ(swiped.size(), 1);
+    EXPECT_FALSE(swiped.first().first().toBool());
+    EXPECT_EQ(clicks.size(), 0);
 }
 
 // The map on a page pans under the finger; the page does not move.
