@@ -6,6 +6,12 @@
 
 namespace {
 
+// How far the bottom of an input whose top lies at `top` on the page reaches down into a band at
+// the window's foot; below 0 while it lies above the band.
+double reachIntoBand(const PageScrollMetrics& m, double top, int size, int rows, float band) {
+    return m.contentTop + PageScrollFit::inputBottom(top, size, m.rowHeight, rows) + band - m.screenHight;
+}
+
 // The status bar band the camera-scan lift keeps, whatever the top offset.
 constexpr double statusBand = 20;
 
@@ -64,21 +70,20 @@ float PageScrollFit::keyboardContentHeight(const PageScrollMetrics& m) {
 
 std::optional<float> PageScrollFit::keyboardOffset(const PageScrollMetrics& m, double top, int size,
                                                    int rows) {
-    const float band = keyboardBand(m);
-    const double bottom = m.contentTop + inputBottom(top, size, m.rowHeight, rows);
-    if (bottom < m.screenHight - band)
+    const double into = reachIntoBand(m, top, size, rows, keyboardBand(m));
+    if (into < 0)
         return std::nullopt;
     const float camera = m.cameraOpen ? float(m.screenHight / 4) : 0;
     // An input taller than the room between the header bar and the band keeps its top in sight.
-    return float(std::min(bottom + band - m.screenHight, top)) + camera;
+    return float(std::min(into, top)) + camera;
 }
 
 std::optional<float> PageScrollFit::arrivalOffset(const PageScrollMetrics& m, double top, int size,
                                                   float band) {
-    const double bottom = m.contentTop + inputBottom(top, size, m.rowHeight);
-    if (bottom <= m.screenHight - band)
+    const double into = reachIntoBand(m, top, size, 1, band);
+    if (into <= 0)
         return std::nullopt;
-    return float(std::min(bottom + band - m.screenHight, top));
+    return float(std::min(into, top));
 }
 
 float PageScrollFit::restoredContentHeight(const PageScrollMetrics& m) {

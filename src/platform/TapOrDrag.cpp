@@ -146,10 +146,7 @@ bool TapOrDrag::press(QWindow* window, const QMouseEvent* event) {
     for (surface_ = 0; surface_ < surfaces_.size(); ++surface_) {
         switch (pressOn(surfaces_[surface_])) {
         case QScroller::Pressed:
-            phase_ = Phase::Holding;
-            hold(event);
-            holdTimer_.start(holdMilliseconds(scroller()), this);
-            return true;
+            return startHolding(Phase::Holding, event);
         case QScroller::Dragging:
             // The press stops a glide, and does no more.
             phase_ = Phase::Dragging;
@@ -158,20 +155,19 @@ bool TapOrDrag::press(QWindow* window, const QMouseEvent* event) {
             break;
         }
     }
-    return holdStill(event);
-}
-
-bool TapOrDrag::holdStill(const QMouseEvent* event) {
-    for (surface_ = 0; surface_ < surfaces_.size(); ++surface_) {
-        if (surfaces_[surface_] && FingerScrolling::of(surfaces_[surface_])->scrollsDown()) {
-            phase_ = Phase::HoldingStill;
-            hold(event);
-            holdTimer_.start(holdMilliseconds(scroller()), this);
-            return true;
-        }
-    }
+    // Where all fits, the innermost surface that would scroll down holds the press all the same.
+    for (surface_ = 0; surface_ < surfaces_.size(); ++surface_)
+        if (surfaces_[surface_] && FingerScrolling::of(surfaces_[surface_])->scrollsDown())
+            return startHolding(Phase::HoldingStill, event);
     reset();
     return false;
+}
+
+bool TapOrDrag::startHolding(Phase phase, const QMouseEvent* event) {
+    phase_ = phase;
+    hold(event);
+    holdTimer_.start(holdMilliseconds(scroller()), this);
+    return true;
 }
 
 QScroller::State TapOrDrag::pressOn(QWidget* surface) {
@@ -211,9 +207,8 @@ bool TapOrDrag::move(const QMouseEvent* event) {
         return true;
     }
     if (phase_ == Phase::Holding)
-        deliverDrag();
-    if (phase_ != Phase::LettingGo)
-        reset();
+        return passDrag();
+    reset();
     return false;
 }
 
@@ -227,6 +222,10 @@ bool TapOrDrag::moveStill(const QMouseEvent* event) {
         hold(event);
         return true;
     }
+    return passDrag();
+}
+
+bool TapOrDrag::passDrag() {
     deliverDrag();
     if (phase_ != Phase::LettingGo)
         reset();

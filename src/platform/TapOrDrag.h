@@ -25,8 +25,9 @@ class QWindow;
 // scrolls down), or that it cannot follow being at its end, goes to the next surface out that can
 // take it; a drag along which nothing scrolls goes on to the control, as a drag always did (a
 // swipe, a drawn stroke), but gives it no focus unless it edits text (a drag across it selects),
-// and a control under it (a button, a row) feels it let go far outside itself, so it does not act. A press on
-// a surface whose content all fits is held as well, so that a drag there is no tap either.
+// and a control under it (a button, a row) feels it let go far outside itself, so it does not
+// act. A press on a surface whose content all fits is held as well, so that a drag there is no
+// tap either.
 class TapOrDrag : public QObject {
 public:
     // Starts watching the application's windows; once is enough.
@@ -59,8 +60,10 @@ private:
     bool press(QWindow* window, const QMouseEvent* event);
     bool move(const QMouseEvent* event);
     bool moveStill(const QMouseEvent* event);
-    // Holds the press on the innermost surface that would scroll down, though all of it fits.
-    bool holdStill(const QMouseEvent* event);
+    // Holds the press back in the phase, until the surface, a release or the press delay tells.
+    bool startHolding(Phase phase, const QMouseEvent* event);
+    // The drag that nothing scrolls along goes on to the window; false, as its event goes on too.
+    bool passDrag();
     bool release(const QMouseEvent* event);
     // Presses the surface's scroller where the press was; what state that leaves it in.
     QScroller::State pressOn(QWidget* surface);
