@@ -135,7 +135,11 @@ TEST_F(TurnedOverlays, EachOverlayFollowsATurnAndTakesItsClick) {
                      return whiteShare(shot, listArea(landscape)) > 0.6;
                  }).isNull());
     window->click(QPoint(landscape.width() / 2, listArea(landscape).bottom() - 20));
-    EXPECT_TRUE(waitFor([](const QImage& shot) { return whiteShare(shot, listArea(landscape)) < 0.3; }));
+    // The list's dimmed backdrop fades out after the list: the icon is found once the page's own
+    // colour is back at the window's edge.
+    EXPECT_TRUE(waitFor([this](const QImage& shot) {
+        return whiteShare(shot, listArea(landscape)) < 0.3 && iconOnRow(14).x() < shot.width() - 9;
+    }));
 
     // The file chooser opened on the landscape window covers the whole portrait one, and its Cancel
     // closes it there.
