@@ -101,8 +101,8 @@ QRectF HPopup::panelFrame(const Shape& shape, const QRectF& screen) {
 HPopup::HPopup(const Shape& shape, const QRectF& frame, QWidget* parent) : ScrollView(parent), shape_(shape) {
     setShowsScrollIndicators(false);
     setGeometry(frame.toRect());
-    setContentSize(frame.size());
     paintLook(shape.bgColor);
+    setContentSize(contentsRect().size());
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, KeyboardNotifications::keyboardWillShow,
                        [this](const Notification& n) { keyboardWillShow(n); });
@@ -125,7 +125,8 @@ void HPopup::layOutFor(const QRectF& screen) {
     }
     const QRectF frame = panelFrame(shape_, screen);
     setGeometry(frame.toRect());
-    setContentSize(QSizeF(frame.width(), std::max(contentSize().height(), frame.height())));
+    const QSize inside = contentsRect().size();
+    setContentSize(QSizeF(inside.width(), std::max<qreal>(contentSize().height(), inside.height())));
 }
 
 HPopup::~HPopup() {
@@ -163,9 +164,10 @@ void HPopup::setKeyboardHeight(qreal height) {
 }
 
 // The keyboard lies at the bottom of the window, over the container, whose content has grown by the
-// keyboard's height so that what it covers can be scrolled up.
+// keyboard's height so that what it covers can be scrolled up. A button that a press gives the focus
+// stays under the finger.
 void HPopup::showAboveKeyboard(QWidget* focused) {
-    if (!popupView || keyboardHeight_ <= 0 || !focused || !isAncestorOf(focused))
+    if (!popupView || keyboardHeight_ <= 0 || !focused || !isAncestorOf(focused) || !liesInInput(focused))
         return;
     QWidget* viewport = popupView->viewport();
     const QWidget* screen = popupView->window();

@@ -242,6 +242,9 @@ bool ViewController::beginEditingOn(QWidget* input) {
     if (!NumberPadStep::isNumberFormat(entity->format) && globe->mDoneButton.get())
         removeDoneButton();
     globe->currentInput = QPointer<QWidget>(input);
+    // The keyboard stayed up as the focus came from another input: this one is lifted above it too.
+    if (globe->isKeyBoardShowed && !globe->isShowPopup)
+        changeScrolView();
     if (qobject_cast<RichBox*>(input))
         InputControl::of(input)->hDrectBorderStyle();
     readers().focusMoved(input);

@@ -256,9 +256,6 @@ void ViewController::closePopup() {
             popup->dismiss();
     }
     globe->isShowPopup = false;
-    const QSizeF extent = contentView_ ? contentView_->contentSize() : QSizeF();
-    globe->highestUI = static_cast<float>(extent.height());
-    globe->widthestUI = static_cast<float>(extent.width());
 }
 
 void ViewController::clearPageFocus() {

@@ -65,12 +65,30 @@ void carryFileChoices(PageControls& controls, const QWidget* replaced, const QWi
     }
 }
 
+// The page's own extents, which the build of a pop-up counts afresh.
+struct PageExtents {
+    float width = 0;
+    float height = 0;
+};
+
+// Closed, the pop-up gives the page back its extents, and the page fits itself to the keyboard as it
+// is now: what the keyboard did while the pop-up showed left the page alone.
+void fitPageAgain(ViewController& page, PageExtents extents) {
+    Globe* globe = Globe::getInstall();
+    globe->widthestUI = extents.width;
+    globe->highestUI = extents.height;
+    if (globe->isKeyBoardShowed)
+        page.changeScrolView();
+    else
+        page.restoreScrolView();
+}
+
 // A closed pop-up's values go with a later commit of the page; a sub-page opened again takes the
 // place of its closed pop-up, so each of its keys goes once, with the value last given. Once
 // dismissed, and again once faded out, its input no longer takes scans; faded out, it is no longer
 // the open pop-up. Answers the pop-up replaced, which stays until the event loop turns.
 QPointer<PopUpView> keepUntilNextPage(ViewController& page, PageControls& controls, const SubXmlEntity& sub,
-                                      PopUpView* container) {
+                                      PopUpView* container, PageExtents extents) {
     const QPointer<PopUpView> replaced = SubPagePopups::of(&page).keep(sub.name, container);
     if (replaced)
         forgetControls(controls, replaced, sub);
@@ -79,7 +97,10 @@ QPointer<PopUpView> keepUntilNextPage(ViewController& page, PageControls& contro
         if (QWidget* input = globe->currentInput.get(); input && container->isAncestorOf(input))
             globe->currentInput = QPointer<QWidget>();
     };
-    QObject::connect(container, &PopUpView::dismissed, &page, releaseInput);
+    QObject::connect(container, &PopUpView::dismissed, &page, [&page, releaseInput, extents] {
+        releaseInput();
+        fitPageAgain(page, extents);
+    });
     QObject::connect(container, &PopUpView::fadedOut, &page, [&page, container, releaseInput] {
         if (page.mPopup == container)
             page.mPopup.clear();
@@ -104,13 +125,15 @@ bool ViewController::showPopup(const QString& url) {
     if (sub == subPages.cend())
         return false;
     Globe* globe = Globe::getInstall();
+    const PageExtents extents{globe->widthestUI, globe->highestUI};
     globe->widthestUI = 0;
     globe->highestUI = 0;
     globe->isShowPopup = true;
     globe->popupDict = request->values;
     HPopup* panel = HPopup::initBuildHPopup(*sub);
     mPopup = panel->popupView.data();
-    const QPointer<PopUpView> replaced = keepUntilNextPage(*this, controls_, **sub, panel->popupView);
+    const QPointer<PopUpView> replaced =
+        keepUntilNextPage(*this, controls_, **sub, panel->popupView, extents);
     globe->isClickInput = false;
     clearPageFocus();
     buildViewsArray((*sub)->allSubEntity, panel);

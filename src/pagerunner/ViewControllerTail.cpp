@@ -145,8 +145,10 @@ void ViewController::setContentSize(ScrollView* container, bool mainBuild) {
         const float extent = qobject_cast<HeaderView*>(container)   ? globe->headerHighestUI
                              : qobject_cast<FooterView*>(container) ? globe->footerHighestUI
                                                                     : globe->highestUI;
-        container->setContentSize(QSizeF(std::max<qreal>(globe->widthestUI, container->width()),
-                                         std::max<qreal>(container->height(), extent)));
+        // Within a bordered panel, content of the panel's own size would scroll by the border.
+        const QSize inside = container->contentsRect().size();
+        container->setContentSize(QSizeF(std::max<qreal>(globe->widthestUI, inside.width()),
+                                         std::max<qreal>(inside.height(), extent)));
         return;
     }
     const float viewWidth = static_cast<float>(width());

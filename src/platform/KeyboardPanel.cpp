@@ -3,6 +3,7 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -28,6 +29,8 @@ KeyboardPanel::KeyboardPanel(QWidget* window) : QQuickWidget(window) {
     }
     connect(rootObject(), &QQuickItem::implicitHeightChanged, this, &KeyboardPanel::place);
     window->installEventFilter(this);
+    // A panel of the window shown or raised while the keyboard shows: the keyboard stays over it.
+    QCoreApplication::instance()->installEventFilter(this);
     place();
 }
 
@@ -98,9 +101,22 @@ void KeyboardPanel::keepAbove(QWidget* widget) {
 }
 
 bool KeyboardPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    const QEvent::Type type = event->type();
+    if (watched == parentWidget() && type == QEvent::Resize)
         place();
+    else if ((type == QEvent::Show || type == QEvent::ZOrderChange) && liesOverKeys(watched))
+        stackUnderKeptWidgets();
     return QQuickWidget::eventFilter(watched, event);
+}
+
+// A shown widget of the window, stacked over the shown keyboard, that is not kept above it.
+bool KeyboardPanel::liesOverKeys(const QObject* watched) const {
+    if (!isVisible() || watched == this || !watched->isWidgetType() || watched->parent() != parentWidget())
+        return false;
+    const auto* widget = static_cast<const QWidget*>(watched);
+    const QObjectList& stack = parentWidget()->children();
+    return widget->isVisible() && !widget->property(keptAbove).toBool() &&
+           stack.indexOf(widget) > stack.indexOf(this);
 }
 
 // The keyboard's height follows from its width, so the width is given first, to the keyboard itself:

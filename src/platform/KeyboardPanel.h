@@ -8,8 +8,8 @@
 // Qt Virtual Keyboard's panel inside a window: at the window's bottom, as wide as the window, as tall
 // as the keyboard's style makes it for that width and never lower than the device's default keyboard
 // (Globe.mDefaultKeyBoardHeight). It shows while the input method's panel is visible, over the page
-// and under the widgets kept above the keyboard. It never takes the focus, so its keys type into the
-// focused editor of the window.
+// and every panel of the window shown or raised meanwhile, and under the widgets kept above the
+// keyboard. It never takes the focus, so its keys type into the focused editor of the window.
 class KeyboardPanel : public QQuickWidget {
     Q_OBJECT
 public:
@@ -40,6 +40,7 @@ protected:
 
 private:
     void place();
+    bool liesOverKeys(const QObject* watched) const;
     void stackUnderKeptWidgets();
     int keyboardHeight() const;
     void nextTurn(const std::function<void()>& step);

@@ -5,6 +5,7 @@
 #include "platform/AfterFirstPage.h"
 #include "platform/KeyboardNotifications.h"
 #include "platform/KeyboardPanel.h"
+#include "platform/PressUnderWay.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -121,9 +122,13 @@ void OnScreenKeyboard::onPanelChanged() {
     QMetaObject::invokeMethod(this, &OnScreenKeyboard::report, Qt::QueuedConnection);
 }
 
+// A press that ended the editing leaves the keyboard, and what it holds up, where they are until
+// the finger lifts: its release lands on the control it pressed.
 void OnScreenKeyboard::report() {
     reportQueued_ = false;
     const bool visible = QGuiApplication::inputMethod()->isVisible();
+    if (!visible && isShown() && PressUnderWay::now())
+        return PressUnderWay::afterLift(this, [this] { onPanelChanged(); });
     if (panel_)
         panel_->setShown(visible);
     const QRect shown = frame();

@@ -155,16 +155,6 @@ TEST_F(ButtonKinds, TelephoneOpensTheEscapedNumberEvenDuringARequest) {
     EXPECT_EQ(sink.opened.first().toString(QUrl::FullyEncoded), "tel:03%201234%26x%3D1");
 }
 
-TEST_F(ButtonKinds, ClosePopupResetsThePageExtents) {
-    Button* close = pagePressing(31);
-    globe()->isShowPopup = true;
-    globe()->highestUI = 999;
-    close->click();
-    EXPECT_FALSE(globe()->isShowPopup);
-    EXPECT_FLOAT_EQ(globe()->highestUI, controller->contentView()->contentSize().height());
-    EXPECT_TRUE(nothingSent());
-}
-
 TEST_F(ButtonKinds, PressesWaitForBatchSendingAndGpsReports) {
     Button* first = pagePressing(2, QStringLiteral("P01;P02"));
     arrive({header(), button(QStringLiteral("A"), 1, QStringLiteral("A1")),

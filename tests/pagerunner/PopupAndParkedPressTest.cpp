@@ -4,6 +4,7 @@
 #include "controls/HPopup.h"
 #include "controls/InputControl.h"
 #include "controls/PopUpView.h"
+#include "controls/ScrollView.h"
 #include "input/PageReaders.h"
 #include "pagelink/TCPSocketClient.h"
 
@@ -133,6 +134,23 @@ TEST_F(PopupsAndParkedPresses, AClosedPopUpsValuesGoWithTheLaterCommitInPageOrde
     click(buttonAt(1));
     EXPECT_TRUE(client()->currentRequestUrl.endsWith(QStringLiteral("&qty=5&ref=R1&qty=59&batch=B7")))
         << client()->currentRequestUrl.toStdString();
+}
+
+// Closed, the pop-up gives the page back its own extents, which the pop-up's build counted afresh;
+// the room the keyboard took below the page while it showed is not among them.
+TEST_F(PopupsAndParkedPresses, ClosedThePopUpGivesThePageItsOwnExtentsBack) {
+    pageWithButton(QStringLiteral("SUB"));
+    const float height = globe()->highestUI;
+    const float width = globe()->widthestUI;
+    ScrollView* page = controller->contentView();
+    page->setContentSize(QSizeF(page->width(), height + globe()->mDefaultKeyBoardHeight + 60));
+    ASSERT_TRUE(openAndFill(QStringLiteral("B7")));
+    ASSERT_NE(globe()->highestUI, height) << "the pop-up's own";
+    ASSERT_TRUE(closeWithItsButton());
+    EXPECT_FALSE(globe()->isShowPopup);
+    EXPECT_FLOAT_EQ(globe()->highestUI, height);
+    EXPECT_FLOAT_EQ(globe()->widthestUI, width);
+    EXPECT_TRUE(client()->currentRequestUrl.isEmpty());
 }
 
 // Once Close is pressed, a sled barcode goes into none of the pop-up's inputs, neither while it

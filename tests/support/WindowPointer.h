@@ -1,7 +1,5 @@
 #pragma once
 
-#include "EventWait.h"
-
 #include <QCoreApplication>
 #include <QPointingDevice>
 #include <QScroller>
@@ -59,7 +57,7 @@ public:
             ScrollSteps scrolls;
             move(from + along * step / steps);
             if (dragging())
-                waitUntil([&] { return scrolls.count > 0; }, 1000);
+                (void)QTest::qWaitFor([&] { return scrolls.count > 0; }, 1000);
         }
     }
 

@@ -1,0 +1,376 @@
+#include "PageStreamBuilder.h"
+#include "WindowPointer.h"
+#include "e2e/ServedTerminal.h"
+
+#include "controls/Button.h"
+#include "controls/Input.h"
+#include "controls/PopUpView.h"
+#include "controls/RichBox.h"
+#include "controls/RichBoxTextView.h"
+#include "controls/ScrollView.h"
+#include "core/Globe.h"
+#include "platform/KeyboardPanel.h"
+#include "platform/OnScreenKeyboard.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QScrollBar>
+#include <QTest>
+
+// The terminal with its on-screen keyboard against the page server, tapped and dragged through the
+// window as a finger and the mouse that stands for it give it: the keyboard lies over every panel,
+// an input that takes the focus while it shows is lifted above it, and a tap reaches the button it
+// pressed even where the press ends the editing and the page moves back.
+
+namespace {
+
+using By = WindowPointer::By;
+
+constexpr int jumpButton = 1;
+constexpr int commitButton = 2;
+constexpr int closeButton = 31;
+constexpr int textInput = 1;
+constexpr int passwordInput = 2;
+constexpr int digitsFormat = 1;
+constexpr int anyTextFormat = 3;
+constexpr int takesFocusWithKeyboard = 3;
+
+InputEntity input(const QString& param, int row, int type = textInput, int format = anyTextFormat) {
+    InputEntity e;
+    e.param = param;
+    e.type = type;
+    e.format = format;
+    e.point_x = 2;
+    e.point_y = row;
+    e.size = 1;
+    e.width = 8;
+    e.len1 = 20;
+    e.len2 = 1;
+    e.len3 = 1;
+    e.bgColor = QStringLiteral("#FFFFFF");
+    return e;
+}
+
+ButtonEntity button(const QString& title, int kind, const QString& url, int row) {
+    ButtonEntity e;
+    e.type = kind;
+    e.value = title;
+    e.url = url;
+    e.point_x = 2;
+    e.point_y = row;
+    e.size = 1;
+    e.width = 8;
+    e.height = 2;
+    e.bgColor = QStringLiteral("#1565C0");
+    return e;
+}
+
+// A page on the sample pages' grid, under a header bar of two rows; a bar takes the entities after
+// it, so it closes the page.
+class Page {
+public:
+    Page() {
+        XMLEntity header;
+        header.bitmap = 1;
+        header.bgColor = QStringLiteral("#ECEFF1");
+        builder_.header(header);
+    }
+    template <typename Entity> Page& add(const Entity& entity) {
+        builder_.add(entity);
+        return *this;
+    }
+    // The sub-page DETAIL, 17 columns wide and `rows` rows high, centred over the page.
+    Page& detail(int rows) {
+        SubXmlEntity sub;
+        sub.name = QStringLiteral("DETAIL");
+        sub.dialog = 2;
+        sub.bitmap = 1;
+        sub.width = 17;
+        sub.height = rows;
+        sub.bgColor = QStringLiteral("#FFFDE7");
+        builder_.add(sub);
+        return *this;
+    }
+    QByteArray data() {
+        SubXmlEntity head;
+        head.name = QStringLiteral("HEAD");
+        head.dialog = 5;
+        head.bitmap = 1;
+        head.height = 2;
+        head.bgColor = QStringLiteral("#1565C0");
+        return builder_.add(head).data();
+    }
+
+private:
+    PageStreamBuilder builder_;
+};
+
+class KeyboardAndTaps : public ServedTerminal {
+protected:
+    // Serves the page as the start page and as the answer to each of its buttons.
+    void startOn(QByteArray page, const QStringList& answers, QSize window = QSize(375, 667)) {
+        write(QStringLiteral("index"), page);
+        for (const QString& answer : answers)
+            write(answer, page);
+        startTerminal();
+        resizeTo(window);
+        ASSERT_TRUE(waitUntil([this] { return !controller->allInputs().isEmpty(); }, 10000));
+        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
+        QWidget* top = delegate.window();
+        top->activateWindow();
+        QApplication::setActiveWindow(top);
+        ASSERT_TRUE(waitUntil([top] { return top->isActiveWindow(); }));
+        ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isPanelLoaded(); }, 10000));
+    }
+
+    void resizeTo(QSize size) {
+        delegate.window()->resize(size);
+        ASSERT_TRUE(waitUntil([size] {
+            const Globe* globe = Globe::getInstall();
+            return globe->screenWidth == size.width() && globe->screenHight == size.height();
+        }));
+        QTest::qWait(100);
+    }
+
+    WindowPointer pointer(By by) const { return WindowPointer(delegate.window()->windowHandle(), by); }
+
+    // A press that rests longer than a surface holds it back, as a hurried or gloved finger's does;
+    // `meanwhile` looks at the screen before it lifts.
+    void restingTap(By by, QPoint at, const std::function<void()>& meanwhile = {}) const {
+        WindowPointer resting = pointer(by);
+        resting.press(at);
+        QTest::qWait(700);
+        if (meanwhile)
+            meanwhile();
+        resting.release(at);
+        QCoreApplication::processEvents();
+    }
+
+    QRect frameOf(const QWidget* widget) const {
+        return {widget->mapTo(delegate.window(), QPoint(0, 0)), widget->size()};
+    }
+
+    static QRect keyboard() { return OnScreenKeyboard::instance().frame(); }
+    static bool keyboardShows() {
+        return waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000);
+    }
+    static bool keyboardGone() {
+        return waitUntil([] { return !OnScreenKeyboard::instance().isShown(); }, 5000);
+    }
+
+    // The keyboard's keys are what the window shows where they lie.
+    bool keysShowAt(QPoint at) const {
+        const QWidget* shown = delegate.window()->childAt(at);
+        const auto* keys = delegate.window()->findChild<KeyboardPanel*>();
+        return keys && shown && (shown == keys || keys->isAncestorOf(shown));
+    }
+
+    Button* buttonTitled(const QString& title) const {
+        for (Button* shown : liveControls(controller->controls().allButtons))
+            if (shown->isVisible() && shown->text() == title)
+                return shown;
+        return nullptr;
+    }
+
+    PopUpView* popup() const { return qobject_cast<PopUpView*>(controller->mPopup.data()); }
+    bool popupShown() const {
+        return waitUntil([this] { return popup() && popup()->isVisible() && !popup()->graphicsEffect(); });
+    }
+
+    // Waits for the page to come to rest after a drag, a lift or a glide back.
+    void settle() const {
+        WindowPointer::stopGlides();
+        QTest::qWait(400);
+    }
+
+    int pageOffset() const { return controller->contentView()->verticalScrollBar()->value(); }
+};
+
+// With the number pad up for Count, the two-row PIN below it shows a strip above the keys; tapped, it
+// takes the focus and the letters, and stands whole above the keyboard, upright, turned and on a
+// tablet's screen.
+TEST_F(KeyboardAndTaps, AnInputTappedWhileTheKeyboardShowsIsLiftedAboveIt) {
+    InputEntity pin = input(QStringLiteral("pin"), 30, passwordInput);
+    pin.width = 12;
+    pin.height = 2;
+    startOn(Page()
+                .add(input(QStringLiteral("count"), 25, textInput, digitsFormat))
+                .add(pin)
+                .add(button(QStringLiteral("More"), jumpButton, QStringLiteral("more"), 35))
+                .data(),
+            {});
+    const struct {
+        QSize window;
+        By by;
+    } cases[] = {{{375, 667}, By::Finger},
+                 {{375, 667}, By::Mouse},
+                 {{667, 375}, By::Finger},
+                 {{1280, 800}, By::Mouse}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 by %3")
+                         .arg(each.window.width())
+                         .arg(each.window.height())
+                         .arg(QLatin1String(WindowPointer::nameOf(each.by)))
+                         .toStdString());
+        resizeTo(each.window);
+        QWidget* count = controller->allInputs().value(0);
+        auto* box = qobject_cast<RichBox*>(controller->allInputs().value(1));
+        ASSERT_TRUE(count && box);
+        controller->contentView()->ensureWidgetVisible(count);
+        pointer(each.by).tap(frameOf(count).center());
+        ASSERT_TRUE(keyboardShows());
+        ASSERT_TRUE(waitUntil([count] { return count->hasFocus(); }));
+        settle();
+        const QRect strip = frameOf(box).intersected(QRect(0, 0, each.window.width(), keyboard().top()));
+        ASSERT_GT(strip.height(), 0) << "PIN is out of reach behind the keys";
+
+        pointer(each.by).tap(strip.center());
+        ASSERT_TRUE(waitUntil([box] { return box->textView->hasFocus(); }));
+        settle();
+        EXPECT_TRUE(OnScreenKeyboard::instance().isShown());
+        EXPECT_LE(frameOf(box).bottom(), keyboard().top()) << "PIN stands above the keys";
+        EXPECT_GE(frameOf(box).top(), frameOf(controller->contentView()).top()) << "PIN stays on the page";
+
+        box->textView->clearFocus();
+        ASSERT_TRUE(keyboardGone());
+        settle();
+    }
+}
+
+// A sub-page pop-up whose input takes the focus with the keyboard: the keys lie over the pop-up and
+// its input above them; one tap on the part of Send that the keys leave sends what was typed, and the
+// pop-up stays where it is under the finger. Close, under the keys, comes up with a drag of the
+// pop-up.
+TEST_F(KeyboardAndTaps, TheKeyboardLiesOverAPopUpWhoseSendOneTapSends) {
+    InputEntity batch = input(QStringLiteral("batch"), 4);
+    batch.focus = takesFocusWithKeyboard;
+    startOn(Page()
+                .add(input(QStringLiteral("qty"), 4))
+                .add(button(QStringLiteral("Details"), jumpButton, QStringLiteral("DETAIL?qty"), 10))
+                .detail(18)
+                .add(batch)
+                .add(button(QStringLiteral("Send"), commitButton, QStringLiteral("sent"), 25))
+                .add(button(QStringLiteral("Close"), closeButton, QString(), 31))
+                .data(),
+            {QStringLiteral("sent")});
+    for (const By by : {By::Mouse, By::Finger}) {
+        SCOPED_TRACE(WindowPointer::nameOf(by));
+        ASSERT_TRUE(waitUntil([this] { return buttonTitled(QStringLiteral("Details")) != nullptr; }));
+        pointer(by).tap(frameOf(buttonTitled(QStringLiteral("Details"))).center());
+        ASSERT_TRUE(popupShown());
+        ASSERT_TRUE(keyboardShows());
+        settle();
+        QWidget* typing = QApplication::focusWidget();
+        ASSERT_TRUE(typing && popup()->isAncestorOf(typing));
+        EXPECT_LE(frameOf(typing).bottom(), keyboard().top()) << "the input stands above the keys";
+        EXPECT_TRUE(keysShowAt(keyboard().center())) << "the keys lie over the pop-up";
+        QTest::keyClicks(typing, QStringLiteral("B7"));
+
+        Button* send = buttonTitled(QStringLiteral("Send"));
+        ASSERT_TRUE(send);
+        const QRect sendOut = frameOf(send).intersected(QRect(0, 0, 375, keyboard().top()));
+        ASSERT_GT(sendOut.height(), 0);
+        ASSERT_LT(sendOut.height(), send->height()) << "Send lies partly under the keys";
+        const qsizetype before = server.requests().size();
+        const QRect sendAt = frameOf(send);
+        restingTap(by, sendOut.center(),
+                   [&] { EXPECT_EQ(frameOf(send), sendAt) << "Send stays under the finger"; });
+        ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 1; }, 5000))
+            << "one tap sends";
+        EXPECT_EQ(server.requests().last()[QStringLiteral("page")].toString(), QStringLiteral("sent"));
+        EXPECT_EQ(
+            server.requests().last()[QStringLiteral("keys")].toObject()[QStringLiteral("batch")].toString(),
+            QStringLiteral("B7"));
+        ASSERT_TRUE(keyboardGone());
+        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }, 5000));
+        settle();
+    }
+
+    pointer(By::Finger).tap(frameOf(buttonTitled(QStringLiteral("Details"))).center());
+    ASSERT_TRUE(popupShown());
+    ASSERT_TRUE(keyboardShows());
+    settle();
+    Button* close = buttonTitled(QStringLiteral("Close"));
+    ASSERT_TRUE(close);
+    ASSERT_GT(frameOf(close).top(), keyboard().top()) << "Close lies under the keys";
+    const QRect panel = frameOf(close->parentWidget());
+    pointer(By::Finger).drag(QPoint(panel.right() - 20, panel.top() + 150), QPoint(0, -150));
+    settle();
+    ASSERT_LT(frameOf(close).bottom(), keyboard().top()) << "the drag brought Close above the keys";
+    pointer(By::Mouse).tap(frameOf(close).center());
+    EXPECT_TRUE(waitUntil([this] { return !popup() || !popup()->isVisible(); }, 5000));
+}
+
+// After a pop-up closes, the page it covered comes back fitted, with its focused input in sight: a
+// page dragged to the end of the keyboard's room while the keyboard showed does not stay there.
+TEST_F(KeyboardAndTaps, AfterAPopUpClosesThePagesFocusedInputIsInSight) {
+    startOn(Page()
+                .add(input(QStringLiteral("ref"), 4))
+                .add(button(QStringLiteral("Details"), jumpButton, QStringLiteral("DETAIL"), 30))
+                .detail(8)
+                .add(input(QStringLiteral("batch"), 4))
+                .add(button(QStringLiteral("Close"), closeButton, QString(), 11))
+                .data(),
+            {});
+    for (const By by : {By::Mouse, By::Finger}) {
+        SCOPED_TRACE(WindowPointer::nameOf(by));
+        QWidget* ref = controller->allInputs().value(0);
+        ASSERT_TRUE(ref);
+        pointer(by).tap(frameOf(ref).center());
+        ASSERT_TRUE(keyboardShows());
+        settle();
+        const QRect page = frameOf(controller->contentView());
+        pointer(by).drag(QPoint(page.right() - 10, keyboard().top() - 20), QPoint(0, -300));
+        settle();
+        ASSERT_FALSE(frameOf(ref).intersects(page)) << "the drag took the input out of sight";
+
+        pointer(by).tap(frameOf(buttonTitled(QStringLiteral("Details"))).center());
+        ASSERT_TRUE(popupShown());
+        ASSERT_TRUE(keyboardGone());
+        pointer(by).tap(frameOf(buttonTitled(QStringLiteral("Close"))).center());
+        ASSERT_TRUE(waitUntil([this] { return !popup() || !popup()->isVisible(); }, 5000));
+        settle();
+        EXPECT_TRUE(page.contains(frameOf(ref))) << "offset " << pageOffset();
+    }
+}
+
+// The keyboard up for Count, the page dragged up by Save until Save shows above the keys: a tap on
+// Save that rests, so that its press ends the editing before it lifts, sends the page once, with
+// what was typed.
+TEST_F(KeyboardAndTaps, ARestingTapReachesTheButtonItPressedWhileThePageMovesBack) {
+    startOn(Page()
+                .add(input(QStringLiteral("count"), 25, textInput, digitsFormat))
+                .add(button(QStringLiteral("Save"), commitButton, QStringLiteral("saved"), 38))
+                .data(),
+            {QStringLiteral("saved")});
+    for (const By by : {By::Mouse, By::Finger}) {
+        SCOPED_TRACE(WindowPointer::nameOf(by));
+        ASSERT_TRUE(waitUntil([this] { return buttonTitled(QStringLiteral("Save")) != nullptr; }));
+        QWidget* count = controller->allInputs().value(0);
+        pointer(by).tap(frameOf(count).center());
+        ASSERT_TRUE(keyboardShows());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        settle();
+        Button* save = buttonTitled(QStringLiteral("Save"));
+        const QRect page = frameOf(controller->contentView());
+        pointer(by).drag(QPoint(page.right() - 10, keyboard().top() - 20), QPoint(0, -200));
+        settle();
+        ASSERT_LT(frameOf(save).bottom(), keyboard().top()) << "Save shows above the keys";
+        const int lifted = pageOffset();
+
+        const qsizetype before = server.requests().size();
+        restingTap(by, frameOf(save).center());
+        ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }, 5000))
+            << "the page moved back " << lifted - pageOffset() << " px under the finger";
+        EXPECT_EQ(server.requests().size(), before + 1);
+        EXPECT_EQ(server.requests().last()[QStringLiteral("page")].toString(), QStringLiteral("saved"));
+        EXPECT_EQ(
+            server.requests().last()[QStringLiteral("keys")].toObject()[QStringLiteral("count")].toString(),
+            QStringLiteral("7"));
+        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }, 5000));
+        ASSERT_TRUE(keyboardGone());
+        settle();
+    }
+}
+
+} // namespace
