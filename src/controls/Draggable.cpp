@@ -1,5 +1,7 @@
 #include "controls/Draggable.h"
 
+#include "platform/TapOrDrag.h"
+
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QWidget>
@@ -29,8 +31,10 @@ void Draggable::setDraggingType(int type) {
         pullOverAnimated(true);
 }
 
+// The drag is the view's wherever it starts on it, also on a button that lies on it.
 void Draggable::makeDraggable(bool draggable) {
     view_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    TapOrDrag::setFollowsFinger(view_, draggable);
     if (draggable && !panning_)
         view_->installEventFilter(this);
     else if (!draggable && panning_)

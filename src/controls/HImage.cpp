@@ -10,6 +10,7 @@
 #include "pagelink/ImageEntity.h"
 #include "pagelink/ImageMirror.h"
 #include "platform/PhotoBrowser.h"
+#include "platform/TapOrDrag.h"
 
 #include <QFileInfo>
 #include <QLinearGradient>
@@ -29,6 +30,8 @@ const QString bundleErrorPicture = QStringLiteral("error.png");
 HImage::HImage(QWidget* parent) : QWidget(parent) {
     resize(0, 0);
     pressTimer_.setSingleShot(true);
+    // A finger resting on the picture opens it; the press must reach it before the finger lifts.
+    TapOrDrag::setTakesLongPress(this);
 }
 
 HImage::HImage(std::shared_ptr<ImageEntity> entity, QWidget* parent) : HImage(parent) {

@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "platform/TapOrDrag.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
 // A horizontal swipe over a widget, by touch or mouse: a drag of at least 60 points, within 30
-// degrees of the horizontal, done within 0.5 s, that does not start in a text editor. A swipe that
-// starts inside another recogniser's widget lying within this one's belongs to that one only.
+// degrees of the horizontal, done within 0.5 s, that starts anywhere on the widget (an input, a
+// button, a label) and that no surface scrolled along (TapOrDrag tells it). A swipe that starts
+// inside another recogniser's widget lying within this one's belongs to that one only.
 class SwipeRecognizer : public QObject {
     Q_OBJECT
 public:
@@ -24,16 +26,9 @@ public:
 signals:
     void swiped(bool toLeft);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    bool startsHere(QWidget* pressed) const;
+    void judge(const TapOrDrag::Stroke& stroke);
+    bool startsHere(const QWidget* pressed) const;
 
     QPointer<QWidget> target_;
-    bool tracking_ = false;
-    QPoint start_;
-    QPoint lastMove_;
-    quint64 pressTime_ = 0;
-    QElapsedTimer clock_;
 };

@@ -1,6 +1,7 @@
 #include "platform/PhotoBrowser.h"
 
 #include "platform/MainScreen.h"
+#include "platform/TapOrDrag.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +9,8 @@
 PhotoBrowser::PhotoBrowser(const QPixmap& picture, QWidget* sourceView)
     : QWidget(MainScreen::keyWindow()), picture_(picture), sourceView_(sourceView) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // A drag down dismisses it.
+    TapOrDrag::setFollowsFinger(this, true);
 }
 
 void PhotoBrowser::present() {

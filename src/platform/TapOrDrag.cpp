@@ -2,6 +2,7 @@
 
 #include "platform/FingerScrolling.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -13,7 +14,6 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollerProperties>
 #include <QTextEdit>
 #include <QTimerEvent>
 #include <QWidget>
@@ -22,6 +22,9 @@
 #include <optional>
 
 namespace {
+
+const char* const followsFingerName = "tapOrDragFollowsFinger";
+const char* const takesLongPressName = "tapOrDragTakesLongPress";
 
 QWidget* widgetOf(const QWindow* window) {
     const QList<QWidget*> tops = QApplication::topLevelWidgets();
@@ -37,37 +40,22 @@ bool takesTouches(const QWidget* widget) {
     return widget->testAttribute(Qt::WA_AcceptTouchEvents) && !(area && area->viewport() == widget);
 }
 
-// The enabled surfaces under the point, the innermost first. A part that takes touches itself (a
-// map pans and pinches under the finger) keeps its drags from the surfaces around it.
-QList<QPointer<QWidget>> surfacesAt(QWidget* top, const QPoint& point) {
-    QList<QPointer<QWidget>> surfaces;
-    QWidget* under = top->childAt(point);
-    for (QWidget* widget = under ? under : top; widget; widget = widget->parentWidget()) {
-        if (FingerScrolling::of(widget)) {
-            if (widget->isEnabled())
-                surfaces.append(widget);
-        } else if (takesTouches(widget)) {
-            break;
-        }
-    }
-    return surfaces;
-}
-
-// How far a press moves before it is a drag, as the scroller counts it.
-qreal startPixels(const QScroller* scroller, const QWindow* window) {
-    constexpr qreal metresPerInch = 0.0254;
-    const qreal metres =
-        scroller->scrollerProperties().scrollMetric(QScrollerProperties::DragStartDistance).toReal();
-    const qreal dotsPerInch = window && window->screen() ? window->screen()->physicalDotsPerInch() : 96;
-    return metres / metresPerInch * dotsPerInch;
+bool inTextEditor(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+            return true;
+    return false;
 }
 
 // Where a control that had the press feels it let go: far outside itself, so that it does not act.
 const QPointF farAway(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
 
 // Whether the widget is a surface itself, not a control on it: the viewport of a scroll area or the
-// content it scrolls. An item view's viewport holds its rows.
+// content it scrolls. An item view's viewport holds its rows, a text view's its text.
 bool onBareSurface(const QWidget* widget) {
+    if (!widget || inTextEditor(widget))
+        return false;
     for (const QWidget* viewport : {widget, static_cast<const QWidget*>(widget->parentWidget())}) {
         if (!viewport || !FingerScrolling::of(viewport))
             continue;
@@ -80,10 +68,31 @@ bool onBareSurface(const QWidget* widget) {
     return false;
 }
 
-int holdMilliseconds(const QScroller* scroller) {
-    return int(
-        scroller->scrollerProperties().scrollMetric(QScrollerProperties::MousePressEventDelay).toReal() *
-        1000);
+// Whether a finger resting on the widget presses it: it is, or lies in, a button or a control that
+// takes long presses on the surface under it.
+bool takesLongPress(const QWidget* widget) {
+    for (const QWidget* w = widget; w && !w->isWindow() && !FingerScrolling::of(w); w = w->parentWidget())
+        if (qobject_cast<const QAbstractButton*>(w) || w->property(takesLongPressName).toBool())
+            return true;
+    return false;
+}
+
+// The focus a press gives, as the toolkit gives it: to the first enabled widget up from the one
+// pressed that takes the focus by a click, unless one on the way has it already.
+void focusAsAPress(QWidget* pressed) {
+    for (QWidget* widget = pressed; widget; widget = widget->parentWidget()) {
+        if (widget->isEnabled() && (widget->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+            widget->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        const QWidget* proxy = widget->focusProxy() ? widget->focusProxy() : widget;
+        if (widget->isWindow() || proxy->hasFocus())
+            return;
+    }
+}
+
+int holdMilliseconds(const QScrollerProperties& properties) {
+    return int(properties.scrollMetric(QScrollerProperties::MousePressEventDelay).toReal() * 1000);
 }
 
 } // namespace
@@ -93,18 +102,21 @@ TapOrDrag::TapOrDrag() : QObject(QCoreApplication::instance()) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-bool TapOrDrag::inTextEditor(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
-            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
-            return true;
-    return false;
-}
-
-void TapOrDrag::watch() {
+TapOrDrag* TapOrDrag::watch() {
     static QPointer<TapOrDrag> watching;
     if (!watching)
         watching = new TapOrDrag;
+    return watching;
+}
+
+void TapOrDrag::setFollowsFinger(QWidget* part, bool follows) {
+    part->setProperty(followsFingerName, follows);
+    watch();
+}
+
+void TapOrDrag::setTakesLongPress(QWidget* control) {
+    control->setProperty(takesLongPressName, true);
+    watch();
 }
 
 bool TapOrDrag::eventFilter(QObject* watched, QEvent* event) {
@@ -113,12 +125,10 @@ bool TapOrDrag::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         return press(static_cast<QWindow*>(watched), static_cast<QMouseEvent*>(event));
-    case QEvent::MouseButtonDblClick: {
-        const bool holding = phase_ == Phase::Holding || phase_ == Phase::HoldingStill;
-        if (holding)
+    case QEvent::MouseButtonDblClick:
+        if (holding())
             hold(event);
-        return holding || phase_ == Phase::Dragging;
-    }
+        return holding() || swallows(phase_);
     case QEvent::MouseMove:
         return move(static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonRelease:
@@ -128,21 +138,33 @@ bool TapOrDrag::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+bool TapOrDrag::swallows(Phase phase) {
+    return phase == Phase::Dragging || phase == Phase::Following || phase == Phase::Ignoring;
+}
+
 bool TapOrDrag::press(QWindow* window, const QMouseEvent* event) {
     if (phase_ != Phase::Idle) {
         // Another button joins the left one.
         if (event->buttons() != event->button())
-            return phase_ == Phase::Dragging;
+            return swallows(phase_);
         // The last press lost its release.
         reset();
     }
     QWidget* top = widgetOf(window);
     if (event->button() != Qt::LeftButton || !top)
         return false;
-    surfaces_ = surfacesAt(top, event->position().toPoint());
+    QWidget* under = top->childAt(event->position().toPoint());
+    pressed_ = under ? under : top;
+    if (!findTakers(pressed_)) {
+        reset();
+        return false;
+    }
     window_ = window;
     pressedAt_ = event->globalPosition();
     pressTime_ = clock_.elapsed();
+    properties_ = surfaces_.isEmpty()
+                      ? QScrollerProperties()
+                      : FingerScrolling::of(surfaces_.first())->scroller()->scrollerProperties();
     for (surface_ = 0; surface_ < surfaces_.size(); ++surface_) {
         switch (pressOn(surfaces_[surface_])) {
         case QScroller::Pressed:
@@ -155,18 +177,29 @@ bool TapOrDrag::press(QWindow* window, const QMouseEvent* event) {
             break;
         }
     }
-    // Where all fits, the innermost surface that would scroll down holds the press all the same.
-    for (surface_ = 0; surface_ < surfaces_.size(); ++surface_)
-        if (surfaces_[surface_] && FingerScrolling::of(surfaces_[surface_])->scrollsDown())
-            return startHolding(Phase::HoldingStill, event);
-    reset();
-    return false;
+    return startHolding(Phase::HoldingStill, event);
+}
+
+bool TapOrDrag::findTakers(QWidget* under) {
+    for (QWidget* widget = under; widget; widget = widget->parentWidget()) {
+        if (widget->property(followsFingerName).toBool()) {
+            part_ = widget;
+            return true;
+        }
+        if (FingerScrolling::of(widget)) {
+            if (widget->isEnabled())
+                surfaces_.append(widget);
+        } else if (takesTouches(widget)) {
+            return !surfaces_.isEmpty();
+        }
+    }
+    return true;
 }
 
 bool TapOrDrag::startHolding(Phase phase, const QMouseEvent* event) {
     phase_ = phase;
     hold(event);
-    holdTimer_.start(holdMilliseconds(scroller()), this);
+    holdTimer_.start(holdMilliseconds(properties_), this);
     return true;
 }
 
@@ -181,55 +214,49 @@ QScroller::State TapOrDrag::pressOn(QWidget* surface) {
 }
 
 bool TapOrDrag::move(const QMouseEvent* event) {
-    if (phase_ == Phase::Idle || phase_ == Phase::LettingGo)
+    switch (phase_) {
+    case Phase::Idle:
+    case Phase::Passing:
         return false;
-    if (phase_ == Phase::HoldingStill)
-        return moveStill(event);
-    if (!scroller()) {
-        if (phase_ == Phase::Holding)
-            deliver();
-        reset();
-        return false;
-    }
-    input(QScroller::InputMove, event->globalPosition());
-    if (phase_ == Phase::Dragging)
+    case Phase::Ignoring:
         return true;
-    if (scroller()->state() == QScroller::Pressed) {
-        if (phase_ != Phase::Holding)
+    case Phase::Following:
+        follow(QEvent::MouseMove, event->globalPosition(), event);
+        return true;
+    case Phase::Dragging:
+        if (scroller())
+            input(QScroller::InputMove, event->globalPosition());
+        return true;
+    case Phase::Holding:
+    case Phase::HoldingStill:
+    case Phase::Pressed:
+        break;
+    }
+    if (!movedToDrag(event)) {
+        // Small moves go to the control that has the press.
+        if (phase_ == Phase::Pressed)
             return false;
         hold(event);
         return true;
     }
-    // The move tells a drag; the surface that takes it may be one further out.
-    scroller()->stop();
     if (takeDrag(event)) {
         startDragging(event);
         return true;
     }
-    if (phase_ == Phase::Holding)
-        return passDrag();
-    reset();
-    return false;
+    return dragAside(event);
 }
 
-bool TapOrDrag::moveStill(const QMouseEvent* event) {
-    if (!scroller()) {
-        deliver();
-        reset();
-        return false;
-    }
-    if (QLineF(pressedAt_, event->globalPosition()).length() < startPixels(scroller(), window_)) {
-        hold(event);
+bool TapOrDrag::movedToDrag(const QMouseEvent* event) {
+    QScroller* pressed = scroller();
+    if (pressed && pressed->state() == QScroller::Pressed) {
+        input(QScroller::InputMove, event->globalPosition());
+        if (pressed->state() == QScroller::Pressed)
+            return false;
+        // The surface that takes the drag may be one further out.
+        pressed->stop();
         return true;
     }
-    return passDrag();
-}
-
-bool TapOrDrag::passDrag() {
-    deliverDrag();
-    if (phase_ != Phase::LettingGo)
-        reset();
-    return false;
+    return QLineF(pressedAt_, event->globalPosition()).length() >= startPixels();
 }
 
 // The innermost surface that scrolls along the drag and can follow it from where it stands takes
@@ -237,7 +264,7 @@ bool TapOrDrag::passDrag() {
 bool TapOrDrag::takeDrag(const QMouseEvent* event) {
     const QPointF moved = event->globalPosition() - pressedAt_;
     std::optional<qsizetype> atItsEnd;
-    for (qsizetype at = surface_; at < surfaces_.size(); ++at) {
+    for (qsizetype at = 0; at < surfaces_.size(); ++at) {
         if (!dragsOn(at, event))
             continue;
         if (FingerScrolling::of(surfaces_[at])->follows(moved)) {
@@ -267,35 +294,86 @@ bool TapOrDrag::dragsOn(qsizetype at, const QMouseEvent* event) {
     return false;
 }
 
+// The drag is the edited input's own, or a stroke on the bare surface; elsewhere a control gets
+// nothing of it.
+bool TapOrDrag::dragAside(const QMouseEvent* event) {
+    holdTimer_.stop();
+    if (part_) {
+        startFollowing(event);
+        return true;
+    }
+    const bool edited = inEditedInput();
+    if (edited || onBareSurface(pressed_)) {
+        if (edited)
+            deliver();
+        else
+            deliverGivingNoFocus();
+        phase_ = Phase::Passing;
+        return false;
+    }
+    if (phase_ == Phase::Pressed)
+        letGo(event);
+    held_.clear();
+    phase_ = Phase::Ignoring;
+    return true;
+}
+
 bool TapOrDrag::release(const QMouseEvent* event) {
     if (phase_ == Phase::Idle)
         return false;
-    if (phase_ == Phase::LettingGo) {
-        if (event->button() != Qt::LeftButton)
-            return false;
-        letGo(event);
-        reset();
+    if (event->button() != Qt::LeftButton)
+        return swallows(phase_);
+    const Phase was = phase_;
+    switch (was) {
+    case Phase::Holding:
+    case Phase::HoldingStill:
+    case Phase::Pressed:
+    case Phase::Dragging:
+        if (scroller())
+            input(QScroller::InputRelease, event->globalPosition());
+        break;
+    case Phase::Following:
+        follow(QEvent::MouseButtonRelease, event->globalPosition(), event);
+        break;
+    case Phase::Passing: {
+        const std::unique_ptr<QEvent> lifted(event->clone());
+        replay(lifted.get());
+        endStroke(event);
         return true;
     }
-    if (event->button() != Qt::LeftButton)
-        return phase_ == Phase::Dragging;
-    if (scroller())
-        input(QScroller::InputRelease, event->globalPosition());
-    const Phase was = phase_;
-    if (was == Phase::Holding || was == Phase::HoldingStill)
+    case Phase::Ignoring:
+        endStroke(event);
+        return true;
+    case Phase::Idle:
+        break;
+    }
+    if (holding())
         deliver();
+    // A long press lifted where it rested is a tap: the focus goes as a tap's.
+    if (was == Phase::Pressed && pressed_ && !inEditedInput())
+        focusAsAPress(pressed_);
     reset();
-    return was == Phase::Dragging;
+    return swallows(was);
 }
 
 void TapOrDrag::timerEvent(QTimerEvent* event) {
     if (event->timerId() != holdTimer_.timerId())
         return QObject::timerEvent(event);
     holdTimer_.stop();
-    if (phase_ != Phase::Holding && phase_ != Phase::HoldingStill)
-        return;
-    phase_ = Phase::Pressed;
-    deliver();
+    if (holding())
+        longPress();
+}
+
+// A finger resting in the input being edited places the caret; on a button or an image it presses
+// them. Anything else waits for the finger to lift or move.
+void TapOrDrag::longPress() {
+    if (inEditedInput()) {
+        phase_ = Phase::Pressed;
+        deliver();
+    } else if (takesLongPress(pressed_)) {
+        phase_ = Phase::Pressed;
+        deliverGivingNoFocus();
+    }
 }
 
 void TapOrDrag::input(QScroller::Input kind, const QPointF& globalPosition) {
@@ -304,13 +382,34 @@ void TapOrDrag::input(QScroller::Input kind, const QPointF& globalPosition) {
 
 // A control that already has the press feels it let go far outside itself: it does not act.
 void TapOrDrag::startDragging(const QMouseEvent* event) {
-    const Phase was = phase_;
+    if (phase_ == Phase::Pressed)
+        letGo(event);
     phase_ = Phase::Dragging;
     holdTimer_.stop();
     held_.clear();
-    if (was != Phase::Pressed)
+}
+
+// The part gets the drag from where the press was, as if it began on the part itself.
+void TapOrDrag::startFollowing(const QMouseEvent* event) {
+    if (phase_ == Phase::Pressed)
+        letGo(event);
+    phase_ = Phase::Following;
+    held_.clear();
+    follow(QEvent::MouseButtonPress, pressedAt_, event);
+    follow(QEvent::MouseMove, event->globalPosition(), event);
+}
+
+void TapOrDrag::follow(QEvent::Type type, const QPointF& globalPosition, const QMouseEvent* like) {
+    if (!part_)
         return;
-    letGo(event);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, part_->mapFromGlobal(globalPosition),
+                      part_->window()->mapFromGlobal(globalPosition), globalPosition, button, buttons,
+                      like->modifiers(), like->source(), like->pointingDevice());
+    event.setTimestamp(like->timestamp());
+    const QScopedValueRollback<bool> replaying(replaying_, true);
+    QCoreApplication::sendEvent(part_, &event);
 }
 
 void TapOrDrag::letGo(const QMouseEvent* event) {
@@ -320,8 +419,10 @@ void TapOrDrag::letGo(const QMouseEvent* event) {
     replay(&away);
 }
 
-bool TapOrDrag::isLetGo(const QMouseEvent* event) {
-    return event->type() == QEvent::MouseButtonRelease && event->globalPosition() == farAway;
+void TapOrDrag::endStroke(const QMouseEvent* release) {
+    const Stroke stroke{pressed_, pressedAt_, release->globalPosition(), clock_.elapsed() - pressTime_};
+    reset();
+    emit dragEnded(stroke);
 }
 
 void TapOrDrag::hold(const QEvent* event) {
@@ -335,16 +436,9 @@ void TapOrDrag::deliver() {
         replay(event.get());
 }
 
-// An editor keeps the focus of its drag: a drag across it selects its text.
-void TapOrDrag::deliverDrag() {
-    QWidget* top = window_ ? widgetOf(window_) : nullptr;
-    QWidget* pressed = top ? top->childAt(top->mapFromGlobal(pressedAt_.toPoint())) : nullptr;
-    if (!pressed || inTextEditor(pressed)) {
-        deliver();
-        return;
-    }
+void TapOrDrag::deliverGivingNoFocus() {
     std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> policies;
-    for (QWidget* widget = pressed; widget && widget != top; widget = widget->parentWidget()) {
+    for (QWidget* widget = pressed_; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
         policies.emplace_back(widget, widget->focusPolicy());
         widget->setFocusPolicy(Qt::NoFocus);
     }
@@ -352,8 +446,6 @@ void TapOrDrag::deliverDrag() {
     for (const auto& [widget, policy] : policies)
         if (widget)
             widget->setFocusPolicy(policy);
-    if (!onBareSurface(pressed))
-        phase_ = Phase::LettingGo;
 }
 
 void TapOrDrag::replay(QEvent* event) {
@@ -372,6 +464,8 @@ void TapOrDrag::reset() {
     held_.clear();
     surfaces_.clear();
     surface_ = 0;
+    part_ = nullptr;
+    pressed_ = nullptr;
     window_ = nullptr;
 }
 
@@ -379,4 +473,17 @@ QScroller* TapOrDrag::scroller() const {
     if (surface_ >= surfaces_.size() || !surfaces_[surface_])
         return nullptr;
     return FingerScrolling::of(surfaces_[surface_])->scroller();
+}
+
+bool TapOrDrag::inEditedInput() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return pressed_ && focus && inTextEditor(pressed_) &&
+           (focus == pressed_ || focus->isAncestorOf(pressed_) || pressed_->isAncestorOf(focus));
+}
+
+qreal TapOrDrag::startPixels() const {
+    constexpr qreal metresPerInch = 0.0254;
+    const qreal metres = properties_.scrollMetric(QScrollerProperties::DragStartDistance).toReal();
+    const qreal dotsPerInch = window_ && window_->screen() ? window_->screen()->physicalDotsPerInch() : 96;
+    return metres / metresPerInch * dotsPerInch;
 }

@@ -2,10 +2,12 @@
 
 #include <QBasicTimer>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
 #include <QScroller>
+#include <QScrollerProperties>
 
 #include <memory>
 #include <vector>
@@ -14,29 +16,47 @@ class QMouseEvent;
 class QWidget;
 class QWindow;
 
-// Tells a tap from a drag on the surfaces that scroll under a finger (FingerScrolling). It takes
-// the mouse as a window gets it, before any control does; a finger on a touch screen comes as the
-// mouse too. A press on a surface that can scroll is held back. Moved past the scroller's start
-// distance, it is a drag: the surface scrolls and the control under it gets nothing, no press and
-// no focus. Let go before that, it is a tap: the control gets the press and all that came after
-// it, with their own times, as the window gave them. Held still past the scroller's press delay,
-// the press goes on to the control (a long press); a drag after it still scrolls, and the control
-// feels its press let go outside it. A drag the way a surface does not scroll (across a list that
-// scrolls down), or that it cannot follow being at its end, goes to the next surface out that can
-// take it; a drag along which nothing scrolls goes on to the control, as a drag always did (a
-// swipe, a drawn stroke), but gives it no focus unless it edits text (a drag across it selects),
-// and a control under it (a button, a row) feels it let go far outside itself, so it does not
-// act. A press on a surface whose content all fits is held as well, so that a drag there is no
-// tap either.
+// Tells a tap from a drag, as a phone does, for every window of the application. It takes the
+// mouse as a window gets it, before any control does; a finger on a touch screen comes as the
+// mouse too. Each press is held back. Let go before it moved past the scroller's start distance,
+// it is a tap: the control gets the press and all that came after it, with their own times, as
+// the window gave them. Moved past it, it is a drag, which presses, chooses, focuses and selects
+// nothing, however long the finger rested first:
+// - a surface that scrolls under a finger (FingerScrolling) scrolls; the innermost that scrolls
+//   along the drag and can follow it takes it, else the innermost that scrolls along it at all;
+// - a part that follows the finger (a panel the user drags about) moves, wherever on it the drag
+//   started: the part gets the drag from the press on, the control under the press nothing;
+// - inside the input being edited the drag moves the caret or the selection, as it always did;
+// - on a bare surface the drag goes on to it, giving no focus, for a drawn stroke;
+// - on any other control the drag goes nowhere.
+// A drag that no surface or part took is told to those who judge swipes (dragEnded), wherever it
+// started. Held still past the scroller's press delay, the press reaches the input being edited,
+// and a button or a control that takes long presses (an image) giving no focus: a drag after it
+// still goes as above, and such a control feels its press let go far outside itself, so it does
+// not act; lifted there, it is a tap after all and the focus goes as a tap's. Anything else waits
+// for the finger to lift or move. A part that takes touches itself (a map, the on-screen keyboard)
+// keeps its presses.
 class TapOrDrag : public QObject {
+    Q_OBJECT
 public:
-    // Starts watching the application's windows; once is enough.
-    static void watch();
-    // Whether the widget is, or lies in, a text editor: a drag across it selects its text.
-    static bool inTextEditor(const QWidget* widget);
-    // Whether the release is the one a control gets far outside itself when a drag, not a tap,
-    // ends on it; where the finger was is then the drag's last move.
-    static bool isLetGo(const QMouseEvent* event);
+    // A drag that no surface or part took, from its press to its release.
+    struct Stroke {
+        // What the press landed on.
+        QPointer<QWidget> pressed;
+        QPointF from;
+        QPointF to;
+        qint64 milliseconds = 0;
+    };
+
+    // Starts watching the application's windows, once; the watcher.
+    static TapOrDrag* watch();
+    // The part and what lies on it follow a finger dragged from anywhere on them.
+    static void setFollowsFinger(QWidget* part, bool follows);
+    // A finger that rests on the control presses it before it lifts.
+    static void setTakesLongPress(QWidget* control);
+
+signals:
+    void dragEnded(const TapOrDrag::Stroke& stroke);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,26 +65,41 @@ protected:
 private:
     enum class Phase {
         Idle,
-        // The press is held back until the surface tells.
+        // The press is held back until a tap, a drag or the press delay tells; a surface's scroller
+        // has it too.
         Holding,
-        // The press is held back on surfaces that all fit, until a tap or a drag tells.
+        // The press is held back, and no scroller has it: a surface that all fits or none.
         HoldingStill,
-        // A drag that nothing scrolls along went on to a control, which lets it go without acting.
-        LettingGo,
-        // The control has the press; a drag may still take it back.
+        // The input being edited, a button or an image has a long press; a drag may still take it
+        // back.
         Pressed,
+        // A surface scrolls.
         Dragging,
+        // A part moves under the finger.
+        Following,
+        // The drag goes on to the window: in the input being edited, or on a bare surface.
+        Passing,
+        // The drag goes nowhere.
+        Ignoring,
     };
 
     TapOrDrag();
     bool press(QWindow* window, const QMouseEvent* event);
-    bool move(const QMouseEvent* event);
-    bool moveStill(const QMouseEvent* event);
-    // Holds the press back in the phase, until the surface, a release or the press delay tells.
+    // Holds the press back in the phase, until a tap, a drag or the press delay tells.
     bool startHolding(Phase phase, const QMouseEvent* event);
-    // The drag that nothing scrolls along goes on to the window; false, as its event goes on too.
-    bool passDrag();
+    // Finds the surfaces and the part under the press; false where a part takes touches itself.
+    bool findTakers(QWidget* under);
+    bool holding() const { return phase_ == Phase::Holding || phase_ == Phase::HoldingStill; }
+    // Whether every event of the sequence stays here in the phase.
+    static bool swallows(Phase phase);
+    bool move(const QMouseEvent* event);
+    // Whether the finger moved far enough to be a drag: the scroller that has the press tells, or
+    // the start distance where none has it.
+    bool movedToDrag(const QMouseEvent* event);
+    // A drag that no surface scrolls along: a part follows it, or it goes on or nowhere.
+    bool dragAside(const QMouseEvent* event);
     bool release(const QMouseEvent* event);
+    void longPress();
     // Presses the surface's scroller where the press was; what state that leaves it in.
     QScroller::State pressOn(QWidget* surface);
     // Chooses the surface that takes the drag the event tells; false when none scrolls along it.
@@ -73,22 +108,35 @@ private:
     bool dragsOn(qsizetype surface, const QMouseEvent* event);
     void input(QScroller::Input kind, const QPointF& globalPosition);
     void startDragging(const QMouseEvent* event);
+    void startFollowing(const QMouseEvent* event);
+    // The part gets the drag's event as its own, at the global position.
+    void follow(QEvent::Type type, const QPointF& globalPosition, const QMouseEvent* like);
     void hold(const QEvent* event);
     // The held events go on to the window, in their order.
     void deliver();
-    // The held events of a drag that nothing scrolls along go on to the window, giving no focus.
-    void deliverDrag();
+    // The held events go on to the window, and the press gives no focus.
+    void deliverGivingNoFocus();
     // The control that has the press feels it let go far outside itself.
     void letGo(const QMouseEvent* event);
+    // The drag that no surface or part took ends: the watcher is idle again when it tells so.
+    void endStroke(const QMouseEvent* release);
     void replay(QEvent* event);
     void reset();
     QScroller* scroller() const;
+    // Whether the press landed in the input being edited.
+    bool inEditedInput() const;
+    qreal startPixels() const;
 
     Phase phase_ = Phase::Idle;
     QPointer<QWindow> window_;
+    // What the press landed on.
+    QPointer<QWidget> pressed_;
     // The surfaces under the press, the innermost first; the one at `surface_` has it.
     QList<QPointer<QWidget>> surfaces_;
     qsizetype surface_ = 0;
+    // The part that follows a drag from the press, when one lies under it.
+    QPointer<QWidget> part_;
+    QScrollerProperties properties_;
     QPointF pressedAt_;
     qint64 pressTime_ = 0;
     std::vector<std::unique_ptr<QEvent>> held_;

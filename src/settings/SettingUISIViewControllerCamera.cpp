@@ -5,6 +5,7 @@
 #include "controls/ReaderPanelButtons.h"
 #include "core/Globe.h"
 #include "platform/CameraFrameSource.h"
+#include "platform/TapOrDrag.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +57,8 @@ void SettingUISIViewController::scanButtonTapped() {
     view->lower();
     isOpenCarema = true;
     panel->setProperty("tag", cameraPanelTag);
+    // The panel follows a drag that starts anywhere on it, also on its buttons.
+    TapOrDrag::setFollowsFinger(panel, true);
     panel->installEventFilter(this);
     panel->show();
     panel->raise();

@@ -1,6 +1,11 @@
 #include "ControlsFixture.h"
+#include "WindowPointer.h"
 
 #include "controls/Draggable.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -101,6 +106,32 @@ TEST_F(Dragging, TypeZeroRemovesThePanAndTellsNobody) {
     state->setDraggingType(Draggable::Disabled);
     EXPECT_FALSE(state->hasPanGesture());
     EXPECT_EQ(Draggable::of(view), state);
+}
+
+// Through the window, as a finger or the mouse gives it: the view follows a drag that starts
+// anywhere on it, also on a button lying on it, which does not act; a tap reaches the button.
+TEST_F(Dragging, TheViewFollowsADragFromAnyPointOfItAndItsButtonTakesATap) {
+    outer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&outer));
+    view->setGeometry(60, 100, 180, 120);
+    auto* button = new QPushButton(QStringLiteral("Cancel"), view);
+    button->setGeometry(10, 70, 60, 40);
+    button->show();
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+    Draggable::of(view)->setDraggingType(Draggable::Free);
+    using By = WindowPointer::By;
+    for (const By by : {By::Mouse, By::Finger}) {
+        for (const QPoint inView : {QPoint(120, 30), QPoint(40, 90)}) {
+            SCOPED_TRACE(testing::Message()
+                         << WindowPointer::nameOf(by) << " from " << inView.x() << "," << inView.y());
+            const QPoint before = view->pos();
+            WindowPointer(outer.windowHandle(), by).drag(view->mapTo(&outer, inView), QPoint(30, 100));
+            EXPECT_EQ(view->pos(), before + QPoint(30, 100));
+            view->move(before);
+        }
+        WindowPointer(outer.windowHandle(), by).tap(button->mapTo(&outer, button->rect().center()));
+    }
+    EXPECT_EQ(clicks.size(), 2);
 }
 
 } // namespace

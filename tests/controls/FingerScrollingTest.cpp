@@ -1,30 +1,42 @@
 #include "InputFixture.h"
 #include "WindowPointer.h"
 
+#include "controls/AlertPanel.h"
 #include "controls/Button.h"
 #include "controls/CheckBox.h"
 #include "controls/ComboboxOptionTable.h"
+#include "controls/ComboboxSimple1.h"
+#include "controls/ErrorDialog.h"
 #include "controls/Grid.h"
 #include "controls/GroupedTable.h"
 #include "controls/GroupedTableSource.h"
 #include "controls/Input.h"
+#include "controls/PopUpView.h"
 #include "controls/RichBoxTextView.h"
 #include "controls/ScrollView.h"
 #include "controls/SwipeRecognizer.h"
+#include "controls/TarvoCalendar.h"
+#include "core/NotificationCenter.h"
+#include "core/Tools.h"
 #include "pagelink/GridCellsEntity.h"
 #include "pagelink/GridEntity.h"
 #include "platform/MapPanelView.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTextCursor>
 
-// The surfaces that scroll, dragged and tapped through the window as a finger on a touch screen
-// and the mouse that stands for it give it: a drag scrolls the surface under it and presses,
-// chooses and focuses nothing; a tap reaches the control under it at once.
+// The surfaces that scroll, and the controls over the window, dragged and tapped through the window
+// as a finger on a touch screen and the mouse that stands for it give it: a drag scrolls the
+// surface under it, or turns the page when it is a swipe, and presses, chooses, focuses and selects
+// nothing, however long the finger rested first; a tap reaches the control under it at once.
 
 namespace {
 
@@ -125,6 +137,7 @@ public:
     Target pageInput() {
         ScrollView* page = longPage();
         auto* field = new Input(inputEntity(1, 2, 3, 10), page->contentView());
+        field->setText(QStringLiteral("count the goods again"));
         return {page, centre(field), focusOf(field), topOf(page->contentView())};
     }
 
@@ -172,6 +185,7 @@ public:
         entity->cellArray = {editable};
         auto* grid = new Grid(entity, stage);
         auto* cell = qobject_cast<QLineEdit*>(grid->dataArray[2][0]->textField.data());
+        cell->setText(QStringLiteral("twelve boxes"));
         return {grid, centre(cell), focusOf(cell), topOf(grid->contentView())};
     }
 
@@ -202,6 +216,28 @@ public:
 protected:
     WindowPointer pointer(By by) { return WindowPointer(window.windowHandle(), by); }
 
+    // How often the control of the surface built last has acted: a button or a box clicked, an
+    // input focused, a row chosen.
+    std::function<int()> actionsOf(const Target& target) const {
+        auto* control = qobject_cast<QAbstractButton*>(QApplication::widgetAt(window.mapToGlobal(start)));
+        if (!control)
+            return target.taken;
+        auto clicks = std::make_shared<int>(0);
+        QObject::connect(control, &QAbstractButton::clicked, [clicks] { ++*clicks; });
+        return [clicks] { return *clicks; };
+    }
+
+    // Whether any text on the stage is selected, so that the next key or scan would replace it.
+    bool anySelected() const {
+        for (const QLineEdit* field : stage->findChildren<QLineEdit*>())
+            if (field->hasSelectedText())
+                return true;
+        for (const QPlainTextEdit* text : stage->findChildren<QPlainTextEdit*>())
+            if (text->textCursor().hasSelection())
+                return true;
+        return false;
+    }
+
     struct Kind {
         const char* name;
         Build build;
@@ -216,6 +252,9 @@ protected:
 
     static constexpr int top = 40;
     static constexpr QPoint up{0, -300};
+    static constexpr QPoint across{120, 0};
+    // Longer than the scroller's press delay: the finger rests before it moves.
+    static constexpr int restMilliseconds = 400;
 
     // How far a page's content reaches, and how many options a list holds.
     int contentHeight = 2000;
@@ -290,12 +329,60 @@ TEST_F(FingerScroll, ADragAfterAHeldPressScrollsAndLetsTheControlGo) {
     EXPECT_EQ(clicks.size(), 0);
 }
 
+// A finger that rests on a control before it drags, up the surface or across it, moves the focus
+// nowhere: the input being typed into keeps it, the control under the finger does not take it,
+// and nothing acts or is selected. Lifted where it rested, it is a tap.
+TEST_F(FingerScroll, AFingerThatRestsThenDragsTakesNothing) {
+    for (const By by : {By::Mouse, By::Finger}) {
+        for (const Kind& kind : kinds()) {
+            for (const QPoint along : {up, across}) {
+                SCOPED_TRACE(testing::Message() << kind.name << " by " << WindowPointer::nameOf(by)
+                                                << " along " << along.x() << "," << along.y());
+                const Target target = build(kind.build);
+                const auto acted = actionsOf(target);
+                const int before = target.contentTop();
+                WindowPointer finger = pointer(by);
+                finger.press(start);
+                QTest::qWait(restMilliseconds);
+                finger.moveAlong(start, along);
+                finger.release(start + along);
+                WindowPointer::stopGlides();
+                if (along == up) {
+                    EXPECT_GE(before - target.contentTop(), 200);
+                }
+                EXPECT_EQ(acted(), 0);
+                EXPECT_TRUE(keeper->hasFocus());
+                EXPECT_FALSE(anySelected());
+            }
+        }
+    }
+}
+
+TEST_F(FingerScroll, AFingerThatRestsThenLiftsTaps) {
+    for (const By by : {By::Mouse, By::Finger}) {
+        for (const Kind& kind : kinds()) {
+            SCOPED_TRACE(testing::Message() << kind.name << " by " << WindowPointer::nameOf(by));
+            build(kind.build);
+            pointer(by).tap(start);
+            const bool tapMovesFocus = !keeper->hasFocus();
+            const Target target = build(kind.build);
+            const auto acted = actionsOf(target);
+            WindowPointer finger = pointer(by);
+            finger.press(start);
+            QTest::qWait(restMilliseconds);
+            finger.release(start);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(acted(), 1);
+            EXPECT_EQ(!keeper->hasFocus(), tapMovesFocus);
+        }
+    }
+}
+
 // A drag that nothing scrolls along, up a page or a list that all fits or across a page or a list
-// that scrolls down, goes on to what it starts on (for a swipe or a stroke), but it is no tap: the
-// button, box or row takes no focus and does not act. A tap there still does.
+// that scrolls down, is no tap: the button, box or row takes no focus and does not act, an input
+// neither takes the focus nor selects its text. A tap there still acts.
 TEST_F(FingerScroll, ADragThatNothingScrollsAlongTakesNothing) {
     constexpr int fits = portrait.height - top;
-    constexpr QPoint across{40, 0};
     const struct {
         Kind kind;
         int contentHeight;
@@ -304,10 +391,15 @@ TEST_F(FingerScroll, ADragThatNothingScrollsAlongTakesNothing) {
         {{"page button", &FingerScroll::pageButton}, fits, up},
         {{"page check box", &FingerScroll::pageCheckBox}, fits, up},
         {{"option row", &FingerScroll::optionRow}, fits, up},
+        {{"page input", &FingerScroll::pageInput}, fits, up},
         {{"page button", &FingerScroll::pageButton}, fits, across},
         {{"page check box", &FingerScroll::pageCheckBox}, fits, across},
         {{"option row", &FingerScroll::optionRow}, fits, across},
+        {{"page input", &FingerScroll::pageInput}, fits, across},
         {{"page button", &FingerScroll::pageButton}, 2000, across},
+        {{"page input", &FingerScroll::pageInput}, 2000, across},
+        {{"grid cell", &FingerScroll::gridCell}, 2000, across},
+        {{"text lines", &FingerScroll::textLine}, 2000, across},
         {{"settings row", &FingerScroll::settingsRow}, 2000, across},
     };
     optionCount = 3;
@@ -318,54 +410,156 @@ TEST_F(FingerScroll, ADragThatNothingScrollsAlongTakesNothing) {
                          << " along " << c.along.x() << "," << c.along.y());
             contentHeight = c.contentHeight;
             const Target target = build(c.kind.build);
-            // A button or a box acts on its click; a row is chosen.
-            auto* control = qobject_cast<QAbstractButton*>(QApplication::widgetAt(window.mapToGlobal(start)));
-            int acted = 0;
-            if (control)
-                QObject::connect(control, &QAbstractButton::clicked, [&acted] { ++acted; });
-            const auto actions = [&] { return control ? acted : target.taken(); };
+            const auto acted = actionsOf(target);
             pointer(by).drag(start, c.along);
             QCoreApplication::processEvents();
             EXPECT_TRUE(keeper->hasFocus());
-            EXPECT_EQ(actions(), 0);
+            EXPECT_EQ(acted(), 0);
+            EXPECT_FALSE(anySelected());
             EXPECT_EQ(offsetOf(target.surface), QPoint());
             pointer(by).tap(start);
             QCoreApplication::processEvents();
-            EXPECT_EQ(actions(), 1);
+            EXPECT_EQ(acted(), 1);
         }
     }
 }
 
-// A page that scrolls down still turns under a quick swipe across it, and an input still takes a
-// drag across it as its own.
-TEST_F(FingerScroll, ADragTheWayTheSurfaceDoesNotScrollGoesToTheControl) {
-    const Target target = build(&FingerScroll::pageInput);
-    auto* swipes = new SwipeRecognizer(stage);
-    QSignalSpy swiped(swipes, &SwipeRecognizer::swiped);
-    WindowPointer mouse = pointer(By::Mouse);
-    const QPoint bare(portrait.width / 2, portrait.height - 100);
-    mouse.drag(bare, QPoint(-120, 0), 3);
-    ASSERT_EQ(swiped.size(), 1);
-    EXPECT_TRUE(swiped.first().first().toBool());
-
-    auto* field = target.surface->findChild<Input*>();
-    field->setText(QStringLiteral("count the goods again"));
-    mouse.drag(field->mapTo(&window, QPoint(4, field->height() / 2)), QPoint(120, 0), 3);
-    EXPECT_TRUE(field->hasFocus());
-    EXPECT_FALSE(field->selectedText().isEmpty());
-    EXPECT_EQ(offsetOf(target.surface), QPoint());
+// Inside the input being edited a drag across it moves the selection, as it always did; the
+// surface stays where it is.
+TEST_F(FingerScroll, ADragInsideTheEditedInputSelects) {
+    const Kind edited[] = {{"page input", &FingerScroll::pageInput}, {"text lines", &FingerScroll::textLine}};
+    for (const By by : {By::Mouse, By::Finger}) {
+        for (const Kind& kind : edited) {
+            SCOPED_TRACE(testing::Message() << kind.name << " by " << WindowPointer::nameOf(by));
+            const Target target = build(kind.build);
+            auto* editor = QApplication::widgetAt(window.mapToGlobal(start));
+            editor->setFocus();
+            const QPoint from = start - QPoint(30, 0);
+            pointer(by).drag(from, QPoint(60, 0), 4);
+            EXPECT_EQ(target.taken(), 1);
+            EXPECT_TRUE(anySelected());
+            EXPECT_EQ(offsetOf(target.surface), QPoint());
+        }
+    }
 }
 
-// A quick swipe that starts on a button turns the page where it ends, and the button does not act.
-TEST_F(FingerScroll, ASwipeFromAButtonTurnsThePageAndPressesNothing) {
-    const Target target = build(&FingerScroll::pageButton);
+// A quick swipe turns the page wherever it starts: on a button, a box, an input (also the one being
+// edited) or the bare page. What it starts on takes no press and no focus.
+TEST_F(FingerScroll, ASwipeFromAnywhereTurnsThePageAndTakesNothing) {
+    const struct {
+        Kind kind;
+        bool edited;
+    } cases[] = {
+        {{"page button", &FingerScroll::pageButton}, false},
+        {{"page check box", &FingerScroll::pageCheckBox}, false},
+        {{"page input", &FingerScroll::pageInput}, false},
+        {{"page input", &FingerScroll::pageInput}, true},
+        {{"text lines", &FingerScroll::textLine}, false},
+    };
+    for (const By by : {By::Mouse, By::Finger}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.kind.name << (c.edited ? " being edited" : "") << " by "
+                                            << WindowPointer::nameOf(by));
+            const Target target = build(c.kind.build);
+            auto* swipes = new SwipeRecognizer(stage);
+            QSignalSpy swiped(swipes, &SwipeRecognizer::swiped);
+            const auto acted = actionsOf(target);
+            if (c.edited)
+                QApplication::widgetAt(window.mapToGlobal(start))->setFocus();
+            pointer(by).drag(start, QPoint(-120, 0), 3);
+            ASSERT_EQ(swiped.size(), 1);
+            EXPECT_TRUE(swiped.first().first().toBool());
+            EXPECT_EQ(acted(), c.edited ? 1 : 0);
+            EXPECT_EQ(keeper->hasFocus(), !c.edited);
+            EXPECT_EQ(offsetOf(target.surface), QPoint());
+        }
+    }
+    // From the bare page, the other way.
+    build(&FingerScroll::pageButton);
     auto* swipes = new SwipeRecognizer(stage);
     QSignalSpy swiped(swipes, &SwipeRecognizer::swiped);
-    QSignalSpy clicks(target.surface->findChild<Button*>(), &QAbstractButton::clicked);
-    pointer(By::Mouse).drag(start, QPoint(120, 0), 3);
+    pointer(By::Mouse).drag(QPoint(portrait.width / 2, portrait.height - 100), across, 3);
     ASSERT_EQ(swiped.size(), 1);
     EXPECT_FALSE(swiped.first().first().toBool());
-    EXPECT_EQ(clicks.size(), 0);
+}
+
+// The controls that pop-ups and alerts lay over the window, off the page surfaces: a drag that
+// starts and ends on them acts on nothing; a tap acts.
+TEST_F(FingerScroll, ADragOverAPopUpOrAnAlertActsOnNothing) {
+    struct Overlay {
+        QPoint where;
+        QPoint along;
+        std::function<int()> acted;
+        std::function<void()> close;
+    };
+    const auto shown = [](QWidget* view) {
+        EXPECT_TRUE(waitUntil([view] { return view->isVisible(); }));
+        QTest::qWait(400);
+    };
+    int retries = 0;
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("tarvo_commit_msg_retry"),
+                                                    [&retries](const Notification&) { ++retries; });
+    const auto errorRetry = [&] {
+        QPointer<AlertPanel> dialog = ErrorDialog::show(QStringLiteral("Error"), QStringLiteral("No answer"),
+                                                        1, AlertCaller::serverLink, stage);
+        QPushButton* retry = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == Tools::getLocalizedString(QStringLiteral("cant_retry")))
+                retry = button;
+        const QPoint centre = retry->mapTo(&window, retry->rect().center());
+        return Overlay{centre - QPoint(retry->width() / 3, 0), QPoint(retry->width() * 2 / 3, 0),
+                       [&retries] { return retries; }, [dialog] { delete dialog; }};
+    };
+    const auto calendarDay = [&] {
+        auto* calendar = new TarvoCalendar();
+        QPointer<PopUpView> popup = calendar->popview;
+        calendar->datePicker->setSelectedDate(QDate(2024, 2, 5));
+        popup->show();
+        shown(popup);
+        auto* days = calendar->datePicker->findChild<QTableView*>();
+        const auto dayAt = [&](int column) {
+            return days->viewport()->mapTo(&window,
+                                           days->visualRect(days->model()->index(4, column)).center());
+        };
+        return Overlay{
+            dayAt(3), dayAt(5) - dayAt(3),
+            [calendar] { return calendar->datePicker->selectedDate() == QDate(2024, 2, 5) ? 0 : 1; },
+            [popup] { delete popup; }};
+    };
+    const auto comboboxBackdrop = [&] {
+        auto* list = new ComboboxSimple1();
+        QList<std::shared_ptr<Option>> options;
+        for (int i = 0; i < 3; ++i)
+            options << std::make_shared<Option>(
+                Option{QString::number(i), QStringLiteral("Option %1").arg(i)});
+        list->setCombobox(nullptr, options);
+        QPointer<PopUpView> popup = list->popview;
+        popup->show();
+        shown(popup);
+        return Overlay{QPoint(portrait.width / 2, 80), up / 3, [] { return globe()->isShowPopup ? 0 : 1; },
+                       [popup] { delete popup; }};
+    };
+    const std::pair<const char*, std::function<Overlay()>> overlays[] = {
+        {"error dialog's retry", errorRetry},
+        {"date picker's day", calendarDay},
+        {"short list's backdrop", comboboxBackdrop},
+    };
+    for (const By by : {By::Mouse, By::Finger}) {
+        for (const auto& [name, make] : overlays) {
+            SCOPED_TRACE(testing::Message() << name << " by " << WindowPointer::nameOf(by));
+            build(&FingerScroll::pageButton);
+            retries = 0;
+            const Overlay overlay = make();
+            pointer(by).drag(overlay.where, overlay.along, 4);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(overlay.acted(), 0);
+            pointer(by).tap(overlay.where);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(overlay.acted(), 1);
+            overlay.close();
+        }
+    }
+    NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 // The map on a page pans under the finger; the page does not move.
@@ -429,16 +623,16 @@ TEST_F(FingerScroll, RowsThatComeAfterTheListShowsScrollToo) {
 }
 
 // A settings screen holds its area still where it does not scroll: its scroll bar is switched off.
-// A press there goes to the control at once, as nothing can scroll.
+// A tap there reaches the control; a drag neither scrolls the area nor acts.
 TEST_F(FingerScroll, ASwitchedOffScrollBarHoldsItsSurfaceStill) {
     const Target target = build(&FingerScroll::pageButton);
     target.surface->verticalScrollBar()->setEnabled(false);
     WindowPointer mouse = pointer(By::Mouse);
-    mouse.press(start);
+    mouse.tap(start);
     EXPECT_EQ(target.taken(), 1);
-    mouse.release(start);
     mouse.drag(start, up);
     EXPECT_EQ(offsetOf(target.surface), QPoint());
+    EXPECT_EQ(target.taken(), 1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ControlsFixture.h"
+#include "WindowPointer.h"
 
 #include "controls/HImage.h"
 #include "pagelink/ImageEntity.h"
@@ -155,6 +156,31 @@ TEST_F(Images, TouchOverlaysTapReportsLongPressOpensTheViewer) {
     QObject::connect(img->photoBrower, &PhotoBrowser::willDismiss, [&] { told = true; });
     img->photoBrower->dismiss();
     EXPECT_TRUE(told);
+}
+
+// Through the window, as a finger or the mouse gives it: a finger resting on the image opens its
+// picture, and a drag down the picture, from wherever it starts, dismisses it.
+TEST_F(Images, ARestingFingerOpensThePictureAndADragDownDismissesIt) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    writeSized(QStringLiteral("t.png"), {10, 10}, Qt::black);
+    HImage* img = build(image(1, 1, 3, 3, QStringLiteral("t.png")));
+    img->show();
+    using By = WindowPointer::By;
+    for (const By by : {By::Mouse, By::Finger}) {
+        SCOPED_TRACE(WindowPointer::nameOf(by));
+        WindowPointer finger(window.windowHandle(), by);
+        const QPoint at = img->mapTo(&window, img->rect().center());
+        finger.press(at);
+        ASSERT_TRUE(waitUntil([&] { return !img->photoBrower.isNull(); }, 2000));
+        finger.release(at);
+        const QPointer<PhotoBrowser> viewer = img->photoBrower;
+        bool told = false;
+        QObject::connect(viewer, &PhotoBrowser::willDismiss, [&] { told = true; });
+        finger.drag(QPoint(portrait.width / 2, 200), QPoint(0, PhotoBrowser::dismissDragDistance + 20));
+        EXPECT_TRUE(told);
+        EXPECT_TRUE(waitUntil([&] { return viewer.isNull(); }));
+    }
 }
 
 // Answers one HTTP request with the body, or closes without an answer.

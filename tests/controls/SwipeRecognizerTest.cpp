@@ -1,3 +1,5 @@
+#include "WindowPointer.h"
+
 #include "controls/SwipeRecognizer.h"
 
 #include <QLineEdit>
@@ -31,13 +33,13 @@ protected:
         editor = new QLineEdit(page.get());
         editor->setGeometry(0, 0, 300, 40);
         page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     }
 
-    // A drag across the widget from (x, y) by dx, through the application as a real one goes.
-    static void drag(QWidget* on, QPoint from, int dx) {
-        QTest::mousePress(on, Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(on, from + QPoint(dx / 2, 0));
-        QTest::mouseRelease(on, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0), 50);
+    // A quick drag across the widget from (x, y) by dx, through its window as a real one goes.
+    void drag(QWidget* on, QPoint from, int dx) const {
+        const QPoint at = on->mapTo(page.get(), from);
+        WindowPointer(page->windowHandle(), WindowPointer::By::Mouse).drag(at, QPoint(dx, 0), 2);
     }
 
     std::unique_ptr<QWidget> page;
@@ -58,10 +60,13 @@ TEST_F(SwipeDrags, TheInnerRecognizerTakesItsOwnSwipes) {
     EXPECT_EQ(onPage.size(), 1);
     ASSERT_EQ(onList.size(), 1);
     EXPECT_FALSE(onList.first().first().toBool());
-    drag(editor, QPoint(250, 20), -120);
-    EXPECT_EQ(onPage.size(), 1);
     drag(page.get(), QPoint(200, 100), -30);
     EXPECT_EQ(onPage.size(), 1);
+    // An input is part of the page: a swipe from it turns the page, and it takes no focus.
+    editor->clearFocus();
+    drag(editor, QPoint(250, 20), -120);
+    EXPECT_EQ(onPage.size(), 2);
+    EXPECT_FALSE(editor->hasFocus());
 }
 
 } // namespace

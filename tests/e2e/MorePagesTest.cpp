@@ -5,6 +5,7 @@
 #include "controls/Grid.h"
 #include "controls/GridCell.h"
 #include "controls/Input.h"
+#include "controls/PageSlide.h"
 #include "controls/PopUpView.h"
 #include "controls/ScrollView.h"
 #include "controls/Select.h"
@@ -186,16 +187,53 @@ TEST_F(MorePagesServed, NestedGridInputsGoWithTheCommit) {
     EXPECT_EQ(keys["sheet"].toString(), "Item:Qty:Lot;Bolts::;Nuts::");
 }
 
+// A quick swipe through the window presses the keyed button wherever it starts: on the bare page,
+// or on the page's input, which takes no focus.
 TEST_F(MorePagesServed, SwipesPressTheKeyedButtons) {
     goTo(QStringLiteral("swipe"));
     ASSERT_TRUE(waitUntil([this] { return controller->controls().allButtons.size() == 2; }));
-    const qsizetype before = server.requests().size();
-    const QPoint start(300, 300);
-    QTest::mousePress(controller, Qt::LeftButton, Qt::NoModifier, start);
-    QTest::mouseMove(controller, start - QPoint(80, 0));
-    QTest::mouseRelease(controller, Qt::LeftButton, Qt::NoModifier, start - QPoint(160, 0), 100);
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }));
-    EXPECT_EQ(lastRequest()["page"].toString(), "swipe2");
+    QWidget* window = controller->window();
+    static QPointingDevice* const touchScreen = QTest::createTouchDevice();
+    // Across the window by the mouse or a finger, in two quick steps.
+    const auto swipeLeft = [&](bool byFinger, QPoint start) {
+        QWindow* screen = window->windowHandle();
+        const QPoint steps[] = {start, start - QPoint(80, 0), start - QPoint(160, 0)};
+        if (byFinger) {
+            QTest::touchEvent(screen, touchScreen).press(0, steps[0]);
+            QTest::touchEvent(screen, touchScreen).move(0, steps[1]);
+            QTest::touchEvent(screen, touchScreen).move(0, steps[2]);
+            QTest::touchEvent(screen, touchScreen).release(0, steps[2]);
+            return;
+        }
+        QTest::mousePress(screen, Qt::LeftButton, {}, steps[0]);
+        QTest::mouseMove(screen, steps[1]);
+        QTest::mouseMove(screen, steps[2]);
+        QTest::mouseRelease(screen, Qt::LeftButton, {}, steps[2]);
+    };
+    const struct {
+        bool byFinger;
+        bool fromInput;
+        const char* page;
+    } swipes[] = {
+        {false, false, "swipe2"},
+        {true, true, "swipe"},
+        {false, true, "swipe2"},
+    };
+    for (const auto& swipe : swipes) {
+        SCOPED_TRACE(swipe.page);
+        ASSERT_TRUE(waitUntil([this] { return controller->controls().allInputs.size() == 1; }));
+        const QPointer<Input> count = inputOf(controller, 0);
+        const QPoint start =
+            swipe.fromInput ? count->mapTo(window, count->rect().center() + QPoint(80, 0)) : QPoint(300, 300);
+        const qsizetype before = server.requests().size();
+        swipeLeft(swipe.byFinger, start);
+        EXPECT_FALSE(count && count->hasFocus());
+        ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }));
+        EXPECT_EQ(lastRequest()["page"].toString(), swipe.page);
+        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
+        // The new page has slid in.
+        QTest::qWait(PageSlide::milliseconds + 100);
+    }
 }
 
 } // namespace

@@ -231,6 +231,29 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return offered(tag); }, 5000)) << tag;
         QTest::mouseClick(view(tag), Qt::LeftButton);
     }
+    // Drags across the screen's button from its left part to its right part, through the window,
+    // by the mouse or a finger.
+    void dragAcross(int tag, bool byFinger) {
+        ASSERT_TRUE(waitUntil([&] { return offered(tag); }, 5000)) << tag;
+        QWidget* button = view(tag);
+        QWindow* window = button->window()->windowHandle();
+        const int third = button->width() / 3;
+        const QPoint from = button->mapTo(button->window(), QPoint(third, button->height() / 2));
+        const QPoint steps[] = {from, from + QPoint(third / 2, 0), from + QPoint(third, 0)};
+        static QPointingDevice* const touchScreen = QTest::createTouchDevice();
+        if (byFinger) {
+            QTest::touchEvent(window, touchScreen).press(0, steps[0]);
+            QTest::touchEvent(window, touchScreen).move(0, steps[1]);
+            QTest::touchEvent(window, touchScreen).move(0, steps[2]);
+            QTest::touchEvent(window, touchScreen).release(0, steps[2]);
+        } else {
+            QTest::mousePress(window, Qt::LeftButton, {}, steps[0]);
+            QTest::mouseMove(window, steps[1]);
+            QTest::mouseMove(window, steps[2]);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, steps[2]);
+        }
+        QTest::qWait(300);
+    }
     QList<QJsonObject> saves() const {
         QList<QJsonObject> sent;
         for (const QJsonObject& request : server.requests())
@@ -253,13 +276,20 @@ TEST_F(BatchScreen, StoredRecordsGoOneByOneOnRequestAndTheLastAnswerIsShown) {
     snapshot(QStringLiteral("e2e-batch-screen-waiting.png"));
     EXPECT_TRUE(server.requests().isEmpty());
 
+    // A drag that starts and ends on Send or Send next sends nothing; a tap sends.
+    dragAcross(Screen::startTag, false);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(offered(Screen::startTag));
     tap(Screen::startTag);
     for (int record = 1; record <= 3; ++record) {
         ASSERT_TRUE(waitUntil([&] { return saves().size() == record; }, 5000)) << record;
         EXPECT_EQ(saves().last()["qty"].toString(), QString::number(record));
         EXPECT_TRUE(waitUntil([&] { return textOf(Screen::progressTag) == number(record); }));
-        if (record < 3)
+        if (record < 3) {
+            dragAcross(Screen::sendNextTag, record == 1);
+            EXPECT_EQ(saves().size(), record);
             tap(Screen::sendNextTag);
+        }
     }
     snapshot(QStringLiteral("e2e-batch-screen-sending.png"));
     EXPECT_TRUE(saves().last()["_bi"].toString().endsWith(QLatin1String("L")));

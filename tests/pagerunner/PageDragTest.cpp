@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QScrollBar>
 
+#include <functional>
+
 // A page taller than the window, dragged and tapped through the window as a finger on a touch screen
 // and the mouse that stands for it give it.
 
@@ -89,6 +91,62 @@ TEST_F(PageDrags, TheSelectListScrollsUnderADragChoosesByATapAndTurnsByASwipe) {
     pointer(By::Mouse).drag(row, QPoint(-120, 0), 3);
     EXPECT_EQ(list->indexAt(QPoint(1, 1)).row(), 10) << "the swipe turns to the second page";
     EXPECT_EQ(globe()->selectUrl.get(), before);
+}
+
+// The input being typed into keeps the focus under a drag from another input or a row of the select
+// list, however long the finger rested first and whichever way it goes: what the drag starts on
+// neither takes the focus nor selects or chooses anything.
+TEST_F(PageDrags, TheInputBeingTypedIntoKeepsTheFocusUnderADragFromAnotherControl) {
+    const auto selectOnPage = [this] {
+        auto field = input(QStringLiteral("who"));
+        field->point_y = 20;
+        arrive({header(), selectList(40, 10), field});
+    };
+    const struct {
+        const char* name;
+        std::function<void()> arrive;
+        std::function<QPoint()> from;
+    } pages[] = {
+        {"another input", [this] { arriveLongForm(); }, [this] { return centreOf(inputAt(2)); }},
+        {"a select row", selectOnPage,
+         [this] {
+             const QWidget* rows = controller->selectTable->viewport();
+             return rows->mapTo(controller, QPoint(rows->width() / 2, 30));
+         }},
+    };
+    for (const auto& page : pages) {
+        page.arrive();
+        ASSERT_TRUE(waitUntil([this] { return !controller->pageBuildPending(); }));
+        for (const By by : {By::Mouse, By::Finger}) {
+            for (const bool rests : {true, false}) {
+                for (const QPoint along : {QPoint(0, -150), QPoint(120, 0)}) {
+                    SCOPED_TRACE(testing::Message() << page.name << " by " << WindowPointer::nameOf(by)
+                                                    << (rests ? " after resting" : "") << " along "
+                                                    << along.x() << "," << along.y());
+                    controller->contentView()->verticalScrollBar()->setValue(0);
+                    WindowPointer finger = pointer(by);
+                    Input* typing = inputAt(0);
+                    finger.tap(centreOf(typing));
+                    ASSERT_TRUE(typing->hasFocus());
+                    for (Input* field : controller->findChildren<Input*>())
+                        if (field != typing)
+                            field->setText(QStringLiteral("12 boxes"));
+                    const QString chosen = globe()->selectUrl.get();
+                    const QPoint at = page.from();
+                    finger.press(at);
+                    if (rests)
+                        QTest::qWait(400);
+                    finger.moveAlong(at, along);
+                    finger.release(at + along);
+                    WindowPointer::stopGlides();
+                    EXPECT_TRUE(typing->hasFocus());
+                    EXPECT_EQ(globe()->selectUrl.get(), chosen);
+                    for (const Input* field : controller->findChildren<Input*>())
+                        EXPECT_FALSE(field->hasSelectedText());
+                }
+            }
+        }
+    }
 }
 
 } // namespace

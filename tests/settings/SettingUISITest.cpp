@@ -2,6 +2,7 @@
 
 #include "BarcodePictures.h"
 #include "ShownInWindow.h"
+#include "WindowPointer.h"
 
 #include "controls/GroupedTable.h"
 #include "controls/ScrollView.h"
@@ -283,6 +284,36 @@ TEST_F(IdentifierSettings, ThePanelFollowsADrag) {
     send(QEvent::MouseMove, QPointF(90, 40));
     EXPECT_EQ(panel->pos(), start + QPoint(20, 30));
     screen->colseCarema();
+}
+
+// Through the window, as a finger or the mouse gives it: the panel follows the finger wherever the
+// drag starts on it, on its picture or on a button, which does not act; a tap on Cancel closes it.
+TEST_F(IdentifierSettings, ThePanelFollowsADragFromAnyPointOfIt) {
+    switchOn();
+    screen->scanButtonTapped();
+    QWidget* panel = screen->cameraPanel();
+    ASSERT_TRUE(panel);
+    const QPoint start = panel->pos();
+    using By = WindowPointer::By;
+    for (const By by : {By::Mouse, By::Finger}) {
+        for (const QString& on :
+             {QStringLiteral("picture"), QStringLiteral("Cancel"), QStringLiteral("ON")}) {
+            SCOPED_TRACE(testing::Message() << WindowPointer::nameOf(by) << " from " << on.toStdString());
+            QWidget* from =
+                on == QLatin1String("picture") ? static_cast<QWidget*>(screen->reader()) : panelButton(on);
+            ASSERT_TRUE(from);
+            const QPoint at = from->mapTo(navigation, from->rect().center());
+            WindowPointer(navigation->windowHandle(), by).drag(at, QPoint(0, 100));
+            ASSERT_EQ(screen->cameraPanel(), panel);
+            EXPECT_EQ(panel->pos(), start + QPoint(0, 100));
+            EXPECT_TRUE(panelButton(QStringLiteral("ON")));
+            panel->move(start);
+        }
+    }
+    QPushButton* cancel = panelButton(QStringLiteral("Cancel"));
+    WindowPointer(navigation->windowHandle(), By::Finger)
+        .tap(cancel->mapTo(navigation, cancel->rect().center()));
+    EXPECT_FALSE(screen->cameraPanel());
 }
 
 TEST_F(IdentifierSettings, BackReturnsToTheMainSettingsScreen) {

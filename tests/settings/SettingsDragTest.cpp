@@ -3,11 +3,14 @@
 
 #include "controls/BaseViewController.h"
 #include "controls/GroupedTable.h"
+#include "settings/CommSettingRules.h"
 #include "settings/SettingUISIViewController.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 
 // The settings screens on a window turned wider than tall, where their rows reach below its foot:
 // a drag with the mouse, as a finger gives it, scrolls them and opens, chooses and focuses nothing.
@@ -77,6 +80,55 @@ TEST_F(SettingsDrags, EachScreenScrollsUnderADragAndTakesNothingFromIt) {
         EXPECT_EQ(QApplication::focusWidget(), nullptr) << screen.name;
         navigation->popToViewController(1, false);
         QCoreApplication::processEvents();
+    }
+}
+
+// A drag on a field that is not being edited neither focuses it nor selects its text, however long
+// the finger rested first and whichever way it goes: the batch folder of the main screen, which all
+// fits upright, and the port of the communication screen.
+TEST_F(SettingsDrags, ADragOnAFieldFocusesAndSelectsNothing) {
+    constexpr QSize upright(375, 667);
+    navigation->resize(upright);
+    mainScreen()->viewWillTransitionToSize(upright);
+    QCoreApplication::processEvents();
+    const struct {
+        const char* name;
+        std::optional<SettingMainController::Row> row;
+        int tag;
+        QPoint along;
+        bool rests;
+    } cases[] = {
+        {"batch folder up", std::nullopt, SettingMainController::batchPathTag, QPoint(0, -150), false},
+        {"batch folder across", std::nullopt, SettingMainController::batchPathTag, QPoint(120, 0), false},
+        {"batch folder rested, up", std::nullopt, SettingMainController::batchPathTag, QPoint(0, -150), true},
+        {"port across", SettingMainController::communication, CommSettingRules::portTag, QPoint(120, 0),
+         false},
+        {"port rested, across", SettingMainController::communication, CommSettingRules::portTag,
+         QPoint(120, 0), true},
+    };
+    for (const auto by : {WindowPointer::By::Mouse, WindowPointer::By::Finger}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " by " << WindowPointer::nameOf(by));
+            if (c.row)
+                open(*c.row);
+            auto* field = qobject_cast<QLineEdit*>(GroupedTable::viewWithTag(top(), c.tag));
+            ASSERT_TRUE(field);
+            if (QWidget* focused = QApplication::focusWidget())
+                focused->clearFocus();
+            const QPoint from = field->mapTo(navigation, field->rect().center());
+            WindowPointer finger(navigation->windowHandle(), by);
+            finger.press(from);
+            if (c.rests)
+                QTest::qWait(400);
+            finger.moveAlong(from, c.along);
+            finger.release(from + c.along);
+            WindowPointer::stopGlides();
+            EXPECT_FALSE(field->hasFocus());
+            EXPECT_FALSE(field->hasSelectedText());
+            if (c.row)
+                navigation->popToViewController(1, false);
+            QCoreApplication::processEvents();
+        }
     }
 }
 

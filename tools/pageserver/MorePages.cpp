@@ -219,6 +219,8 @@ QByteArray swipePage(const QString& text, const QString& left, const QString& ri
         .add(label(QStringLiteral("Swipe left or right"), 2, 6))
         .add(back)
         .add(forward)
+        .add(label(QStringLiteral("Count"), 2, 16))
+        .add(input(QStringLiteral("count"), MorePages::swipeInput))
         .data();
 }
 

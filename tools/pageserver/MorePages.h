@@ -9,9 +9,9 @@
 // a second dialog page ("dialog2") and whose Done closes it with a normal page; "subpages", whose
 // Details button opens the sub-page DETAIL filled from the page's inputs; "select", a list of 10
 // items, 4 a page, with its page counter and how to send a choice, asking for "picked"; "grid", a
-// grid of nested inputs; "swipe" and "swipe2", whose buttons a swipe presses. Every page has a way
-// back to "more". Places are page grid places as in SamplePages (a column from 1, a half row from
-// 1); the dialog's are inside its box.
+// grid of nested inputs; "swipe" and "swipe2", whose buttons a swipe from anywhere on the page
+// presses, also one from their input. Every page has a way back to "more". Places are page grid
+// places as in SamplePages (a column from 1, a half row from 1); the dialog's are inside its box.
 class MorePages {
 public:
     struct Place {
@@ -43,6 +43,7 @@ public:
     static constexpr Place selectBack{2, 26, 17}; // back to "more"
     static constexpr Place gridPlace{2, 4, 18};   // 3 x 3 cells of 6 columns by 2 rows
     static constexpr Place gridSend{2, 20, 17};
+    static constexpr Place swipeInput{2, 18, 17};
 
     // Asks for the sample page "download".
     static constexpr Place downloadButton{2, 34, 17};
