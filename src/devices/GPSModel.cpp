@@ -6,6 +6,7 @@
 #include "core/RWFile.h"
 #include "devices/GPSRecord.h"
 #include "devices/GPSSendRule.h"
+#include "pagelink/BatchRstService.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/TCPSocketClient.h"
 
@@ -33,8 +34,7 @@ GPSSendConditions sendConditions(bool fileEmpty) {
             .messageShown = g->hasMessage,
             .cacheDialogShown = g->isShowCacheDialog,
             .requestInFlight = g->isCommit,
-            .batchRecordsWaiting =
-                !RWFile::fileIsEmptyAtPath(QStringLiteral("batch.rst"), QStringLiteral("Batchs")),
+            .batchRecordsWaiting = !BatchRstService::getInstall()->isEmpty(),
             .terminalHasSI = !g->si.get().isEmpty()};
 }
 

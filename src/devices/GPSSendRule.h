@@ -17,13 +17,14 @@ struct GPSSendConditions {
     bool messageShown = false;
     bool cacheDialogShown = false;
     bool requestInFlight = false;
+    // Stored batch records wait or go out: each stays in the batch file until its answer.
     bool batchRecordsWaiting = false;
     // Before the start has a terminal SI, a report would name no terminal the server knows.
     bool terminalHasSI = true;
 };
 
 namespace GPSSendRule {
-// Older records go first, and nothing is sent past a busy link, a message, waiting batch records or
+// Older records go first, and nothing is sent past a busy link, a message, stored batch records or
 // a missing terminal SI.
 GPSSendChoice choose(const GPSSendConditions& conditions);
 } // namespace GPSSendRule

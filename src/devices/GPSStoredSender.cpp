@@ -3,6 +3,7 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/RWFile.h"
+#include "pagelink/BatchRstService.h"
 #include "pagelink/RequestFlow.h"
 
 namespace {
@@ -43,7 +44,9 @@ bool GPSStoredSender::isRunning() const {
 void GPSStoredSender::step() {
     const Globe* globe = Globe::getInstall();
     // Without a terminal SI the records wait as they do offline; the start that creates one sends them.
-    if (fileWasEmpty_ || !globe->isAutoSentGps || !globe->isOnLine || globe->si.get().isEmpty()) {
+    // Stored batch records go first: the answer to the last of them starts the sending again.
+    if (fileWasEmpty_ || !globe->isAutoSentGps || !globe->isOnLine || globe->si.get().isEmpty() ||
+        !BatchRstService::getInstall()->isEmpty()) {
         end();
         return;
     }

@@ -4,9 +4,10 @@
 
 #include <functional>
 
-// Sends the records of gps.data one at a time while sending is on and the terminal is online; every
-// 0.3 s it hands one send to sendOne when nothing else holds the link, and it ends by itself once
-// the file is empty. Runs on the main thread and only reads Globe's flags besides its own.
+// Sends the records of gps.data one at a time while sending is on, the terminal is online and no
+// stored batch record waits; every 0.3 s it hands one send to sendOne when nothing else holds the
+// link, and it ends by itself once the file is empty. Runs on the main thread and only reads Globe's
+// flags and whether the batch file holds records besides its own.
 class GPSStoredSender {
 public:
     static constexpr int stepMilliseconds = 300;

@@ -105,7 +105,8 @@ bool PageReaders::hasScanBeforeValidate(QWidget* input) const {
 
 void PageReaders::takeScannerText(const QString& text) {
     const Globe* globe = Globe::getInstall();
-    answer(scannerScanGuard.admit({globe->isCommit, globe->isRunCantScan, globe->isHint}),
+    answer(scannerScanGuard.admit({RequestFlow::refusesRequests(RequestFlow::currentConditions()),
+                                   globe->isRunCantScan, globe->isHint}),
            [this, &text] { sink_.barcodeData(text, scannerScanType); });
 }
 

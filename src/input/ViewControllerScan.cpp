@@ -14,6 +14,7 @@
 #include "pagelink/BatchRstService.h"
 #include "pagelink/HintEntity.h"
 #include "pagelink/InputEntity.h"
+#include "pagelink/RequestFlow.h"
 #include "pagelink/SocketErrorHandler.h"
 #include "pagelink/TCPSocketClient.h"
 
@@ -43,7 +44,9 @@ void ViewController::barcodeData(const QString& text, int type) {
     Globe* globe = Globe::getInstall();
     if (globe->isHint)
         return;
-    if (globe->isShowCacheDialog || globe->isCommit || !globe->currentInput.get()) {
+    // A GPS report in flight holds no scan: the page's request waits for the report's answer.
+    if (globe->isShowCacheDialog || RequestFlow::refusesRequests(RequestFlow::currentConditions()) ||
+        !globe->currentInput.get()) {
         refuseScan();
         return;
     }
@@ -85,7 +88,7 @@ void ViewController::barcodeData(const QString& text, int type) {
             toNextInput();
         return;
     }
-    if (valid && !globe->isCommit && !globe->isHint)
+    if (valid && !RequestFlow::refusesRequests(RequestFlow::currentConditions()) && !globe->isHint)
         submitScannedPage(type);
 }
 

@@ -56,7 +56,7 @@ void PageStreamGlobe::apply(const CarriedFlags& carried) {
             messageRead(flag);
             break;
         case Kind::AutoSendNextBatch:
-            Globe::getInstall()->isAutoSendNextBatch = true;
+            RequestFlow::nextBatchRecordGoesByItself();
             break;
         case Kind::Func34Button:
             Globe::getInstall()->isExistFunc34Button = true;
@@ -93,7 +93,7 @@ void PageStreamGlobe::messageRead(const CarriedFlag& message) {
         RequestFlow::gpsReportRefused();
         gpsReports::gpsDataOperation();
     }
-    if (globe->isSendingBatchData && !globe->isInBatchSendController)
+    if (globe->isSendingBatchData && !globe->isInBatchSendController && !RequestFlow::answersGpsReport())
         NotificationCenter::defaultCenter().post(QStringLiteral("SEND_BATCH_ERROR"), message.message);
 }
 

@@ -16,6 +16,10 @@ Globe& globe() {
 // What the request in Globe.delayRequestUrl was handed in for.
 RequestPurpose parkedPurpose = RequestPurpose::Page;
 
+// The answer being read is a GPS report's, as it was when it arrived: a message in it clears the
+// report's flags before the answer is settled. Outside an arrival no answer is being read.
+bool answeringGpsReport = false;
+
 void dropParked() {
     globe().delayRequestUrl = QString();
 }
@@ -37,9 +41,23 @@ RequestRoute route(RequestPurpose purpose, const QString& request, const Request
     return RequestRoute::Server;
 }
 
+PressTurn pressTurn(const RequestConditions& conditions) {
+    if (conditions.storedRecordsGoingOut)
+        return PressTurn::AfterStoredRecords;
+    return refusesRequests(conditions) ? PressTurn::Refused : PressTurn::Now;
+}
+
 RequestConditions currentConditions() {
     const Globe& g = globe();
-    return {g.isOnLine, g.isSendGPS, g.isBatching || g.autoBath.get() == QLatin1String("1")};
+    return {.online = g.isOnLine,
+            .gpsReportInFlight = g.isSendGPS,
+            .batchMode = g.isBatching || g.autoBath.get() == QLatin1String("1"),
+            .requestInFlight = g.isCommit,
+            .storedRecordsGoingOut = g.isOnLine && g.isSendingBatchData};
+}
+
+bool refusesRequests(const RequestConditions& conditions) {
+    return conditions.requestInFlight && !conditions.gpsReportInFlight;
 }
 
 void pageRequestHandedIn(RequestPurpose purpose) {
@@ -116,7 +134,7 @@ std::optional<ParkedRequest> takeParked() {
     const QString parked = globe().delayRequestUrl;
     if (parked.isEmpty())
         return std::nullopt;
-    globe().isSendCommenRequest = true;
+    pageRequestHandedIn(parkedPurpose);
     reloadResends();
     return ParkedRequest{parked, parkedPurpose};
 }
@@ -168,15 +186,37 @@ void pageAnswered(bool withMessage) {
         g.isGPSEffict = true;
 }
 
+// A GPS report's answer says nothing of the stored records: whether the next one goes by itself
+// stays as the last record's answer had it.
 void answerArriving() {
     globe().hasMessage = false;
+    answeringGpsReport = globe().isSendGPS;
+    if (!answeringGpsReport)
+        globe().isAutoSendNextBatch = false;
+}
+
+void nextBatchRecordGoesByItself() {
+    if (!answeringGpsReport)
+        globe().isAutoSendNextBatch = true;
+}
+
+void answerSettled() {
+    answeringGpsReport = false;
+}
+
+bool answersGpsReport() {
+    return answeringGpsReport;
+}
+
+bool answersBatchRecord() {
+    return globe().isSendBatch && !answeringGpsReport;
 }
 
 void messageArrived(bool gpsReportsTimed) {
     Globe& g = globe();
     g.hasMessage = true;
     g.isGPSEffict = false;
-    if (g.isSendBatch) {
+    if (answersBatchRecord()) {
         g.isSendBatchSuccess = false;
         g.isLastBatchData = false;
     }
@@ -426,10 +466,13 @@ void batchScreenGaveUp() {
     globe().isLastBatchData = false;
 }
 
+void batchDialogClosed() {
+    globe().isCacheDialog = false;
+    globe().isShowCacheDialog = false;
+}
+
 void batchDialogFinished() {
     Globe& g = globe();
-    g.isCacheDialog = false;
-    g.isShowCacheDialog = false;
     g.isSendingBatchData = false;
     g.isLastBatchData = false;
     g.isSendBatch = false;

@@ -51,6 +51,20 @@ struct RequestConditions {
     bool gpsReportInFlight = false;
     // Globe.isBatching, or Globe.autoBath "1".
     bool batchMode = false;
+    // A request is in flight: the page's own, a GPS report or a stored record.
+    bool requestInFlight = false;
+    // Stored batch records go out while online, one in flight or the next about to go.
+    bool storedRecordsGoingOut = false;
+};
+
+// What a press of a page button meets on the link.
+enum class PressTurn {
+    // Taken now: its request takes its route, and behind a GPS report waits for the report's answer.
+    Now,
+    // Taken once the stored records are out, with the notice meanwhile.
+    AfterStoredRecords,
+    // The page's own request is in flight: the press is not taken.
+    Refused,
 };
 
 // The one owner of a request's life. What is in flight and why, the parked request, the resends
@@ -65,7 +79,11 @@ inline const QString illegalRequest = QStringLiteral("url_request_illegal");
 inline const QString cachedPagePrefix = QStringLiteral("file://");
 
 RequestRoute route(RequestPurpose purpose, const QString& request, const RequestConditions& conditions);
+PressTurn pressTurn(const RequestConditions& conditions);
 RequestConditions currentConditions();
+// A request is in flight that one handed in now cannot wait behind: anything but a GPS report,
+// whose answer sends what waits for it.
+bool refusesRequests(const RequestConditions& conditions);
 
 // The page handed a request in; a cache run marks its answers as pages to keep.
 void pageRequestHandedIn(RequestPurpose purpose);
@@ -114,8 +132,14 @@ void heldBackPageShown();
 // The request in flight ended without a page for the controller (a file, a cache, a print, a
 // stored page shown instead), or with one the controller takes.
 void ended();
-// An answer is read: no server message until its page says so.
+// An answer is read: no server message until its page says so. Settled, it is read no more.
 void answerArriving();
+void answerSettled();
+// The answer carries a button of kind 17: the next stored record goes without a tap.
+void nextBatchRecordGoesByItself();
+// The answer being read is a GPS report's; or a stored batch record's, not a GPS report's.
+bool answersGpsReport();
+bool answersBatchRecord();
 // A server message in the answer: the request failed, for the GPS, batch and download bookkeeping.
 // A GPS report sent on a timer is sent again.
 void messageArrived(bool gpsReportsTimed);
@@ -199,6 +223,8 @@ void batchScreenSending();
 // The batch sending screen gives up sending: the terminal works with its stored pages, not the
 // answer to a record.
 void batchScreenGaveUp();
+// A button of the background dialog was tapped: the dialog is gone.
+void batchDialogClosed();
 // The background dialog found the batch file empty after the last record.
 void batchDialogFinished();
 // The answer to the last record was handled with the batch sending screen closed.

@@ -9,6 +9,7 @@
 #include "pagelink/GpsReports.h"
 #include "pagelink/LinkScreens.h"
 #include "pagelink/RequestFlow.h"
+#include "pagelink/TCPSocketClient.h"
 
 namespace {
 
@@ -52,8 +53,12 @@ bool SendBatchDataInViewControllerAlertViewDelegate::showSubmitNumberDialogs(int
     return last || more;
 }
 
+// Whichever button goes, the dialog goes with it, and nothing it held back stays held: the records
+// that follow may go by themselves, and the stored positions follow the last of them.
 void SendBatchDataInViewControllerAlertViewDelegate::alertViewClickedButtonAtIndex(
     const QString& title) const {
+    TCPSocketClient::getInstall()->isCacheDialog = false;
+    RequestFlow::batchDialogClosed();
     BatchRstService* service = BatchRstService::getInstall();
     if (title != ok && !service->isEmpty())
         return service->sendBatchData();

@@ -45,8 +45,9 @@ public:
     };
 
     static TCPSocketClient* getInstall();
-    // Shows the "Loading" overlay over the page's content area, kept in Globe.mProgress.
-    static void showLoadingOverlay();
+    // Shows the "Loading" overlay, or one of another label, over the page's content area, kept in
+    // Globe.mProgress.
+    static void showLoadingOverlay(const QString& label = QStringLiteral("Loading"));
 
     // Request string.
     QString setURL(const QString& url);

@@ -22,6 +22,8 @@
 #include "pagelink/SocketErrorHandler.h"
 #include "platform/AsyncSocket.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // The open batch sending screen, which learns how the records it sends are answered.
@@ -53,8 +55,8 @@ void TCPSocketClient::readComplete(const QByteArray& answer, bool blockFilled) {
 void TCPSocketClient::pageArrived(const QByteArray& answer) {
     Globe* globe = Globe::getInstall();
     RequestFlow::answerArriving();
+    const auto settled = qScopeGuard([] { RequestFlow::answerSettled(); });
     globe->hasSelect = false;
-    globe->isAutoSendNextBatch = false;
     sendEntityArrrays.clear();
     if (globe->isCacheRequest) {
         const DecodedPage header = pageDecoder.decodeHeader(answer, PageStreamGlobe::layout());
@@ -79,7 +81,7 @@ void TCPSocketClient::pageArrived(const QByteArray& answer) {
     // A page in place of the file ends the download it answers, and its progress box with it.
     if (isFileUpload || globe->isPreviousDownloadFileRequest || globe->isFileDownException)
         dismissProgressAlert();
-    if (globe->isSendBatch && !globe->isSendGPS)
+    if (RequestFlow::answersBatchRecord())
         globe->sendEntityArrrays = page;
     sendEntityArrrays = page;
     sendEntitysToController(page);
@@ -111,10 +113,11 @@ void TCPSocketClient::settleGpsReport() {
 }
 
 // An answer without a message takes its record out of the file, in the same step that handles the
-// answer; one with a message leaves it first in the file for the retry.
+// answer; one with a message leaves it first in the file for the retry. The answer to a GPS report
+// is no record's.
 void TCPSocketClient::settleBatchRecord() {
     Globe* globe = Globe::getInstall();
-    if (!globe->isSendBatch)
+    if (!RequestFlow::answersBatchRecord())
         return;
     if (globe->hasMessage) {
         RequestFlow::batchRecordRefused();
@@ -149,12 +152,14 @@ void TCPSocketClient::sendEntitysToController(const PageArray& page) {
         RequestFlow::ended();
         return;
     }
-    RequestFlow::backgroundAnswerArrived(globe->isLastBatchData);
-    if (globe->isLastBatchData && !globe->isShowCacheDialog)
+    // Only the last record's own answer ends the sending of the stored records.
+    const bool lastRecordAnswered = RequestFlow::answersBatchRecord() && globe->isLastBatchData;
+    RequestFlow::backgroundAnswerArrived(lastRecordAnswered);
+    if (lastRecordAnswered && !globe->isShowCacheDialog)
         startGpsFileDataThreadInBackGroud();
     RequestFlow::lastBatchRecordSettled();
-    sendParkedRequest();
     removeLoadingOverlay(true);
+    sendParkedRequest();
 }
 
 void TCPSocketClient::startGpsFileDataThreadInBackGroud() {
@@ -162,9 +167,14 @@ void TCPSocketClient::startGpsFileDataThreadInBackGroud() {
         gpsReports::sendGPSDataFromFileUtilFileEmpty();
 }
 
+// A cache run ends with a word over its overlay, as one that went at once does.
 void TCPSocketClient::sendParkedRequest() {
-    if (const std::optional<ParkedRequest> parked = RequestFlow::takeParked())
-        sendDataToServer(parked->request, parked->purpose);
+    const std::optional<ParkedRequest> parked = RequestFlow::takeParked();
+    if (!parked)
+        return;
+    if (parked->purpose == RequestPurpose::CacheRun)
+        showLoadingOverlay(QStringLiteral("Caching..."));
+    sendDataToServer(parked->request, parked->purpose);
 }
 
 // Each stored page lets the page runner fetch the next address; the run ends with the last page or

@@ -9,14 +9,14 @@
 #include "pagelink/SocketErrorHandler.h"
 #include "platform/ProgressOverlay.h"
 
-void TCPSocketClient::showLoadingOverlay() {
+void TCPSocketClient::showLoadingOverlay(const QString& label) {
     Globe* globe = Globe::getInstall();
     QWidget* content = globe->contentView.get().data();
     QWidget* holder = content ? content->parentWidget() : nullptr;
     if (!holder)
         return;
     ProgressOverlay* overlay = ProgressOverlay::showHUDAddedTo(holder, true);
-    overlay->setLabelText(QStringLiteral("Loading"));
+    overlay->setLabelText(label);
     globe->mProgress = QPointer<QWidget>(overlay);
 }
 

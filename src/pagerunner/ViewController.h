@@ -345,6 +345,7 @@ private:
         SubmitOrigin origin = SubmitOrigin::Button;
     };
     RequestRoute submitRequest(const PageSubmission& submission);
+    void parkBehindGps(const PageSubmission& submission);
     void showSubmitOverlay(SubmitOrigin origin);
     void openCachedPage(const QString& name, bool storeCommitUrlInBatch);
     void storeBatchRecord(const QString& request);

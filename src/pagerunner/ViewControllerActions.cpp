@@ -109,9 +109,10 @@ void ViewController::buttonRequestData(Button* button) {
         return;
     }
     // While stored records go out, the request in flight is one of theirs, not this page's: the press
-    // waits for them with the notice below rather than going unheard.
-    const bool sendingStoredRecords = globe->isOnLine && globe->isSendingBatchData;
-    if (globe->isCommit && !sendingStoredRecords)
+    // waits for them with the notice below rather than going unheard. Behind a GPS report its request
+    // waits for the report's answer.
+    const PressTurn turn = RequestFlow::pressTurn(RequestFlow::currentConditions());
+    if (turn == PressTurn::Refused)
         return;
     if (splashTimer)
         splashTimer->stop();
@@ -125,7 +126,7 @@ void ViewController::buttonRequestData(Button* button) {
     // Each press chooses its own commit to store with a cached page, or none: one left by an earlier
     // press, say one whose store failed, would be stored again with the next page's values.
     globe->commitUrlInBatch = choice.commitUrlInBatch;
-    if (sendingStoredRecords) {
+    if (turn == PressTurn::AfterStoredRecords) {
         jumpPageSender = button;
         delayJumpPageStr = choice.url;
         delayToJumpPage(choice.url);

@@ -16,9 +16,7 @@ RequestRoute ViewController::submitRequest(const PageSubmission& submission) {
     if (route == RequestRoute::Refused)
         return route;
     if (route == RequestRoute::ParkedBehindGps) {
-        RequestFlow::park(submission.request, submission.purpose);
-        showProgress(QStringLiteral("Waiting..."));
-        qCInfo(lcPageRunner) << "a GPS report is in flight; the request waits for its answer";
+        parkBehindGps(submission);
         return route;
     }
     RequestFlow::pageRequestHandedIn(submission.purpose);
@@ -47,6 +45,23 @@ RequestRoute ViewController::submitRequest(const PageSubmission& submission) {
         break;
     }
     return route;
+}
+
+// A cache run waits as the request for its first page; its answer fetches the pages after it.
+void ViewController::parkBehindGps(const PageSubmission& submission) {
+    QString request = submission.request;
+    if (submission.purpose == RequestPurpose::CacheRun) {
+        const QStringList urls = submission.pageName.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        if (urls.isEmpty())
+            return;
+        Globe* globe = Globe::getInstall();
+        globe->allCacheUrls = urls;
+        globe->cacheRequestUrl = urls.first();
+        request = TCPSocketClient::getInstall()->setURL(urls.first());
+    }
+    RequestFlow::park(request, submission.purpose);
+    showProgress(QStringLiteral("Waiting..."));
+    qCInfo(lcPageRunner) << "a GPS report is in flight; the request waits for its answer";
 }
 
 // A scan submits without an overlay, so that the next scan is not held up by one.

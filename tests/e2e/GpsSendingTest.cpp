@@ -1,3 +1,5 @@
+#include "BarcodePictures.h"
+#include "BatchFileFixture.h"
 #include "NmeaLog.h"
 #include "PageStreamBuilder.h"
 #include "ServedTerminal.h"
@@ -5,6 +7,8 @@
 
 #include "controls/AlertPanel.h"
 #include "controls/Button.h"
+#include "controls/Input.h"
+#include "controls/InputControl.h"
 #include "controls/Text.h"
 #include "core/DataRoot.h"
 #include "core/Globe.h"
@@ -12,9 +16,14 @@
 #include "devices/GPSModel.h"
 #include "pagelink/TCPSocketClient.h"
 #include "pagerunner/ViewController.h"
+#include "platform/CameraFrameSource.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -56,8 +65,10 @@ protected:
         ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->gpsFmtData.get().isEmpty(); }));
     }
 
-    void startTerminalWithGps(const QString& sendTime, const QByteArray& gpsAnswer) {
-        write(QStringLiteral("index"), textPage(QStringLiteral("Start")));
+    void startTerminalWithGps(const QString& sendTime, const QByteArray& gpsAnswer,
+                              const QByteArray& index = textPage(QStringLiteral("Start")),
+                              const QStringList& serverOptions = {}) {
+        write(QStringLiteral("index"), index);
         write(QStringLiteral("gps.do"), gpsAnswer);
         const QString log = pages.filePath(QStringLiteral("drive.nmea"));
         const NmeaFix fix{QDateTime::currentDateTimeUtc(), 35.5, 139.25, 4.860, 90.0};
@@ -70,7 +81,7 @@ protected:
         config->writePropertiesToFile(QStringLiteral("GPS_InterTime"), QStringLiteral("1"));
         config->writePropertiesToFile(QStringLiteral("GPS_SendTime"), sendTime);
         config->writePropertiesToFile(QStringLiteral("gps_accuracy_curent"), QStringLiteral("100"));
-        startTerminal();
+        startTerminal(serverOptions);
     }
 
     bool shows(const QString& text) {
@@ -102,6 +113,8 @@ protected:
         const Globe* globe = Globe::getInstall();
         return !globe->isCommit && !globe->isSendGPS && !globe->isGpsThreadStarted;
     }
+
+    void recordsThenReports(bool secondAsksForTheNext);
 };
 
 TEST_F(GpsSending, StartUpSendsThePositionWithTheTerminalKeys) {
@@ -238,6 +251,224 @@ TEST_F(GpsSending, AReportRefusedWithAMessageLeavesNoGpsFailureBehind) {
             return false;
         },
         5000));
+}
+
+// The server's answer to a stored record; with its button of kind 17 the next record goes by itself.
+QByteArray recordAnswer(bool nextGoesByItself) {
+    XMLEntity header;
+    header.bitmap = 1;
+    TextEntity text;
+    text.value = QStringLiteral("Saved");
+    text.point_x = 1;
+    text.point_y = 1;
+    text.size = 1;
+    PageStreamBuilder page;
+    page.header(header).add(text);
+    if (nextGoesByItself)
+        page.add(pageButton(QStringLiteral("Next"), 17, {}, 6));
+    return page.data();
+}
+
+QString batchFilePath() {
+    return DataRoot::documentsFolder(QStringLiteral("Batchs")) + QStringLiteral("/batch.rst");
+}
+
+// Ten records stored a minute apart, the quantities 1 to 10.
+void storeTenRecords() {
+    BatchFileFixture batch;
+    for (int qty = 1; qty <= 10; ++qty)
+        batch.records.append("save?qty=" + QByteArray::number(qty) + "&_bi=202612160" +
+                             QByteArray::number(800 + qty) + "00");
+    batch.count = quint16(batch.records.size());
+    QDir().mkpath(QFileInfo(batchFilePath()).path());
+    QFile file(batchFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(batch.bytes());
+}
+
+// While the server was gone, reports were stored and ten records with them. Back, the server answers
+// records with a page whose kind-17 button sends the next; asked, it answers the second record
+// without one, so that "Send next" sends the third. Every record arrives once, in order, with no
+// report among them; then the stored reports go, oldest first, and the live ones after them.
+void GpsSending::recordsThenReports(bool secondAsksForTheNext) {
+    write(QStringLiteral("save.1"), recordAnswer(true));
+    write(QStringLiteral("save.2"), recordAnswer(!secondAsksForTheNext));
+    write(QStringLiteral("save.3"), recordAnswer(true));
+    RWFile* config = RWFile::getInstance();
+    config->copyFile();
+    config->writePropertiesToFile(QStringLiteral("network_check"), QStringLiteral("1"));
+    config->writePropertiesToFile(QStringLiteral("check_network_time"), QStringLiteral("1"));
+    startWithGps(QStringLiteral("1:1"), textPage(QStringLiteral("GPS taken")));
+    ASSERT_TRUE(waitUntil([&] { return !gpsReports().isEmpty(); }, 15000));
+
+    server.stop();
+    ASSERT_TRUE(waitUntil([] { return storedRecords().size() >= 3; }, 15000));
+    ASSERT_NO_FATAL_FAILURE(storeTenRecords());
+    const qsizetype before = server.requests().size();
+    ASSERT_TRUE(server.restart());
+    if (secondAsksForTheNext) {
+        AlertPanel* dialog = nullptr;
+        const QString sendNext = Tools::getLocalizedString(QStringLiteral("batch_send_next"));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                dialog = shownAlertUnder(controller->window());
+                return dialog && dialog->actionTitles().contains(sendNext);
+            },
+            20000));
+        for (QPushButton* action : dialog->findChildren<QPushButton*>())
+            if (action->text() == sendNext)
+                QTest::mouseClick(action, Qt::LeftButton, {}, action->rect().center());
+    }
+    ASSERT_TRUE(waitUntil([] { return !QFile::exists(batchFilePath()); }, 40000));
+    const QStringList stored = storedRecords();
+    const auto sentSince = [&] { return server.requests().mid(before); };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QList<QJsonObject> sent = sentSince();
+            return std::count_if(sent.begin(), sent.end(), [](const QJsonObject& request) {
+                       return request["page"] == QLatin1String("gps.do");
+                   }) >= stored.size() + 2;
+        },
+        20000))
+        << gpsData().toStdString();
+
+    const QList<QJsonObject> sent = sentSince();
+    QStringList pages;
+    for (const QJsonObject& request : sent)
+        pages << request["page"].toString();
+    ASSERT_EQ(pages.mid(0, 10), QStringList(10, QStringLiteral("save"))) << pages.join(' ').toStdString();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(sent[i]["keys"].toObject()["qty"].toString(), QString::number(i + 1));
+    EXPECT_EQ(pages.count(QStringLiteral("save")), 10);
+    QStringList reportsAfter;
+    for (const QJsonObject& report : sent.mid(10))
+        reportsAfter << recordOf(report);
+    EXPECT_EQ(reportsAfter.mid(0, stored.size()), stored);
+    EXPECT_FALSE(stored.contains(reportsAfter.last())) << "a live report follows the stored ones";
+    EXPECT_FALSE(Globe::getInstall()->isShowCacheDialog);
+    EXPECT_FALSE(Globe::getInstall()->isCacheDialog);
+}
+
+TEST_F(GpsSending, StoredRecordsGoingByThemselvesGoFirstAndTheReportsFollowThem) {
+    recordsThenReports(false);
+}
+
+TEST_F(GpsSending, AfterSendNextTheStoredRecordsGoFirstAndTheReportsFollowThem) {
+    recordsThenReports(true);
+}
+
+// A form with a quantity, its last input, a Send of kind 6 asking for "received", a jump to
+// "photos" and a button of kind 18 storing "menu" and "stock"; the server answers the form's
+// requests with the form again. With a cache name it is a page to store.
+QByteArray formPage(const QString& cacheName = {}) {
+    XMLEntity header;
+    header.bitmap = 1;
+    header.cache = cacheName;
+    TextEntity text;
+    text.value = QStringLiteral("Form");
+    text.point_x = 1;
+    text.point_y = 1;
+    text.size = 1;
+    return PageStreamBuilder()
+        .header(header)
+        .add(text)
+        .add(scanPageInput(QStringLiteral("qty"), 3, 3, QString::number(1 << 13)))
+        .add(pageButton(QStringLiteral("Send"), 6, QStringLiteral("received"), 6))
+        .add(pageButton(QStringLiteral("Photos"), 1, QStringLiteral("photos"), 9))
+        .add(pageButton(QStringLiteral("Store"), 18, QStringLiteral("menu;stock"), 12))
+        .data();
+}
+
+QString overlayText() {
+    const QWidget* overlay = Globe::getInstall()->mProgress.get();
+    const QList<QLabel*> labels = overlay ? overlay->findChildren<QLabel*>() : QList<QLabel*>();
+    return labels.isEmpty() || !overlay->isVisible() ? QString() : labels.first()->text();
+}
+
+// With a server that takes its time, what the operator hands in while a GPS report waits for its
+// answer shows "Waiting..." and reaches the server once, after the report; a cache run stores its
+// pages and says so. A press while the page's own request is in flight is not taken.
+TEST_F(GpsSending, WhatIsHandedInBehindASlowReportGoesOnceAfterIt) {
+    write(QStringLiteral("received"), formPage());
+    write(QStringLiteral("photos"), formPage());
+    write(QStringLiteral("menu"), formPage(QStringLiteral("MENU")));
+    write(QStringLiteral("stock"), formPage(QStringLiteral("STOCK")));
+    startTerminalWithGps(QStringLiteral("3600:3600"), textPage(QStringLiteral("GPS taken")), formPage(),
+                         {QStringLiteral("--delay"), QStringLiteral("1500")});
+    ASSERT_TRUE(shows(QStringLiteral("Form")));
+
+    const auto pressSend = [this] {
+        QWidget* send = controller->controls().allButtons.value(0);
+        QTest::mouseClick(send, Qt::LeftButton, {}, send->rect().center());
+    };
+    const auto pressPhotos = [this] {
+        QWidget* photos = controller->controls().allButtons.value(1);
+        QTest::mouseClick(photos, Qt::LeftButton, {}, photos->rect().center());
+    };
+    const auto returnOnTheLastInput = [this] {
+        auto* qty = qobject_cast<Input*>(controller->controls().allInputs.constLast().data());
+        QWidget* editor = qty ? &InputControl::of(qty)->editor() : nullptr;
+        ASSERT_TRUE(editor);
+        QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
+        QTest::keyClicks(editor, QStringLiteral("7"));
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    QTemporaryDir pictures;
+    ASSERT_TRUE(
+        BarcodePictures::qr(QStringLiteral("LOT-42")).save(pictures.filePath(QStringLiteral("qr.png"))));
+    CameraFrameSource::usePictureFolder(pictures.path());
+    const auto noPictures = qScopeGuard([] { CameraFrameSource::usePictureFolder(QString()); });
+    const auto cameraScan = [this] { controller->jsOpenScanCarema(); };
+    const auto pressStore = [this] {
+        QWidget* store = controller->controls().allButtons.value(2);
+        QTest::mouseClick(store, Qt::LeftButton, {}, store->rect().center());
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> handIn;
+        QStringList asked;
+    };
+    for (const Case& c : {Case{"the Send button", pressSend, {"gps.do", "received"}},
+                          Case{"the jump button", pressPhotos, {"gps.do", "photos"}},
+                          Case{"the Return on the last input", returnOnTheLastInput, {"gps.do", "received"}},
+                          Case{"a camera scan into the last input", cameraScan, {"gps.do", "received"}},
+                          Case{"the cache run", pressStore, {"gps.do", "menu", "stock"}}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(waitUntil(idle));
+        const qsizetype before = server.requests().size();
+        GPSModel::getInstall()->sendGps();
+        ASSERT_TRUE(Globe::getInstall()->isSendGPS && Globe::getInstall()->isCommit);
+        c.handIn();
+        EXPECT_TRUE(waitUntil([] { return overlayText() == QLatin1String("Waiting..."); }, 1000));
+        EXPECT_TRUE(Globe::getInstall()->isSendGPS) << "handed in within the report's round trip";
+        ASSERT_TRUE(
+            waitUntil([&] { return server.requests().size() >= before + c.asked.size() && idle(); }, 15000));
+        waitUntil([] { return false; }, 500);
+        QStringList asked;
+        for (const QJsonObject& request : server.requests().mid(before))
+            asked << request["page"].toString();
+        EXPECT_EQ(asked, c.asked);
+    }
+    const QString stored = Tools::getLocalizedString(QStringLiteral("cache_page_success"));
+    AlertPanel* told = nullptr;
+    EXPECT_TRUE(waitUntil(
+        [&] { return (told = shownAlertUnder(controller->window())) && told->message() == stored; }));
+    for (const char* page : {"/menu.zqk", "/stock.zqk"})
+        EXPECT_TRUE(QFile::exists(DataRoot::documentsFolder(QStringLiteral("Batchs")) + QLatin1String(page)))
+            << page;
+    EXPECT_FALSE(Globe::getInstall()->isCacheRequest);
+    if (told)
+        pressAlertAction(told, QStringLiteral("OK"));
+
+    ASSERT_TRUE(waitUntil(idle));
+    const qsizetype before = server.requests().size();
+    pressSend();
+    ASSERT_TRUE(Globe::getInstall()->isCommit);
+    pressPhotos();
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before && idle(); }, 15000));
+    waitUntil([] { return false; }, 2000);
+    ASSERT_EQ(server.requests().size(), before + 1);
+    EXPECT_EQ(server.requests().last()["page"].toString(), QStringLiteral("received"));
 }
 
 // A page whose "More" button opens its sub-page, with a file to download when asked.

@@ -101,6 +101,22 @@ TEST_F(ScannerEntriesTest, AScanDuringARequestPlaysTheNoticeOnce) {
     EXPECT_TRUE(field(0)->text().isEmpty());
 }
 
+// A GPS report in flight is no request of the page's: the scan goes into the last input, and the
+// submit it makes waits for the report's answer.
+TEST_F(ScannerEntriesTest, AScanDuringAGpsReportIsTakenAndItsSubmitWaits) {
+    field(0)->setText(QStringLiteral("1"));
+    field(1)->setText(QStringLiteral("2"));
+    focus(field(2));
+    globe()->isCommit = true;
+    globe()->isSendGPS = true;
+    controller->readers().bleScanner().showBlueToothData(QStringLiteral("C3"));
+    EXPECT_EQ(notices(), 0);
+    EXPECT_EQ(field(2)->text(), QStringLiteral("C3"));
+    const QString parked = globe()->delayRequestUrl;
+    EXPECT_TRUE(parked.startsWith(QStringLiteral("next?")) && parked.endsWith(QStringLiteral("&c=C3")))
+        << parked.toStdString();
+}
+
 TEST_F(ScannerEntriesTest, CordlessScansPassTheSameGuards) {
     SimulatedCordlessScanners* scanners = SimulatedCordlessScanners::getInstance();
     scanners->scan(QStringLiteral("C1"));

@@ -88,7 +88,9 @@ protected:
         focus(field(2));
         globe()->isOnLine = c.online;
         globe()->autoBath = c.online ? QString() : QStringLiteral("1");
+        // A GPS report in flight holds the link as any request does.
         globe()->isSendGPS = c.gpsReportInFlight;
+        globe()->isCommit = c.gpsReportInFlight;
         switch (c.origin) {
         case Origin::Button:
             controller->buttonRequestData(qobject_cast<Button*>(controller->allButtons().constLast()));

@@ -1,4 +1,5 @@
 #include "BatchFileFixture.h"
+#include "EventWait.h"
 #include "PageStreamBuilder.h"
 
 #include "controls/AlertPanel.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,21 @@ TEST_F(BackgroundBatchDialogs, TheLastRecordEndsWithOKAndLeavesNoLastRecordBehin
     EXPECT_FALSE(globe->isSendBatch);
     EXPECT_FALSE(globe->isShowCacheDialog);
     EXPECT_TRUE(globe->isGpsThreadStarted);
+}
+
+// Gone with its tap, the dialog holds nothing back: neither a scan nor the stored positions that
+// follow the records.
+TEST_F(BackgroundBatchDialogs, SendNextLeavesNoDialogFlagBehind) {
+    storeRecords(2);
+    answer();
+    ASSERT_EQ(dialogs().size(), 1);
+    ASSERT_TRUE(globe->isShowCacheDialog);
+    QPushButton* sendNext = dialogs()[0]->findChild<QPushButton*>();
+    QTest::mouseClick(sendNext, Qt::LeftButton, {}, sendNext->rect().center());
+    EXPECT_TRUE(waitUntil([] { return dialogs().isEmpty(); }));
+    EXPECT_FALSE(globe->isShowCacheDialog);
+    EXPECT_FALSE(globe->isCacheDialog);
+    EXPECT_FALSE(client->isCacheDialog);
 }
 
 TEST_F(BackgroundBatchDialogs, SendNextOnAnEmptyFileResetsTheBatchFlags) {

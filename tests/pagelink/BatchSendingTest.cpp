@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,36 @@ TEST_F(BatchAnswer, AnAnswerWithAMessageKeepsTheRecordFirst) {
     EXPECT_FALSE(globe->isSendBatchSuccess);
     EXPECT_FALSE(globe->isBatchThreadStarted);
     EXPECT_EQ(posted, 0);
+}
+
+// A GPS report gone out between two records: its answer, a page or a message, takes no record out
+// of the file, stops none of those that go by themselves and tells of no failed record.
+TEST_F(BatchAnswer, AGpsReportsAnswerLeavesTheRecordsAsTheyWere) {
+    QTimer sendTimer;
+    globe->gpsSendTimer = QPointer<QTimer>(&sendTimer);
+    int batchErrors = 0;
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("SEND_BATCH_ERROR"),
+                                                    [&](const Notification&) { ++batchErrors; });
+    for (const QByteArray& message : {QByteArray(), QByteArray("GPS refused")}) {
+        SCOPED_TRACE(message.isEmpty() ? "a page" : "a message");
+        globe->isSendGPS = true;
+        globe->isSendingBatchData = true;
+        globe->isAutoSendNextBatch = true;
+        globe->isSendBatchSuccess = true;
+        globe->sendBatchDataIndex = 1;
+        arrive(answerPage(false, message));
+        EXPECT_EQ(BatchFileFixture::read(batchFile()).records.size(), 2);
+        EXPECT_EQ(globe->sendBatchDataIndex, 1);
+        EXPECT_TRUE(globe->isAutoSendNextBatch);
+        EXPECT_TRUE(globe->isSendBatchSuccess);
+        EXPECT_TRUE(globe->isSendBatch);
+        EXPECT_FALSE(globe->isShowCacheDialog);
+        EXPECT_FALSE(globe->isSendGPS);
+        EXPECT_EQ(batchErrors, 0);
+        EXPECT_EQ(posted, 0);
+    }
+    globe->gpsSendTimer = QPointer<QTimer>();
+    globe->isSendingBatchData = false;
 }
 
 TEST_F(BatchAnswer, TheLastAnswerTakesTheFileAndClearsTheBatchFlags) {

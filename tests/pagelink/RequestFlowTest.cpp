@@ -53,6 +53,34 @@ TEST(RequestFlow, RoutesEachRequestOneWay) {
             << c.name;
 }
 
+// A press meets the link as it is: the page's own request refuses it, a GPS report lets its request
+// wait for the report's answer, and stored records going out take it after them. Any other request
+// handed in is refused by a request in flight that is not a GPS report.
+TEST(RequestFlow, APressIsTakenUnlessThePagesOwnRequestIsInFlight) {
+    const struct {
+        const char* name;
+        RequestConditions conditions;
+        PressTurn turn;
+        bool refused;
+    } cases[] = {
+        {"idle", {}, PressTurn::Now, false},
+        {"the page's own request in flight", {.requestInFlight = true}, PressTurn::Refused, true},
+        {"a GPS report in flight",
+         {.gpsReportInFlight = true, .requestInFlight = true},
+         PressTurn::Now,
+         false},
+        {"a stored record in flight",
+         {.requestInFlight = true, .storedRecordsGoingOut = true},
+         PressTurn::AfterStoredRecords,
+         true},
+        {"between two stored records", {.storedRecordsGoingOut = true}, PressTurn::AfterStoredRecords, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RequestFlow::pressTurn(c.conditions), c.turn) << c.name;
+        EXPECT_EQ(RequestFlow::refusesRequests(c.conditions), c.refused) << c.name;
+    }
+}
+
 class RequestFlowState : public ::testing::Test {
 protected:
     void SetUp() override {
