@@ -3,6 +3,7 @@
 
 #include "controls/ScrollView.h"
 #include "controls/Select.h"
+#include "controls/SelectRowsModel.h"
 #include "platform/OnScreenKeyboard.h"
 
 #include <QApplication>
@@ -89,6 +90,31 @@ TEST_F(PageDrags, TheSelectListScrollsUnderADragChoosesByATapAndTurnsByASwipe) {
     pointer(By::Mouse).drag(row, QPoint(-120, 0), 3);
     EXPECT_EQ(list->indexAt(QPoint(1, 1)).row(), 10) << "the swipe turns to the second page";
     EXPECT_EQ(globe()->selectUrl.get(), before);
+}
+
+// The short last page shows its rows at the top, with room below them; a tap on one chooses it
+// where it lies, and the list stays on that page.
+TEST_F(PageDrags, ATapOnTheLastPagesLastRowLeavesItUnderTheFinger) {
+    for (const By by : {By::Mouse, By::Finger}) {
+        SCOPED_TRACE(WindowPointer::nameOf(by));
+        arrive({header(), selectList(10, 4)});
+        Select* list = controller->selectTable;
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(waitUntil([list] { return list->indexAt(QPoint(1, 1)).isValid(); }));
+        controller->handleSwipeFrom(false);
+        ASSERT_TRUE(waitUntil([list] { return list->indexAt(QPoint(1, 1)).row() == 8; }))
+            << "the last page, options 9 and 10: " << list->verticalScrollBar()->value() << " of "
+            << list->verticalScrollBar()->maximum();
+        const int offset = list->verticalScrollBar()->value();
+        const QRect last = list->visualRect(list->rowsModel()->index(9));
+        const QPoint finger = list->viewport()->mapTo(controller, last.center());
+        pointer(by).tap(finger);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(globe()->selectUrl.get(), QStringLiteral("pick10"));
+        EXPECT_EQ(list->verticalScrollBar()->value(), offset);
+        EXPECT_EQ(list->indexAt(list->viewport()->mapFrom(controller, finger)).row(), 9)
+            << "the row chosen is still under the finger";
+    }
 }
 
 } // namespace
