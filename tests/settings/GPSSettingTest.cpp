@@ -126,6 +126,26 @@ TEST_F(GpsSettings, UpdateFieldAndAccuracyRowTakeTouchesOnlyWhileASwitchIsOn) {
     EXPECT_TRUE(qobject_cast<GPSAccuracyViewController*>(top()));
 }
 
+// Rows that take no touches do not look as if they would.
+TEST_F(GpsSettings, UpdateFieldAndAccuracyRowLookOffWhileTheyTakeNoTouches) {
+    open();
+    const auto rows = [this] {
+        QList<QImage> looks;
+        for (const int section : {int(Screen::updateSection), int(Screen::accuracySection)})
+            looks << screen->settingTable()->cellForRow(section, 0)->grab().toImage();
+        return looks;
+    };
+    const QList<QImage> off = rows();
+    click(switchOf(Screen::submitSwitchTag));
+    const QList<QImage> on = rows();
+    for (int row = 0; row < 2; ++row)
+        EXPECT_NE(off[row], on[row]) << "row " << row << " looks as it does when it takes touches";
+    click(switchOf(Screen::submitSwitchTag));
+    EXPECT_EQ(rows(), off);
+    for (const int section : {int(Screen::updateSection), int(Screen::accuracySection)})
+        EXPECT_FALSE(screen->settingTable()->cellForRow(section, 0)->isEnabled()) << section;
+}
+
 struct IntervalCase {
     const char* update;
     const char* send;
