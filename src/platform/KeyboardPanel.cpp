@@ -97,6 +97,11 @@ void KeyboardPanel::keepAbove(QWidget* widget) {
     widget->setProperty(keptAbove, true);
 }
 
+void KeyboardPanel::setDoneKeyShown(bool shown) {
+    if (rootObject())
+        rootObject()->setProperty("doneKeyShown", shown);
+}
+
 bool KeyboardPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         place();
