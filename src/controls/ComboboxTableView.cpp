@@ -24,6 +24,8 @@ ComboboxTableView::ComboboxTableView(Combobox* owner, const QList<std::shared_pt
     layout->setContentsMargins(0, NavigationBar::bottom, 0, 0);
     layout->setSpacing(0);
     table_ = new ComboboxOptionTable(options, ComboboxOptionTable::longListLook(), this);
+    // The rows are chosen by touch; the list marks no row as the keyboard's.
+    table_->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(table_);
     if (options.size() >= 11)
         NavigationItem::of(this)->setRightBarCustomView(pager());
@@ -39,9 +41,9 @@ ComboboxTableView::ComboboxTableView(Combobox* owner, const QList<std::shared_pt
     scrollViewDidScroll();
 }
 
-// "<" then ">", the right items of the navigation bar.
+// "<" then ">", the right items of the navigation bar, which keeps them shown as they are made.
 QWidget* ComboboxTableView::pager() {
-    auto* buttons = new QWidget;
+    auto* buttons = new QWidget(this);
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     for (const auto& [text, tag] : {std::pair{"<", backTag}, std::pair{">", forwardTag}}) {
@@ -55,6 +57,7 @@ QWidget* ComboboxTableView::pager() {
         row->addWidget(button);
     }
     buttons->adjustSize();
+    buttons->show();
     return buttons;
 }
 

@@ -365,7 +365,11 @@ TEST_F(Comboboxes, LongListGoesBackWithoutAChoice) {
         ASSERT_TRUE(bar);
         ASSERT_TRUE(waitUntil([bar] { return bar->isVisible(); })) << "the list shows the navigation bar";
         EXPECT_EQ(bar->title(), QStringLiteral("1 / 2"));
-        EXPECT_EQ(bar->rightView()->findChildren<QToolButton*>().size(), 2) << "< and >";
+        ASSERT_TRUE(bar->rightView());
+        const QList<QToolButton*> paging = bar->rightView()->findChildren<QToolButton*>();
+        ASSERT_EQ(paging.size(), 2) << "< and >";
+        for (const QToolButton* button : paging)
+            EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
         QPushButton* back = bar->leftButton();
         ASSERT_TRUE(back->isVisible());
         EXPECT_GE(back->height(), 44) << "a finger's reach";
