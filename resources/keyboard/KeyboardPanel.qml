@@ -10,6 +10,40 @@ InputPanel {
     // The style's own design width, read before it is narrowed.
     property real styleDesignWidth: 0
 
+    // The Done key that the terminal lays over the number pad's lower left, where the pad has its
+    // language key: while the Done key shows, that key gives it its place, neither drawn nor
+    // taking taps, as the blank key of a phone's number pad does.
+    property bool doneKeyShown: false
+    readonly property Item keyUnderDone: doneKeyShown ? languageKeyIn(keyboard.keyboardLayoutLoader.item) : null
+
+    Binding {
+        target: keyUnderDone
+        property: "opacity"
+        value: 0
+        when: keyUnderDone !== null
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+    Binding {
+        target: keyUnderDone
+        property: "enabled"
+        value: false
+        when: keyUnderDone !== null
+        restoreMode: Binding.RestoreBindingOrValue
+    }
+
+    function languageKeyIn(item) {
+        if (!item)
+            return null
+        if (item.objectName === "changeLanguageKey")
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = languageKeyIn(item.children[i])
+            if (found)
+                return found
+        }
+        return null
+    }
+
     // Gives the keyboard the window's width. Where the style's proportions would make it lower than
     // the least height, its design is narrowed until it is that tall, so that its keys and their
     // letters grow with it.

@@ -2,12 +2,12 @@
 
 #include "controls/BundleImage.h"
 #include "controls/GridGeometry.h"
+#include "controls/ScrollIndicators.h"
 #include "core/Globe.h"
 #include "platform/FingerScrolling.h"
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -15,11 +15,6 @@
 namespace {
 
 constexpr int radioColumnWidth = 44;
-constexpr const char* scrollIndicatorLook =
-    "QScrollBar:vertical { background: transparent; width: 7px; margin: 2px 1px 2px 0px; }"
-    "QScrollBar::handle:vertical { background: rgba(0, 0, 0, 115); border-radius: 3px; min-height: 24px; }"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }";
 
 bool onTablet() {
     return Globe::getInstall()->isIpad;
@@ -48,9 +43,7 @@ ComboboxOptionTable::ComboboxOptionTable(const QList<std::shared_ptr<Option>>& o
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A thin dark thumb over the list, as a phone's lists show where they stand: the style's light
-    // thumb on its grey track read as a thumb at the other end.
-    verticalScrollBar()->setStyleSheet(QString::fromLatin1(scrollIndicatorLook));
+    ScrollIndicators::makeThin(this);
     setShowGrid(false);
     FingerScrolling::enable(this);
     for (int row = 0; row < options.size(); ++row) {

@@ -3,11 +3,13 @@
 #include "controls/BaseNavigationController.h"
 #include "controls/Combobox.h"
 #include "controls/ComboboxOptionTable.h"
+#include "controls/NavigationBar.h"
+#include "controls/NavigationItem.h"
 #include "controls/SwipeRecognizer.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -18,11 +20,15 @@ ComboboxTableView::ComboboxTableView(Combobox* owner, const QList<std::shared_pt
     : QWidget(parent), options(list), selectDelegate(owner) {
     setObjectName(QStringLiteral("ComboboxTableView"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The navigation bar lies over the screen's top.
+    layout->setContentsMargins(0, NavigationBar::bottom, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(navigationBar());
     table_ = new ComboboxOptionTable(options, ComboboxOptionTable::longListLook(), this);
+    // The rows are chosen by touch; the list marks no row as the keyboard's.
+    table_->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(table_);
+    if (options.size() >= 11)
+        NavigationItem::of(this)->setRightBarCustomView(pager());
     connect(table_, &ComboboxOptionTable::rowChosen, this, &ComboboxTableView::didSelectRow);
     connect(table_, &ComboboxOptionTable::radioChosen, this, &ComboboxTableView::selectButtonClick);
     connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -35,22 +41,32 @@ ComboboxTableView::ComboboxTableView(Combobox* owner, const QList<std::shared_pt
     scrollViewDidScroll();
 }
 
-QWidget* ComboboxTableView::navigationBar() {
-    auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    title_ = new QLabel(bar);
-    title_->setAlignment(Qt::AlignCenter);
-    row->addWidget(title_, 1);
-    if (options.size() >= 11) {
-        for (const auto& [text, tag] : {std::pair{"<", backTag}, std::pair{">", forwardTag}}) {
-            auto* button = new QToolButton(bar);
-            button->setText(QLatin1String(text));
-            button->setProperty("tag", tag);
-            connect(button, &QToolButton::clicked, this, [this, tag = tag] { changePage(tag); });
-            row->addWidget(button);
-        }
+// "<" then ">", the right items of the navigation bar, which keeps them shown as they are made.
+QWidget* ComboboxTableView::pager() {
+    auto* buttons = new QWidget(this);
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [text, tag] : {std::pair{"<", backTag}, std::pair{">", forwardTag}}) {
+        auto* button = new QToolButton(buttons);
+        button->setText(QLatin1String(text));
+        button->setProperty("tag", tag);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMinimumSize(pagerButtonSide, pagerButtonSide);
+        connect(button, &QToolButton::clicked, this, [this, tag = tag] { changePage(tag); });
+        row->addWidget(button);
     }
-    return bar;
+    buttons->adjustSize();
+    buttons->show();
+    return buttons;
+}
+
+// Shown, the list shows the navigation bar with its title, its paging buttons and the standard
+// back button, which leaves the list with nothing chosen.
+void ComboboxTableView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (BaseNavigationController* navigation = navigationControllerOf(this))
+        navigation->setNavigationBarHidden(false);
 }
 
 int ComboboxTableView::pagedRow(int firstVisibleRow, bool forward, int rowCount) {
@@ -77,7 +93,7 @@ int ComboboxTableView::firstVisibleRow() const {
 }
 
 QString ComboboxTableView::title() const {
-    return title_->text();
+    return NavigationItem::of(const_cast<ComboboxTableView*>(this))->title();
 }
 
 void ComboboxTableView::changePage(int tag) {
@@ -91,7 +107,9 @@ void ComboboxTableView::handleSwipeFrom(bool toLeft) {
 }
 
 void ComboboxTableView::scrollViewDidScroll() {
-    title_->setText(pageTitle(firstVisibleRow(), static_cast<int>(options.size())));
+    const QString title = pageTitle(firstVisibleRow(), static_cast<int>(options.size()));
+    if (title != this->title())
+        NavigationItem::of(this)->setTitle(title);
 }
 
 void ComboboxTableView::popToFirstScreen() {

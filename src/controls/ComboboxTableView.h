@@ -10,10 +10,9 @@
 class BaseNavigationController;
 class Combobox;
 class ComboboxOptionTable;
-class QLabel;
 
-// The long option list: a screen of its own on the navigation stack, paged by ten rows with the
-// "<" and ">" bar buttons or a swipe, its title telling the page.
+// The long option list: a screen of its own on the navigation stack, under the navigation bar,
+// paged by ten rows with the bar's "<" and ">" buttons or a swipe, the bar's title telling the page.
 class ComboboxTableView : public QWidget {
     Q_OBJECT
 public:
@@ -45,11 +44,15 @@ public:
     const QList<std::shared_ptr<Option>> options;
     QPointer<Combobox> selectDelegate;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    QWidget* navigationBar();
+    static constexpr int pagerButtonSide = 44;
+
+    QWidget* pager();
     QPointer<Combobox> choose(int row);
     void popToFirstScreen();
 
     ComboboxOptionTable* table_ = nullptr;
-    QLabel* title_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "controls/GridCell.h"
 #include "controls/GridGeometry.h"
+#include "controls/ScrollIndicators.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/NotificationCenter.h"
@@ -46,6 +47,7 @@ QString textOf(const Component& slot) {
 
 Grid::Grid(std::shared_ptr<GridEntity> entity, QWidget* parent)
     : ScrollView(parent), gridEntity(std::move(entity)) {
+    ScrollIndicators::makeThin(this);
     makeSlots();
     fillRegions();
     makeFields();

@@ -22,6 +22,11 @@ Input8Type::Input8Type(std::shared_ptr<InputEntity> entity, QWidget* parent)
     setTheDefaultBackgroundColor();
     setTheDefaultForegroundColor();
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A name longer than the field shows its start while the field is not edited; its end is cut.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!hasFocus())
+            home(false);
+    });
     setText(inputEntity->defaultValue);
     if (inputEntity->disable != 0)
         disableUse();

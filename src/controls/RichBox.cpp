@@ -44,7 +44,9 @@ RichBox::RichBox(QWidget* parent)
       imageView(new QLabel(this)) {
     textView->setFrameShape(QFrame::NoFrame);
     textView->viewport()->setAutoFillBackground(false);
+    // Lines wrap at the input's width: it never scrolls sideways.
     textView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    textView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     imageView->hide();
     connectTextView();
 }

@@ -1,6 +1,7 @@
 #include "controls/RichBoxTextView.h"
 
 #include "controls/InputControl.h"
+#include "controls/ScrollIndicators.h"
 #include "platform/FingerScrolling.h"
 
 #include <QContextMenuEvent>
@@ -19,6 +20,7 @@ const QStringList revealingActions{QStringLiteral("edit-cut"), QStringLiteral("e
 
 RichBoxTextView::RichBoxTextView(QWidget* parent) : QPlainTextEdit(parent) {
     FingerScrolling::enable(this);
+    ScrollIndicators::makeThin(this);
 }
 
 void RichBoxTextView::runEdit(bool pasted, const Edit& edit) {

@@ -72,10 +72,15 @@ void Select::setBottomPadding(int rows) {
     updateGeometries();
 }
 
+// The list's own range leaves the padding out and cuts the offset to it; an offset on the last page
+// is kept.
 void Select::updateGeometries() {
-    QListView::updateGeometries();
     QScrollBar* bar = verticalScrollBar();
-    bar->setMaximum(bar->maximum() + bottomPadding_ * gridSize().height());
+    const int offset = bar->value();
+    QListView::updateGeometries();
+    const int padding = bottomPadding_ * gridSize().height();
+    bar->setRange(0, std::max(0, contentsSize().height() + padding - viewport()->height()));
+    bar->setValue(offset);
 }
 
 void Select::resizeEvent(QResizeEvent* event) {

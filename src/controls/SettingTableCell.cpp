@@ -12,10 +12,16 @@ namespace {
 constexpr int imageSide = 29;
 constexpr int rightMargin = 15;
 
+// A row that takes no touches shows its texts dimmed.
+QString labelLook(const char* colour) {
+    return QStringLiteral("QLabel { font-size: 17px; color: %1; } QLabel:disabled { color: #c7c7cc; }")
+        .arg(QLatin1String(colour));
+}
+
 QLabel* taggedLabel(QWidget* parent, int tag) {
     auto* label = new QLabel(parent);
     label->setProperty("tag", tag);
-    label->setStyleSheet(QStringLiteral("font-size: 17px; color: black;"));
+    label->setStyleSheet(labelLook("black"));
     return label;
 }
 
@@ -43,7 +49,7 @@ SettingTableCell* SettingTableCell::codeSettingCell(const QString& image, const 
     if (withValue) {
         cell->value_ = taggedLabel(cell, valueTag);
         cell->value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        cell->value_->setStyleSheet(QStringLiteral("font-size: 17px; color: #8e8e93;"));
+        cell->value_->setStyleSheet(labelLook("#8e8e93"));
     }
     cell->disclosure_ = new QLabel(QStringLiteral("›"), cell);
     cell->disclosure_->setStyleSheet(QStringLiteral("font-size: 24px; color: #c7c7cc;"));

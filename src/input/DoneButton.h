@@ -13,6 +13,15 @@ public:
     void setFrameInWindow(const QRect& frame);
     QRect frameInWindow() const { return geometry(); }
 
+    ~DoneButton() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // Tells the keyboard in the window whether a Done key lies over it, this one left out while it
+    // goes: an old key goes after the new one has come.
+    void tellKeyboard(const DoneButton* leaving = nullptr) const;
 };

@@ -71,7 +71,8 @@ void ViewController::changeScrolView() {
         setAutoFillBackground(true);
     }
     const PageScrollMetrics m = scrollMetrics();
-    contentView_->setContentSize(QSizeF(contentView_->width(), PageScrollFit::keyboardContentHeight(m)));
+    contentView_->setContentSize(
+        pageContentSize(QSizeF(contentView_->width(), PageScrollFit::keyboardContentHeight(m))));
     if (!entity)
         return;
     const double top = inputTop(globe->currentInput.get(), *entity, contentView_);
@@ -92,7 +93,7 @@ void ViewController::restoreScrolView() {
     }
     if (!currentUItextFieldTuneUpKeyboard())
         contentView_->glideToContentSize(
-            QSizeF(width(), PageScrollFit::restoredContentHeight(scrollMetrics())),
+            pageContentSize(QSizeF(width(), PageScrollFit::restoredContentHeight(scrollMetrics()))),
             PageScrollFit::restoreMilliseconds, PageScrollFit::restoreCurve());
 }
 
@@ -123,7 +124,7 @@ void ViewController::scrollToInitialFocus(QWidget* input, bool showsKeyboard) {
     const QSizeF content = contentView_->contentSize();
     const qreal reach = *offset + contentView_->viewport()->height();
     if (content.height() < reach)
-        contentView_->setContentSize(QSizeF(content.width(), reach));
+        contentView_->setContentSize(pageContentSize(QSizeF(content.width(), reach)));
     scrollTo(contentView_, *offset);
 }
 

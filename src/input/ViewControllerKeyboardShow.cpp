@@ -76,7 +76,8 @@ void ViewController::keyboardDidedShow(const Notification& notification) {
     if (contentView_ && !currentUItextFieldTuneUpKeyboard()) {
         const PageScrollMetrics m = scrollMetrics();
         const float page = std::max(m.highestUI, m.screenHight - m.ios7StartPos);
-        contentView_->setContentSize(QSizeF(contentView_->width(), page + PageScrollFit::keyboardBand(m)));
+        contentView_->setContentSize(
+            pageContentSize(QSizeF(contentView_->width(), page + PageScrollFit::keyboardBand(m))));
     }
     if (settingsTakeKeyboard())
         return;

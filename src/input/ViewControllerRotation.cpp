@@ -78,7 +78,8 @@ void ViewController::screenRotation(float width, float height, int direction) {
         mFooterView->setContentSize(frames.footer.size());
     }
     if (contentView_)
-        contentView_->setContentSize(QSizeF(scroll.width(), contentView_->contentSize().height()));
+        contentView_->setContentSize(
+            pageContentSize(QSizeF(scroll.width(), contentView_->contentSize().height())));
     // The focused input stays above the keyboard at the new size.
     if (Globe::getInstall()->isKeyBoardShowed && Globe::getInstall()->currentInput.get())
         changeScrolView();

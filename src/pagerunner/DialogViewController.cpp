@@ -1,5 +1,6 @@
 #include "pagerunner/DialogViewController.h"
 
+#include "controls/ControlBlock.h"
 #include "controls/PopUpView.h"
 #include "controls/RoundedFrame.h"
 #include "controls/ScrollView.h"
@@ -114,6 +115,28 @@ void DialogViewController::placePageBox(const XMLEntity& header) {
 void DialogViewController::placePageBoxAgain() {
     if (boxCells_.isValid())
         contentView()->setGeometry(boxFrame(boxCells_.width(), boxCells_.height()));
+}
+
+QSizeF DialogViewController::pageContentSize(const QSizeF& /*asked*/) const {
+    const ScrollView* box = contentView();
+    QRect controls;
+    for (const QWidget* control : ControlBlock::controlsOf(box->contentView()))
+        if (!control->isHidden())
+            controls |= control->geometry();
+    const QSize page = box->viewport()->size().expandedTo(QSize(controls.right() + 1, controls.bottom() + 1));
+    return QSizeF(page.width(), page.height() + coveredByKeyboard());
+}
+
+// How far the keyboard reaches up into the box.
+int DialogViewController::coveredByKeyboard() const {
+    const Globe* globe = Globe::getInstall();
+    if (!globe->isKeyBoardShowed)
+        return 0;
+    const float keyboard =
+        globe->mKeyBoardHeight > 0 ? globe->mKeyBoardHeight : globe->mDefaultKeyBoardHeight;
+    const ScrollView* box = contentView();
+    const int boxBottom = box->mapTo(window(), QPoint(0, box->height())).y();
+    return std::max(0, boxBottom - (globe->screenHight - qRound(keyboard)));
 }
 
 void DialogViewController::closeByButton() {

@@ -41,9 +41,14 @@ protected:
     void placePageBoxAgain() override;
     void closeByButton() override;
     ViewController* screenHost() override;
+    // The box scrolls over its page's controls only, and, while the keyboard covers the box's
+    // foot, that much further, so that the page's foot can come above the keyboard: never on into
+    // the screen-sized page or the keyboard's band that the main page takes.
+    QSizeF pageContentSize(const QSizeF& asked) const override;
 
 private:
     ViewController* mainController() const;
+    int coveredByKeyboard() const;
     bool closed_ = false;
     // The header's size in cells and rows that the box was sized on.
     QSize boxCells_;

@@ -468,6 +468,9 @@ protected:
     virtual bool ownsPageFrame() const { return true; }
     // Only the main page controller drives the SP1 sled.
     virtual bool drivesSP1Sled() const { return true; }
+    // The content size of the page scroll view for the one that the page build, a turn or the
+    // keyboard's coming and going asks for.
+    virtual QSizeF pageContentSize(const QSizeF& asked) const { return asked; }
     void createContentView();
     void registerPageArrival();
 

@@ -158,7 +158,7 @@ void ViewController::setContentSize(ScrollView* container, bool mainBuild) {
     for (const float bar : {globe->mHeaderViewHeight.load(), globe->mFooterViewHeight.load()})
         if (bar > 0)
             height -= bar;
-    container->setContentSize(QSizeF(width, height));
+    container->setContentSize(pageContentSize(QSizeF(width, height)));
 }
 
 void ViewController::paintBackground(ScrollView* container, bool mainBuild) {

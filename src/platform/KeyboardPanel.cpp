@@ -100,6 +100,11 @@ void KeyboardPanel::keepAbove(QWidget* widget) {
     widget->setProperty(keptAbove, true);
 }
 
+void KeyboardPanel::setDoneKeyShown(bool shown) {
+    if (rootObject())
+        rootObject()->setProperty("doneKeyShown", shown);
+}
+
 bool KeyboardPanel::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == parentWidget() && type == QEvent::Resize)

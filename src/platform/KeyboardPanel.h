@@ -25,6 +25,8 @@ public:
 
     // A widget of the window that stays over the panel (toasts, alerts, the Done button).
     static void keepAbove(QWidget* widget);
+    // The Done key shows over the keyboard's lower left: the key it lies on gives it its place.
+    void setDoneKeyShown(bool shown);
 
 public slots:
     // Does, hidden and in idle time, what the first show of the number pad would otherwise do:

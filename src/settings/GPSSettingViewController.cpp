@@ -148,9 +148,12 @@ bool GPSSettingViewController::optionsTakeTouches() {
 
 void GPSSettingViewController::applyTouches() {
     const bool take = optionsTakeTouches();
+    // Rows that take no touches are drawn dimmed, so that they do not look as if they would.
     for (const int section : {int(updateSection), int(accuracySection)})
-        if (QWidget* cell = settingTable()->cellForRow(section, 0))
+        if (QWidget* cell = settingTable()->cellForRow(section, 0)) {
             cell->setAttribute(Qt::WA_TransparentForMouseEvents, !take);
+            cell->setEnabled(take);
+        }
     if (QLineEdit* update = field(updateTimeTag))
         update->setFocusPolicy(take ? Qt::StrongFocus : Qt::NoFocus);
 }

@@ -1,4 +1,5 @@
 #include "ControlsFixture.h"
+#include "WindowPointer.h"
 
 #include "controls/BaseNavigationController.h"
 #include "controls/Button.h"
@@ -8,6 +9,7 @@
 #include "controls/ComboboxTableView.h"
 #include "controls/DropShadow.h"
 #include "controls/InputEditHooks.h"
+#include "controls/NavigationBar.h"
 #include "controls/PageInputControls.h"
 #include "controls/PopUpView.h"
 #include "pagelink/InputEntity.h"
@@ -16,8 +18,10 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <string>
@@ -340,6 +344,43 @@ TEST_F(Comboboxes, LongListRowTapSelectsPopsAndPressesTheLinkedButton) {
     EXPECT_EQ(navigation.topViewController(), root);
     EXPECT_EQ(page.pressed, QList<QWidget*>{linked});
     EXPECT_EQ(mirror.calls(), (QStringList{"focus 1", "item", "click"}));
+}
+
+// The long list is a screen of the navigation stack: its bar shows the page it is on, the paging
+// buttons and the way back, which leaves the list with nothing chosen.
+TEST_F(Comboboxes, LongListGoesBackWithoutAChoice) {
+    for (const auto by : {WindowPointer::By::Mouse, WindowPointer::By::Finger}) {
+        SCOPED_TRACE(WindowPointer::nameOf(by));
+        auto* root = new QWidget();
+        BaseNavigationController navigation(root);
+        navigation.resize(375, 667);
+        navigation.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigation));
+        Combobox box(entity(numbered(15), QStringLiteral("3")), root, root);
+        MirrorProbe mirror(&box);
+        typeTwentyOne(QStringLiteral("c"));
+        box.click();
+        ASSERT_TRUE(qobject_cast<ComboboxTableView*>(navigation.topViewController()));
+        auto* bar = navigation.findChild<NavigationBar*>();
+        ASSERT_TRUE(bar);
+        ASSERT_TRUE(waitUntil([bar] { return bar->isVisible(); })) << "the list shows the navigation bar";
+        EXPECT_EQ(bar->title(), QStringLiteral("1 / 2"));
+        ASSERT_TRUE(bar->rightView());
+        const QList<QToolButton*> paging = bar->rightView()->findChildren<QToolButton*>();
+        ASSERT_EQ(paging.size(), 2) << "< and >";
+        for (const QToolButton* button : paging)
+            EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
+        QPushButton* back = bar->leftButton();
+        ASSERT_TRUE(back->isVisible());
+        EXPECT_GE(back->height(), 44) << "a finger's reach";
+        mirror.clear();
+        WindowPointer(navigation.windowHandle(), by).tap(back->mapTo(&navigation, back->rect().center()));
+        EXPECT_TRUE(waitUntil([&] { return navigation.topViewController() == root; }));
+        EXPECT_EQ(box.text(), QStringLiteral("item 3"));
+        EXPECT_TRUE(page.pressed.isEmpty());
+        EXPECT_EQ(mirror.calls(), QStringList());
+        page.buttons.clear();
+    }
 }
 
 TEST_F(Comboboxes, LinkedSubmitButtonFollowsKeyVal) {

@@ -1,4 +1,5 @@
 #include "ControlsFixture.h"
+#include "ScrollIndicatorCheck.h"
 
 #include "controls/Grid.h"
 #include "controls/GridCell.h"
@@ -250,6 +251,18 @@ TEST_F(Grids, RequestedWidthIsCutAtTheScreenEdge) {
     Grid* g = build(e);
     EXPECT_EQ(g->geometry(), QRect(16, 0, 375 - 16, 40));
     EXPECT_FLOAT_EQ(globe()->widthestUI, 400);
+}
+
+// A grid smaller than its slots shows where it stands as a phone's scroll view does.
+TEST_F(Grids, AGridThatScrollsShowsThinIndicators) {
+    auto e = grid(10, 4, 8);
+    e->height = 3;
+    Grid* g = build(e);
+    window.show();
+    ASSERT_TRUE(waitUntil([g] { return g->verticalScrollBar()->isVisible(); }));
+    ASSERT_LT(g->width(), 4 * 8 * 16) << "cut at the screen edge";
+    expectThinIndicator(g->verticalScrollBar(), "down");
+    expectThinIndicator(g->horizontalScrollBar(), "across");
 }
 
 TEST_F(Grids, BorderColourThatIsNoColourGivesNone) {

@@ -62,6 +62,25 @@ TEST_F(InputCameraFileTest, FileFieldStaysShortOfTheScreenWhateverItsStart) {
     EXPECT_EQ(Input8Type(entity).width(), 96);
 }
 
+// A chosen picture's name longer than the field shows its start, as the start of a short name
+// shows, and its end is cut.
+TEST_F(InputCameraFileTest, FileFieldShowsTheStartOfALongChosenName) {
+    auto entity = inputEntity(8);
+    entity->len1 = 6;
+    const auto shown = [&entity](const QString& name) {
+        Input8Type field(entity);
+        field.show();
+        field.setText(name);
+        return field.grab().toImage();
+    };
+    const QImage whole = shown(QStringLiteral("Ht1765"));
+    const QImage cut = shown(QStringLiteral("Ht1765432109876.jpg"));
+    ASSERT_EQ(whole.size(), cut.size());
+    EXPECT_EQ(cut.copy(0, 0, cut.width() / 5, cut.height()),
+              whole.copy(0, 0, whole.width() / 5, whole.height()))
+        << "the name begins at the field's left";
+}
+
 TEST_F(InputCameraFileTest, FileFieldColoursTextAndDisabledLook) {
     auto entity = inputEntity(8);
     entity->bgColor = QStringLiteral("picture.png");

@@ -2,6 +2,7 @@
 #include "controls/RichBoxTextView.h"
 
 #include "InputFixture.h"
+#include "ScrollIndicatorCheck.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -100,6 +101,17 @@ TEST_F(RichBoxTest, VerticalCodeSetsTheTopInset) {
     plain.initWithInputEntity(boxEntity(1, 0));
     EXPECT_EQ(plain.topInset(), 0);
     EXPECT_EQ(plain.textView->document()->documentMargin(), 0);
+}
+
+// Text that runs past the input's rows shows where it stands as a phone's text view does.
+TEST_F(RichBoxTest, TextPastItsRowsShowsAThinIndicator) {
+    RichBox box;
+    box.initWithInputEntity(boxEntity(1, 0, 2));
+    box.setText(QStringLiteral("one two three four five six seven eight nine ten eleven twelve").repeated(4));
+    box.show();
+    ASSERT_TRUE(waitUntil([&box] { return box.textView->verticalScrollBar()->isVisible(); }));
+    expectThinIndicator(box.textView->verticalScrollBar(), "down");
+    EXPECT_FALSE(box.textView->horizontalScrollBar()->isVisible()) << "lines wrap at the input's width";
 }
 
 TEST_F(RichBoxTest, HooksSeeEditsPastesFocusAndTheDoneKey) {

@@ -260,6 +260,69 @@ TEST_F(OnScreenKeyboardTest, ANumberInputGetsTheNumberPadWithItsDoneButtonAboveT
     EXPECT_EQ(posted.value(hide + 1), KeyboardNotifications::keyboardDidHide);
 }
 
+// The Done key lies over the number pad's lower left, where the pad has a key of its own: that key
+// gives it its place, so that no key shows half covered and a tap there is the Done key's.
+TEST_F(OnScreenKeyboardTest, NoKeyOfTheNumberPadLiesUnderItsDoneKey) {
+    QWidget* window = delegate.window();
+    window->resize(375, 667);
+    ASSERT_TRUE(waitUntil([] { return Globe::getInstall()->screenWidth == 375; }));
+    // A focus that comes while the panel prepares its first show may keep the letters.
+    ASSERT_TRUE(waitUntil(
+        [window] {
+            const auto* panel = window->findChild<KeyboardPanel*>();
+            return panel && panel->isPrepared();
+        },
+        10000));
+    for (const bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "finger" : "mouse");
+        press(field(0));
+        ASSERT_TRUE(keyboardShows());
+        ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().frame().width() == 375; }));
+        auto* done = qobject_cast<DoneButton*>(globe()->mDoneButton.get().data());
+        ASSERT_TRUE(done);
+        auto* panel = window->findChild<KeyboardPanel*>();
+        ASSERT_TRUE(panel);
+        const QObject* keyboard = panel->rootObject()->property("keyboard").value<QObject*>();
+        ASSERT_TRUE(keyboard);
+        ASSERT_TRUE(waitUntil([keyboard] { return keyboard->property("layoutType").toString() == "digits"; }))
+            << "the number pad";
+        QCoreApplication::processEvents();
+        const QRect doneFrame = done->frameInWindow();
+        QRect covered;
+        int shownKeys = 0;
+        QList<QQuickItem*> items{panel->rootObject()};
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeLast();
+            items << item->childItems();
+            if (!item->property("key").isValid() || !item->isVisible() || item->width() <= 0)
+                continue;
+            const QRect key = item->mapRectToScene(item->boundingRect()).toRect().translated(panel->pos());
+            const bool shown = item->opacity() > 0 && item->isEnabled();
+            shownKeys += shown ? 1 : 0;
+            if (key.intersects(doneFrame)) {
+                EXPECT_FALSE(shown) << "a key half under the Done key: "
+                                    << item->property("objectName").toString().toStdString();
+                covered = key & doneFrame;
+            }
+        }
+        EXPECT_GT(shownKeys, 10) << "the number pad's keys";
+        const QString language = keyboard->property("locale").toString();
+        const QPoint where = covered.isEmpty() ? doneFrame.center() : covered.center();
+        if (finger) {
+            static QPointingDevice* const screen = QTest::createTouchDevice();
+            QTest::touchEvent(window->windowHandle(), screen).press(0, where);
+            QTest::touchEvent(window->windowHandle(), screen).release(0, where);
+        } else {
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, where);
+        }
+        EXPECT_TRUE(waitUntil([this] { return globe()->currentInput.get() == field(1); }))
+            << "the tap is the Done key's";
+        EXPECT_EQ(keyboard->property("locale").toString(), language);
+        EXPECT_TRUE(waitUntil([] { return !Globe::getInstall()->mDoneButton.get(); }));
+    }
+    saveScreen(QStringLiteral("keyboard-number-pad-phone.png"));
+}
+
 TEST_F(OnScreenKeyboardTest, TheMaskedInputShowsBulletsAndTheSubmitSendsWhatWasTyped) {
     auto* pin = qobject_cast<RichBox*>(field(2));
     ASSERT_TRUE(pin);

@@ -3,6 +3,10 @@
 
 #include "controls/ScrollView.h"
 #include "controls/Select.h"
+#include "controls/SelectRowsModel.h"
+#include "core/NotificationCenter.h"
+#include "pagerunner/DialogViewController.h"
+#include "platform/KeyboardNotifications.h"
 #include "platform/OnScreenKeyboard.h"
 
 #include <QApplication>
@@ -146,6 +150,86 @@ TEST_F(PageDrags, TheInputBeingTypedIntoKeepsTheFocusUnderADragFromAnotherContro
                 }
             }
         }
+    }
+}
+
+// The dialog's box scrolls over its page only: not on into the screen-sized page the main page
+// takes, and with the keyboard up only so far that the page's foot comes above the keyboard.
+TEST_F(PageDrags, TheDialogBoxScrollsOverItsPageOnly) {
+    arrive({header(), text(QStringLiteral("Main page"))});
+    auto box = header(1, 2);
+    box->width = 16;
+    box->height = 8;
+    auto close = button(QStringLiteral("Close"), 31);
+    close->point_y = 6;
+    arrive({box, text(QStringLiteral("Count checked?")), input(QStringLiteral("checked")), close});
+    QCoreApplication::processEvents();
+    auto* dialog = controller->findChild<DialogViewController*>();
+    ASSERT_TRUE(dialog);
+    ScrollView* page = dialog->contentView();
+    const QPoint inBox = page->mapTo(controller, QPoint(page->width() / 2, page->height() / 2));
+    const auto dragUp = [&](By by) {
+        pointer(by).drag(inBox, QPoint(0, -200));
+        WindowPointer::stopGlides();
+    };
+    for (const By by : {By::Mouse, By::Finger}) {
+        SCOPED_TRACE(WindowPointer::nameOf(by));
+        dragUp(by);
+        EXPECT_EQ(page->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(page->horizontalScrollBar()->value(), 0);
+    }
+
+    QWidget* field = dialog->allInputs().value(0);
+    ASSERT_TRUE(field);
+    field->setFocus();
+    globe()->currentInput = QPointer<QWidget>(field);
+    constexpr int keyboard = 260;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    for (const QString& name :
+         {KeyboardNotifications::keyboardWillShow, KeyboardNotifications::keyboardDidShow})
+        center.post(name, {}, {{KeyboardNotifications::keyboardHeightKey, keyboard}});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(globe()->isKeyBoardShowed);
+    const int keyboardTop = controller->height() - keyboard;
+    const int covered = page->mapTo(controller, QPoint(0, page->height())).y() - keyboardTop;
+    ASSERT_GT(covered, 0) << "the keyboard covers the box's foot";
+    const QWidget* closeButton = dialog->controls().allButtons.value(0);
+    ASSERT_TRUE(closeButton);
+    for (const By by : {By::Mouse, By::Finger}) {
+        SCOPED_TRACE(WindowPointer::nameOf(by));
+        page->verticalScrollBar()->setValue(0);
+        dragUp(by);
+        EXPECT_EQ(page->verticalScrollBar()->value(), covered);
+        EXPECT_LE(closeButton->mapTo(controller, QPoint(0, closeButton->height())).y(), keyboardTop)
+            << "the page's foot shows above the keyboard";
+    }
+    field->clearFocus();
+    center.post(KeyboardNotifications::keyboardWillHide);
+    QCoreApplication::processEvents();
+}
+
+// The short last page shows its rows at the top, with room below them; a tap on one chooses it
+// where it lies, and the list stays on that page.
+TEST_F(PageDrags, ATapOnTheLastPagesLastRowLeavesItUnderTheFinger) {
+    for (const By by : {By::Mouse, By::Finger}) {
+        SCOPED_TRACE(WindowPointer::nameOf(by));
+        arrive({header(), selectList(10, 4)});
+        Select* list = controller->selectTable;
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(waitUntil([list] { return list->indexAt(QPoint(1, 1)).isValid(); }));
+        controller->handleSwipeFrom(false);
+        ASSERT_TRUE(waitUntil([list] { return list->indexAt(QPoint(1, 1)).row() == 8; }))
+            << "the last page, options 9 and 10: " << list->verticalScrollBar()->value() << " of "
+            << list->verticalScrollBar()->maximum();
+        const int offset = list->verticalScrollBar()->value();
+        const QRect last = list->visualRect(list->rowsModel()->index(9));
+        const QPoint finger = list->viewport()->mapTo(controller, last.center());
+        pointer(by).tap(finger);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(globe()->selectUrl.get(), QStringLiteral("pick10"));
+        EXPECT_EQ(list->verticalScrollBar()->value(), offset);
+        EXPECT_EQ(list->indexAt(list->viewport()->mapFrom(controller, finger)).row(), 9)
+            << "the row chosen is still under the finger";
     }
 }
 

@@ -126,6 +126,38 @@ TEST_F(GpsSettings, UpdateFieldAndAccuracyRowTakeTouchesOnlyWhileASwitchIsOn) {
     EXPECT_TRUE(qobject_cast<GPSAccuracyViewController*>(top()));
 }
 
+// Rows that take no touches do not look as if they would.
+TEST_F(GpsSettings, UpdateFieldAndAccuracyRowLookOffWhileTheyTakeNoTouches) {
+    open();
+    const auto rows = [this] {
+        QList<QImage> looks;
+        for (const int section : {int(Screen::updateSection), int(Screen::accuracySection)})
+            looks << screen->settingTable()->cellForRow(section, 0)->grab().toImage();
+        return looks;
+    };
+    // How dark the darkest ink of a row's title is.
+    const auto titleInk = [this](int section) {
+        const auto* cell = qobject_cast<SettingTableCell*>(screen->settingTable()->cellForRow(section, 0));
+        const QImage title = cell->textLabel()->grab().toImage();
+        float lightest = 1;
+        for (int y = 0; y < title.height(); ++y)
+            for (int x = 0; x < title.width(); ++x)
+                lightest = std::min(lightest, title.pixelColor(x, y).lightnessF());
+        return lightest;
+    };
+    const QList<QImage> off = rows();
+    const float offInk = titleInk(Screen::updateSection);
+    click(switchOf(Screen::submitSwitchTag));
+    const QList<QImage> on = rows();
+    for (int row = 0; row < 2; ++row)
+        EXPECT_NE(off[row], on[row]) << "row " << row << " looks as it does when it takes touches";
+    EXPECT_GT(offInk, titleInk(Screen::updateSection) + 0.3) << "the title is dimmed";
+    click(switchOf(Screen::submitSwitchTag));
+    EXPECT_EQ(rows(), off);
+    for (const int section : {int(Screen::updateSection), int(Screen::accuracySection)})
+        EXPECT_FALSE(screen->settingTable()->cellForRow(section, 0)->isEnabled()) << section;
+}
+
 struct IntervalCase {
     const char* update;
     const char* send;
