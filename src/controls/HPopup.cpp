@@ -13,6 +13,7 @@
 #include "pagelink/XMLEntity.h"
 #include "platform/KeyboardNotifications.h"
 #include "platform/MainScreen.h"
+#include "platform/TapOrDrag.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -209,7 +210,7 @@ bool HPopup::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     if (type == QEvent::FocusIn)
         showAboveKeyboard(widget);
-    else
+    else if (!TapOrDrag::pressGivesNoFocus())
         judgePress(widget, static_cast<QMouseEvent*>(event)->timestamp());
     return false;
 }

@@ -25,6 +25,8 @@ namespace {
 
 const char* const followsFingerName = "tapOrDragFollowsFinger";
 const char* const takesLongPressName = "tapOrDragTakesLongPress";
+// Set while a press that gives no focus is handed on.
+bool handingOnFocuslessPress = false;
 
 QWidget* widgetOf(const QWindow* window) {
     const QList<QWidget*> tops = QApplication::topLevelWidgets();
@@ -436,7 +438,12 @@ void TapOrDrag::deliver() {
         replay(event.get());
 }
 
+bool TapOrDrag::pressGivesNoFocus() {
+    return handingOnFocuslessPress;
+}
+
 void TapOrDrag::deliverGivingNoFocus() {
+    const QScopedValueRollback<bool> focusless(handingOnFocuslessPress, true);
     std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> policies;
     for (QWidget* widget = pressed_; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
         policies.emplace_back(widget, widget->focusPolicy());

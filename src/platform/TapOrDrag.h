@@ -54,6 +54,9 @@ public:
     static void setFollowsFinger(QWidget* part, bool follows);
     // A finger that rests on the control presses it before it lifts.
     static void setTakesLongPress(QWidget* control);
+    // Whether the press being handed on now gives no focus: a drag's, or a long press's. What a
+    // press beside the inputs does to the editing (ending it) it does not do.
+    static bool pressGivesNoFocus();
 
 signals:
     void dragEnded(const TapOrDrag::Stroke& stroke);

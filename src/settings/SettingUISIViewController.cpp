@@ -10,6 +10,7 @@
 #include "core/NotificationCenter.h"
 #include "core/Tools.h"
 #include "platform/KeyboardNotifications.h"
+#include "platform/TapOrDrag.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -166,9 +167,10 @@ void SettingUISIViewController::saveUI() {
 
 bool SettingUISIViewController::eventFilter(QObject* watched, QEvent* event) {
     const auto* mouse = dynamic_cast<QMouseEvent*>(event);
-    if (watched == settingTable()->viewport() && event->type() == QEvent::MouseButtonPress)
-        handleSingleTap();
-    else if (mouse && watched == cameraPanel() && event->type() == QEvent::MouseButtonPress)
+    if (watched == settingTable()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        if (!TapOrDrag::pressGivesNoFocus())
+            handleSingleTap();
+    } else if (mouse && watched == cameraPanel() && event->type() == QEvent::MouseButtonPress)
         touchesBegan(mouse->position());
     else if (mouse && watched == cameraPanel() && event->type() == QEvent::MouseMove)
         touchesMoved(mouse->position());

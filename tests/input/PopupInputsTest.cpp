@@ -4,6 +4,8 @@
 #include "controls/PopUpView.h"
 #include "platform/KeyboardNotifications.h"
 
+#include "WindowPointer.h"
+
 #include <QAbstractScrollArea>
 #include <QTest>
 
@@ -116,6 +118,34 @@ TEST_F(PopupInputs, ATappedInputTakesTheTypingThatTheCommitSends) {
         EXPECT_TRUE(sent.contains(QStringLiteral("&qty=7"))) << sent.toStdString();
         EXPECT_TRUE(sent.contains(QStringLiteral("&batch=AB"))) << sent.toStdString();
         qobject_cast<PopUpView*>(controller->mPopup.data())->dismiss();
+    }
+}
+
+// A drag beside the inputs, where nothing scrolls along it, leaves the input being edited with the
+// focus, however long the finger rested first.
+TEST_F(PopupInputs, ADragBesideTheInputsEndsNoEditing) {
+    openPopup(8, 5, 8);
+    QWidget* qty = popupInput(0);
+    QWidget* panel = qty->parentWidget();
+    const QPoint beside = panel->mapTo(controller->window(), QPoint(panel->width() - 4, 4));
+    for (const auto by : {WindowPointer::By::Mouse, WindowPointer::By::Finger}) {
+        WindowPointer finger(controller->window()->windowHandle(), by);
+        for (const bool rests : {false, true}) {
+            for (const QPoint along : {QPoint(0, 120), QPoint(-120, 0)}) {
+                SCOPED_TRACE(testing::Message()
+                             << WindowPointer::nameOf(by) << (rests ? " after resting" : "") << " along "
+                             << along.x() << "," << along.y());
+                tap(&editorOf(qty));
+                ASSERT_TRUE(editorOf(qty).hasFocus());
+                finger.press(beside);
+                if (rests)
+                    QTest::qWait(400);
+                finger.moveAlong(beside, along);
+                finger.release(beside + along);
+                WindowPointer::stopGlides();
+                EXPECT_TRUE(editorOf(qty).hasFocus());
+            }
+        }
     }
 }
 

@@ -132,4 +132,38 @@ TEST_F(SettingsDrags, ADragOnAFieldFocusesAndSelectsNothing) {
     }
 }
 
+// A drag beside the rows, where a stroke would be drawn, leaves the field being edited with the
+// focus, however long the finger rested first; a tap there ends the editing.
+TEST_F(SettingsDrags, ADragBesideTheRowsEndsNoEditing) {
+    constexpr QSize upright(375, 667);
+    navigation->resize(upright);
+    mainScreen()->viewWillTransitionToSize(upright);
+    QCoreApplication::processEvents();
+    auto* field =
+        qobject_cast<QLineEdit*>(GroupedTable::viewWithTag(top(), SettingMainController::batchPathTag));
+    ASSERT_TRUE(field);
+    const QPoint beside(upright.width() / 2, upright.height() - 30);
+    for (const auto by : {WindowPointer::By::Mouse, WindowPointer::By::Finger}) {
+        WindowPointer finger(navigation->windowHandle(), by);
+        for (const bool rests : {false, true}) {
+            for (const QPoint along : {QPoint(0, -150), QPoint(120, 0)}) {
+                SCOPED_TRACE(testing::Message()
+                             << WindowPointer::nameOf(by) << (rests ? " after resting" : "") << " along "
+                             << along.x() << "," << along.y());
+                finger.tap(field->mapTo(navigation, field->rect().center()));
+                ASSERT_TRUE(field->hasFocus());
+                finger.press(beside);
+                if (rests)
+                    QTest::qWait(400);
+                finger.moveAlong(beside, along);
+                finger.release(beside + along);
+                WindowPointer::stopGlides();
+                EXPECT_TRUE(field->hasFocus());
+            }
+        }
+        finger.tap(beside);
+        EXPECT_FALSE(field->hasFocus()) << WindowPointer::nameOf(by);
+    }
+}
+
 } // namespace
