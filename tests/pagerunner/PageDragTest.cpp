@@ -112,6 +112,8 @@ TEST_F(PageDrags, TheInputBeingTypedIntoKeepsTheFocusUnderADragFromAnotherContro
         std::function<QPoint()> from;
     } pages[] = {
         {"another input", [this] { arriveLongForm(); }, [this] { return centreOf(inputAt(2)); }},
+        {"the bare page", [this] { arriveLongForm(); },
+         [this] { return QPoint(controller->width() - 6, centreOf(inputAt(2)).y()); }},
         {"a select row", selectOnPage,
          [this] {
              const QWidget* rows = controller->selectTable->viewport();
