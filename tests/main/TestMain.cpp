@@ -6,7 +6,9 @@
 #include "script/JSExecute.h"
 
 #include <QApplication>
+#include <QSoundEffect>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,13 @@ extern "C" const char* __lsan_default_suppressions() {
 // Undefined behaviour fails the test that runs into it, rather than scrolling by in its output.
 extern "C" const char* __ubsan_default_options() {
     return "halt_on_error=1:print_stacktrace=1:suppressions=" TARVO_UBSAN_SUPPRESSIONS;
+}
+
+// A sound still loading when the process ends leaves the objects of Qt's loader thread behind,
+// and the leak checker fails the test that last played it: let the load end first.
+static void awaitSoundsLoading(const QCoreApplication& app) {
+    for (const QSoundEffect* sound : app.findChildren<QSoundEffect*>(Qt::FindDirectChildrenOnly))
+        QTest::qWaitFor([sound] { return sound->status() != QSoundEffect::Loading; }, 5000);
 }
 
 // Every test program runs with no display. With TARVO_TEST_XVFB set it runs on the xcb platform
@@ -49,6 +58,7 @@ int main(int argc, char* argv[]) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessReset(dataRoot.path()));
     const int result = RUN_ALL_TESTS();
+    awaitSoundsLoading(app);
     // A script engine keeps its objects in memory the leak checker does not scan: it goes first.
     ProcessInstance<JSExecute>::restart();
     return result;
