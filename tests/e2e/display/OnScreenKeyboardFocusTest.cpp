@@ -220,7 +220,11 @@ protected:
                 picture = window->screenshot();
                 const QList<QList<std::pair<int, int>>> keys =
                     picture.size() == size ? keysOf(picture) : QList<QList<std::pair<int, int>>>();
-                alike = !keys.isEmpty() && keys == before ? alike + 1 : 0;
+                // Under load the keyboard's band can be drawn a while before its keys are.
+                const bool drawn =
+                    !keys.isEmpty() &&
+                    std::none_of(keys.begin(), keys.end(), [](const auto& row) { return row.isEmpty(); });
+                alike = drawn && keys == before ? alike + 1 : 0;
                 before = keys;
                 return alike >= 2;
             },
