@@ -137,12 +137,7 @@ TEST_F(PopupInputs, ADragBesideTheInputsEndsNoEditing) {
                              << along.x() << "," << along.y());
                 tap(&editorOf(qty));
                 ASSERT_TRUE(editorOf(qty).hasFocus());
-                finger.press(beside);
-                if (rests)
-                    QTest::qWait(400);
-                finger.moveAlong(beside, along);
-                finger.release(beside + along);
-                WindowPointer::stopGlides();
+                finger.restThenDrag(beside, along, rests);
                 EXPECT_TRUE(editorOf(qty).hasFocus());
             }
         }

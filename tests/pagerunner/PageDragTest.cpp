@@ -139,12 +139,7 @@ TEST_F(PageDrags, TheInputBeingTypedIntoKeepsTheFocusUnderADragFromAnotherContro
                             field->setText(QStringLiteral("12 boxes"));
                     const QString chosen = globe()->selectUrl.get();
                     const QPoint at = page.from();
-                    finger.press(at);
-                    if (rests)
-                        QTest::qWait(400);
-                    finger.moveAlong(at, along);
-                    finger.release(at + along);
-                    WindowPointer::stopGlides();
+                    finger.restThenDrag(at, along, rests);
                     EXPECT_TRUE(typing->hasFocus());
                     EXPECT_EQ(globe()->selectUrl.get(), chosen);
                     for (const Input* field : controller->findChildren<Input*>())

@@ -117,12 +117,7 @@ TEST_F(SettingsDrags, ADragOnAFieldFocusesAndSelectsNothing) {
                 focused->clearFocus();
             const QPoint from = field->mapTo(navigation, field->rect().center());
             WindowPointer finger(navigation->windowHandle(), by);
-            finger.press(from);
-            if (c.rests)
-                QTest::qWait(400);
-            finger.moveAlong(from, c.along);
-            finger.release(from + c.along);
-            WindowPointer::stopGlides();
+            finger.restThenDrag(from, c.along, c.rests);
             EXPECT_FALSE(field->hasFocus());
             EXPECT_FALSE(field->hasSelectedText());
             if (c.row)
@@ -152,12 +147,7 @@ TEST_F(SettingsDrags, ADragBesideTheRowsEndsNoEditing) {
                              << along.x() << "," << along.y());
                 finger.tap(field->mapTo(navigation, field->rect().center()));
                 ASSERT_TRUE(field->hasFocus());
-                finger.press(beside);
-                if (rests)
-                    QTest::qWait(400);
-                finger.moveAlong(beside, along);
-                finger.release(beside + along);
-                WindowPointer::stopGlides();
+                finger.restThenDrag(beside, along, rests);
                 EXPECT_TRUE(field->hasFocus());
             }
         }

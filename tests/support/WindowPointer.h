@@ -66,6 +66,17 @@ public:
         release(from + along);
     }
 
+    // A drag that comes to rest, after the finger rested where it pressed, longer than a long press
+    // takes, when asked.
+    void restThenDrag(QPoint from, QPoint along, bool rests) {
+        press(from);
+        if (rests)
+            QTest::qWait(400);
+        moveAlong(from, along);
+        release(from + along);
+        stopGlides();
+    }
+
     // A flick glides on for a while; a press would stop it where it is.
     static void stopGlides() {
         for (QScroller* gliding : QScroller::activeScrollers())
