@@ -4,12 +4,14 @@ bool DoubleTapGuard::takesTap(int doubleClickIntervalMs) {
     if (phase_ == Phase::PageFromTap && !secondTapWindow_.hasExpired())
         return false;
     phase_ = Phase::Tapping;
-    secondTapWindow_.setRemainingTime(doubleClickIntervalMs);
+    intervalMs_ = doubleClickIntervalMs;
     return true;
 }
 
 void DoubleTapGuard::tapHandled() {
     phase_ = phase_ == Phase::TapBringingPage ? Phase::PageFromTap : Phase::Idle;
+    if (phase_ == Phase::PageFromTap)
+        secondTapWindow_.setRemainingTime(intervalMs_);
 }
 
 void DoubleTapGuard::pageArrived() {

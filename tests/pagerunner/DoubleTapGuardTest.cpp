@@ -1,6 +1,7 @@
 #include "pagerunner/DoubleTapGuard.h"
 
 #include <QList>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ constexpr int longInterval = 60000;
 // Each case: what happens before the last tap, and whether that tap is taken. A tap is taken, then
 // handled; "page" is a page arriving while it is handled or, after it, from elsewhere.
 TEST(DoubleTapGuard, OnlyASecondTapOnThePageTheFirstBroughtIsRefused) {
-    enum Step { Tap, TapBringingPage, PageFromElsewhere };
+    enum Step { Tap, TapBringingPage, SlowTapBringingPage, PageFromElsewhere };
     const struct {
         const char* name;
         QList<Step> before;
@@ -24,6 +25,7 @@ TEST(DoubleTapGuard, OnlyASecondTapOnThePageTheFirstBroughtIsRefused) {
         {"after the interval", {TapBringingPage}, 0, true},
         {"on a later page", {TapBringingPage, PageFromElsewhere}, longInterval, true},
         {"a third tap", {TapBringingPage, Tap}, longInterval, false},
+        {"after a handling longer than the interval", {SlowTapBringingPage}, 50, false},
     };
     for (const auto& c : cases) {
         DoubleTapGuard guard;
@@ -34,8 +36,10 @@ TEST(DoubleTapGuard, OnlyASecondTapOnThePageTheFirstBroughtIsRefused) {
             }
             if (!guard.takesTap(c.intervalMs))
                 continue;
-            if (step == TapBringingPage)
+            if (step != Tap)
                 guard.pageArrived();
+            if (step == SlowTapBringingPage)
+                QThread::msleep(100);
             guard.tapHandled();
         }
         EXPECT_EQ(guard.takesTap(c.intervalMs), c.taken) << c.name;
