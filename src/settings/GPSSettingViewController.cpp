@@ -8,7 +8,6 @@
 #include "core/Globe.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
-#include "platform/TapOrDrag.h"
 #include "settings/GPSAccuracyViewController.h"
 
 #include <QLabel>
@@ -230,8 +229,7 @@ bool GPSSettingViewController::eventFilter(QObject* watched, QEvent* event) {
             textFieldDidBeginEditing();
         else if (event->type() == QEvent::FocusOut)
             textFieldDidEndEditing();
-    } else if (watched == settingTable()->viewport() && event->type() == QEvent::MouseButtonPress &&
-               !TapOrDrag::pressGivesNoFocus()) {
+    } else if (watched == settingTable()->viewport() && isTapPress(event)) {
         QWidget* touched =
             settingTable()->viewport()->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         for (QWidget* up = touched; up; up = up->parentWidget())

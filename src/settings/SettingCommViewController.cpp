@@ -8,7 +8,6 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/Tools.h"
-#include "platform/TapOrDrag.h"
 #include "settings/CommSettingFields.h"
 #include "settings/CommSettingRules.h"
 #include "settings/SettingStore.h"
@@ -209,7 +208,7 @@ bool SettingCommViewController::eventFilter(QObject* watched, QEvent* event) {
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             textFieldDidEndEditing(edit);
     }
-    if (!edit && event->type() == QEvent::MouseButtonPress && !TapOrDrag::pressGivesNoFocus())
+    if (!edit && isTapPress(event))
         handleSingleTap();
     return SettingScreen::eventFilter(watched, event);
 }

@@ -9,7 +9,6 @@
 #include "core/Tools.h"
 #include "pagelink/RequestFlow.h"
 #include "platform/CameraFrameSource.h"
-#include "platform/TapOrDrag.h"
 #include "settings/BluetoothInfoViewController.h"
 #include "settings/ConfigQRCode.h"
 #include "settings/GPSSettingViewController.h"
@@ -93,8 +92,7 @@ void SettingMainController::handleSingleTap() {
 
 // A tap beside the rows ends the editing; a tap on a row selects it.
 bool SettingMainController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && watched == settingTable()->viewport() &&
-        !TapOrDrag::pressGivesNoFocus())
+    if (watched == settingTable()->viewport() && isTapPress(event))
         handleSingleTap();
     auto* label = qobject_cast<QLabel*>(watched);
     if (event->type() == QEvent::MouseButtonRelease && label && label->parent() == qrReader()) {

@@ -9,6 +9,7 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/Tools.h"
+#include "platform/TapOrDrag.h"
 
 #include <QScrollBar>
 
@@ -81,4 +82,8 @@ void SettingScreen::popScreen() {
     BaseNavigationController* navigation = navigationController();
     if (navigation && navigation->topViewController() == this)
         navigation->popViewControllerAnimated(true);
+}
+
+bool SettingScreen::isTapPress(const QEvent* event) {
+    return event->type() == QEvent::MouseButtonPress && !TapOrDrag::pressGivesNoFocus();
 }

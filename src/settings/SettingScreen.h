@@ -30,6 +30,9 @@ public:
     void popToPosition(int position);
 
 protected:
+    // A tap's press, which ends the editing where it lands beside the fields; not the press that a
+    // drag or a resting finger hands on.
+    static bool isTapPress(const QEvent* event);
     // Pushes a screen above this one; without a navigation stack the screen is dropped.
     void push(QWidget* screen);
     // Pops this screen when it is on top.

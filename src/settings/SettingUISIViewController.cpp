@@ -10,7 +10,6 @@
 #include "core/NotificationCenter.h"
 #include "core/Tools.h"
 #include "platform/KeyboardNotifications.h"
-#include "platform/TapOrDrag.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -168,7 +167,7 @@ void SettingUISIViewController::saveUI() {
 bool SettingUISIViewController::eventFilter(QObject* watched, QEvent* event) {
     const auto* mouse = dynamic_cast<QMouseEvent*>(event);
     if (watched == settingTable()->viewport() && event->type() == QEvent::MouseButtonPress) {
-        if (!TapOrDrag::pressGivesNoFocus())
+        if (isTapPress(event))
             handleSingleTap();
     } else if (mouse && watched == cameraPanel() && event->type() == QEvent::MouseButtonPress)
         touchesBegan(mouse->position());
