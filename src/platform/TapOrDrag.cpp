@@ -23,6 +23,10 @@
 
 namespace {
 
+// Longer than a few of the scroller's frames: a lift waits for the next one, and no longer where
+// nothing is left to draw.
+constexpr int liftWaitMilliseconds = 100;
+
 const char* const followsFingerName = "tapOrDragFollowsFinger";
 const char* const takesLongPressName = "tapOrDragTakesLongPress";
 // Set while a press that gives no focus is handed on.
@@ -122,6 +126,8 @@ void TapOrDrag::setTakesLongPress(QWidget* control) {
 }
 
 bool TapOrDrag::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Scroll)
+        frameDrawn(watched);
     if (replaying_ || !watched->isWindowType())
         return false;
     switch (event->type()) {
@@ -145,6 +151,8 @@ bool TapOrDrag::swallows(Phase phase) {
 }
 
 bool TapOrDrag::press(QWindow* window, const QMouseEvent* event) {
+    if (lift_)
+        lift();
     if (phase_ != Phase::Idle) {
         // Another button joins the left one.
         if (event->buttons() != event->button())
@@ -226,8 +234,10 @@ bool TapOrDrag::move(const QMouseEvent* event) {
         follow(QEvent::MouseMove, event->globalPosition(), event);
         return true;
     case Phase::Dragging:
-        if (scroller())
+        if (scroller()) {
             input(QScroller::InputMove, event->globalPosition());
+            undrawnMove_ = true;
+        }
         return true;
     case Phase::Holding:
     case Phase::HoldingStill:
@@ -330,9 +340,12 @@ bool TapOrDrag::release(const QMouseEvent* event) {
     case Phase::Holding:
     case Phase::HoldingStill:
     case Phase::Pressed:
-    case Phase::Dragging:
         if (scroller())
             input(QScroller::InputRelease, event->globalPosition());
+        break;
+    case Phase::Dragging:
+        if (scroller())
+            releaseDrag(event);
         break;
     case Phase::Following:
         follow(QEvent::MouseButtonRelease, event->globalPosition(), event);
@@ -358,7 +371,39 @@ bool TapOrDrag::release(const QMouseEvent* event) {
     return swallows(was);
 }
 
+void TapOrDrag::releaseDrag(const QMouseEvent* event) {
+    input(QScroller::InputMove, event->globalPosition());
+    if (!undrawnMove_) {
+        input(QScroller::InputRelease, event->globalPosition());
+        return;
+    }
+    QWidget* surface = surfaces_[surface_];
+    lift_ = Lift{surface, surface->mapFromGlobal(event->globalPosition()), clock_.elapsed()};
+    liftTimer_.start(liftWaitMilliseconds, this);
+}
+
+void TapOrDrag::frameDrawn(const QObject* target) {
+    const QScroller* dragging = scroller();
+    if (dragging && dragging->target() == target)
+        undrawnMove_ = false;
+    if (lift_ && lift_->surface && FingerScrolling::of(lift_->surface)->scroller()->target() == target)
+        // The scroller is still drawing its frame.
+        QMetaObject::invokeMethod(this, &TapOrDrag::lift, Qt::QueuedConnection);
+}
+
+void TapOrDrag::lift() {
+    liftTimer_.stop();
+    const std::optional<Lift> lifting = std::exchange(lift_, std::nullopt);
+    if (!lifting || !lifting->surface)
+        return;
+    QScroller* scroller = FingerScrolling::of(lifting->surface)->scroller();
+    if (scroller->state() == QScroller::Dragging)
+        scroller->handleInput(QScroller::InputRelease, lifting->at, lifting->time);
+}
+
 void TapOrDrag::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == liftTimer_.timerId())
+        return lift();
     if (event->timerId() != holdTimer_.timerId())
         return QObject::timerEvent(event);
     holdTimer_.stop();
@@ -387,6 +432,7 @@ void TapOrDrag::startDragging(const QMouseEvent* event) {
     if (phase_ == Phase::Pressed)
         letGo(event);
     phase_ = Phase::Dragging;
+    undrawnMove_ = true;
     holdTimer_.stop();
     held_.clear();
 }
@@ -467,6 +513,7 @@ void TapOrDrag::reset() {
     if (QScroller* pressed = scroller(); pressed && pressed->state() == QScroller::Pressed)
         pressed->stop();
     phase_ = Phase::Idle;
+    undrawnMove_ = false;
     holdTimer_.stop();
     held_.clear();
     surfaces_.clear();

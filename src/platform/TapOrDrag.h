@@ -10,6 +10,7 @@
 #include <QScrollerProperties>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMouseEvent;
@@ -35,7 +36,9 @@ class QWindow;
 // still goes as above, and such a control feels its press let go far outside itself, so it does
 // not act; lifted there, it is a tap after all and the focus goes as a tap's. Anything else waits
 // for the finger to lift or move. A part that takes touches itself (a map, the on-screen keyboard)
-// keeps its presses.
+// keeps its presses. A scroller draws the moves of a drag on its next frame: a finger that lifts
+// before that frame, as on a handheld too busy to draw, is lifted there, so no part of the drag is
+// lost.
 class TapOrDrag : public QObject {
     Q_OBJECT
 public:
@@ -102,6 +105,13 @@ private:
     // A drag that no surface scrolls along: a part follows it, or it goes on or nowhere.
     bool dragAside(const QMouseEvent* event);
     bool release(const QMouseEvent* event);
+    // The finger lifts from a surface that scrolls under it; at once, or after the moves the
+    // scroller has not drawn yet.
+    void releaseDrag(const QMouseEvent* event);
+    // A frame of the scroller whose surface the event went to was drawn.
+    void frameDrawn(const QObject* target);
+    // The lift that waited for the scroller's frame goes to it.
+    void lift();
     void longPress();
     // Presses the surface's scroller where the press was; what state that leaves it in.
     QScroller::State pressOn(QWidget* surface);
@@ -145,5 +155,15 @@ private:
     std::vector<std::unique_ptr<QEvent>> held_;
     QBasicTimer holdTimer_;
     QElapsedTimer clock_;
+    // A move of the drag went to the scroller after its last frame.
+    bool undrawnMove_ = false;
+    // A lift that waits for the scroller to draw the moves before it.
+    struct Lift {
+        QPointer<QWidget> surface;
+        QPointF at;
+        qint64 time = 0;
+    };
+    std::optional<Lift> lift_;
+    QBasicTimer liftTimer_;
     bool replaying_ = false;
 };

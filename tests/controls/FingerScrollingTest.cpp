@@ -281,6 +281,20 @@ TEST_F(FingerScroll, ADragScrollsTheSurfaceUnderItAndTakesNothing) {
     }
 }
 
+// A busy handheld may take the whole drag before it draws a frame: the surface still goes as far as
+// the finger went.
+TEST_F(FingerScroll, ADragBetweenTwoFramesScrollsAllTheWay) {
+    for (const By by : {By::Mouse, By::Finger}) {
+        SCOPED_TRACE(WindowPointer::nameOf(by));
+        const Target target = build(&FingerScroll::pageButton);
+        const int before = target.contentTop();
+        pointer(by).dragBetweenFrames(start, up);
+        WindowPointer::stopGlides();
+        EXPECT_GE(before - target.contentTop(), 250);
+        EXPECT_EQ(target.taken(), 0);
+    }
+}
+
 TEST_F(FingerScroll, ATapReachesTheControlAtOnce) {
     for (const By by : {By::Mouse, By::Finger}) {
         for (const Kind& kind : kinds()) {

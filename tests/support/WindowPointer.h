@@ -32,11 +32,13 @@ public:
             QTest::touchEvent(window_, touchScreen()).move(0, at);
     }
 
+    // A drag lifts once its scroller has drawn the moves before the lift.
     void release(QPoint at) {
         if (by_ == By::Mouse)
             QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
         else
             QTest::touchEvent(window_, touchScreen()).release(0, at);
+        (void)QTest::qWaitFor([] { return !dragging(); }, 5000);
     }
 
     // What a tap does may wait for the next turn of the event loop, as a row's choice does.
@@ -59,6 +61,15 @@ public:
             if (dragging())
                 (void)QTest::qWaitFor([&] { return scrolls.count > 0; }, 1000);
         }
+    }
+
+    // A drag whose moves and lift all come before the screen's next frame, as on a handheld too busy
+    // to draw between them.
+    void dragBetweenFrames(QPoint from, QPoint along, int steps = 8) {
+        press(from);
+        for (int step = 1; step <= steps; ++step)
+            move(from + along * step / steps);
+        release(from + along);
     }
 
     void drag(QPoint from, QPoint along, int steps = 8) {
