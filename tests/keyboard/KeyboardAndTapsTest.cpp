@@ -2,8 +2,11 @@
 #include "WindowPointer.h"
 #include "e2e/ServedTerminal.h"
 
+#include "controls/BaseNavigationController.h"
 #include "controls/Button.h"
+#include "controls/GroupedTable.h"
 #include "controls/Input.h"
+#include "controls/NavigationBar.h"
 #include "controls/PopUpView.h"
 #include "controls/RichBox.h"
 #include "controls/RichBoxTextView.h"
@@ -11,6 +14,8 @@
 #include "core/Globe.h"
 #include "platform/KeyboardPanel.h"
 #include "platform/OnScreenKeyboard.h"
+#include "settings/GPSSettingViewController.h"
+#include "settings/SettingMainController.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -29,6 +34,7 @@ using By = WindowPointer::By;
 constexpr int jumpButton = 1;
 constexpr int commitButton = 2;
 constexpr int closeButton = 31;
+constexpr int settingsButton = 97;
 constexpr int textInput = 1;
 constexpr int passwordInput = 2;
 constexpr int digitsFormat = 1;
@@ -184,6 +190,27 @@ protected:
     }
 
     int pageOffset() const { return controller->contentView()->verticalScrollBar()->value(); }
+
+    BaseNavigationController* navigation() const { return delegate.navi(); }
+    template <typename Screen> Screen* screenOnTop() const {
+        return qobject_cast<Screen*>(navigation()->topViewController());
+    }
+    template <typename Screen> bool showsScreen() const {
+        return waitUntil([this] { return screenOnTop<Screen>() != nullptr; });
+    }
+
+    // The page's Settings button, the settings' rows and their back button, tapped.
+    void openSettings(By by) {
+        ASSERT_TRUE(waitUntil([this] { return buttonTitled(QStringLiteral("Settings")) != nullptr; }));
+        pointer(by).tap(frameOf(buttonTitled(QStringLiteral("Settings"))).center());
+        ASSERT_TRUE(showsScreen<SettingMainController>());
+    }
+    void tapSettingsRow(By by, SettingMainController::Row row) {
+        SettingMainController* main = screenOnTop<SettingMainController>();
+        ASSERT_TRUE(main);
+        pointer(by).tap(frameOf(main->settingTable()->cellForRow(0, row)).center());
+    }
+    void tapBack(By by) { pointer(by).tap(frameOf(navigation()->navigationBar()->leftButton()).center()); }
 };
 
 // With the number pad up for Count, the two-row PIN below it shows a strip above the keys; tapped, it
@@ -368,6 +395,42 @@ TEST_F(KeyboardAndTaps, ARestingTapReachesTheButtonItPressedWhileThePageMovesBac
             server.requests().last()[QStringLiteral("keys")].toObject()[QStringLiteral("count")].toString(),
             QStringLiteral("7"));
         ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }, 5000));
+        ASSERT_TRUE(keyboardGone());
+        settle();
+    }
+}
+
+// Back from the GPS settings, the page's number input tapped is lifted above the number pad and has
+// its Done key, as before the visit: the GPS screen leaves the keyboard to the page when it goes.
+TEST_F(KeyboardAndTaps, BackFromTheGpsSettingsANumberInputIsLiftedWithItsDoneKey) {
+    startOn(Page()
+                .add(button(QStringLiteral("Settings"), settingsButton, QString(), 4))
+                .add(input(QStringLiteral("count"), 12, textInput, digitsFormat))
+                .data(),
+            {}, QSize(667, 375));
+    for (const By by : {By::Mouse, By::Finger}) {
+        SCOPED_TRACE(WindowPointer::nameOf(by));
+        openSettings(by);
+        tapSettingsRow(by, SettingMainController::gps);
+        ASSERT_TRUE(showsScreen<GPSSettingViewController>());
+        tapBack(by);
+        ASSERT_TRUE(showsScreen<SettingMainController>());
+        tapBack(by);
+        ASSERT_TRUE(showsScreen<ViewController>());
+
+        QWidget* count = controller->allInputs().value(0);
+        ASSERT_TRUE(count);
+        pointer(by).tap(frameOf(count).center());
+        ASSERT_TRUE(keyboardShows());
+        ASSERT_TRUE(waitUntil([count] { return count->hasFocus(); }));
+        settle();
+        EXPECT_LE(frameOf(count).bottom(), keyboard().top()) << "the input stands above the keys";
+        EXPECT_TRUE(waitUntil([] {
+            const QWidget* done = Globe::getInstall()->mDoneButton.get();
+            return done && done->isVisible();
+        })) << "the number pad has its Done key";
+
+        count->clearFocus();
         ASSERT_TRUE(keyboardGone());
         settle();
     }
