@@ -3,8 +3,8 @@
 class QRect;
 class ScrollView;
 
-// A settings screen whose scroll area grows while the keyboard shows over it (the communication
-// and GPS settings screens).
+// A settings screen whose scroll area grows while the keyboard shows over it, so that the field
+// being edited comes up above the keys.
 class SettingKeyboardScroll {
 public:
     virtual ~SettingKeyboardScroll() = default;

@@ -18,7 +18,9 @@
 #include "settings/SettingMainController.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QQuickItem>
 #include <QScrollBar>
 #include <QTest>
 
@@ -211,6 +213,24 @@ protected:
         pointer(by).tap(frameOf(main->settingTable()->cellForRow(0, row)).center());
     }
     void tapBack(By by) { pointer(by).tap(frameOf(navigation()->navigationBar()->leftButton()).center()); }
+
+    // Clicks the key of the on-screen keyboard that types `text`.
+    void tapKey(const QString& text) {
+        const auto* panel = delegate.window()->findChild<KeyboardPanel*>();
+        ASSERT_TRUE(panel);
+        QList<QQuickItem*> items{panel->rootObject()};
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeLast();
+            items << item->childItems();
+            if (!item->property("key").isValid() || !item->isVisible() || item->opacity() <= 0 ||
+                item->property("text").toString().compare(text, Qt::CaseInsensitive) != 0)
+                continue;
+            const QPoint centre = item->mapRectToScene(item->boundingRect()).toRect().center();
+            pointer(By::Mouse).tap(panel->mapTo(delegate.window(), centre));
+            return;
+        }
+        FAIL() << "no key " << text.toStdString();
+    }
 };
 
 // With the number pad up for Count, the two-row PIN below it shows a strip above the keys; tapped, it
@@ -433,6 +453,53 @@ TEST_F(KeyboardAndTaps, BackFromTheGpsSettingsANumberInputIsLiftedWithItsDoneKey
         count->clearFocus();
         ASSERT_TRUE(keyboardGone());
         settle();
+    }
+}
+
+// The batch folder at the foot of the main settings, tapped once the list is dragged to its end, stands
+// above the keyboard, upright, turned and on a tablet's screen, and takes what the keys type.
+TEST_F(KeyboardAndTaps, TheSettingsBatchFolderTappedStandsAboveTheKeys) {
+    startOn(Page()
+                .add(button(QStringLiteral("Settings"), settingsButton, QString(), 4))
+                .add(input(QStringLiteral("ref"), 8))
+                .data(),
+            {});
+    const struct {
+        QSize window;
+        By by;
+    } cases[] = {{{667, 375}, By::Finger}, {{375, 667}, By::Mouse}, {{1280, 800}, By::Mouse}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 by %3")
+                         .arg(each.window.width())
+                         .arg(each.window.height())
+                         .arg(QLatin1String(WindowPointer::nameOf(each.by)))
+                         .toStdString());
+        resizeTo(each.window);
+        openSettings(each.by);
+        SettingMainController* main = screenOnTop<SettingMainController>();
+        const QRect list = frameOf(main->settingTable());
+        pointer(each.by).drag(QPoint(list.center().x(), list.bottom() - 20), QPoint(0, -150));
+        settle();
+        auto* batch =
+            qobject_cast<QLineEdit*>(GroupedTable::viewWithTag(main, SettingMainController::batchPathTag));
+        ASSERT_TRUE(batch);
+        ASSERT_LE(frameOf(batch).bottom(), each.window.height()) << "the list's end is in sight";
+
+        pointer(each.by).tap(frameOf(batch).center());
+        ASSERT_TRUE(keyboardShows());
+        ASSERT_TRUE(waitUntil([batch] { return batch->hasFocus(); }));
+        settle();
+        EXPECT_LE(frameOf(batch).bottom(), keyboard().top()) << "the field stands above the keys";
+        EXPECT_GE(frameOf(batch).top(), NavigationBar::bottom) << "and below the bar";
+        tapKey(QStringLiteral("b"));
+        EXPECT_TRUE(waitUntil([batch] {
+            return batch->text().endsWith(QLatin1String("b"), Qt::CaseInsensitive);
+        })) << batch->text().toStdString();
+
+        batch->clearFocus();
+        ASSERT_TRUE(keyboardGone());
+        tapBack(each.by);
+        ASSERT_TRUE(showsScreen<ViewController>());
     }
 }
 
