@@ -10,7 +10,7 @@ public:
     virtual ~SettingKeyboardScroll() = default;
     virtual ScrollView* settingScrollView() = 0;
 
-    // Scrolls the field being edited up from under the keyboard (its frame in the window), as far
+    // Brings the field being edited into sight above the keyboard (its frame in the window), as far
     // as the scroll areas it lies in reach.
     void showEditedField(const QRect& keyboard);
 };

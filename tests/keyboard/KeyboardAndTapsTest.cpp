@@ -14,7 +14,9 @@
 #include "core/Globe.h"
 #include "platform/KeyboardPanel.h"
 #include "platform/OnScreenKeyboard.h"
+#include "settings/CommSettingRules.h"
 #include "settings/GPSSettingViewController.h"
+#include "settings/SettingCommViewController.h"
 #include "settings/SettingMainController.h"
 
 #include <QApplication>
@@ -500,6 +502,79 @@ TEST_F(KeyboardAndTaps, TheSettingsBatchFolderTappedStandsAboveTheKeys) {
         ASSERT_TRUE(keyboardGone());
         tapBack(each.by);
         ASSERT_TRUE(showsScreen<ViewController>());
+    }
+}
+
+// A drag that takes the input being typed into out of sight, under the bar above it or under the
+// keys: the next key tapped brings it back into sight, above the keys, and it takes the key. On the
+// page upright, and on the communication settings turned.
+TEST_F(KeyboardAndTaps, AKeyTypedIntoAnInputOutOfSightBringsItBack) {
+    startOn(Page()
+                .add(button(QStringLiteral("Settings"), settingsButton, QString(), 4))
+                .add(input(QStringLiteral("count"), 12, textInput, digitsFormat))
+                .add(input(QStringLiteral("qty"), 25, textInput, digitsFormat))
+                .add(button(QStringLiteral("End"), jumpButton, QStringLiteral("end"), 60))
+                .data(),
+            {});
+    constexpr int thePort = -1;
+    const struct {
+        const char* name;
+        QSize window;
+        int input;
+        QPoint along;
+        By by;
+    } cases[] = {
+        {"count, under the header", {375, 667}, 0, {0, -300}, By::Finger},
+        {"qty, under the keys", {375, 667}, 1, {0, 300}, By::Mouse},
+        {"port, under the bar", {667, 375}, thePort, {0, -80}, By::Mouse},
+        {"port, under the bar by a finger", {667, 375}, thePort, {0, -80}, By::Finger},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        resizeTo(each.window);
+        QWidget* field = nullptr;
+        int top = 0;
+        if (each.input == thePort) {
+            openSettings(each.by);
+            tapSettingsRow(each.by, SettingMainController::communication);
+            ASSERT_TRUE(showsScreen<SettingCommViewController>());
+            field = GroupedTable::viewWithTag(navigation()->topViewController(), CommSettingRules::portTag);
+            top = NavigationBar::bottom;
+        } else {
+            field = controller->allInputs().value(each.input);
+            top = frameOf(controller->contentView()).top();
+        }
+        ASSERT_TRUE(field);
+        pointer(each.by).tap(frameOf(field).center());
+        ASSERT_TRUE(keyboardShows());
+        ASSERT_TRUE(waitUntil([field] { return field->hasFocus(); }));
+        settle();
+        const QString typed = field->inputMethodQuery(Qt::ImSurroundingText).toString();
+
+        // Beside the fields, from the foot of the room above the keys up, or from its top down.
+        const QRect room(0, top, each.window.width(), keyboard().top() - top);
+        const int x = each.window.width() - 8;
+        pointer(each.by).drag(each.along.y() < 0 ? QPoint(x, room.bottom() - 10) : QPoint(x, room.top() + 25),
+                              each.along);
+        settle();
+        ASSERT_FALSE(room.contains(frameOf(field))) << "the drag took the input out of sight";
+        tapKey(QStringLiteral("7"));
+        EXPECT_TRUE(waitUntil([&] { return room.contains(frameOf(field)); })) << "the key brought it back";
+        EXPECT_EQ(field->inputMethodQuery(Qt::ImSurroundingText).toString(), typed + QStringLiteral("7"));
+        EXPECT_TRUE(field->hasFocus());
+
+        // A port that cannot be used would hold the screen.
+        if (auto* port = qobject_cast<QLineEdit*>(field); each.input == thePort)
+            port->setText(typed);
+        field->clearFocus();
+        ASSERT_TRUE(keyboardGone());
+        settle();
+        if (each.input == thePort) {
+            tapBack(each.by);
+            ASSERT_TRUE(showsScreen<SettingMainController>());
+            tapBack(each.by);
+            ASSERT_TRUE(showsScreen<ViewController>());
+        }
     }
 }
 
