@@ -8,14 +8,26 @@
 
 namespace {
 
-// How far the area must scroll: down to the field's top above it, or up until the field's foot is
-// above the line, never past its top.
-int stepFor(int fieldTop, int fieldBottom, int portTop, int line) {
-    if (fieldTop < portTop)
-        return fieldTop - portTop;
-    if (fieldBottom > line)
-        return std::min(fieldBottom - line, fieldTop - portTop);
+// How far the area must scroll: down to the part's top above the area, or up until the part's foot
+// is above the line, never past its top.
+int stepFor(const QRect& part, int portTop, int line) {
+    if (part.top() < portTop)
+        return part.top() - portTop;
+    if (part.bottom() >= line)
+        return std::min(part.bottom() + 1 - line, part.top() - portTop);
     return 0;
+}
+
+// What must show of the field, in the window: all of it where it fits the room, else the line that
+// is being typed, or its top where it has no caret.
+QRect partToShow(const QWidget* field, int room) {
+    const QRect frame(field->mapTo(field->window(), QPoint(0, 0)), field->size());
+    if (frame.height() <= room)
+        return frame;
+    const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (!caret.isValid())
+        return frame;
+    return caret.translated(frame.topLeft());
 }
 
 } // namespace
@@ -32,9 +44,8 @@ void FieldInSight::bring(QWidget* field, const QRect& keyboard) {
         const int portTop = port->mapTo(window, QPoint(0, 0)).y();
         const int portBottom = portTop + port->height();
         const int line = keyboard.isEmpty() ? portBottom : std::min(keyboard.top(), portBottom);
-        const int fieldTop = field->mapTo(window, QPoint(0, 0)).y();
         QScrollBar* bar = area->verticalScrollBar();
-        const int step = std::clamp(stepFor(fieldTop, fieldTop + field->height(), portTop, line),
+        const int step = std::clamp(stepFor(partToShow(field, line - portTop), portTop, line),
                                     bar->minimum() - bar->value(), bar->maximum() - bar->value());
         if (step == 0)
             continue;

@@ -206,6 +206,7 @@ protected:
     // The page's Settings button, the settings' rows and their back button, tapped.
     void openSettings(By by) {
         ASSERT_TRUE(waitUntil([this] { return buttonTitled(QStringLiteral("Settings")) != nullptr; }));
+        controller->contentView()->ensureWidgetVisible(buttonTitled(QStringLiteral("Settings")));
         pointer(by).tap(frameOf(buttonTitled(QStringLiteral("Settings"))).center());
         ASSERT_TRUE(showsScreen<SettingMainController>());
     }
@@ -576,6 +577,47 @@ TEST_F(KeyboardAndTaps, AKeyTypedIntoAnInputOutOfSightBringsItBack) {
             ASSERT_TRUE(showsScreen<ViewController>());
         }
     }
+}
+
+// A multi-line input taller than the room above the keys, tapped on its last line: it comes up with
+// its top in sight and that line under the keys; the next key tapped brings the line it types on
+// above the keys.
+TEST_F(KeyboardAndTaps, AKeyTypedOnALineOfATallInputUnderTheKeysBringsTheLineUp) {
+    InputEntity note = input(QStringLiteral("note"), 14);
+    note.width = 12;
+    note.height = 10;
+    note.len1 = 0;
+    note.len2 = 0;
+    note.len3 = 0;
+    note.defaultValue = QStringLiteral("word ").repeated(60);
+    constexpr QSize turned(667, 375);
+    startOn(Page().add(note).add(button(QStringLiteral("End"), jumpButton, QStringLiteral("end"), 60)).data(),
+            {}, turned);
+    auto* box = qobject_cast<RichBox*>(controller->allInputs().value(0));
+    ASSERT_TRUE(box);
+    QWidget* view = box->textView;
+    const QRect page = frameOf(controller->contentView());
+    pointer(By::Mouse).drag(QPoint(turned.width() - 8, page.bottom() - 10), QPoint(0, -200));
+    settle();
+    const QRect text = frameOf(view).intersected(page);
+    ASSERT_GT(text.height(), 100) << "the input's foot shows";
+
+    pointer(By::Mouse).tap(QPoint(text.left() + 40, text.bottom() - 10));
+    ASSERT_TRUE(keyboardShows());
+    ASSERT_TRUE(waitUntil([view] { return view->hasFocus(); }));
+    settle();
+    const QRect room(0, page.top(), turned.width(), keyboard().top() - page.top());
+    const auto typingLine = [view, this] {
+        return view->inputMethodQuery(Qt::ImCursorRectangle).toRect().translated(frameOf(view).topLeft());
+    };
+    ASSERT_GT(frameOf(view).height(), room.height());
+    ASSERT_FALSE(room.contains(typingLine())) << "the line tapped lies under the keys";
+    const qsizetype length = view->inputMethodQuery(Qt::ImSurroundingText).toString().size();
+    tapKey(QStringLiteral("b"));
+    EXPECT_TRUE(waitUntil([&] { return room.contains(typingLine()); })) << "the key brought the line up";
+    EXPECT_EQ(view->inputMethodQuery(Qt::ImSurroundingText).toString().size(), length + 1);
+    view->clearFocus();
+    ASSERT_TRUE(keyboardGone());
 }
 
 } // namespace
