@@ -6,6 +6,7 @@
 #include "platform/KeyboardNotifications.h"
 #include "platform/KeyboardPanel.h"
 #include "platform/PressUnderWay.h"
+#include "platform/TypingInSight.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,6 +49,7 @@ void OnScreenKeyboard::attach(QWidget* window) {
     if (connected_)
         return;
     connected_ = true;
+    new TypingInSight(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
     QInputMethod* method = QGuiApplication::inputMethod();
     connect(method, &QInputMethod::visibleChanged, this, &OnScreenKeyboard::onPanelChanged);

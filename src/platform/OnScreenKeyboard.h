@@ -14,7 +14,8 @@ class KeyboardPanel;
 // four keyboard notifications from what the input method reports (its visibility and its
 // rectangle). Qt Virtual Keyboard's panel lies inside the main window, at its bottom and as wide as
 // it; it is loaded once the first page has painted and the program is idle, or at the first focus
-// that comes before. With no input panel nothing is posted.
+// that comes before. With no input panel nothing is posted. A key typed into an editor out of sight
+// brings it back into sight (TypingInSight).
 class OnScreenKeyboard : public QObject {
     Q_OBJECT
 public:

@@ -23,7 +23,11 @@ QString onOff(bool on) {
 void GPSSettingViewController::viewWillDisappear(bool animated) {
     storeSwitches();
     storeIntervals();
-    Globe::getInstall()->isGotoContentView = false;
+    Globe* globe = Globe::getInstall();
+    globe->isGotoContentView = false;
+    // The keyboard is this screen's only while it shows: the page's keyboard handling would go on
+    // leaving it to the screen gone, and lift no input of the page and give no Done key.
+    globe->isGPSSetting = false;
     SettingScreen::viewWillDisappear(animated);
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/BaseNavigationController.h"
 #include "controls/GroupedTable.h"
+#include "controls/ScrollView.h"
 #include "controls/SettingTableCell.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -69,6 +71,7 @@ SettingMainController::SettingMainController(QWidget* parent)
 void SettingMainController::viewDidLoad() {
     SettingScreen::viewDidLoad();
     settingTable()->viewport()->installEventFilter(this);
+    followKeyboard();
 }
 
 void SettingMainController::viewWillAppear(bool animated) {
@@ -84,6 +87,14 @@ void SettingMainController::backAction() {
 void SettingMainController::screenRotation(float width, float height, int direction) {
     closeQRScan();
     SettingScreen::screenRotation(width, height, direction);
+}
+
+// The list reaches its foot before the keyboard's top only once its area scrolls on over the keys.
+void SettingMainController::keyboardChanged(int height) {
+    ScrollView* scroll = settingScrollView();
+    scroll->setContentSize(QSizeF(scroll->width(), scroll->height() + height));
+    scroll->verticalScrollBar()->setEnabled(height > 0);
+    showEditedField(keyboardFrame(height));
 }
 
 void SettingMainController::handleSingleTap() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/SettingKeyboardScroll.h"
 #include "platform/ZbarReaderView.h"
 #include "settings/SettingScreen.h"
 
@@ -9,9 +10,12 @@
 class QLabel;
 
 // The hub of the settings: one row per settings area, the configuration QR code reader and the
-// batch folder. Leaving it stores the chosen code page, restarts changed GPS timers and may bring
-// back the error dialog that opened it (SettingMainControllerLeave.cpp).
-class SettingMainController : public SettingScreen, public ZbarReaderViewDelegate {
+// batch folder. While the keyboard shows, the list scrolls on over it, so that the batch folder at
+// its foot stands above the keys. Leaving it stores the chosen code page, restarts changed GPS timers
+// and may bring back the error dialog that opened it (SettingMainControllerLeave.cpp).
+class SettingMainController : public SettingScreen,
+                              public SettingKeyboardScroll,
+                              public ZbarReaderViewDelegate {
     Q_OBJECT
 public:
     static constexpr int qrReaderTag = 101010;
@@ -28,6 +32,7 @@ public:
     void viewWillDisappear(bool animated) override;
     void backAction() override;
     void screenRotation(float width, float height, int direction) override;
+    ScrollView* settingScrollView() override { return SettingScreen::settingScrollView(); }
     void handleSingleTap();
 
     int numberOfSections() const override { return 2; }
@@ -51,6 +56,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyboardChanged(int height) override;
 
 private:
     void openCodePageList();

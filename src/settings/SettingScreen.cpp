@@ -8,13 +8,21 @@
 #include "controls/ScrollView.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
+#include "core/NotificationCenter.h"
 #include "core/Tools.h"
+#include "platform/KeyboardNotifications.h"
 #include "platform/TapOrDrag.h"
 
 #include <QScrollBar>
 
+#include <algorithm>
+
 SettingScreen::SettingScreen(const QString& titleKey, QWidget* parent)
     : BaseViewController(parent), titleKey_(titleKey) {}
+
+SettingScreen::~SettingScreen() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 void SettingScreen::viewDidLoad() {
     if (BaseNavigationController* navigation = navigationController())
@@ -86,4 +94,22 @@ void SettingScreen::popScreen() {
 
 bool SettingScreen::isTapPress(const QEvent* event) {
     return event->type() == QEvent::MouseButtonPress && !TapOrDrag::pressGivesNoFocus();
+}
+
+void SettingScreen::followKeyboard() {
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, KeyboardNotifications::keyboardDidShow, [this](const Notification& shown) {
+        if (isVisible())
+            keyboardChanged(
+                std::max(shown.userInfo.value(KeyboardNotifications::keyboardHeightKey).toInt(), 0));
+    });
+    center.addObserver(this, KeyboardNotifications::keyboardWillHide, [this](const Notification&) {
+        if (isVisible())
+            keyboardChanged(0);
+    });
+}
+
+QRect SettingScreen::keyboardFrame(int height) const {
+    const QWidget* screen = window();
+    return {0, screen->height() - height, screen->width(), height};
 }

@@ -14,6 +14,7 @@ class SettingScreen : public BaseViewController, public GroupedTableSource {
     Q_OBJECT
 public:
     explicit SettingScreen(const QString& titleKey, QWidget* parent = nullptr);
+    ~SettingScreen() override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -37,6 +38,12 @@ protected:
     void push(QWidget* screen);
     // Pops this screen when it is on top.
     void popScreen();
+    // From now on, while the screen shows, keyboardChanged() hears the height of the keyboard that
+    // came up at the window's foot, and 0 when it went down.
+    void followKeyboard();
+    virtual void keyboardChanged(int /*height*/) {}
+    // The frame in the window of a keyboard of this height at its foot.
+    QRect keyboardFrame(int height) const;
 
 private:
     void layoutArea(int width, int height);

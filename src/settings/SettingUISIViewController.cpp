@@ -7,9 +7,7 @@
 #include "controls/UIToast.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
-#include "core/NotificationCenter.h"
 #include "core/Tools.h"
-#include "platform/KeyboardNotifications.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -30,18 +28,9 @@ SettingUISIViewController::SettingUISIViewController(QWidget* parent)
     setObjectName(QStringLiteral("SettingUISIViewController"));
 }
 
-SettingUISIViewController::~SettingUISIViewController() {
-    NotificationCenter::defaultCenter().removeObserver(this);
-}
-
 void SettingUISIViewController::viewDidLoad() {
     SettingScreen::viewDidLoad();
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, KeyboardNotifications::keyboardDidShow, [this](const Notification& shown) {
-        keyboardChanged(shown.userInfo.value(KeyboardNotifications::keyboardHeightKey).toInt());
-    });
-    center.addObserver(this, KeyboardNotifications::keyboardWillHide,
-                       [this](const Notification&) { keyboardChanged(0); });
+    followKeyboard();
     settingTable()->viewport()->installEventFilter(this);
     // A tap on the buttons, or beside them, leaves the field's editing as it is: the keyboard stays,
     // and nothing moves under the finger before the tap ends.
@@ -70,12 +59,9 @@ void SettingUISIViewController::layoutButtons(int width) {
 
 // The keyboard lies at the window's foot, as wide as the window.
 void SettingUISIViewController::keyboardChanged(int height) {
-    if (!isVisible())
-        return;
-    keyboardRoom_ = std::max(height, 0);
+    keyboardRoom_ = height;
     layoutButtons(Globe::getInstall()->screenWidth);
-    const QWidget* screen = window();
-    showEditedField(QRect(0, screen->height() - keyboardRoom_, screen->width(), keyboardRoom_));
+    showEditedField(keyboardFrame(keyboardRoom_));
 }
 
 QPushButton* SettingUISIViewController::addButton(const char* titleKey, int y) {

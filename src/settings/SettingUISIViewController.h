@@ -32,7 +32,6 @@ public:
     enum Section { siSection, uiSection };
 
     explicit SettingUISIViewController(QWidget* parent = nullptr);
-    ~SettingUISIViewController() override;
 
     void viewDidLoad() override;
     void backAction() override;
@@ -78,8 +77,7 @@ private:
     // the keyboard's height.
     void layoutButtons(int width);
     void showEditing();
-    // The keyboard of this height came up at the window's foot; 0 when it went down.
-    void keyboardChanged(int height);
+    void keyboardChanged(int height) override;
 
     bool editing_ = false;
     // The keyboard's height while it shows: room to scroll the buttons up over it.

@@ -2,8 +2,11 @@
 #include "WindowPointer.h"
 #include "e2e/ServedTerminal.h"
 
+#include "controls/BaseNavigationController.h"
 #include "controls/Button.h"
+#include "controls/GroupedTable.h"
 #include "controls/Input.h"
+#include "controls/NavigationBar.h"
 #include "controls/PopUpView.h"
 #include "controls/RichBox.h"
 #include "controls/RichBoxTextView.h"
@@ -11,9 +14,15 @@
 #include "core/Globe.h"
 #include "platform/KeyboardPanel.h"
 #include "platform/OnScreenKeyboard.h"
+#include "settings/CommSettingRules.h"
+#include "settings/GPSSettingViewController.h"
+#include "settings/SettingCommViewController.h"
+#include "settings/SettingMainController.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QQuickItem>
 #include <QScrollBar>
 #include <QTest>
 
@@ -29,6 +38,7 @@ using By = WindowPointer::By;
 constexpr int jumpButton = 1;
 constexpr int commitButton = 2;
 constexpr int closeButton = 31;
+constexpr int settingsButton = 97;
 constexpr int textInput = 1;
 constexpr int passwordInput = 2;
 constexpr int digitsFormat = 1;
@@ -184,6 +194,46 @@ protected:
     }
 
     int pageOffset() const { return controller->contentView()->verticalScrollBar()->value(); }
+
+    BaseNavigationController* navigation() const { return delegate.navi(); }
+    template <typename Screen> Screen* screenOnTop() const {
+        return qobject_cast<Screen*>(navigation()->topViewController());
+    }
+    template <typename Screen> bool showsScreen() const {
+        return waitUntil([this] { return screenOnTop<Screen>() != nullptr; });
+    }
+
+    // The page's Settings button, the settings' rows and their back button, tapped.
+    void openSettings(By by) {
+        ASSERT_TRUE(waitUntil([this] { return buttonTitled(QStringLiteral("Settings")) != nullptr; }));
+        controller->contentView()->ensureWidgetVisible(buttonTitled(QStringLiteral("Settings")));
+        pointer(by).tap(frameOf(buttonTitled(QStringLiteral("Settings"))).center());
+        ASSERT_TRUE(showsScreen<SettingMainController>());
+    }
+    void tapSettingsRow(By by, SettingMainController::Row row) {
+        SettingMainController* main = screenOnTop<SettingMainController>();
+        ASSERT_TRUE(main);
+        pointer(by).tap(frameOf(main->settingTable()->cellForRow(0, row)).center());
+    }
+    void tapBack(By by) { pointer(by).tap(frameOf(navigation()->navigationBar()->leftButton()).center()); }
+
+    // Clicks the key of the on-screen keyboard that types `text`.
+    void tapKey(const QString& text) {
+        const auto* panel = delegate.window()->findChild<KeyboardPanel*>();
+        ASSERT_TRUE(panel);
+        QList<QQuickItem*> items{panel->rootObject()};
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeLast();
+            items << item->childItems();
+            if (!item->property("key").isValid() || !item->isVisible() || item->opacity() <= 0 ||
+                item->property("text").toString().compare(text, Qt::CaseInsensitive) != 0)
+                continue;
+            const QPoint centre = item->mapRectToScene(item->boundingRect()).toRect().center();
+            pointer(By::Mouse).tap(panel->mapTo(delegate.window(), centre));
+            return;
+        }
+        FAIL() << "no key " << text.toStdString();
+    }
 };
 
 // With the number pad up for Count, the two-row PIN below it shows a strip above the keys; tapped, it
@@ -371,6 +421,203 @@ TEST_F(KeyboardAndTaps, ARestingTapReachesTheButtonItPressedWhileThePageMovesBac
         ASSERT_TRUE(keyboardGone());
         settle();
     }
+}
+
+// Back from the GPS settings, the page's number input tapped is lifted above the number pad and has
+// its Done key, as before the visit: the GPS screen leaves the keyboard to the page when it goes.
+TEST_F(KeyboardAndTaps, BackFromTheGpsSettingsANumberInputIsLiftedWithItsDoneKey) {
+    startOn(Page()
+                .add(button(QStringLiteral("Settings"), settingsButton, QString(), 4))
+                .add(input(QStringLiteral("count"), 12, textInput, digitsFormat))
+                .data(),
+            {}, QSize(667, 375));
+    for (const By by : {By::Mouse, By::Finger}) {
+        SCOPED_TRACE(WindowPointer::nameOf(by));
+        openSettings(by);
+        tapSettingsRow(by, SettingMainController::gps);
+        ASSERT_TRUE(showsScreen<GPSSettingViewController>());
+        tapBack(by);
+        ASSERT_TRUE(showsScreen<SettingMainController>());
+        tapBack(by);
+        ASSERT_TRUE(showsScreen<ViewController>());
+
+        QWidget* count = controller->allInputs().value(0);
+        ASSERT_TRUE(count);
+        pointer(by).tap(frameOf(count).center());
+        ASSERT_TRUE(keyboardShows());
+        ASSERT_TRUE(waitUntil([count] { return count->hasFocus(); }));
+        settle();
+        EXPECT_LE(frameOf(count).bottom(), keyboard().top()) << "the input stands above the keys";
+        EXPECT_TRUE(waitUntil([] {
+            const QWidget* done = Globe::getInstall()->mDoneButton.get();
+            return done && done->isVisible();
+        })) << "the number pad has its Done key";
+
+        count->clearFocus();
+        ASSERT_TRUE(keyboardGone());
+        settle();
+    }
+}
+
+// The batch folder at the foot of the main settings, tapped once the list is dragged to its end, stands
+// above the keyboard, upright, turned and on a tablet's screen, and takes what the keys type.
+TEST_F(KeyboardAndTaps, TheSettingsBatchFolderTappedStandsAboveTheKeys) {
+    startOn(Page()
+                .add(button(QStringLiteral("Settings"), settingsButton, QString(), 4))
+                .add(input(QStringLiteral("ref"), 8))
+                .data(),
+            {});
+    const struct {
+        QSize window;
+        By by;
+    } cases[] = {{{667, 375}, By::Finger}, {{375, 667}, By::Mouse}, {{1280, 800}, By::Mouse}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 by %3")
+                         .arg(each.window.width())
+                         .arg(each.window.height())
+                         .arg(QLatin1String(WindowPointer::nameOf(each.by)))
+                         .toStdString());
+        resizeTo(each.window);
+        openSettings(each.by);
+        SettingMainController* main = screenOnTop<SettingMainController>();
+        const QRect list = frameOf(main->settingTable());
+        pointer(each.by).drag(QPoint(list.center().x(), list.bottom() - 20), QPoint(0, -150));
+        settle();
+        auto* batch =
+            qobject_cast<QLineEdit*>(GroupedTable::viewWithTag(main, SettingMainController::batchPathTag));
+        ASSERT_TRUE(batch);
+        ASSERT_LE(frameOf(batch).bottom(), each.window.height()) << "the list's end is in sight";
+
+        pointer(each.by).tap(frameOf(batch).center());
+        ASSERT_TRUE(keyboardShows());
+        ASSERT_TRUE(waitUntil([batch] { return batch->hasFocus(); }));
+        settle();
+        EXPECT_LE(frameOf(batch).bottom(), keyboard().top()) << "the field stands above the keys";
+        EXPECT_GE(frameOf(batch).top(), NavigationBar::bottom) << "and below the bar";
+        tapKey(QStringLiteral("b"));
+        EXPECT_TRUE(waitUntil([batch] {
+            return batch->text().endsWith(QLatin1String("b"), Qt::CaseInsensitive);
+        })) << batch->text().toStdString();
+
+        batch->clearFocus();
+        ASSERT_TRUE(keyboardGone());
+        tapBack(each.by);
+        ASSERT_TRUE(showsScreen<ViewController>());
+    }
+}
+
+// A drag that takes the input being typed into out of sight, under the bar above it or under the
+// keys: the next key tapped brings it back into sight, above the keys, and it takes the key. On the
+// page upright, and on the communication settings turned.
+TEST_F(KeyboardAndTaps, AKeyTypedIntoAnInputOutOfSightBringsItBack) {
+    startOn(Page()
+                .add(button(QStringLiteral("Settings"), settingsButton, QString(), 4))
+                .add(input(QStringLiteral("count"), 12, textInput, digitsFormat))
+                .add(input(QStringLiteral("qty"), 25, textInput, digitsFormat))
+                .add(button(QStringLiteral("End"), jumpButton, QStringLiteral("end"), 60))
+                .data(),
+            {});
+    constexpr int thePort = -1;
+    const struct {
+        const char* name;
+        QSize window;
+        int input;
+        QPoint along;
+        By by;
+    } cases[] = {
+        {"count, under the header", {375, 667}, 0, {0, -300}, By::Finger},
+        {"qty, under the keys", {375, 667}, 1, {0, 300}, By::Mouse},
+        {"port, under the bar", {667, 375}, thePort, {0, -80}, By::Mouse},
+        {"port, under the bar by a finger", {667, 375}, thePort, {0, -80}, By::Finger},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        resizeTo(each.window);
+        QWidget* field = nullptr;
+        int top = 0;
+        if (each.input == thePort) {
+            openSettings(each.by);
+            tapSettingsRow(each.by, SettingMainController::communication);
+            ASSERT_TRUE(showsScreen<SettingCommViewController>());
+            field = GroupedTable::viewWithTag(navigation()->topViewController(), CommSettingRules::portTag);
+            top = NavigationBar::bottom;
+        } else {
+            field = controller->allInputs().value(each.input);
+            top = frameOf(controller->contentView()).top();
+        }
+        ASSERT_TRUE(field);
+        pointer(each.by).tap(frameOf(field).center());
+        ASSERT_TRUE(keyboardShows());
+        ASSERT_TRUE(waitUntil([field] { return field->hasFocus(); }));
+        settle();
+        const QString typed = field->inputMethodQuery(Qt::ImSurroundingText).toString();
+
+        // Beside the fields, from the foot of the room above the keys up, or from its top down.
+        const QRect room(0, top, each.window.width(), keyboard().top() - top);
+        const int x = each.window.width() - 8;
+        pointer(each.by).drag(each.along.y() < 0 ? QPoint(x, room.bottom() - 10) : QPoint(x, room.top() + 25),
+                              each.along);
+        settle();
+        ASSERT_FALSE(room.contains(frameOf(field))) << "the drag took the input out of sight";
+        tapKey(QStringLiteral("7"));
+        EXPECT_TRUE(waitUntil([&] { return room.contains(frameOf(field)); })) << "the key brought it back";
+        EXPECT_EQ(field->inputMethodQuery(Qt::ImSurroundingText).toString(), typed + QStringLiteral("7"));
+        EXPECT_TRUE(field->hasFocus());
+
+        // A port that cannot be used would hold the screen.
+        if (auto* port = qobject_cast<QLineEdit*>(field); each.input == thePort)
+            port->setText(typed);
+        field->clearFocus();
+        ASSERT_TRUE(keyboardGone());
+        settle();
+        if (each.input == thePort) {
+            tapBack(each.by);
+            ASSERT_TRUE(showsScreen<SettingMainController>());
+            tapBack(each.by);
+            ASSERT_TRUE(showsScreen<ViewController>());
+        }
+    }
+}
+
+// A multi-line input taller than the room above the keys, tapped on its last line: it comes up with
+// its top in sight and that line under the keys; the next key tapped brings the line it types on
+// above the keys.
+TEST_F(KeyboardAndTaps, AKeyTypedOnALineOfATallInputUnderTheKeysBringsTheLineUp) {
+    InputEntity note = input(QStringLiteral("note"), 14);
+    note.width = 12;
+    note.height = 10;
+    note.len1 = 0;
+    note.len2 = 0;
+    note.len3 = 0;
+    note.defaultValue = QStringLiteral("word ").repeated(60);
+    constexpr QSize turned(667, 375);
+    startOn(Page().add(note).add(button(QStringLiteral("End"), jumpButton, QStringLiteral("end"), 60)).data(),
+            {}, turned);
+    auto* box = qobject_cast<RichBox*>(controller->allInputs().value(0));
+    ASSERT_TRUE(box);
+    QWidget* view = box->textView;
+    const QRect page = frameOf(controller->contentView());
+    pointer(By::Mouse).drag(QPoint(turned.width() - 8, page.bottom() - 10), QPoint(0, -200));
+    settle();
+    const QRect text = frameOf(view).intersected(page);
+    ASSERT_GT(text.height(), 100) << "the input's foot shows";
+
+    pointer(By::Mouse).tap(QPoint(text.left() + 40, text.bottom() - 10));
+    ASSERT_TRUE(keyboardShows());
+    ASSERT_TRUE(waitUntil([view] { return view->hasFocus(); }));
+    settle();
+    const QRect room(0, page.top(), turned.width(), keyboard().top() - page.top());
+    const auto typingLine = [view, this] {
+        return view->inputMethodQuery(Qt::ImCursorRectangle).toRect().translated(frameOf(view).topLeft());
+    };
+    ASSERT_GT(frameOf(view).height(), room.height());
+    ASSERT_FALSE(room.contains(typingLine())) << "the line tapped lies under the keys";
+    const qsizetype length = view->inputMethodQuery(Qt::ImSurroundingText).toString().size();
+    tapKey(QStringLiteral("b"));
+    EXPECT_TRUE(waitUntil([&] { return room.contains(typingLine()); })) << "the key brought the line up";
+    EXPECT_EQ(view->inputMethodQuery(Qt::ImSurroundingText).toString().size(), length + 1);
+    view->clearFocus();
+    ASSERT_TRUE(keyboardGone());
 }
 
 } // namespace
