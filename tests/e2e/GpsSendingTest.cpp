@@ -7,6 +7,7 @@
 
 #include "controls/AlertPanel.h"
 #include "controls/Button.h"
+#include "controls/GroupedTable.h"
 #include "controls/Input.h"
 #include "controls/InputControl.h"
 #include "controls/Text.h"
@@ -15,6 +16,7 @@
 #include "core/Tools.h"
 #include "devices/GPSModel.h"
 #include "pagelink/TCPSocketClient.h"
+#include "pagerunner/BatchSendDataViewController.h"
 #include "pagerunner/ViewController.h"
 #include "platform/CameraFrameSource.h"
 
@@ -273,10 +275,10 @@ QString batchFilePath() {
     return DataRoot::documentsFolder(QStringLiteral("Batchs")) + QStringLiteral("/batch.rst");
 }
 
-// Ten records stored a minute apart, the quantities 1 to 10.
-void storeTenRecords() {
+// Records stored a minute apart, the quantities 1 to count.
+void storeRecordsToSend(int count) {
     BatchFileFixture batch;
-    for (int qty = 1; qty <= 10; ++qty)
+    for (int qty = 1; qty <= count; ++qty)
         batch.records.append("save?qty=" + QByteArray::number(qty) + "&_bi=202612160" +
                              QByteArray::number(800 + qty) + "00");
     batch.count = quint16(batch.records.size());
@@ -303,7 +305,7 @@ void GpsSending::recordsThenReports(bool secondAsksForTheNext) {
 
     server.stop();
     ASSERT_TRUE(waitUntil([] { return storedRecords().size() >= 3; }, 15000));
-    ASSERT_NO_FATAL_FAILURE(storeTenRecords());
+    ASSERT_NO_FATAL_FAILURE(storeRecordsToSend(10));
     const qsizetype before = server.requests().size();
     ASSERT_TRUE(server.restart());
     if (secondAsksForTheNext) {
@@ -355,6 +357,58 @@ TEST_F(GpsSending, StoredRecordsGoingByThemselvesGoFirstAndTheReportsFollowThem)
 
 TEST_F(GpsSending, AfterSendNextTheStoredRecordsGoFirstAndTheReportsFollowThem) {
     recordsThenReports(true);
+}
+
+// The terminal was closed with three records and three reports stored; the server takes 2 s over
+// each answer. "Send" on the batch sending screen sends the records by themselves, and the reports
+// follow while "OK" shows. "OK" tapped while a report waits for its answer leaves the last record's
+// answer on the screen, and each report reaches the server once.
+TEST_F(GpsSending, OkWhileTheStoredReportsGoKeepsTheLastRecordsPageAndSendsEachReportOnce) {
+    const QString storedThird =
+        QStringLiteral("20260101080200:005.0000000000000,20260101080200:006.0000000000000,005.00,006.00,100");
+    write(QStringLiteral("save"), recordAnswer(true));
+    storeRecords({storedFirst, storedSecond, storedThird});
+    ASSERT_NO_FATAL_FAILURE(storeRecordsToSend(3));
+    startTerminalWithGps(QStringLiteral("3600:3600"), textPage(QStringLiteral("GPS taken")),
+                         textPage(QStringLiteral("Start")),
+                         {QStringLiteral("--delay"), QStringLiteral("2000")});
+    const auto view = [this](int tag) -> QWidget* {
+        auto* screen = qobject_cast<BatchSendDataViewController*>(delegate.navi()->currentWidget());
+        QWidget* shown = screen ? GroupedTable::viewWithTag(screen, tag) : nullptr;
+        return shown && shown->isVisible() && shown->isEnabled() ? shown : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return view(BatchSendDataViewController::startTag) != nullptr; }));
+    QWidget* send = view(BatchSendDataViewController::startTag);
+    QTest::mouseClick(send, Qt::LeftButton, {}, send->rect().center());
+
+    const Globe* globe = Globe::getInstall();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return view(BatchSendDataViewController::endTag) && !gpsReports().isEmpty() && globe->isSendGPS &&
+                   globe->isCommit;
+        },
+        30000))
+        << "a stored report waits for its answer while OK shows";
+    QWidget* ok = view(BatchSendDataViewController::endTag);
+    QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+
+    bool reportAnswerShown = false;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto texts = controller->controls().allTexts;
+            reportAnswerShown |= !texts.isEmpty() && texts.first() && texts.first()->text() == "GPS taken";
+            return gpsData().isEmpty() && idle();
+        },
+        30000))
+        << gpsData().toStdString();
+    EXPECT_FALSE(reportAnswerShown) << "a report's answer replaced the page";
+    EXPECT_TRUE(shows(QStringLiteral("Saved")));
+    QStringList sent;
+    for (const QJsonObject& report : gpsReports())
+        sent << recordOf(report);
+    for (const QString& stored : {storedFirst, storedSecond, storedThird})
+        EXPECT_EQ(sent.count(stored), 1) << sent.join(' ').toStdString();
+    EXPECT_EQ(server.requestsFor(QStringLiteral("save")).size(), 3);
 }
 
 // A form with a quantity, its last input, a Send of kind 6 asking for "received", a jump to
