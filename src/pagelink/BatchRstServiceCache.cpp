@@ -216,7 +216,7 @@ bool BatchRstService::showCachePage(const QByteArray& page) {
     RequestFlow::cachedPageOpening();
     RequestFlow::storedPageShown();
     TCPSocketClient* client = TCPSocketClient::getInstall();
-    if (globe->isSendGPS || globe->isSendBatch) {
+    if (globe->isSendGPS || RequestFlow::gpsReportWaiting() || globe->isSendBatch) {
         // A GPS report or a batch record waits for its answer: page arrival would take the stored
         // page for that answer and drop it, or settle the report or record with it.
         const PageArray shown = PageStreamGlobe::decodePage(client->pageDecoder, page).page;

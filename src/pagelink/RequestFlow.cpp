@@ -5,6 +5,8 @@
 #include "core/RWFile.h"
 #include "core/UserActivity.h"
 
+#include <utility>
+
 namespace RequestFlow {
 
 namespace {
@@ -15,6 +17,11 @@ Globe& globe() {
 
 // What the request in Globe.delayRequestUrl was handed in for.
 RequestPurpose parkedPurpose = RequestPurpose::Page;
+
+// The request on the connection is a GPS report, as it was when it started: its answer is the
+// report's whatever cleared Globe.isSendGPS meanwhile. Until that answer arrives or the request
+// fails.
+bool gpsReportOut = false;
 
 // The answer being read is a GPS report's, as it was when it arrived: a message in it clears the
 // report's flags before the answer is settled. Outside an arrival no answer is being read.
@@ -104,6 +111,7 @@ bool begin(const QString& request, RequestPurpose purpose) {
     }
     g.isGPSEffict = false;
     g.isCommit = true;
+    gpsReportOut = g.isSendGPS;
     return true;
 }
 
@@ -141,7 +149,11 @@ std::optional<ParkedRequest> takeParked() {
 
 bool pageOwnsRequest() {
     const Globe& g = globe();
-    return !g.isSendGPS && !g.isSendBatch && !g.isBatching;
+    return !g.isSendGPS && !g.isSendBatch && !g.isBatching && !answeringGpsReport;
+}
+
+bool gpsReportWaiting() {
+    return gpsReportOut;
 }
 
 void gpsReportHandedIn() {
@@ -161,8 +173,10 @@ void batchRecordsSent() {
     globe().isSendingBatchData = false;
 }
 
+// A report still waiting for its answer stays one: its answer settles it and is not shown.
 void heldBackPageShown() {
-    globe().isSendGPS = false;
+    if (!gpsReportOut)
+        globe().isSendGPS = false;
     globe().isSendBatch = false;
 }
 
@@ -190,7 +204,7 @@ void pageAnswered(bool withMessage) {
 // stays as the last record's answer had it.
 void answerArriving() {
     globe().hasMessage = false;
-    answeringGpsReport = globe().isSendGPS;
+    answeringGpsReport = std::exchange(gpsReportOut, false);
     if (!answeringGpsReport)
         globe().isAutoSendNextBatch = false;
 }
@@ -252,6 +266,7 @@ void backgroundAnswerArrived(bool lastBatchRecord) {
 }
 
 void failed() {
+    gpsReportOut = false;
     globe().hasMessage = true;
     globe().isCommit = false;
     if (globe().isPreviousDownloadFileRequest)

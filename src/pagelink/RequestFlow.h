@@ -116,6 +116,8 @@ std::optional<ParkedRequest> takeParked();
 // The request in flight, or the one last answered, is the page's own: no GPS report or stored
 // record, whose answers leave the page as it is.
 bool pageOwnsRequest();
+// A GPS report is on the connection, waiting for its answer.
+bool gpsReportWaiting();
 
 // A GPS report is handed to the link.
 void gpsReportHandedIn();
@@ -126,7 +128,8 @@ void setSendingBatchRecord(bool on);
 // Stored batch records are sent in the background, or no longer.
 void setSendingBatchRecords(bool on);
 void batchRecordsSent();
-// The held-back page of the last batch record is shown: no GPS report or batch record is pending.
+// The held-back page of the last batch record is shown: no batch record is pending, and no GPS
+// report but one waiting for its answer.
 void heldBackPageShown();
 
 // The request in flight ended without a page for the controller (a file, a cache, a print, a

@@ -108,7 +108,7 @@ void TCPSocketClient::markImagesOfFiles(const PageArray& page) {
 void TCPSocketClient::settleGpsReport() {
     Globe* globe = Globe::getInstall();
     RequestFlow::pageAnswered(globe->hasMessage);
-    if (!globe->hasMessage && globe->isSendGPS)
+    if (!globe->hasMessage && RequestFlow::answersGpsReport())
         gpsReports::gpsDataOperation();
 }
 

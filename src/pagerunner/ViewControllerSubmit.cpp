@@ -19,10 +19,13 @@ RequestRoute ViewController::submitRequest(const PageSubmission& submission) {
         parkBehindGps(submission);
         return route;
     }
-    RequestFlow::pageRequestHandedIn(submission.purpose);
-    // A record stored offline is stored at once: no overlay holds the form from its next entry.
-    if (route != RequestRoute::StoredAsBatchRecord)
+    // A record stored offline is stored at once and goes nowhere now: it is no request of the page's
+    // under way, which would hold back the stored GPS reports, and no overlay holds the form from its
+    // next entry.
+    if (route != RequestRoute::StoredAsBatchRecord) {
+        RequestFlow::pageRequestHandedIn(submission.purpose);
         showSubmitOverlay(submission.origin);
+    }
     switch (route) {
     case RequestRoute::CacheRun:
         Globe::getInstall()->allCacheUrls = submission.pageName.split(QLatin1Char(';'), Qt::SkipEmptyParts);

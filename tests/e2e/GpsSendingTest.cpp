@@ -7,6 +7,7 @@
 
 #include "controls/AlertPanel.h"
 #include "controls/Button.h"
+#include "controls/GroupedTable.h"
 #include "controls/Input.h"
 #include "controls/InputControl.h"
 #include "controls/Text.h"
@@ -15,17 +16,23 @@
 #include "core/Tools.h"
 #include "devices/GPSModel.h"
 #include "pagelink/TCPSocketClient.h"
+#include "pagerunner/BatchSendDataViewController.h"
 #include "pagerunner/ViewController.h"
 #include "platform/CameraFrameSource.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStyleHints>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -114,7 +121,18 @@ protected:
         return !globe->isCommit && !globe->isSendGPS && !globe->isGpsThreadStarted;
     }
 
-    void recordsThenReports(bool secondAsksForTheNext);
+    // The view of the batch sending screen with that tag while it shows and takes touches.
+    QWidget* offeredOnBatchScreen(int tag) const {
+        auto* screen = qobject_cast<BatchSendDataViewController*>(delegate.navi()->currentWidget());
+        QWidget* view = screen ? GroupedTable::viewWithTag(screen, tag) : nullptr;
+        return view && view->isVisible() && view->isEnabled() ? view : nullptr;
+    }
+
+    void tapOnBatchScreen(int tag) {
+        ASSERT_TRUE(waitUntil([&] { return offeredOnBatchScreen(tag) != nullptr; }, 20000)) << tag;
+        QWidget* view = offeredOnBatchScreen(tag);
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+    }
 };
 
 TEST_F(GpsSending, StartUpSendsThePositionWithTheTerminalKeys) {
@@ -269,14 +287,36 @@ QByteArray recordAnswer(bool nextGoesByItself) {
     return page.data();
 }
 
+// A form whose Save of kind 2 commits its quantity to the address given; offline an address
+// "save;file://batchmenu" stores the record and shows the stored page again.
+QByteArray quantityForm(const QString& title, const QString& saveUrl) {
+    XMLEntity header;
+    header.bitmap = 1;
+    TextEntity text;
+    text.value = title;
+    text.point_x = 1;
+    text.point_y = 1;
+    text.size = 1;
+    return PageStreamBuilder()
+        .header(header)
+        .add(text)
+        .add(scanPageInput(QStringLiteral("qty"), 3, 1, QString()))
+        .add(pageButton(QStringLiteral("Save"), 2, saveUrl, 6))
+        .data();
+}
+
 QString batchFilePath() {
     return DataRoot::documentsFolder(QStringLiteral("Batchs")) + QStringLiteral("/batch.rst");
 }
 
-// Ten records stored a minute apart, the quantities 1 to 10.
-void storeTenRecords() {
+QList<QByteArray> batchRecords() {
+    return BatchFileFixture::read(batchFilePath()).records;
+}
+
+// Records stored a minute apart, the quantities 1 to count.
+void storeRecordsToSend(int count) {
     BatchFileFixture batch;
-    for (int qty = 1; qty <= 10; ++qty)
+    for (int qty = 1; qty <= count; ++qty)
         batch.records.append("save?qty=" + QByteArray::number(qty) + "&_bi=202612160" +
                              QByteArray::number(800 + qty) + "00");
     batch.count = quint16(batch.records.size());
@@ -286,75 +326,341 @@ void storeTenRecords() {
     file.write(batch.bytes());
 }
 
+QStringList quantitiesFrom(int first, int count) {
+    QStringList quantities;
+    for (int qty = first; qty < first + count; ++qty)
+        quantities << QString::number(qty);
+    return quantities;
+}
+
+// The roads by which stored batch records go out. On each the reports wait while records do.
+enum class Road {
+    // After an outage the network check sends the first record, and each answer's button of kind
+    // 17 the next.
+    ByThemselves,
+    // The same, but one answer has no such button: the operator taps "Send next" in its dialog.
+    SendNext,
+    // Found at a start: the batch sending screen's "Send", a "Send next" for each record, and "OK".
+    BatchScreen,
+    // Found at a start: "Send" on the batch sending screen, the records go by themselves, and "OK".
+    AfterRestart,
+    // A commit fails as the server goes: it is stored and the stored page shows; the network check
+    // sends it, and its dialog's "OK" is tapped.
+    FailedOnlineCommit,
+    // A report fails as the server goes, and the commit after it is stored at once, the form staying;
+    // the network check sends it, and its dialog's "OK" is tapped.
+    CommitAfterAFailedReport,
+    // The start request fails, the stored form takes the entries, and the network check sends them.
+    StartOffline,
+};
+
+const char* nameOf(Road road) {
+    switch (road) {
+    case Road::ByThemselves:
+        return "ByThemselves";
+    case Road::SendNext:
+        return "SendNext";
+    case Road::BatchScreen:
+        return "BatchScreen";
+    case Road::AfterRestart:
+        return "AfterRestart";
+    case Road::FailedOnlineCommit:
+        return "FailedOnlineCommit";
+    case Road::CommitAfterAFailedReport:
+        return "CommitAfterAFailedReport";
+    case Road::StartOffline:
+        return "StartOffline";
+    }
+    return "";
+}
+
+void PrintTo(Road road, std::ostream* out) {
+    *out << nameOf(road);
+}
+
+// Reports every second, the network check every second, and a server that answers a record with
+// "Saved" and a report with "GPS taken". Each road ends with the records at the server once each,
+// in order, with no report among them; then the reports stored before them, oldest first, and the
+// live ones after them.
+class StoredRecordsRoad : public GpsSending, public ::testing::WithParamInterface<Road> {
+protected:
+    void SetUp() override {
+        RWFile* config = RWFile::getInstance();
+        config->copyFile();
+        config->writePropertiesToFile(QStringLiteral("network_check"), QStringLiteral("1"));
+        config->writePropertiesToFile(QStringLiteral("check_network_time"), QStringLiteral("1"));
+        config->writePropertiesToFile(QStringLiteral("autoBatch"), QStringLiteral("1"));
+    }
+
+    void afterAnOutage(bool oneAnswerAsksForTheNext);
+    void fromTheBatchScreen(bool byThemselves);
+    void afterACommitWhileTheServerGoes(bool afterAFailedReport);
+    void afterAnOfflineStart();
+
+    // What is stored when the records start to go: the reports that must go first after them.
+    void recordsStartToGo(const QStringList& quantities) {
+        quantities_ = quantities;
+        storedBefore_ = storedRecords();
+        before_ = server.requests().size();
+    }
+
+    void expectRecordsThenReports();
+
+    static void storeOfflinePage(const QByteArray& page) {
+        QDir().mkpath(QFileInfo(batchFilePath()).path());
+        QFile stored(QFileInfo(batchFilePath()).path() + QStringLiteral("/batchmenu.zqk"));
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+        stored.write(page);
+    }
+
+    // Types the quantity into the form's input, past the double-tap interval of the page's arrival.
+    void typeQuantity(const QString& quantity) {
+        ASSERT_TRUE(waitUntil([this] {
+            return !controller->controls().allInputs.isEmpty() &&
+                   !controller->controls().allButtons.isEmpty();
+        }));
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        auto* input = qobject_cast<Input*>(controller->controls().allInputs.constLast().data());
+        ASSERT_TRUE(input);
+        input->setFocus();
+        input->setText(quantity);
+    }
+
+    void tapSave() {
+        QWidget* save = controller->controls().allButtons.value(0);
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+    }
+
+    // Taps the action of the stored records' dialog once it offers it.
+    void tapInDialog(const QString& action) {
+        AlertPanel* dialog = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                dialog = shownAlertUnder(controller->window());
+                return dialog && dialog->actionTitles().contains(action);
+            },
+            20000))
+            << action.toStdString();
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == action)
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+
+    qsizetype before_ = 0;
+    QStringList quantities_;
+    QStringList storedBefore_;
+};
+
 // While the server was gone, reports were stored and ten records with them. Back, the server answers
 // records with a page whose kind-17 button sends the next; asked, it answers the second record
-// without one, so that "Send next" sends the third. Every record arrives once, in order, with no
-// report among them; then the stored reports go, oldest first, and the live ones after them.
-void GpsSending::recordsThenReports(bool secondAsksForTheNext) {
+// without one, so that "Send next" sends the third.
+void StoredRecordsRoad::afterAnOutage(bool oneAnswerAsksForTheNext) {
     write(QStringLiteral("save.1"), recordAnswer(true));
-    write(QStringLiteral("save.2"), recordAnswer(!secondAsksForTheNext));
+    write(QStringLiteral("save.2"), recordAnswer(!oneAnswerAsksForTheNext));
     write(QStringLiteral("save.3"), recordAnswer(true));
-    RWFile* config = RWFile::getInstance();
-    config->copyFile();
-    config->writePropertiesToFile(QStringLiteral("network_check"), QStringLiteral("1"));
-    config->writePropertiesToFile(QStringLiteral("check_network_time"), QStringLiteral("1"));
     startWithGps(QStringLiteral("1:1"), textPage(QStringLiteral("GPS taken")));
     ASSERT_TRUE(waitUntil([&] { return !gpsReports().isEmpty(); }, 15000));
 
     server.stop();
     ASSERT_TRUE(waitUntil([] { return storedRecords().size() >= 3; }, 15000));
-    ASSERT_NO_FATAL_FAILURE(storeTenRecords());
-    const qsizetype before = server.requests().size();
+    ASSERT_NO_FATAL_FAILURE(storeRecordsToSend(10));
+    recordsStartToGo(quantitiesFrom(1, 10));
     ASSERT_TRUE(server.restart());
-    if (secondAsksForTheNext) {
-        AlertPanel* dialog = nullptr;
-        const QString sendNext = Tools::getLocalizedString(QStringLiteral("batch_send_next"));
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                dialog = shownAlertUnder(controller->window());
-                return dialog && dialog->actionTitles().contains(sendNext);
-            },
-            20000));
-        for (QPushButton* action : dialog->findChildren<QPushButton*>())
-            if (action->text() == sendNext)
-                QTest::mouseClick(action, Qt::LeftButton, {}, action->rect().center());
+    if (oneAnswerAsksForTheNext) {
+        ASSERT_NO_FATAL_FAILURE(tapInDialog(Tools::getLocalizedString(QStringLiteral("batch_send_next"))));
     }
     ASSERT_TRUE(waitUntil([] { return !QFile::exists(batchFilePath()); }, 40000));
-    const QStringList stored = storedRecords();
-    const auto sentSince = [&] { return server.requests().mid(before); };
+}
+
+// The terminal was closed with three records and two reports stored.
+void StoredRecordsRoad::fromTheBatchScreen(bool byThemselves) {
+    write(QStringLiteral("save"), recordAnswer(byThemselves));
+    storeRecords({storedFirst, storedSecond});
+    ASSERT_NO_FATAL_FAILURE(storeRecordsToSend(3));
+    startTerminalWithGps(QStringLiteral("1:1"), textPage(QStringLiteral("GPS taken")));
+    ASSERT_TRUE(
+        waitUntil([&] { return offeredOnBatchScreen(BatchSendDataViewController::startTag) != nullptr; }));
+    recordsStartToGo(quantitiesFrom(1, 3));
+    ASSERT_NO_FATAL_FAILURE(tapOnBatchScreen(BatchSendDataViewController::startTag));
+    for (int record = 1; record < 3 && !byThemselves; ++record) {
+        ASSERT_TRUE(waitUntil([&] { return server.requestsFor(QStringLiteral("save")).size() == record; }));
+        ASSERT_NO_FATAL_FAILURE(tapOnBatchScreen(BatchSendDataViewController::sendNextTag));
+    }
+    ASSERT_TRUE(waitUntil([] { return !QFile::exists(batchFilePath()); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(tapOnBatchScreen(BatchSendDataViewController::endTag));
+    EXPECT_TRUE(shows(QStringLiteral("Saved")));
+}
+
+// The server goes just before the form's Save is tapped online. Either the commit's own request
+// fails, and the stored page shows, or a report failed first, and the commit is stored at once. Back,
+// the server takes the record, and "OK" closes its dialog.
+void StoredRecordsRoad::afterACommitWhileTheServerGoes(bool afterAFailedReport) {
+    write(QStringLiteral("save"), recordAnswer(false));
+    storeOfflinePage(quantityForm(QStringLiteral("Offline"), QStringLiteral("save;file://batchmenu")));
+    startTerminalWithGps(QStringLiteral("1:1"), textPage(QStringLiteral("GPS taken")),
+                         quantityForm(QStringLiteral("Online"), QStringLiteral("save")));
+    ASSERT_TRUE(shows(QStringLiteral("Online")));
+    ASSERT_TRUE(waitUntil([&] { return !gpsReports().isEmpty(); }, 15000));
+
+    const Globe* globe = Globe::getInstall();
+    ASSERT_NO_FATAL_FAILURE(typeQuantity(QStringLiteral("7")));
+    if (afterAFailedReport) {
+        server.stop();
+        ASSERT_TRUE(waitUntil([&] { return !globe->isOnLine && idle(); }));
+    } else {
+        // The tap follows at once, before the next report finds the server gone.
+        ASSERT_TRUE(waitUntil(idle));
+        server.stop();
+    }
+    tapSave();
+    ASSERT_TRUE(shows(afterAFailedReport ? QStringLiteral("Online") : QStringLiteral("Offline")));
+    ASSERT_TRUE(waitUntil([] { return batchRecords().size() == 1; }));
+    ASSERT_TRUE(waitUntil([] { return storedRecords().size() >= 2; }, 15000));
+    recordsStartToGo({QStringLiteral("7")});
+    ASSERT_TRUE(server.restart());
+    ASSERT_NO_FATAL_FAILURE(tapInDialog(QStringLiteral("OK")));
+    EXPECT_FALSE(QFile::exists(batchFilePath()));
+}
+
+// The start request fails: the stored form shows, and four entries are stored on it, the form
+// staying for the next.
+void StoredRecordsRoad::afterAnOfflineStart() {
+    write(QStringLiteral("save"), recordAnswer(true));
+    storeOfflinePage(quantityForm(QStringLiteral("Offline"), QStringLiteral("save")));
+    serverGoneAtStart = true;
+    startTerminalWithGps(QStringLiteral("1:1"), textPage(QStringLiteral("GPS taken")));
+    ASSERT_TRUE(shows(QStringLiteral("Offline")));
+    const QStringList quantities = quantitiesFrom(501, 4);
+    for (qsizetype entry = 0; entry < quantities.size(); ++entry) {
+        ASSERT_NO_FATAL_FAILURE(typeQuantity(quantities[entry]));
+        tapSave();
+        ASSERT_TRUE(waitUntil([&] { return batchRecords().size() == entry + 1; })) << entry;
+    }
+    ASSERT_TRUE(waitUntil([] { return storedRecords().size() >= 2; }, 15000));
+    recordsStartToGo(quantities);
+    ASSERT_TRUE(server.restart());
+    ASSERT_TRUE(waitUntil([] { return !QFile::exists(batchFilePath()); }, 20000));
+}
+
+// The records went once each, in order, with no report among them; then the reports stored before
+// them, oldest first, each once, and at last one made after the records were out.
+void StoredRecordsRoad::expectRecordsThenReports() {
+    const QString recordsOut = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const auto reportsAfterRecords = [&] {
+        QStringList reports;
+        for (const QJsonObject& request : server.requests().mid(before_ + quantities_.size()))
+            if (request["page"] == QLatin1String("gps.do"))
+                reports << recordOf(request);
+        return reports;
+    };
     ASSERT_TRUE(waitUntil(
         [&] {
-            const QList<QJsonObject> sent = sentSince();
-            return std::count_if(sent.begin(), sent.end(), [](const QJsonObject& request) {
-                       return request["page"] == QLatin1String("gps.do");
-                   }) >= stored.size() + 2;
+            const QStringList reports = reportsAfterRecords();
+            return reports.size() > storedBefore_.size() && reports.last().left(14) > recordsOut;
         },
         20000))
-        << gpsData().toStdString();
+        << "after the records: " << reportsAfterRecords().join(' ').toStdString()
+        << "\nstored: " << gpsData().toStdString();
 
-    const QList<QJsonObject> sent = sentSince();
     QStringList pages;
-    for (const QJsonObject& request : sent)
+    for (const QJsonObject& request : server.requests().mid(before_))
         pages << request["page"].toString();
-    ASSERT_EQ(pages.mid(0, 10), QStringList(10, QStringLiteral("save"))) << pages.join(' ').toStdString();
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(sent[i]["keys"].toObject()["qty"].toString(), QString::number(i + 1));
-    EXPECT_EQ(pages.count(QStringLiteral("save")), 10);
-    QStringList reportsAfter;
-    for (const QJsonObject& report : sent.mid(10))
-        reportsAfter << recordOf(report);
-    EXPECT_EQ(reportsAfter.mid(0, stored.size()), stored);
-    EXPECT_FALSE(stored.contains(reportsAfter.last())) << "a live report follows the stored ones";
+    const qsizetype count = quantities_.size();
+    ASSERT_EQ(pages.mid(0, count), QStringList(count, QStringLiteral("save")))
+        << pages.join(' ').toStdString();
+    const QList<QJsonObject> records = server.requests().mid(before_, count);
+    for (qsizetype i = 0; i < count; ++i)
+        EXPECT_EQ(records[i]["keys"].toObject()["qty"].toString(), quantities_[i]);
+    EXPECT_EQ(pages.count(QStringLiteral("save")), count);
+
+    const QStringList reports = reportsAfterRecords();
+    EXPECT_EQ(reports.mid(0, storedBefore_.size()), storedBefore_)
+        << reports.join(' ').toStdString() << "\nstored before: " << storedBefore_.join(' ').toStdString();
+    EXPECT_EQ(QSet<QString>(reports.begin(), reports.end()).size(), reports.size())
+        << "each report goes once: " << reports.join(' ').toStdString();
+    QStringList stamps;
+    for (const QString& report : reports)
+        stamps << report.left(14);
+    EXPECT_TRUE(std::is_sorted(stamps.begin(), stamps.end())) << reports.join(' ').toStdString();
     EXPECT_FALSE(Globe::getInstall()->isShowCacheDialog);
     EXPECT_FALSE(Globe::getInstall()->isCacheDialog);
 }
 
-TEST_F(GpsSending, StoredRecordsGoingByThemselvesGoFirstAndTheReportsFollowThem) {
-    recordsThenReports(false);
+TEST_P(StoredRecordsRoad, TheStoredReportsFollowTheRecordsAndTheLiveOnesThem) {
+    switch (GetParam()) {
+    case Road::ByThemselves:
+        ASSERT_NO_FATAL_FAILURE(afterAnOutage(false));
+        break;
+    case Road::SendNext:
+        ASSERT_NO_FATAL_FAILURE(afterAnOutage(true));
+        break;
+    case Road::BatchScreen:
+        ASSERT_NO_FATAL_FAILURE(fromTheBatchScreen(false));
+        break;
+    case Road::AfterRestart:
+        ASSERT_NO_FATAL_FAILURE(fromTheBatchScreen(true));
+        break;
+    case Road::FailedOnlineCommit:
+        ASSERT_NO_FATAL_FAILURE(afterACommitWhileTheServerGoes(false));
+        break;
+    case Road::CommitAfterAFailedReport:
+        ASSERT_NO_FATAL_FAILURE(afterACommitWhileTheServerGoes(true));
+        break;
+    case Road::StartOffline:
+        ASSERT_NO_FATAL_FAILURE(afterAnOfflineStart());
+        break;
+    }
+    expectRecordsThenReports();
 }
 
-TEST_F(GpsSending, AfterSendNextTheStoredRecordsGoFirstAndTheReportsFollowThem) {
-    recordsThenReports(true);
+INSTANTIATE_TEST_SUITE_P(Roads, StoredRecordsRoad,
+                         ::testing::Values(Road::ByThemselves, Road::SendNext, Road::BatchScreen,
+                                           Road::AfterRestart, Road::FailedOnlineCommit,
+                                           Road::CommitAfterAFailedReport, Road::StartOffline),
+                         [](const ::testing::TestParamInfo<Road>& road) { return nameOf(road.param); });
+
+// The terminal was closed with three records and three reports stored; the server takes 2 s over
+// each answer. "Send" on the batch sending screen sends the records by themselves, and the reports
+// follow while "OK" shows. "OK" tapped while a report waits for its answer leaves the last record's
+// answer on the screen, and each report reaches the server once.
+TEST_F(GpsSending, OkWhileTheStoredReportsGoKeepsTheLastRecordsPageAndSendsEachReportOnce) {
+    const QString storedThird =
+        QStringLiteral("20260101080200:005.0000000000000,20260101080200:006.0000000000000,005.00,006.00,100");
+    write(QStringLiteral("save"), recordAnswer(true));
+    storeRecords({storedFirst, storedSecond, storedThird});
+    ASSERT_NO_FATAL_FAILURE(storeRecordsToSend(3));
+    startTerminalWithGps(QStringLiteral("3600:3600"), textPage(QStringLiteral("GPS taken")),
+                         textPage(QStringLiteral("Start")),
+                         {QStringLiteral("--delay"), QStringLiteral("2000")});
+    ASSERT_NO_FATAL_FAILURE(tapOnBatchScreen(BatchSendDataViewController::startTag));
+
+    const Globe* globe = Globe::getInstall();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return offeredOnBatchScreen(BatchSendDataViewController::endTag) && !gpsReports().isEmpty() &&
+                   globe->isSendGPS && globe->isCommit;
+        },
+        30000))
+        << "a stored report waits for its answer while OK shows";
+    ASSERT_NO_FATAL_FAILURE(tapOnBatchScreen(BatchSendDataViewController::endTag));
+
+    bool reportAnswerShown = false;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto texts = controller->controls().allTexts;
+            reportAnswerShown |= !texts.isEmpty() && texts.first() && texts.first()->text() == "GPS taken";
+            return gpsData().isEmpty() && idle();
+        },
+        30000))
+        << gpsData().toStdString();
+    EXPECT_FALSE(reportAnswerShown) << "a report's answer replaced the page";
+    EXPECT_TRUE(shows(QStringLiteral("Saved")));
+    QStringList sent;
+    for (const QJsonObject& report : gpsReports())
+        sent << recordOf(report);
+    for (const QString& stored : {storedFirst, storedSecond, storedThird})
+        EXPECT_EQ(sent.count(stored), 1) << sent.join(' ').toStdString();
+    EXPECT_EQ(server.requestsFor(QStringLiteral("save")).size(), 3);
 }
 
 // A form with a quantity, its last input, a Send of kind 6 asking for "received", a jump to

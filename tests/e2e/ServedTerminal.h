@@ -78,9 +78,12 @@ protected:
 
     // Starts the page server with its options and the terminal configured for it; controller is
     // its page controller. A start that is not the first finds no SI and stops at the dialog that
-    // offers a new one.
+    // offers a new one. With serverGoneAtStart the server stops before the terminal starts; its
+    // restart() brings it back on the port the terminal was given.
     void startTerminal(const QStringList& serverOptions = {}) {
         ASSERT_TRUE(server.start(pages.path(), serverOptions));
+        if (serverGoneAtStart)
+            server.stop();
         RWFile* config = RWFile::getInstance();
         config->copyFile();
         config->writePropertiesToFile(QStringLiteral("TarvoServer_ip"), QStringLiteral("127.0.0.1"));
@@ -114,6 +117,7 @@ protected:
     }
 
     bool firstStart = true;
+    bool serverGoneAtStart = false;
     QTemporaryDir pages;
     PageServerProcess server;
     AppDelegate delegate;

@@ -7,6 +7,7 @@
 #include "pagelink/BatchRecords.h"
 #include "pagelink/BatchRstService.h"
 #include "pagelink/NetWorkChecking.h"
+#include "pagelink/RequestFlow.h"
 #include "pagelink/TCPSocketClient.h"
 
 #include <QCoreApplication>
@@ -203,8 +204,9 @@ protected:
     }
     void TearDown() override { NotificationCenter::defaultCenter().removeObserver(this); }
 
+    // The request goes out as the link starts it, a GPS report when Globe says so, and is answered.
     void arrive(const QByteArray& answer) {
-        globe->isCommit = true;
+        ASSERT_TRUE(RequestFlow::begin(QStringLiteral("request"), RequestPurpose::Page));
         client->readComplete(answer);
     }
     static QByteArray answerPage(bool autoSend, const QByteArray& message = {}) {
