@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SecondTap.h"
+
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -35,7 +37,8 @@ class QWindow;
 // still goes as above, and such a control feels its press let go far outside itself, so it does
 // not act; lifted there, it is a tap after all and the focus goes as a tap's. Anything else waits
 // for the finger to lift or move. A part that takes touches itself (a map, the on-screen keyboard)
-// keeps its presses.
+// keeps its presses. The second tap of a double tap on what the first brought (SecondTap) acts on
+// nothing: neither the control under it nor such a part gets it.
 class TapOrDrag : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +60,9 @@ public:
     // Whether the press being handed on now gives no focus: a drag's, or a long press's. What a
     // press beside the inputs does to the editing (ending it) it does not do.
     static bool pressGivesNoFocus();
+    // What is shown changed: a page came, a screen or an alert opened, a dialog page, a pop-up, an
+    // alert or a screen closed, the next record shows.
+    static void shownChanged();
 
 signals:
     void dragEnded(const TapOrDrag::Stroke& stroke);
@@ -84,6 +90,8 @@ private:
         Passing,
         // The drag goes nowhere.
         Ignoring,
+        // The second tap of a double tap goes nowhere, nor what follows its press.
+        Refused,
     };
 
     TapOrDrag();
@@ -103,6 +111,10 @@ private:
     bool dragAside(const QMouseEvent* event);
     bool release(const QMouseEvent* event);
     void longPress();
+    // Whether the press is the second tap of a double tap on what the tap before it brought.
+    bool secondTap() const;
+    // The second tap and what follows its press go nowhere; true, as the press is taken.
+    bool refuse();
     // Presses the surface's scroller where the press was; what state that leaves it in.
     QScroller::State pressOn(QWidget* surface);
     // Chooses the surface that takes the drag the event tells; false when none scrolls along it.
@@ -142,6 +154,10 @@ private:
     QScrollerProperties properties_;
     QPointF pressedAt_;
     qint64 pressTime_ = 0;
+    // The finger of the press, and the time it landed, as the window tells.
+    const QInputDevice* pressFinger_ = nullptr;
+    quint64 pressLanded_ = 0;
+    SecondTap secondTaps_;
     std::vector<std::unique_ptr<QEvent>> held_;
     QBasicTimer holdTimer_;
     QElapsedTimer clock_;
