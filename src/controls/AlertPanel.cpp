@@ -6,6 +6,7 @@
 #include "platform/CoveredKeys.h"
 #include "platform/KeyboardPanel.h"
 #include "platform/OnScreenKeyboard.h"
+#include "platform/TapOrDrag.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -116,11 +117,13 @@ void AlertPanel::present(QWidget* host) {
     recentre();
     show();
     raise();
+    TapOrDrag::shownChanged();
 }
 
 void AlertPanel::dismiss() {
     hide();
     close();
+    TapOrDrag::shownChanged();
 }
 
 bool AlertPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 #include "core/Globe.h"
 #include "core/MainThread.h"
 #include "platform/MainScreen.h"
+#include "platform/TapOrDrag.h"
 
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
@@ -25,6 +26,7 @@ void PopUpView::show() {
 
 void PopUpView::dismiss() {
     Globe::getInstall()->isShowPopup = false;
+    TapOrDrag::shownChanged();
     emit dismissed();
     runOnMain([self = QPointer<PopUpView>(this)] {
         if (self)

@@ -10,7 +10,6 @@
 #include "pagelink/DownloadSink.h"
 #include "pagelink/PageRunnerLink.h"
 #include "pagelink/RequestFlow.h"
-#include "pagerunner/DoubleTapGuard.h"
 #include "pagerunner/DownloadPause.h"
 #include "pagerunner/InputFeedback.h"
 #include "pagerunner/InputScriptHooks.h"
@@ -498,8 +497,6 @@ private:
     bool buildFrom(const PageArray& entities, qsizetype at, ScrollView* container, bool mayPause);
     void useHeader(const XMLEntity& header, const PageArray& entities);
     void buildButton(const std::shared_ptr<ButtonEntity>& entity, QWidget* container);
-    // A tap on a page button, unless it is the second of a double tap.
-    void tapButton(Button* button);
     void buildInput(const std::shared_ptr<InputEntity>& entity, QWidget* container);
     void connectIcon(UIScanImageTapGestureRecognizer* tap, int type);
     void buildTail(const PageArray& entities, ScrollView* container, bool mainBuild);
@@ -593,7 +590,6 @@ private:
     void layOutScanStrip(const QRect& frame);
     // Counts the page arrivals, so that work queued for one page never runs on the next.
     quint64 pageArrival_ = 0;
-    DoubleTapGuard doubleTaps_;
     // The page's columns over the screen width (src/input/ViewControllerRotation.cpp).
     PageColumns columns_;
     // The contents of the header bar, the page scroll view, the footer bar and an open sub-page pop-up

@@ -42,6 +42,7 @@
 #include "pagerunner/DialogViewController.h"
 #include "pagerunner/SubPagePopups.h"
 #include "platform/ProgressOverlay.h"
+#include "platform/TapOrDrag.h"
 #include "platform/ZbarReaderView.h"
 #include "script/JSExecute.h"
 #include "script/Setting.h"
@@ -70,7 +71,7 @@ bool isBar(const QWidget* container) {
 } // namespace
 
 void ViewController::noticeInMainThread(const PageArray& page) {
-    doubleTaps_.pageArrived();
+    TapOrDrag::shownChanged();
     QPointer<ViewController> self(this);
     runOnMain([self, arrived = page] {
         if (self)

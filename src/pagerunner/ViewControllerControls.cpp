@@ -11,12 +11,8 @@
 #include "controls/RadioButton.h"
 #include "controls/UIScanImageTapGestureRecognizer.h"
 #include "core/Globe.h"
-#include "core/Logging.h"
 #include "pagelink/ButtonEntity.h"
 #include "pagelink/InputEntity.h"
-
-#include <QGuiApplication>
-#include <QStyleHints>
 
 namespace {
 
@@ -46,7 +42,7 @@ void ViewController::buildButton(const std::shared_ptr<ButtonEntity>& entity, QW
     }
     auto* button = new Button(entity, container);
     controls_.allButtons.append(button);
-    connect(button, &QAbstractButton::clicked, this, [this, button] { tapButton(button); });
+    connect(button, &QAbstractButton::clicked, this, [this, button] { buttonClickAction(button); });
     if (entity->type == batchMenuButton)
         button->setEnabled(true);
     if (entity->type == scanValueButton) {
@@ -54,16 +50,6 @@ void ViewController::buildButton(const std::shared_ptr<ButtonEntity>& entity, QW
         isShowScanValue = false;
     }
     showBuiltControl(button);
-}
-
-void ViewController::tapButton(Button* button) {
-    if (!doubleTaps_.takesTap(QGuiApplication::styleHints()->mouseDoubleClickInterval())) {
-        qCInfo(lcPageRunner)
-            << "the second tap of a double tap, on the page its first one showed, is no press";
-        return;
-    }
-    buttonClickAction(button);
-    doubleTaps_.tapHandled();
 }
 
 void ViewController::buildInput(const std::shared_ptr<InputEntity>& entity, QWidget* container) {

@@ -27,7 +27,7 @@ constexpr int arrivalSpacingMs = 50;
 
 HintPlayer* ViewController::hintPlayer() {
     if (!hintPlayer_) {
-        heldTaps_ = new HeldTaps([this](Button* button) { tapButton(button); }, this);
+        heldTaps_ = new HeldTaps([this](Button* button) { buttonClickAction(button); }, this);
         hintPlayer_ = new HintPlayer([this](bool locked) { lockUiForHint(locked); }, this);
     }
     return hintPlayer_;

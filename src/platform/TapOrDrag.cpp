@@ -1,5 +1,6 @@
 #include "platform/TapOrDrag.h"
 
+#include "core/Logging.h"
 #include "platform/FingerScrolling.h"
 
 #include <QAbstractButton>
@@ -7,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLineF>
 #include <QMouseEvent>
@@ -14,6 +16,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyleHints>
 #include <QTextEdit>
 #include <QTimerEvent>
 #include <QWidget>
@@ -101,6 +104,11 @@ int holdMilliseconds(const QScrollerProperties& properties) {
     return int(properties.scrollMetric(QScrollerProperties::MousePressEventDelay).toReal() * 1000);
 }
 
+QPointer<TapOrDrag>& watching() {
+    static QPointer<TapOrDrag> watcher;
+    return watcher;
+}
+
 } // namespace
 
 TapOrDrag::TapOrDrag() : QObject(QCoreApplication::instance()) {
@@ -109,10 +117,15 @@ TapOrDrag::TapOrDrag() : QObject(QCoreApplication::instance()) {
 }
 
 TapOrDrag* TapOrDrag::watch() {
-    static QPointer<TapOrDrag> watching;
-    if (!watching)
-        watching = new TapOrDrag;
-    return watching;
+    if (!watching())
+        watching() = new TapOrDrag;
+    return watching();
+}
+
+// Without a watcher no tap was seen that the change could follow.
+void TapOrDrag::shownChanged() {
+    if (TapOrDrag* watcher = watching())
+        watcher->secondTaps_.shownChanged();
 }
 
 void TapOrDrag::setFollowsFinger(QWidget* part, bool follows) {
@@ -147,7 +160,8 @@ bool TapOrDrag::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TapOrDrag::swallows(Phase phase) {
-    return phase == Phase::Dragging || phase == Phase::Following || phase == Phase::Ignoring;
+    return phase == Phase::Dragging || phase == Phase::Following || phase == Phase::Ignoring ||
+           phase == Phase::Refused;
 }
 
 bool TapOrDrag::press(QWindow* window, const QMouseEvent* event) {
@@ -163,11 +177,14 @@ bool TapOrDrag::press(QWindow* window, const QMouseEvent* event) {
     QWidget* top = widgetOf(window);
     if (event->button() != Qt::LeftButton || !top)
         return false;
+    pressFinger_ = event->pointingDevice();
+    pressLanded_ = event->timestamp();
     QWidget* under = top->childAt(event->position().toPoint());
     pressed_ = under ? under : top;
     if (!findTakers(pressed_)) {
         reset();
-        return false;
+        // The part that takes touches itself gets the press at once, unless it is a second tap's.
+        return secondTap() && refuse();
     }
     window_ = window;
     pressedAt_ = event->globalPosition();
@@ -229,6 +246,7 @@ bool TapOrDrag::move(const QMouseEvent* event) {
     case Phase::Passing:
         return false;
     case Phase::Ignoring:
+    case Phase::Refused:
         return true;
     case Phase::Following:
         follow(QEvent::MouseMove, event->globalPosition(), event);
@@ -359,9 +377,21 @@ bool TapOrDrag::release(const QMouseEvent* event) {
     case Phase::Ignoring:
         endStroke(event);
         return true;
+    case Phase::Refused:
+        reset();
+        return true;
     case Phase::Idle:
         break;
     }
+    if (holding() && secondTap()) {
+        // The second tap goes nowhere, and ends here.
+        refuse();
+        reset();
+        return true;
+    }
+    // What the tap brings is what the next one within the interval would land on.
+    if (holding() || was == Phase::Pressed)
+        secondTaps_.tapActs(event->pointingDevice(), event->timestamp());
     if (holding())
         deliver();
     // A long press lifted where it rested is a tap: the focus goes as a tap's.
@@ -414,6 +444,9 @@ void TapOrDrag::timerEvent(QTimerEvent* event) {
 // A finger resting in the input being edited places the caret; on a button or an image it presses
 // them. Anything else waits for the finger to lift or move.
 void TapOrDrag::longPress() {
+    // The second tap of a double tap waits as the rest, and goes nowhere when it lifts.
+    if (secondTap())
+        return;
     if (inEditedInput()) {
         phase_ = Phase::Pressed;
         deliver();
@@ -421,6 +454,19 @@ void TapOrDrag::longPress() {
         phase_ = Phase::Pressed;
         deliverGivingNoFocus();
     }
+}
+
+bool TapOrDrag::secondTap() const {
+    return secondTaps_.isSecondTap(pressFinger_, pressLanded_,
+                                   QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+bool TapOrDrag::refuse() {
+    qCInfo(lcPlatform) << "the second tap of a double tap, on what the first brought, acts on nothing";
+    held_.clear();
+    holdTimer_.stop();
+    phase_ = Phase::Refused;
+    return true;
 }
 
 void TapOrDrag::input(QScroller::Input kind, const QPointF& globalPosition) {

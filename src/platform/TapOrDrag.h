@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SecondTap.h"
+
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -36,9 +38,10 @@ class QWindow;
 // still goes as above, and such a control feels its press let go far outside itself, so it does
 // not act; lifted there, it is a tap after all and the focus goes as a tap's. Anything else waits
 // for the finger to lift or move. A part that takes touches itself (a map, the on-screen keyboard)
-// keeps its presses. A scroller draws the moves of a drag on its next frame: a finger that lifts
-// before that frame, as on a handheld too busy to draw, is lifted there, so no part of the drag is
-// lost.
+// keeps its presses. The second tap of a double tap on what the first brought (SecondTap) acts on
+// nothing: neither the control under it nor such a part gets it. A scroller draws the moves of a
+// drag on its next frame: a finger that lifts before that frame, as on a handheld too busy to draw,
+// is lifted there, so no part of the drag is lost.
 class TapOrDrag : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +63,9 @@ public:
     // Whether the press being handed on now gives no focus: a drag's, or a long press's. What a
     // press beside the inputs does to the editing (ending it) it does not do.
     static bool pressGivesNoFocus();
+    // What is shown changed: a page came, a screen or an alert opened, a dialog page, a pop-up, an
+    // alert or a screen closed, the next record shows.
+    static void shownChanged();
 
 signals:
     void dragEnded(const TapOrDrag::Stroke& stroke);
@@ -87,6 +93,8 @@ private:
         Passing,
         // The drag goes nowhere.
         Ignoring,
+        // The second tap of a double tap goes nowhere, nor what follows its press.
+        Refused,
     };
 
     TapOrDrag();
@@ -113,6 +121,10 @@ private:
     // The lift that waited for the scroller's frame goes to it.
     void lift();
     void longPress();
+    // Whether the press is the second tap of a double tap on what the tap before it brought.
+    bool secondTap() const;
+    // The second tap and what follows its press go nowhere; true, as the press is taken.
+    bool refuse();
     // Presses the surface's scroller where the press was; what state that leaves it in.
     QScroller::State pressOn(QWidget* surface);
     // Chooses the surface that takes the drag the event tells; false when none scrolls along it.
@@ -152,6 +164,10 @@ private:
     QScrollerProperties properties_;
     QPointF pressedAt_;
     qint64 pressTime_ = 0;
+    // The finger of the press, and the time it landed, as the window tells.
+    const QInputDevice* pressFinger_ = nullptr;
+    quint64 pressLanded_ = 0;
+    SecondTap secondTaps_;
     std::vector<std::unique_ptr<QEvent>> held_;
     QBasicTimer holdTimer_;
     QElapsedTimer clock_;

@@ -1,6 +1,7 @@
 #include "PageAccessFixture.h"
 
 #include "PageStreamBuilder.h"
+#include "WindowPointer.h"
 
 #include "colorcode/ColorCodeViewController.h"
 #include "controls/AlertPanel.h"
@@ -309,16 +310,19 @@ TEST_F(OfflineButtons, TheSecondTapOfADoubleTapOnThePageTheFirstShowedStoresNoth
         int intervalMs;
         QList<QByteArray> quantities;
     } cases[] = {{60000, {"301"}}, {0, {"301", ""}}};
+    controller->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller));
+    WindowPointer mouse(controller->windowHandle(), WindowPointer::By::Mouse);
+    const auto saveAt = [this] { return buttonAt(0)->mapTo(controller, buttonAt(0)->rect().center()); };
     for (const auto& c : cases) {
         hints->setMouseDoubleClickInterval(c.intervalMs);
         stored.clear();
         formWith(button(QStringLiteral("Save"), 2, QStringLiteral("saved;file://order")));
         inputAt(0)->setText(QStringLiteral("301"));
         const QPointer<Button> first = buttonAt(0);
-        QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+        mouse.tap(saveAt());
         ASSERT_TRUE(waitUntil([&] { return !first && buttonAt(0); })) << "the stored form shows again";
-        QTest::mouseClick(buttonAt(0), Qt::LeftButton, {}, buttonAt(0)->rect().center());
-        QCoreApplication::processEvents();
+        mouse.tap(saveAt());
         ASSERT_EQ(stored.size(), c.quantities.size()) << c.intervalMs;
         for (qsizetype i = 0; i < stored.size(); ++i) {
             EXPECT_TRUE(stored[i].startsWith("saved?")) << stored[i].toStdString();

@@ -48,6 +48,15 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // A tap of the mouse that lands the time after the last one lifted, by the events' own clock.
+    // QTest's mouse events carry times of their own making, which leave a double-click interval
+    // of QTest's after each release and one millisecond before each press; this press comes back
+    // from there.
+    void tapAfter(QPoint at, int milliseconds) {
+        QTest::lastMouseTimestamp += milliseconds - QTest::mouseDoubleClickInterval - 1;
+        tap(at);
+    }
+
     void dragWithoutLifting(QPoint from, QPoint along, int steps = 8) {
         press(from);
         moveAlong(from, along, steps);

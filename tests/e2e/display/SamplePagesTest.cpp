@@ -2,6 +2,8 @@
 
 #include "SamplePages.h"
 
+#include <QThread>
+
 namespace {
 
 // The page server's built-in pages as a newcomer first meets them: a name and a quantity typed, a
@@ -14,15 +16,20 @@ protected:
             .translated(0, bodyTop - int(PagePicture::pageTop));
     }
 
+    // Starts the program on its first page and finds where the page body starts.
+    void launchOnTheForm() {
+        launch();
+        const QImage form = waitForColour(QColor(SamplePages::okColour), {}, 2000);
+        ASSERT_FALSE(form.isNull()) << terminal.log().toStdString();
+        bodyTop = PagePicture::areaOf(form, QColor(SamplePages::headerColour)).bottom() + 1;
+        ASSERT_GT(bodyTop, int(PagePicture::pageTop));
+    }
+
     int bodyTop = 0;
 };
 
 TEST_F(SamplePagesOnScreen, TheFormGoesWithOkAndBackReturns) {
-    launch();
-    const QImage form = waitForColour(QColor(SamplePages::okColour), {}, 2000);
-    ASSERT_FALSE(form.isNull()) << terminal.log().toStdString();
-    bodyTop = PagePicture::areaOf(form, QColor(SamplePages::headerColour)).bottom() + 1;
-    ASSERT_GT(bodyTop, int(PagePicture::pageTop));
+    launchOnTheForm();
     window->saveScreenshot(QStringLiteral("display-sample-index.png"));
 
     window->click(areaOf(SamplePages::nameInput).center());
@@ -47,6 +54,35 @@ TEST_F(SamplePagesOnScreen, TheFormGoesWithOkAndBackReturns) {
     window->click(areaOf(SamplePages::backButton, 2).center());
     EXPECT_FALSE(waitForColour(QColor(SamplePages::okColour)).isNull()) << terminal.log().toStdString();
     EXPECT_EQ(requestsFor(QStringLiteral("index")).size(), 2);
+}
+
+// A gloved double tap on OK, its taps 60, 100 or 150 ms apart: the second lands on "Scan goods" of
+// the page the first brought and acts on nothing. A tap there 600 ms later asks for it.
+TEST_F(SamplePagesOnScreen, ADoubleTapOnOkAsksForTheNextPageAlone) {
+    launchOnTheForm();
+    const QPoint ok = areaOf(SamplePages::okButton, 2).center();
+    ASSERT_TRUE(areaOf(SamplePages::scanButton, 2).contains(ok));
+    const QColor next(SamplePages::doneHeaderColour);
+    const QRect header(0, 0, 375, bodyTop);
+    const QList<int> gaps{60, 100, 150};
+    for (const int gap : gaps) {
+        window->doubleClick(ok, gap);
+        ASSERT_FALSE(waitForColour(next, header).isNull()) << gap << terminal.log().toStdString();
+        const QImage shown = stillScreenshot();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.pixelColor(header.center()), next) << gap << " ms apart";
+        EXPECT_TRUE(requestsFor(QStringLiteral("scan")).isEmpty()) << gap << " ms apart";
+        window->click(areaOf(SamplePages::backButton, 2).center());
+        ASSERT_FALSE(waitForColour(QColor(SamplePages::okColour)).isNull()) << terminal.log().toStdString();
+    }
+    EXPECT_EQ(requestsFor(QStringLiteral("next")).size(), gaps.size());
+
+    window->click(ok);
+    ASSERT_FALSE(waitForColour(next, header).isNull()) << terminal.log().toStdString();
+    QThread::msleep(600);
+    window->click(ok);
+    EXPECT_TRUE(waitUntil([&] { return requestsFor(QStringLiteral("scan")).size() == 1; }))
+        << terminal.log().toStdString();
 }
 
 } // namespace

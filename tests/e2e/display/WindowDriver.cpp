@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QStyleHints>
 #include <QThread>
 
 namespace {
@@ -70,12 +72,24 @@ bool WindowDriver::find(qint64 pid, const QString& title, int milliseconds) {
 }
 
 void WindowDriver::click(const QPoint& at) {
+    keepApartFromLastClick();
     xdotool(pointer(window_, at) + QStringList{"click", "1"});
+    sinceLastClick_.start();
 }
 
 void WindowDriver::doubleClick(const QPoint& at, int gapMs) {
+    keepApartFromLastClick();
     xdotool(pointer(window_, at) +
             QStringList{"click", "--repeat", "2", "--delay", QString::number(gapMs), "1"});
+    sinceLastClick_.start();
+}
+
+void WindowDriver::keepApartFromLastClick() {
+    if (!sinceLastClick_.isValid())
+        return;
+    const qint64 rest = QGuiApplication::styleHints()->mouseDoubleClickInterval() - sinceLastClick_.elapsed();
+    if (rest > 0)
+        QThread::msleep(static_cast<unsigned long>(rest));
 }
 
 void WindowDriver::wheelDown(const QPoint& at, int notches) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -18,7 +19,9 @@ public:
 
     // Waits for the visible window of this title that the process maps; false when none came.
     bool find(qint64 pid, const QString& title, int milliseconds = 20000);
-    // Points are in window coordinates.
+    // Points are in window coordinates. A click comes no sooner than the double-click interval
+    // after the last one, as a hand's deliberate taps do: one within it, on what the last one
+    // brought, is the second tap of a double tap.
     void click(const QPoint& at);
     void doubleClick(const QPoint& at, int gapMs);
     void wheelDown(const QPoint& at, int notches);
@@ -45,7 +48,10 @@ private:
     QList<std::pair<QString, QRect>> frames(const QStringList& search) const;
     QByteArray run(const QString& program, const QStringList& arguments) const;
     QString xdotool(const QStringList& arguments) const;
+    // Waits out the double-click interval after the last click.
+    void keepApartFromLastClick();
 
     QString display_;
     QString window_;
+    QElapsedTimer sinceLastClick_;
 };
