@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPointingDevice>
 #include <QScroller>
+#include <QStyleHints>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -41,11 +44,18 @@ public:
         (void)QTest::qWaitFor([] { return !dragging(); }, 5000);
     }
 
-    // What a tap does may wait for the next turn of the event loop, as a row's choice does.
+    // What a tap does may wait for the next turn of the event loop, as a row's choice does. Taps
+    // come apart as a person's deliberate taps do, never as the two of a double tap: QTest's mouse
+    // events carry times that leave a double-click interval after each release, while a finger's
+    // carry the real time, so a finger waits that long after its last tap.
     void tap(QPoint at) {
+        if (by_ == By::Finger)
+            waitOutDoubleTap();
         press(at);
         release(at);
         QCoreApplication::processEvents();
+        if (by_ == By::Finger)
+            lastFingerTap().start();
     }
 
     // A tap of the mouse that lands the time after the last one lifted, by the events' own clock.
@@ -125,6 +135,17 @@ private:
         return std::any_of(active.begin(), active.end(), [](const QScroller* scroller) {
             return scroller->state() == QScroller::Dragging;
         });
+    }
+
+    static QElapsedTimer& lastFingerTap() {
+        static QElapsedTimer lifted;
+        return lifted;
+    }
+
+    static void waitOutDoubleTap() {
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        if (lastFingerTap().isValid() && lastFingerTap().elapsed() <= interval)
+            QTest::qWait(int(interval - lastFingerTap().elapsed()) + 1);
     }
 
     static QPointingDevice* touchScreen() {
