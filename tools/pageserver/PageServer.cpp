@@ -202,17 +202,22 @@ void PageServer::keepUploads(const UploadRequest& upload, const QByteArray& enco
              QString::fromLatin1(QCryptographicHash::hash(record.data, QCryptographicHash::Sha256).toHex())}};
         if (record.kind)
             entry.insert("kind", int(*record.kind));
+        keepUpload(name, record.data);
+        // Logged once kept: whoever reads the log finds the file whole.
         writeLog(entry);
-        // Only the name's last part, so that no name leaves the folder.
-        const QString kept = QFileInfo(name).fileName();
-        if (options_.uploadsFolder.isEmpty() || kept.isEmpty() || kept == QLatin1String(".."))
-            continue;
-        QFile file(QDir(options_.uploadsFolder).filePath(kept));
-        if (!file.open(QIODevice::WriteOnly) || file.write(record.data) != record.data.size())
-            qWarning("cannot keep the upload %s", qPrintable(kept));
     }
     if (upload.truncated)
         writeLog(QJsonObject{{"upload", "truncated"}});
+}
+
+void PageServer::keepUpload(const QString& name, const QByteArray& data) const {
+    // Only the name's last part, so that no name leaves the folder.
+    const QString kept = QFileInfo(name).fileName();
+    if (options_.uploadsFolder.isEmpty() || kept.isEmpty() || kept == QLatin1String(".."))
+        return;
+    QFile file(QDir(options_.uploadsFolder).filePath(kept));
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        qWarning("cannot keep the upload %s", qPrintable(kept));
 }
 
 void PageServer::writeLog(const QJsonObject& entry) {

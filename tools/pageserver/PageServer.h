@@ -39,6 +39,8 @@ private:
     void writeInChunks(QTcpSocket* socket, const QByteArray& bytes);
     void logRequest(const QString& text, const QJsonObject& keys, const struct ServerMessage& request);
     void keepUploads(const struct UploadRequest& upload, const QByteArray& encoding);
+    // Keeps the record's data in the uploads folder, when one is given.
+    void keepUpload(const QString& name, const QByteArray& data) const;
 
     PageServerOptions options_;
     PageSource pages_;
