@@ -392,6 +392,10 @@ protected:
         config->writePropertiesToFile(QStringLiteral("autoBatch"), QStringLiteral("1"));
     }
 
+    // A report every two seconds: a timer may fire a little early, and two reports made within one
+    // second read alike, which would pass for one report sent twice.
+    static inline const QString reportTimes = QStringLiteral("2:1");
+
     void afterAnOutage(bool oneAnswerAsksForTheNext);
     void fromTheBatchScreen(bool byThemselves);
     void afterACommitWhileTheServerGoes(bool afterAFailedReport);
@@ -458,7 +462,7 @@ void StoredRecordsRoad::afterAnOutage(bool oneAnswerAsksForTheNext) {
     write(QStringLiteral("save.1"), recordAnswer(true));
     write(QStringLiteral("save.2"), recordAnswer(!oneAnswerAsksForTheNext));
     write(QStringLiteral("save.3"), recordAnswer(true));
-    startWithGps(QStringLiteral("1:1"), textPage(QStringLiteral("GPS taken")));
+    startWithGps(reportTimes, textPage(QStringLiteral("GPS taken")));
     ASSERT_TRUE(waitUntil([&] { return !gpsReports().isEmpty(); }, 15000));
 
     server.stop();
@@ -477,7 +481,7 @@ void StoredRecordsRoad::fromTheBatchScreen(bool byThemselves) {
     write(QStringLiteral("save"), recordAnswer(byThemselves));
     storeRecords({storedFirst, storedSecond});
     ASSERT_NO_FATAL_FAILURE(storeRecordsToSend(3));
-    startTerminalWithGps(QStringLiteral("1:1"), textPage(QStringLiteral("GPS taken")));
+    startTerminalWithGps(reportTimes, textPage(QStringLiteral("GPS taken")));
     ASSERT_TRUE(
         waitUntil([&] { return offeredOnBatchScreen(BatchSendDataViewController::startTag) != nullptr; }));
     recordsStartToGo(quantitiesFrom(1, 3));
@@ -497,7 +501,7 @@ void StoredRecordsRoad::fromTheBatchScreen(bool byThemselves) {
 void StoredRecordsRoad::afterACommitWhileTheServerGoes(bool afterAFailedReport) {
     write(QStringLiteral("save"), recordAnswer(false));
     storeOfflinePage(quantityForm(QStringLiteral("Offline"), QStringLiteral("save;file://batchmenu")));
-    startTerminalWithGps(QStringLiteral("1:1"), textPage(QStringLiteral("GPS taken")),
+    startTerminalWithGps(reportTimes, textPage(QStringLiteral("GPS taken")),
                          quantityForm(QStringLiteral("Online"), QStringLiteral("save")));
     ASSERT_TRUE(shows(QStringLiteral("Online")));
     ASSERT_TRUE(waitUntil([&] { return !gpsReports().isEmpty(); }, 15000));
@@ -528,7 +532,7 @@ void StoredRecordsRoad::afterAnOfflineStart() {
     write(QStringLiteral("save"), recordAnswer(true));
     storeOfflinePage(quantityForm(QStringLiteral("Offline"), QStringLiteral("save")));
     serverGoneAtStart = true;
-    startTerminalWithGps(QStringLiteral("1:1"), textPage(QStringLiteral("GPS taken")));
+    startTerminalWithGps(reportTimes, textPage(QStringLiteral("GPS taken")));
     ASSERT_TRUE(shows(QStringLiteral("Offline")));
     const QStringList quantities = quantitiesFrom(501, 4);
     for (qsizetype entry = 0; entry < quantities.size(); ++entry) {
