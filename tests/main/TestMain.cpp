@@ -29,7 +29,7 @@ extern "C" const char* __ubsan_default_options() {
 // and the leak checker fails the test that last played it: let the load end first.
 static void awaitSoundsLoading(const QCoreApplication& app) {
     for (const QSoundEffect* sound : app.findChildren<QSoundEffect*>(Qt::FindDirectChildrenOnly))
-        QTest::qWaitFor([sound] { return sound->status() != QSoundEffect::Loading; }, 5000);
+        (void)QTest::qWaitFor([sound] { return sound->status() != QSoundEffect::Loading; }, 5000);
 }
 
 // Every test program runs with no display. With TARVO_TEST_XVFB set it runs on the xcb platform
