@@ -19,10 +19,9 @@ public:
     bool isSecondTap(const QInputDevice* finger, quint64 pressedAt, int doubleClickIntervalMs) const;
 
 private:
-    // The last tap that acted, when there was one.
+    // The finger of the last tap that acted, none before the first, and when it lifted.
     const QInputDevice* finger_ = nullptr;
     quint64 liftedAt_ = 0;
-    bool tapped_ = false;
     // What is shown changed since that tap.
     bool changed_ = false;
 };

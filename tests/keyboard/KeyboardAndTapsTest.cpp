@@ -217,6 +217,15 @@ protected:
     }
     void tapBack(By by) { pointer(by).tap(frameOf(navigation()->navigationBar()->leftButton()).center()); }
 
+    // A case's window size and what taps it, for its trace.
+    static std::string sizeAndPointer(QSize window, By by) {
+        return QStringLiteral("%1x%2 by %3")
+            .arg(window.width())
+            .arg(window.height())
+            .arg(QLatin1String(WindowPointer::nameOf(by)))
+            .toStdString();
+    }
+
     // Clicks the key of the on-screen keyboard that types `text`.
     void tapKey(const QString& text) {
         const auto* panel = delegate.window()->findChild<KeyboardPanel*>();
@@ -257,11 +266,7 @@ TEST_F(KeyboardAndTaps, AnInputTappedWhileTheKeyboardShowsIsLiftedAboveIt) {
                  {{667, 375}, By::Finger},
                  {{1280, 800}, By::Mouse}};
     for (const auto& each : cases) {
-        SCOPED_TRACE(QStringLiteral("%1x%2 by %3")
-                         .arg(each.window.width())
-                         .arg(each.window.height())
-                         .arg(QLatin1String(WindowPointer::nameOf(each.by)))
-                         .toStdString());
+        SCOPED_TRACE(sizeAndPointer(each.window, each.by));
         resizeTo(each.window);
         QWidget* count = controller->allInputs().value(0);
         auto* box = qobject_cast<RichBox*>(controller->allInputs().value(1));
@@ -472,11 +477,7 @@ TEST_F(KeyboardAndTaps, TheSettingsBatchFolderTappedStandsAboveTheKeys) {
         By by;
     } cases[] = {{{667, 375}, By::Finger}, {{375, 667}, By::Mouse}, {{1280, 800}, By::Mouse}};
     for (const auto& each : cases) {
-        SCOPED_TRACE(QStringLiteral("%1x%2 by %3")
-                         .arg(each.window.width())
-                         .arg(each.window.height())
-                         .arg(QLatin1String(WindowPointer::nameOf(each.by)))
-                         .toStdString());
+        SCOPED_TRACE(sizeAndPointer(each.window, each.by));
         resizeTo(each.window);
         openSettings(each.by);
         SettingMainController* main = screenOnTop<SettingMainController>();
