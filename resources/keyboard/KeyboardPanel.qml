@@ -6,6 +6,8 @@ import QtQuick.VirtualKeyboard
 InputPanel {
     // The keyboard has found its layouts, which it reads from a folder on a thread.
     readonly property bool hasLayout: keyboard.layout.length > 0
+    // The layout whose keys show: letters, symbols or the number pad.
+    readonly property string layoutShown: keyboard.layout
 
     // The style's own design width, read before it is narrowed.
     property real styleDesignWidth: 0

@@ -6,7 +6,6 @@
 #include "platform/CoveredKeys.h"
 #include "platform/KeyboardPanel.h"
 #include "platform/OnScreenKeyboard.h"
-#include "platform/TapOrDrag.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -117,13 +116,11 @@ void AlertPanel::present(QWidget* host) {
     recentre();
     show();
     raise();
-    TapOrDrag::shownChanged();
 }
 
 void AlertPanel::dismiss() {
     hide();
     close();
-    TapOrDrag::shownChanged();
 }
 
 bool AlertPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -3,7 +3,6 @@
 #include "controls/NavigationBar.h"
 #include "controls/NavigationItem.h"
 #include "core/Logging.h"
-#include "platform/TapOrDrag.h"
 
 #include <QResizeEvent>
 
@@ -15,7 +14,6 @@ BaseNavigationController::BaseNavigationController(QWidget* rootViewController, 
     bar_ = new NavigationBar(this);
     bar_->hide();
     connect(this, &QStackedWidget::currentChanged, this, &BaseNavigationController::showTopItem);
-    connect(this, &QStackedWidget::currentChanged, this, [] { TapOrDrag::shownChanged(); });
 }
 
 void BaseNavigationController::pushViewController(QWidget* viewController, bool /*animated*/) {

@@ -1,5 +1,7 @@
 #include "controls/PageSlide.h"
 
+#include "platform/TapOrDrag.h"
+
 #include <QLabel>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
@@ -25,6 +27,9 @@ void PageSlide::start(QWidget* page, bool fromRight) {
     in->setDuration(milliseconds);
     in->setStartValue(frame.topLeft() + QPoint(shift, 0));
     in->setEndValue(frame.topLeft());
+    // A finger that lands on the page while it slides would take whatever control passes under it.
+    TapOrDrag::setMoving(page, true);
+    QObject::connect(slide, &QObject::destroyed, page, [page] { TapOrDrag::setMoving(page, false); });
     QObject::connect(slide, &QAbstractAnimation::finished, picture, &QObject::deleteLater);
     slide->start();
 }

@@ -4,7 +4,6 @@
 #include "core/Globe.h"
 #include "core/MainThread.h"
 #include "platform/MainScreen.h"
-#include "platform/TapOrDrag.h"
 
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
@@ -26,7 +25,6 @@ void PopUpView::show() {
 
 void PopUpView::dismiss() {
     Globe::getInstall()->isShowPopup = false;
-    TapOrDrag::shownChanged();
     emit dismissed();
     runOnMain([self = QPointer<PopUpView>(this)] {
         if (self)

@@ -14,6 +14,7 @@
 #include "pagelink/SocketErrorHandler.h"
 #include "pagelink/TransferProgress.h"
 #include "platform/AsyncSocket.h"
+#include "platform/TapOrDrag.h"
 
 #include <QDateTime>
 
@@ -127,6 +128,7 @@ void TCPSocketClient::sendDataToServer(const QString& url, RequestPurpose purpos
         removeLoadingOverlay(false);
         return;
     }
+    TapOrDrag::requestHandedIn();
     // The sub-pages stay with the page on screen until it is left: a GPS report, a stored record or a
     // page's download going out in the background leaves it where it is.
     if (RequestFlow::pageOwnsRequest() && !isDownload)

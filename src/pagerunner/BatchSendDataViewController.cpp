@@ -12,7 +12,6 @@
 #include "pagelink/RequestFlow.h"
 #include "pagelink/SendBatchDataInViewControllerAlertViewDelegate.h"
 #include "pagelink/TCPSocketClient.h"
-#include "platform/TapOrDrag.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -302,7 +301,6 @@ void BatchSendDataViewController::leaveForPageController() {
 void BatchSendDataViewController::showRecordNumber(int number) {
     commiuncationLabel->setText(text("batch_submit_number").arg(number).arg(dataCount));
     commiuncationLabel->show();
-    TapOrDrag::shownChanged();
 }
 
 void BatchSendDataViewController::setStatus(const QString& status) {

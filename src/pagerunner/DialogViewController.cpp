@@ -10,7 +10,6 @@
 #include "pagelink/PageArrivals.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/XMLEntity.h"
-#include "platform/TapOrDrag.h"
 #include "script/JSExecute.h"
 
 #include <QSettings>
@@ -173,7 +172,6 @@ void DialogViewController::deleteSelf(const std::optional<PageArray>& page) {
     // Cordless scans go back to the main controller's helper at once.
     tellReaders(ReaderEvent::DialogClosing);
     hide();
-    TapOrDrag::shownChanged();
     deleteLater();
 }
 

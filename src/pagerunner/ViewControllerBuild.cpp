@@ -42,7 +42,6 @@
 #include "pagerunner/DialogViewController.h"
 #include "pagerunner/SubPagePopups.h"
 #include "platform/ProgressOverlay.h"
-#include "platform/TapOrDrag.h"
 #include "platform/ZbarReaderView.h"
 #include "script/JSExecute.h"
 #include "script/Setting.h"
@@ -71,7 +70,6 @@ bool isBar(const QWidget* container) {
 } // namespace
 
 void ViewController::noticeInMainThread(const PageArray& page) {
-    TapOrDrag::shownChanged();
     QPointer<ViewController> self(this);
     runOnMain([self, arrived = page] {
         if (self)

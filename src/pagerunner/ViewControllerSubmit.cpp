@@ -8,6 +8,7 @@
 #include "pagelink/BatchRstService.h"
 #include "pagelink/SocketErrorHandler.h"
 #include "pagelink/TCPSocketClient.h"
+#include "platform/TapOrDrag.h"
 
 RequestRoute ViewController::submitRequest(const PageSubmission& submission) {
     completePageBuild();
@@ -109,5 +110,7 @@ void ViewController::openCachedPage(const QString& name, bool storeCommitUrlInBa
 
 void ViewController::storeBatchRecord(const QString& request) {
     const bool stored = SocketErrorHandler::saveToBatchFile()(request.toUtf8());
+    if (stored)
+        TapOrDrag::requestHandedIn();
     Tools::showTextToast(stored ? QStringLiteral("Save Succeed") : QStringLiteral("Save Fail"));
 }

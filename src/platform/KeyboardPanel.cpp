@@ -2,6 +2,7 @@
 
 #include "core/Globe.h"
 #include "core/Logging.h"
+#include "platform/ShownControls.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -28,10 +29,16 @@ KeyboardPanel::KeyboardPanel(QWidget* window) : QQuickWidget(window) {
         return;
     }
     connect(rootObject(), &QQuickItem::implicitHeightChanged, this, &KeyboardPanel::place);
+    connect(rootObject(), SIGNAL(layoutShownChanged()), this, SLOT(tellLayoutShown()));
+    tellLayoutShown();
     window->installEventFilter(this);
     // A panel of the window shown or raised while the keyboard shows: the keyboard stays over it.
     QCoreApplication::instance()->installEventFilter(this);
     place();
+}
+
+void KeyboardPanel::tellLayoutShown() {
+    ShownControls::setDrawnSet(this, rootObject()->property("layoutShown"));
 }
 
 void KeyboardPanel::setShown(bool shown) {

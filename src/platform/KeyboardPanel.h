@@ -33,6 +33,10 @@ public slots:
     // builds it, then brings back the layout for the focused editor a turn later.
     void prepareFirstShow();
 
+private slots:
+    // Another layout puts other keys under the finger, though the panel stays where it was.
+    void tellLayoutShown();
+
 signals:
     // The panel took another place, after a size change of the window or of the keyboard.
     void placed();

@@ -3,12 +3,24 @@
 void SecondTap::tapActs(const QInputDevice* finger, quint64 liftedAt) {
     finger_ = finger;
     liftedAt_ = liftedAt;
-    changed_ = false;
+    shown_ = ShownControls::now();
+    handedIn_ = false;
 }
 
-bool SecondTap::isSecondTap(const QInputDevice* finger, quint64 pressedAt, int doubleClickIntervalMs) const {
-    // Another finger, or a time of another clock, tells nothing of a double tap.
-    if (!finger_ || !changed_ || finger != finger_ || pressedAt < liftedAt_)
+void SecondTap::refused(const QInputDevice* finger, quint64 liftedAt) {
+    if (finger_ && finger == finger_ && liftedAt > liftedAt_)
+        liftedAt_ = liftedAt;
+}
+
+bool SecondTap::isSecondTap(const QInputDevice* finger, quint64 pressedAt, const QPoint& at) const {
+    if (!withinWindow(finger, pressedAt))
         return false;
-    return pressedAt - liftedAt_ < quint64(qMax(doubleClickIntervalMs, 0));
+    return handedIn_ || shown_.at(at) != ShownControls::now().at(at);
+}
+
+// Another finger, or a time of another clock, tells nothing of a double tap.
+bool SecondTap::withinWindow(const QInputDevice* finger, quint64 pressedAt) const {
+    if (!finger_ || finger != finger_ || pressedAt < liftedAt_)
+        return false;
+    return pressedAt - liftedAt_ < windowMilliseconds;
 }

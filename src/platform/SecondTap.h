@@ -1,27 +1,45 @@
 #pragma once
 
+#include "platform/ShownControls.h"
+
+#include <QPoint>
 #include <QtGlobal>
 
 class QInputDevice;
 
-// A gloved tap often lands twice. When the first tap changed what is shown (a page came, an alert
-// opened, a dialog page or a pop-up closed, ...), the second lands on what the first brought and
-// would act on whatever lies there. A press by the same finger within the double-click interval of
-// the last tap that acted, once what is shown changed since, is that second tap. The times are the
-// events' own, as the finger gave them: a handling that keeps the second tap waiting in the queue,
-// however long, does not let it through, and a tap after the interval acts at once.
+// A gloved tap often lands twice. The second lands on what the first left, which may be something
+// the first brought (a page, a panel, a list or the keyboard came, went or moved) and would act on
+// whatever lies there. A press by the same finger within a phone's double-tap window of the last
+// tap that acted is that second tap when the control under it did not stand there, at that place,
+// when the first acted, or when the first handed in a request (sent or stored): it acts on nothing.
+// The same control where it was takes each tap, a key or a checkbox as quick as the finger goes.
+// Refused taps keep the window open, so a burst acts on nothing until the finger rests. The times
+// are the events' own, as the finger gave them: a handling that keeps the second tap waiting in the
+// queue, however long, does not let it through, and a tap after the window acts at once.
 class SecondTap {
 public:
-    // A tap lifted at the time acts; what is shown is what it lands on.
+    // A phone's double-tap timeout, from the first tap's lift to the second's press.
+    static constexpr quint64 windowMilliseconds = 300;
+
+    // A tap lifted at the time acts on what is shown now.
     void tapActs(const QInputDevice* finger, quint64 liftedAt);
-    void shownChanged() { changed_ = true; }
-    // Whether a press that landed at the time is the second tap of a double tap.
-    bool isSecondTap(const QInputDevice* finger, quint64 pressedAt, int doubleClickIntervalMs) const;
+    // The tap that acted last handed a request in.
+    void requestHandedIn() { handedIn_ = true; }
+    // A second tap acted on nothing; it lifted at the time.
+    void refused(const QInputDevice* finger, quint64 liftedAt);
+    // A drag ends the taps before it.
+    void forget() { finger_ = nullptr; }
+    // Whether a press that landed at the time, at the global point, is the second tap of a double tap.
+    bool isSecondTap(const QInputDevice* finger, quint64 pressedAt, const QPoint& at) const;
 
 private:
-    // The finger of the last tap that acted, none before the first, and when it lifted.
+    bool withinWindow(const QInputDevice* finger, quint64 pressedAt) const;
+
+    // The finger of the last tap that acted, none before the first, and when it, or a second tap
+    // after it, lifted.
     const QInputDevice* finger_ = nullptr;
     quint64 liftedAt_ = 0;
-    // What is shown changed since that tap.
-    bool changed_ = false;
+    // What that tap acted on.
+    ShownControls shown_;
+    bool handedIn_ = false;
 };

@@ -8,7 +8,6 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLineF>
 #include <QMouseEvent>
@@ -16,8 +15,8 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStyleHints>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimerEvent>
 #include <QWidget>
 #include <QWindow>
@@ -32,6 +31,7 @@ constexpr int liftWaitMilliseconds = 100;
 
 const char* const followsFingerName = "tapOrDragFollowsFinger";
 const char* const takesLongPressName = "tapOrDragTakesLongPress";
+const char* const movingName = "tapOrDragMoving";
 // Set while a press that gives no focus is handed on.
 bool handingOnFocuslessPress = false;
 
@@ -122,10 +122,17 @@ TapOrDrag* TapOrDrag::watch() {
     return watching();
 }
 
-// Without a watcher no tap was seen that the change could follow.
-void TapOrDrag::shownChanged() {
+void TapOrDrag::setMoving(QWidget* part, bool moving) {
+    part->setProperty(movingName, moving);
+    watch();
+}
+
+// A request handed in off the main thread comes from no tap; without a watcher no tap was seen.
+void TapOrDrag::requestHandedIn() {
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
     if (TapOrDrag* watcher = watching())
-        watcher->secondTaps_.shownChanged();
+        watcher->secondTaps_.requestHandedIn();
 }
 
 void TapOrDrag::setFollowsFinger(QWidget* part, bool follows) {
@@ -179,15 +186,20 @@ bool TapOrDrag::press(QWindow* window, const QMouseEvent* event) {
         return false;
     pressFinger_ = event->pointingDevice();
     pressLanded_ = event->timestamp();
+    pressedAt_ = event->globalPosition();
     QWidget* under = top->childAt(event->position().toPoint());
     pressed_ = under ? under : top;
+    pressOnMovingPart_ = onMovingPart();
     if (!findTakers(pressed_)) {
+        const bool refused = actsOnNothing();
         reset();
-        // The part that takes touches itself gets the press at once, unless it is a second tap's.
-        return secondTap() && refuse();
+        if (refused)
+            return refuse();
+        // The part that takes touches itself gets the press at once; its lift is a tap.
+        phase_ = Phase::PartPressed;
+        return false;
     }
     window_ = window;
-    pressedAt_ = event->globalPosition();
     pressTime_ = clock_.elapsed();
     properties_ = surfaces_.isEmpty()
                       ? QScrollerProperties()
@@ -244,6 +256,7 @@ bool TapOrDrag::move(const QMouseEvent* event) {
     switch (phase_) {
     case Phase::Idle:
     case Phase::Passing:
+    case Phase::PartPressed:
         return false;
     case Phase::Ignoring:
     case Phase::Refused:
@@ -355,6 +368,10 @@ bool TapOrDrag::release(const QMouseEvent* event) {
         return swallows(phase_);
     const Phase was = phase_;
     switch (was) {
+    case Phase::PartPressed:
+        secondTaps_.tapActs(event->pointingDevice(), event->timestamp());
+        reset();
+        return false;
     case Phase::Holding:
     case Phase::HoldingStill:
     case Phase::Pressed:
@@ -378,14 +395,16 @@ bool TapOrDrag::release(const QMouseEvent* event) {
         endStroke(event);
         return true;
     case Phase::Refused:
+        secondTaps_.refused(event->pointingDevice(), event->timestamp());
         reset();
         return true;
     case Phase::Idle:
         break;
     }
-    if (holding() && secondTap()) {
-        // The second tap goes nowhere, and ends here.
+    if (holding() && actsOnNothing()) {
+        // The tap goes nowhere, and ends here.
         refuse();
+        secondTaps_.refused(event->pointingDevice(), event->timestamp());
         reset();
         return true;
     }
@@ -444,8 +463,8 @@ void TapOrDrag::timerEvent(QTimerEvent* event) {
 // A finger resting in the input being edited places the caret; on a button or an image it presses
 // them. Anything else waits for the finger to lift or move.
 void TapOrDrag::longPress() {
-    // The second tap of a double tap waits as the rest, and goes nowhere when it lifts.
-    if (secondTap())
+    // A tap that acts on nothing waits as the rest, and goes nowhere when it lifts.
+    if (actsOnNothing())
         return;
     if (inEditedInput()) {
         phase_ = Phase::Pressed;
@@ -456,13 +475,21 @@ void TapOrDrag::longPress() {
     }
 }
 
-bool TapOrDrag::secondTap() const {
-    return secondTaps_.isSecondTap(pressFinger_, pressLanded_,
-                                   QGuiApplication::styleHints()->mouseDoubleClickInterval());
+bool TapOrDrag::actsOnNothing() const {
+    return pressOnMovingPart_ || onMovingPart() ||
+           secondTaps_.isSecondTap(pressFinger_, pressLanded_, pressedAt_.toPoint());
+}
+
+bool TapOrDrag::onMovingPart() const {
+    for (const QWidget* widget = pressed_; widget; widget = widget->parentWidget())
+        if (widget->property(movingName).toBool())
+            return true;
+    return false;
 }
 
 bool TapOrDrag::refuse() {
-    qCInfo(lcPlatform) << "the second tap of a double tap, on what the first brought, acts on nothing";
+    qCInfo(lcPlatform) << "a tap on what moves, or the second of a double tap on what the first brought,"
+                          " acts on nothing";
     held_.clear();
     holdTimer_.stop();
     phase_ = Phase::Refused;
@@ -477,6 +504,7 @@ void TapOrDrag::input(QScroller::Input kind, const QPointF& globalPosition) {
 void TapOrDrag::startDragging(const QMouseEvent* event) {
     if (phase_ == Phase::Pressed)
         letGo(event);
+    secondTaps_.forget();
     phase_ = Phase::Dragging;
     undrawnMove_ = true;
     holdTimer_.stop();
@@ -487,6 +515,7 @@ void TapOrDrag::startDragging(const QMouseEvent* event) {
 void TapOrDrag::startFollowing(const QMouseEvent* event) {
     if (phase_ == Phase::Pressed)
         letGo(event);
+    secondTaps_.forget();
     phase_ = Phase::Following;
     held_.clear();
     follow(QEvent::MouseButtonPress, pressedAt_, event);
@@ -516,6 +545,7 @@ void TapOrDrag::letGo(const QMouseEvent* event) {
 void TapOrDrag::endStroke(const QMouseEvent* release) {
     const Stroke stroke{pressed_, pressedAt_, release->globalPosition(), clock_.elapsed() - pressTime_};
     reset();
+    secondTaps_.tapActs(release->pointingDevice(), release->timestamp());
     emit dragEnded(stroke);
 }
 

@@ -38,10 +38,12 @@ class QWindow;
 // still goes as above, and such a control feels its press let go far outside itself, so it does
 // not act; lifted there, it is a tap after all and the focus goes as a tap's. Anything else waits
 // for the finger to lift or move. A part that takes touches itself (a map, the on-screen keyboard)
-// keeps its presses. The second tap of a double tap on what the first brought (SecondTap) acts on
-// nothing: neither the control under it nor such a part gets it. A scroller draws the moves of a
-// drag on its next frame: a finger that lifts before that frame, as on a handheld too busy to draw,
-// is lifted there, so no part of the drag is lost.
+// keeps its presses, and its lift is a tap as any other. A drag that no surface or part took acts as
+// a tap does when it lifts. The second tap of a double tap on what the first brought (SecondTap)
+// acts on nothing, nor does a tap on a part that moves across the screen: neither the control under
+// it nor such a part gets it. A scroller draws the moves of a drag on its next frame: a finger that
+// lifts before that frame, as on a handheld too busy to draw, is lifted there, so no part of the
+// drag is lost.
 class TapOrDrag : public QObject {
     Q_OBJECT
 public:
@@ -63,9 +65,10 @@ public:
     // Whether the press being handed on now gives no focus: a drag's, or a long press's. What a
     // press beside the inputs does to the editing (ending it) it does not do.
     static bool pressGivesNoFocus();
-    // What is shown changed: a page came, a screen or an alert opened, a dialog page, a pop-up, an
-    // alert or a screen closed, the next record shows.
-    static void shownChanged();
+    // The part moves across the screen, or stops: a finger that lands on it meanwhile acts on nothing.
+    static void setMoving(QWidget* part, bool moving);
+    // The tap being handled handed a request in: it sent one or stored one.
+    static void requestHandedIn();
 
 signals:
     void dragEnded(const TapOrDrag::Stroke& stroke);
@@ -95,6 +98,8 @@ private:
         Ignoring,
         // The second tap of a double tap goes nowhere, nor what follows its press.
         Refused,
+        // A part that takes touches itself has the press.
+        PartPressed,
     };
 
     TapOrDrag();
@@ -121,9 +126,11 @@ private:
     // The lift that waited for the scroller's frame goes to it.
     void lift();
     void longPress();
-    // Whether the press is the second tap of a double tap on what the tap before it brought.
-    bool secondTap() const;
-    // The second tap and what follows its press go nowhere; true, as the press is taken.
+    // Whether the press acts on nothing: the second tap of a double tap on what the tap before it
+    // brought, or a press on a part that moves.
+    bool actsOnNothing() const;
+    bool onMovingPart() const;
+    // The press and what follows it go nowhere; true, as the press is taken.
     bool refuse();
     // Presses the surface's scroller where the press was; what state that leaves it in.
     QScroller::State pressOn(QWidget* surface);
@@ -143,7 +150,8 @@ private:
     void deliverGivingNoFocus();
     // The control that has the press feels it let go far outside itself.
     void letGo(const QMouseEvent* event);
-    // The drag that no surface or part took ends: the watcher is idle again when it tells so.
+    // The drag that no surface or part took ends as a tap that acts: the watcher is idle again when
+    // it tells so.
     void endStroke(const QMouseEvent* release);
     void replay(QEvent* event);
     void reset();
@@ -167,6 +175,8 @@ private:
     // The finger of the press, and the time it landed, as the window tells.
     const QInputDevice* pressFinger_ = nullptr;
     quint64 pressLanded_ = 0;
+    // The press landed on a part that moved.
+    bool pressOnMovingPart_ = false;
     SecondTap secondTaps_;
     std::vector<std::unique_ptr<QEvent>> held_;
     QBasicTimer holdTimer_;

@@ -19,10 +19,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScopeGuard>
-#include <QStyleHints>
 #include <QTest>
 #include <QUrl>
 
@@ -287,11 +284,13 @@ TEST_F(OfflineButtons, AFailedStoreIsToldOnBothRoutes) {
     EXPECT_EQ(failures(), 2);
 }
 
-// A gloved double tap on a Save that shows its stored form again: the second tap lands on the fresh
-// form within the double-click interval and is no press of its own; after the interval it is one.
-TEST_F(OfflineButtons, TheSecondTapOfADoubleTapOnThePageTheFirstShowedStoresNothing) {
+// A gloved double tap on a Save that stores the entry, whether the stored form shows again or the
+// form stays with its values: the second tap lands within a phone's double-tap window and stores
+// nothing; a deliberate tap after the window stores again.
+TEST_F(OfflineButtons, TheSecondTapOfADoubleTapOnASaveThatStoredStoresNothing) {
     RWFile::getInstance()->createDir(QStringLiteral("Batchs"));
     globe()->serverByteStringVision = 17;
+    globe()->autoBath = QStringLiteral("1");
     InputEntity qty;
     qty.type = 1;
     qty.format = 7;
@@ -302,28 +301,34 @@ TEST_F(OfflineButtons, TheSecondTapOfADoubleTapOnThePageTheFirstShowedStoresNoth
                         .add(qty)
                         .add(*button(QStringLiteral("Save"), 2, QStringLiteral("saved;file://order")))
                         .data());
-    QStyleHints* hints = QGuiApplication::styleHints();
-    const auto platformInterval = qScopeGuard([hints, interval = hints->mouseDoubleClickInterval()] {
-        hints->setMouseDoubleClickInterval(interval);
-    });
+    // The second address is the stored form, shown again empty; with one address the form stays.
     const struct {
-        int intervalMs;
+        const char* url;
+        int secondAfterMs;
         QList<QByteArray> quantities;
-    } cases[] = {{60000, {"301"}}, {0, {"301", ""}}};
+    } cases[] = {
+        {"saved;file://order", 100, {"301"}},
+        {"saved;file://order", 600, {"301", ""}},
+        {"saved", 100, {"301"}},
+        {"saved", 600, {"301", "301"}},
+    };
     controller->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(controller));
     WindowPointer mouse(controller->windowHandle(), WindowPointer::By::Mouse);
     const auto saveAt = [this] { return buttonAt(0)->mapTo(controller, buttonAt(0)->rect().center()); };
     for (const auto& c : cases) {
-        hints->setMouseDoubleClickInterval(c.intervalMs);
+        SCOPED_TRACE(testing::Message() << c.url << ", second tap " << c.secondAfterMs << " ms on");
         stored.clear();
-        formWith(button(QStringLiteral("Save"), 2, QStringLiteral("saved;file://order")));
+        formWith(button(QStringLiteral("Save"), 2, QString::fromLatin1(c.url)));
         inputAt(0)->setText(QStringLiteral("301"));
         const QPointer<Button> first = buttonAt(0);
+        const bool showsAgain = QByteArray(c.url).contains("file://");
         mouse.tap(saveAt());
-        ASSERT_TRUE(waitUntil([&] { return !first && buttonAt(0); })) << "the stored form shows again";
-        mouse.tap(saveAt());
-        ASSERT_EQ(stored.size(), c.quantities.size()) << c.intervalMs;
+        ASSERT_TRUE(waitUntil([&] { return stored.size() == 1 && buttonAt(0) && (!showsAgain || !first); }))
+            << "the entry is stored";
+        mouse.tapAfter(saveAt(), c.secondAfterMs);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(stored.size(), c.quantities.size());
         for (qsizetype i = 0; i < stored.size(); ++i) {
             EXPECT_TRUE(stored[i].startsWith("saved?")) << stored[i].toStdString();
             EXPECT_TRUE(stored[i].endsWith("&qty=" + c.quantities[i])) << stored[i].toStdString();

@@ -1,59 +1,117 @@
 #include "platform/SecondTap.h"
 
 #include <QInputDevice>
-#include <QList>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
-constexpr int interval = 400;
+// A screen with a button the first tap lands on and one beside it, shown before the first tap.
+struct Screen {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QPushButton* tapped = new QPushButton(QStringLiteral("OK"), window.get());
+    QPushButton* beside = new QPushButton(QStringLiteral("More"), window.get());
+    QLabel* panel = new QLabel(window.get());
 
-// Each case: what came before the press, and whether the press is the second tap of a double tap.
-// Times are the events' own, in milliseconds; a tap that is no second one acts.
-TEST(SecondTap, OnlyASecondTapOnWhatTheFirstBroughtActsOnNothing) {
+    Screen() {
+        window->setGeometry(40, 40, 375, 300);
+        tapped->setGeometry(10, 10, 120, 40);
+        beside->setGeometry(10, 200, 120, 40);
+        panel->setGeometry(0, 0, 375, 120);
+        panel->hide();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QPoint onTapped() const { return tapped->mapToGlobal(tapped->rect().center()); }
+    QPoint onBeside() const { return beside->mapToGlobal(beside->rect().center()); }
+};
+
+// Each case: what the first tap brought, then where and when (from the first tap's lift, by the
+// events' own times) the next press lands, and whether it is the second tap of a double tap.
+TEST(SecondTap, ASecondTapActsOnNothingWhereTheControlUnderItWasNotThereWhenTheFirstActed) {
     const QInputDevice mouseDevice;
     const QInputDevice fingerDevice;
     const QInputDevice* mouse = &mouseDevice;
     const QInputDevice* finger = &fingerDevice;
-    struct Step {
-        enum { Tap, Change } what;
-        quint64 at = 0; // a tap's lift
+    using Change = std::function<void(Screen&, SecondTap&)>;
+    const Change nothing = [](Screen&, SecondTap&) {};
+    const Change panelCame = [](Screen& screen, SecondTap&) { screen.panel->show(); };
+    const Change buttonMoved = [](Screen& screen, SecondTap&) { screen.tapped->move(10, 40); };
+    const Change buttonReplaced = [](Screen& screen, SecondTap&) {
+        const QRect frame = screen.tapped->geometry();
+        delete screen.tapped;
+        screen.tapped = new QPushButton(QStringLiteral("Next"), screen.window.get());
+        screen.tapped->setGeometry(frame);
+        screen.tapped->show();
     };
-    const Step change{Step::Change};
+    const Change drawsOtherSet = [](Screen& screen, SecondTap&) {
+        ShownControls::setDrawnSet(screen.tapped, QStringLiteral("digits"));
+    };
+    const Change handedIn = [](Screen&, SecondTap& taps) { taps.requestHandedIn(); };
     const struct {
         const char* name;
-        QList<Step> before;
+        Change change;
+        bool onTapped;
         const QInputDevice* by;
         quint64 pressedAt;
         bool second;
     } cases[] = {
-        {"first tap", {}, mouse, 100, false},
-        {"after a tap that changed nothing", {{Step::Tap, 0}}, mouse, 100, false},
-        {"60 ms after a tap that changed what is shown", {{Step::Tap, 0}, change}, mouse, 60, true},
-        {"150 ms after it", {{Step::Tap, 0}, change}, mouse, 150, true},
-        {"after the interval", {{Step::Tap, 0}, change}, mouse, interval, false},
-        {"600 ms after it", {{Step::Tap, 0}, change}, mouse, 600, false},
-        {"by another finger", {{Step::Tap, 0}, change}, finger, 100, false},
-        {"on a clock of its own, before the lift", {{Step::Tap, 1000}, change}, mouse, 900, false},
-        {"a third tap", {{Step::Tap, 0}, change, {Step::Tap, 100}}, mouse, 300, true},
-        {"after a tap on what the first brought",
-         {{Step::Tap, 0}, change, {Step::Tap, 600}},
-         mouse,
-         700,
-         false},
-        {"on what a later tap brought", {{Step::Tap, 0}, change, {Step::Tap, 600}, change}, mouse, 700, true},
+        {"the same control where it was", nothing, true, mouse, 60, false},
+        {"a panel came over it, 60 ms on", panelCame, true, mouse, 60, true},
+        {"a panel came over it, 150 ms on", panelCame, true, mouse, 150, true},
+        {"a panel came over it, 299 ms on", panelCame, true, mouse, 299, true},
+        {"a panel came over it, after the window", panelCame, true, mouse, 300, false},
+        {"a panel came over it, by another finger", panelCame, true, finger, 60, false},
+        {"a panel came elsewhere", panelCame, false, mouse, 60, false},
+        {"the control moved away", buttonMoved, true, mouse, 100, true},
+        {"another control in its place", buttonReplaced, true, mouse, 100, true},
+        {"the part draws other controls", drawsOtherSet, true, mouse, 100, true},
+        {"the tap handed a request in", handedIn, false, mouse, 100, true},
+        {"the tap handed a request in, after the window", handedIn, false, mouse, 400, false},
     };
     for (const auto& c : cases) {
+        Screen screen;
         SecondTap taps;
-        for (const Step& step : c.before) {
-            if (step.what == Step::Change)
-                taps.shownChanged();
-            else if (!taps.isSecondTap(mouse, step.at, interval))
-                taps.tapActs(mouse, step.at);
-        }
-        EXPECT_EQ(taps.isSecondTap(c.by, c.pressedAt, interval), c.second) << c.name;
+        taps.tapActs(mouse, 1000);
+        c.change(screen, taps);
+        const QPoint at = c.onTapped ? screen.onTapped() : screen.onBeside();
+        EXPECT_EQ(taps.isSecondTap(c.by, 1000 + c.pressedAt, at), c.second) << c.name;
     }
+}
+
+// A panel that went lays bare what lay under it: a tap there is no tap on what the first showed.
+TEST(SecondTap, WhatAPanelThatWentLaysBareIsNoControlTheFirstTapSaw) {
+    const QInputDevice mouse;
+    Screen screen;
+    screen.panel->show();
+    SecondTap taps;
+    taps.tapActs(&mouse, 0);
+    screen.panel->hide();
+    EXPECT_TRUE(taps.isSecondTap(&mouse, 100, screen.onTapped()));
+    EXPECT_FALSE(taps.isSecondTap(&mouse, 100, screen.onBeside()));
+}
+
+// Taps refused one after another keep the window open until the finger rests; a drag ends it.
+TEST(SecondTap, ABurstActsOnNothingUntilTheFingerRests) {
+    const QInputDevice mouse;
+    Screen screen;
+    SecondTap taps;
+    taps.tapActs(&mouse, 0);
+    screen.panel->show();
+    ASSERT_TRUE(taps.isSecondTap(&mouse, 200, screen.onTapped()));
+    taps.refused(&mouse, 250);
+    EXPECT_TRUE(taps.isSecondTap(&mouse, 450, screen.onTapped()));
+    EXPECT_FALSE(taps.isSecondTap(&mouse, 550, screen.onTapped()));
+    taps.forget();
+    EXPECT_FALSE(taps.isSecondTap(&mouse, 260, screen.onTapped()));
 }
 
 } // namespace
