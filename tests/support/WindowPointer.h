@@ -21,11 +21,14 @@ public:
 
     static const char* nameOf(By by) { return by == By::Mouse ? "mouse" : "finger"; }
 
+    // A finger lands no sooner than a person's deliberate touch after its last lift (see tap).
     void press(QPoint at) {
-        if (by_ == By::Mouse)
+        if (by_ == By::Mouse) {
             QTest::mousePress(window_, Qt::LeftButton, {}, at);
-        else
-            QTest::touchEvent(window_, touchScreen()).press(0, at);
+            return;
+        }
+        waitOutDoubleTap();
+        QTest::touchEvent(window_, touchScreen()).press(0, at);
     }
 
     void move(QPoint at) {
@@ -37,10 +40,12 @@ public:
 
     // A drag lifts once its scroller has drawn the moves before the lift.
     void release(QPoint at) {
-        if (by_ == By::Mouse)
+        if (by_ == By::Mouse) {
             QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
-        else
+        } else {
             QTest::touchEvent(window_, touchScreen()).release(0, at);
+            lastFingerLift().start();
+        }
         (void)QTest::qWaitFor([] { return !dragging(); }, 5000);
     }
 
@@ -49,13 +54,9 @@ public:
     // events carry times that leave a double-click interval after each release, while a finger's
     // carry the real time, so a finger waits that long after its last tap.
     void tap(QPoint at) {
-        if (by_ == By::Finger)
-            waitOutDoubleTap();
         press(at);
         release(at);
         QCoreApplication::processEvents();
-        if (by_ == By::Finger)
-            lastFingerTap().start();
     }
 
     // A tap of the mouse that lands the time after the last one lifted, by the events' own clock.
@@ -137,15 +138,15 @@ private:
         });
     }
 
-    static QElapsedTimer& lastFingerTap() {
+    static QElapsedTimer& lastFingerLift() {
         static QElapsedTimer lifted;
         return lifted;
     }
 
     static void waitOutDoubleTap() {
         const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        if (lastFingerTap().isValid() && lastFingerTap().elapsed() <= interval)
-            QTest::qWait(int(interval - lastFingerTap().elapsed()) + 1);
+        if (lastFingerLift().isValid() && lastFingerLift().elapsed() <= interval)
+            QTest::qWait(int(interval - lastFingerLift().elapsed()) + 1);
     }
 
     static QPointingDevice* touchScreen() {
