@@ -12,7 +12,11 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +34,7 @@ TarvoCalendar::TarvoCalendar(const QRectF&)
     // The month and year buttons draw in the highlight's text colour, white on this white.
     datePicker->setStyleSheet(QStringLiteral("* { background: white; } QToolButton { color: black; }"));
     datePicker->setSelectedDate(QDate::currentDate());
+    chooseYearWithoutKeys();
     layOut(QSize(globe->screenWidth, globe->screenHight));
     // A turned window keeps the picker open at its new bottom, on the date being picked.
     ResizeFollower::follow(MainScreen::keyWindow(), this, [this](const QSize& screen) {
@@ -68,6 +73,27 @@ void TarvoCalendar::buildToolbar() {
     layout->addWidget(okButton);
     connect(closeButton, &QPushButton::clicked, this, &TarvoCalendar::close);
     connect(okButton, &QPushButton::clicked, this, &TarvoCalendar::choose);
+}
+
+// The picker ends the year's editing at any press beside it, a key of the on-screen keyboard's too,
+// which then types nothing; and the keyboard would cover the days. So the year's editor takes no
+// keys, and each step of its arrows picks at once, as a wheel does, for OK to write, the picked day
+// of the month shown in that year. The picker also sets the hidden editor to the year of each page
+// the month arrows show, which picks nothing.
+void TarvoCalendar::chooseYearWithoutKeys() {
+    auto* year = datePicker->findChild<QSpinBox*>();
+    if (!year)
+        return;
+    year->setAttribute(Qt::WA_InputMethodEnabled, false);
+    if (auto* digits = year->findChild<QLineEdit*>())
+        digits->setReadOnly(true);
+    connect(year, &QSpinBox::valueChanged, this, [this, year](int chosen) {
+        if (!year->isVisible())
+            return;
+        const QDate month(chosen, datePicker->monthShown(), 1);
+        const int day = std::min(datePicker->selectedDate().day(), month.daysInMonth());
+        datePicker->setSelectedDate(month.addDays(day - 1));
+    });
 }
 
 void TarvoCalendar::close() {

@@ -1,9 +1,16 @@
 #include "controls/UIScanImageTapGestureRecognizer.h"
 
+#include "controls/HImage.h"
+
 #include <QMouseEvent>
 
 UIScanImageTapGestureRecognizer::UIScanImageTapGestureRecognizer(QWidget* view) : QObject(view), view_(view) {
     view->installEventFilter(this);
+}
+
+UIScanImageTapGestureRecognizer::UIScanImageTapGestureRecognizer(HImage* image)
+    : QObject(image), view_(image) {
+    connect(image, &HImage::tapped, this, [this] { emit tapped(this); });
 }
 
 bool UIScanImageTapGestureRecognizer::eventFilter(QObject* watched, QEvent* event) {

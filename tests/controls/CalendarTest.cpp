@@ -7,7 +7,10 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +76,44 @@ TEST_F(CalendarTest, ToolbarSitsOnThePickerAtTheScreenBottom) {
         EXPECT_EQ(calendar->datePicker->geometry(), QRect(0, 667 - 250, 375, 250));
         delete calendar->popview.data();
     }
+}
+
+// The month arrows page past the year's end and back and pick nothing: the day picked stays. A step
+// of the year's arrow picks that day on the month shown, in the year chosen, for OK to write.
+TEST_F(CalendarTest, MonthArrowsPickNothingAndTheYearsArrowPicksTheDayOnTheMonthShown) {
+    window.show();
+    auto* calendar = new TarvoCalendar();
+    QCalendarWidget* picker = calendar->datePicker;
+    picker->setSelectedDate(QDate(2026, 12, 17));
+    calendar->popview->show();
+    ASSERT_TRUE(waitUntil([&] { return picker->isVisible(); }));
+    auto* next = picker->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
+    auto* previous = picker->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"));
+    ASSERT_TRUE(next && previous);
+    const struct {
+        QToolButton* arrow;
+        int year;
+        int month;
+    } steps[] = {
+        {next, 2027, 1}, {next, 2027, 2}, {previous, 2027, 1}, {previous, 2026, 12}, {previous, 2026, 11}};
+    for (const auto& step : steps) {
+        QTest::mouseClick(step.arrow, Qt::LeftButton, {}, step.arrow->rect().center());
+        EXPECT_EQ(QPair(picker->yearShown(), picker->monthShown()), QPair(step.year, step.month));
+        EXPECT_EQ(picker->selectedDate(), QDate(2026, 12, 17)) << step.year << "-" << step.month;
+    }
+
+    auto* yearButton = picker->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+    auto* year = picker->findChild<QSpinBox*>();
+    ASSERT_TRUE(yearButton && year);
+    QTest::mouseClick(yearButton, Qt::LeftButton, {}, yearButton->rect().center());
+    ASSERT_TRUE(year->isVisible());
+    QStyleOptionSpinBox arrows;
+    arrows.initFrom(year);
+    arrows.subControls = QStyle::SC_SpinBoxUp;
+    const QRect up = year->style()->subControlRect(QStyle::CC_SpinBox, &arrows, QStyle::SC_SpinBoxUp, year);
+    QTest::mouseClick(year, Qt::LeftButton, {}, up.center());
+    EXPECT_EQ(picker->selectedDate(), QDate(2027, 11, 17));
+    delete calendar->popview.data();
 }
 
 // The window turns while the calendar is open, on a phone and on a tablet: the calendar stays open

@@ -11,6 +11,8 @@
 #include "controls/RichBox.h"
 #include "controls/RichBoxTextView.h"
 #include "controls/ScrollView.h"
+#include "controls/TarvoCalendar.h"
+#include "controls/UIScanImageTapGestureRecognizer.h"
 #include "core/Globe.h"
 #include "platform/KeyboardPanel.h"
 #include "platform/OnScreenKeyboard.h"
@@ -20,11 +22,16 @@
 #include "settings/SettingMainController.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QQuickItem>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 // The terminal with its on-screen keyboard against the page server, tapped and dragged through the
 // window as a finger and the mouse that stands for it give it: the keyboard lies over every panel,
@@ -41,6 +48,8 @@ constexpr int closeButton = 31;
 constexpr int settingsButton = 97;
 constexpr int textInput = 1;
 constexpr int passwordInput = 2;
+constexpr int dateInput = 9;
+constexpr int yearMonthDay = 2;
 constexpr int digitsFormat = 1;
 constexpr int anyTextFormat = 3;
 constexpr int takesFocusWithKeyboard = 3;
@@ -619,6 +628,69 @@ TEST_F(KeyboardAndTaps, AKeyTypedOnALineOfATallInputUnderTheKeysBringsTheLineUp)
     EXPECT_EQ(view->inputMethodQuery(Qt::ImSurroundingText).toString().size(), length + 1);
     view->clearFocus();
     ASSERT_TRUE(keyboardGone());
+}
+
+// The calendar's year, tapped, is chosen without keys, as on a date wheel: no keyboard comes over
+// the picker (its first key ended the year's editing and was lost), the year's arrows step it, and
+// OK writes the date of the year chosen at once. Upright and turned.
+TEST_F(KeyboardAndTaps, TheCalendarsYearIsChosenWithoutKeys) {
+    InputEntity day = input(QStringLiteral("day"), 6, dateInput);
+    day.fmt = yearMonthDay;
+    startOn(Page().add(day).data(), {});
+    const struct {
+        QSize window;
+        By by;
+    } cases[] = {{{375, 667}, By::Finger}, {{667, 375}, By::Mouse}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(sizeAndPointer(each.window, each.by));
+        resizeTo(each.window);
+        auto* field = qobject_cast<Input*>(controller->allInputs().value(0));
+        ASSERT_TRUE(field);
+        const auto* icon = field->findChild<UIScanImageTapGestureRecognizer*>();
+        ASSERT_TRUE(icon);
+        pointer(each.by).tap(frameOf(icon->view()).center());
+        const auto shownCalendar = [] {
+            const QList<QWidget*> widgets = QApplication::allWidgets();
+            for (QWidget* widget : widgets)
+                if (auto* calendar = qobject_cast<TarvoCalendar*>(widget);
+                    calendar && calendar->popview && calendar->popview->isVisible())
+                    return calendar;
+            return static_cast<TarvoCalendar*>(nullptr);
+        };
+        TarvoCalendar* calendar = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            calendar = shownCalendar();
+            return calendar && !calendar->popview->graphicsEffect();
+        }));
+        QCalendarWidget* picker = calendar->datePicker;
+        const QDate picked = picker->selectedDate();
+        auto* yearButton = picker->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+        auto* year = picker->findChild<QSpinBox*>();
+        ASSERT_TRUE(yearButton && year);
+
+        pointer(each.by).tap(frameOf(yearButton).center());
+        ASSERT_TRUE(waitUntil([year] { return year->isVisible(); }));
+        QStyleOptionSpinBox arrows;
+        arrows.initFrom(year);
+        arrows.subControls = QStyle::SC_SpinBoxUp;
+        const QRect up =
+            year->style()->subControlRect(QStyle::CC_SpinBox, &arrows, QStyle::SC_SpinBoxUp, year);
+        pointer(each.by).tap(frameOf(year).topLeft() + up.center());
+        EXPECT_TRUE(waitUntil([&] { return picker->selectedDate() == picked.addYears(1); }))
+            << picker->selectedDate().toString().toStdString();
+        EXPECT_FALSE(OnScreenKeyboard::instance().isShown()) << "no keys lie over the picker";
+
+        const QList<QPushButton*> buttons = calendar->toolbar->findChildren<QPushButton*>();
+        const auto ok = std::find_if(buttons.begin(), buttons.end(), [](const QPushButton* button) {
+            return button->text().trimmed() == QLatin1String("OK");
+        });
+        ASSERT_NE(ok, buttons.end());
+        pointer(each.by).tap(frameOf(*ok).center());
+        EXPECT_TRUE(waitUntil([&] {
+            return field->shownText() == TarvoCalendar::formatDate(picked.addYears(1), yearMonthDay);
+        })) << field->shownText().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return shownCalendar() == nullptr; }, 5000));
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "PageRunnerFixture.h"
+#include "WindowPointer.h"
 
 #include "controls/Combobox.h"
 #include "controls/Grid.h"
@@ -21,11 +22,13 @@
 #include "pagelink/PrintEntity.h"
 #include "pagelink/SelectEntity.h"
 #include "pagelink/TCPSocketClient.h"
+#include "platform/PhotoBrowser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -229,6 +232,54 @@ TEST_F(PageListsBuild, AnImageReplacesItsPlaceholderAfterTheBuild) {
     const auto* tap = shown->findChild<UIScanImageTapGestureRecognizer*>();
     ASSERT_TRUE(tap);
     EXPECT_EQ(tap->relativeInput(), shown);
+}
+
+// A linked image under the finger or the mouse: a tap follows its link; resting on it opens its
+// picture, and the lift that follows opens no link, as on a phone. A tap's request finds no server,
+// so the tap goes last.
+TEST_F(PageListsBuild, ALinkedImageTappedFollowsItsLinkAndHeldOpensItsPicture) {
+    QImage picture(80, 60, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(downloadFolder() + QStringLiteral("/logo.png")));
+    controller->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller));
+    using By = WindowPointer::By;
+    const struct {
+        By by;
+        bool held;
+    } cases[] = {{By::Finger, true}, {By::Mouse, true}, {By::Mouse, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(WindowPointer::nameOf(c.by)) + (c.held ? " held" : " tapped"));
+        auto logo = image(QStringLiteral("logo.png"), 2, 3);
+        logo->url = QStringLiteral("detail?p=logo");
+        arrive({header(), logo});
+        const auto& images = controller->controls().allImages;
+        ASSERT_EQ(images.size(), 1);
+        const QPointer<HImage> placeholder = images.first();
+        ASSERT_TRUE(waitUntil([&] { return placeholder.isNull() && images.first(); }));
+        HImage* shown = images.first();
+        TCPSocketClient::getInstall()->currentRequestUrl.clear();
+        globe()->isCommit = false;
+        WindowPointer pointer(controller->windowHandle(), c.by);
+        const QPoint at = shown->mapTo(controller, shown->rect().center());
+        if (c.held) {
+            pointer.press(at);
+            EXPECT_TRUE(waitUntil([&] { return !shown->photoBrower.isNull(); }, 3000))
+                << "a resting finger opens the picture";
+            pointer.release(at);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(TCPSocketClient::getInstall()->currentRequestUrl.isEmpty())
+                << TCPSocketClient::getInstall()->currentRequestUrl.toStdString();
+            if (shown->photoBrower)
+                shown->photoBrower->dismiss();
+        } else {
+            pointer.tap(at);
+            EXPECT_TRUE(
+                TCPSocketClient::getInstall()->currentRequestUrl.startsWith(QStringLiteral("detail?p=logo")))
+                << TCPSocketClient::getInstall()->currentRequestUrl.toStdString();
+            EXPECT_TRUE(shown->photoBrower.isNull());
+        }
+    }
 }
 
 TEST_F(PageListsBuild, AnImageWaitingForItsFileStaysAPlaceholder) {
