@@ -11,7 +11,9 @@
 #include "controls/RichBox.h"
 #include "controls/RichBoxTextView.h"
 #include "controls/ScrollView.h"
+#include "controls/UIToast.h"
 #include "core/Globe.h"
+#include "input/InputValidator.h"
 #include "pagelink/RequestFlow.h"
 #include "platform/KeyboardPanel.h"
 #include "platform/OnScreenKeyboard.h"
@@ -28,6 +30,7 @@
 #include <QQuickItem>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 // The terminal with its on-screen keyboard against the page server, tapped and dragged through the
 // window as a finger and the mouse that stands for it give it: the keyboard lies over every panel,
@@ -724,16 +727,60 @@ void PrintTo(const Acted& acted, std::ostream* out) {
          << (acted.popUp ? ", pop-up shown" : "");
 }
 
+// The terminal asked for one page more since before, and only for this one.
+bool asksOnce(const Acted& before, const Acted& now, const char* page) {
+    return now.asked.size() == before.asked.size() + 1 && now.asked.last() == QLatin1String(page);
+}
+
 // What the deliberate tap after a double tap does.
+bool asksForMore(const Acted& before, const Acted& now) {
+    return asksOnce(before, now, "more");
+}
 bool switchesToSymbols(const Acted& before, const Acted& now) {
     return now.keys != before.keys && now.keys.contains(QLatin1String("symbols"));
 }
 
+// A button that takes the window's width and more than its height below the row, where the keys
+// lie or lay.
+ButtonEntity wall(const QString& title, int kind, const QString& url, int row) {
+    ButtonEntity e = button(title, kind, url, row);
+    e.point_x = 1;
+    e.width = 19;
+    e.height = 40;
+    return e;
+}
+
+// Its last input's Return presses Send, which asks for "next": a page of one button under the keys.
+QByteArray lotPage() {
+    constexpr int submitButton = 6;
+    return Page()
+        .add(input(QStringLiteral("item"), 4))
+        .add(input(QStringLiteral("lot"), 9))
+        .add(button(QStringLiteral("Send"), submitButton, QStringLiteral("next"), 14))
+        .data();
+}
+QByteArray morePagesPage() {
+    return Page().add(wall(QStringLiteral("More pages"), jumpButton, QStringLiteral("more"), 1)).data();
+}
+// A number input over a button that reaches under the keys.
+QByteArray countPage() {
+    return Page()
+        .add(input(QStringLiteral("count"), 4, textInput, digitsFormat))
+        .add(wall(QStringLiteral("More pages"), jumpButton, QStringLiteral("more"), 9))
+        .data();
+}
 // A number input, then a text input.
 QByteArray countThenPinPage() {
     return Page()
         .add(input(QStringLiteral("count"), 4, textInput, digitsFormat))
         .add(input(QStringLiteral("pin"), 9, passwordInput))
+        .data();
+}
+// An input of 19 characters at most over Send, which reaches under the keys.
+QByteArray quantityPage() {
+    return Page()
+        .add(input(QStringLiteral("qty"), 4))
+        .add(wall(QStringLiteral("Send"), commitButton, QStringLiteral("more"), 9))
         .data();
 }
 
@@ -761,8 +808,14 @@ void PrintTo(const KeyRoad& road, std::ostream* out) {
 }
 
 const KeyRoad keyRoads[] = {
+    {"Return", {375, 667}, lotPage, morePagesPage, "lot", "x", FirstKey::Return, asksForMore},
+    {"ReturnTurned", {667, 375}, lotPage, morePagesPage, "lot", "x", FirstKey::Return, asksForMore},
+    {"HideKey", {375, 667}, countPage, nullptr, "count", "", FirstKey::Hide, asksForMore},
+    {"HideKeyTurned", {667, 375}, countPage, nullptr, "count", "", FirstKey::Hide, asksForMore},
     {"Done", {375, 667}, countThenPinPage, nullptr, "count", "7", FirstKey::Done, switchesToSymbols},
     {"DoneTurned", {667, 375}, countThenPinPage, nullptr, "count", "7", FirstKey::Done, switchesToSymbols},
+    {"PastTheLimit", {375, 667}, quantityPage, nullptr, "qty", "", FirstKey::PastTheLimit, asksForMore},
+    {"PastTheLimitTurned", {667, 375}, quantityPage, nullptr, "qty", "", FirstKey::PastTheLimit, asksForMore},
 };
 
 class KeysThatChangeTheScreen : public KeyboardAndTaps, public ::testing::WithParamInterface<KeyRoad> {
@@ -821,6 +874,18 @@ protected:
     bool staysAsItWas(const Acted& before) const {
         return !waitUntil([&] { return acted() != before; }, 1000);
     }
+
+    // The message of a key refused gives the focus back to its input as it goes, two seconds on:
+    // held up, it still shows when the taps that follow come, as it does for a gloved finger's.
+    bool holdMessageUp() const {
+        bool held = false;
+        for (const UIToast* message : delegate.window()->findChildren<UIToast*>())
+            for (QTimer* timer : message->findChildren<QTimer*>()) {
+                timer->stop();
+                held = true;
+            }
+        return held;
+    }
 };
 
 // A key that sends the page, hides the keys or changes them, double-tapped by a gloved finger: the
@@ -839,7 +904,9 @@ TEST_P(KeysThatChangeTheScreen, TheSecondTapOnWhatAKeyBroughtActsOnNothing) {
     ASSERT_TRUE(keyboardShows());
     ASSERT_TRUE(waitUntil([input] { return input->hasFocus(); }));
     settle();
-    const QString typed = QLatin1String(road.typed);
+    QString typed = QLatin1String(road.typed);
+    if (road.first == FirstKey::PastTheLimit)
+        typed = QString(InputValidator::maxLength(*controller->inputEntity(input)), QLatin1Char('a'));
     QTest::keyClicks(input, typed);
     ASSERT_EQ(controller->inputText(input), typed);
 
@@ -848,6 +915,9 @@ TEST_P(KeysThatChangeTheScreen, TheSecondTapOnWhatAKeyBroughtActsOnNothing) {
     const Acted beforeFirst = acted();
     mouse.tap(*at);
     ASSERT_TRUE(waitUntil([&] { return acted() != beforeFirst; }, 5000)) << "the key changed nothing";
+    if (road.first == FirstKey::PastTheLimit) {
+        ASSERT_TRUE(waitUntil([this] { return holdMessageUp(); }));
+    }
     ASSERT_TRUE(settled());
     const Acted afterFirst = acted();
 
