@@ -172,6 +172,11 @@ bool TapOrDrag::swallows(Phase phase) {
 }
 
 bool TapOrDrag::press(QWindow* window, const QMouseEvent* event) {
+    // A part that draws its scene in a window of its own (the on-screen keyboard) hands that window
+    // the press it got: the press seen at the part's own window already, not one more.
+    QWidget* top = widgetOf(window);
+    if (!top)
+        return false;
     if (lift_)
         lift();
     if (phase_ != Phase::Idle) {
@@ -181,8 +186,7 @@ bool TapOrDrag::press(QWindow* window, const QMouseEvent* event) {
         // The last press lost its release.
         reset();
     }
-    QWidget* top = widgetOf(window);
-    if (event->button() != Qt::LeftButton || !top)
+    if (event->button() != Qt::LeftButton)
         return false;
     pressFinger_ = event->pointingDevice();
     pressLanded_ = event->timestamp();

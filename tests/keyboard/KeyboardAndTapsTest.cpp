@@ -13,7 +13,10 @@
 #include "controls/ScrollView.h"
 #include "controls/TarvoCalendar.h"
 #include "controls/UIScanImageTapGestureRecognizer.h"
+#include "controls/UIToast.h"
 #include "core/Globe.h"
+#include "input/InputValidator.h"
+#include "pagelink/RequestFlow.h"
 #include "platform/KeyboardPanel.h"
 #include "platform/OnScreenKeyboard.h"
 #include "settings/CommSettingRules.h"
@@ -23,6 +26,8 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFileInfo>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -31,6 +36,7 @@
 #include <QSpinBox>
 #include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 // The terminal with its on-screen keyboard against the page server, tapped and dragged through the
@@ -235,22 +241,41 @@ protected:
             .toStdString();
     }
 
-    // Clicks the key of the on-screen keyboard that types `text`.
-    void tapKey(const QString& text) {
+    // The middle, in the window, of the shown key of the on-screen keyboard that the test picks.
+    std::optional<QPoint> keyPlace(const std::function<bool(const QQuickItem*)>& picks) const {
         const auto* panel = delegate.window()->findChild<KeyboardPanel*>();
-        ASSERT_TRUE(panel);
+        if (!panel || !panel->isVisible())
+            return std::nullopt;
         QList<QQuickItem*> items{panel->rootObject()};
         while (!items.isEmpty()) {
             QQuickItem* item = items.takeLast();
             items << item->childItems();
             if (!item->property("key").isValid() || !item->isVisible() || item->opacity() <= 0 ||
-                item->property("text").toString().compare(text, Qt::CaseInsensitive) != 0)
+                !picks(item))
                 continue;
             const QPoint centre = item->mapRectToScene(item->boundingRect()).toRect().center();
-            pointer(By::Mouse).tap(panel->mapTo(delegate.window(), centre));
-            return;
+            return panel->mapTo(delegate.window(), centre);
         }
-        FAIL() << "no key " << text.toStdString();
+        return std::nullopt;
+    }
+    static std::function<bool(const QQuickItem*)> typing(const QString& text) {
+        return [text](const QQuickItem* key) {
+            return key->property("text").toString().compare(text, Qt::CaseInsensitive) == 0;
+        };
+    }
+    // A function key by its type in the keyboard's QML: "EnterKey", "HideKeyboardKey", "SymbolModeKey".
+    static std::function<bool(const QQuickItem*)> ofType(const char* type) {
+        const QString typeName = QLatin1String(type) + QLatin1String("_QML");
+        return [typeName](const QQuickItem* key) {
+            return QLatin1String(key->metaObject()->className()).startsWith(typeName);
+        };
+    }
+
+    // Clicks the key of the on-screen keyboard that types `text`.
+    void tapKey(const QString& text) {
+        const std::optional<QPoint> key = keyPlace(typing(text));
+        ASSERT_TRUE(key) << "no key " << text.toStdString();
+        pointer(By::Mouse).tap(*key);
     }
 };
 
@@ -692,5 +717,295 @@ TEST_F(KeyboardAndTaps, TheCalendarsYearIsChosenWithoutKeys) {
         ASSERT_TRUE(waitUntil([&] { return shownCalendar() == nullptr; }, 5000));
     }
 }
+
+// Quick taps that a hand makes on purpose act each, as the keys and buttons they land on stay where
+// they were: a number key twice 80 ms apart, letters 60 ms apart, and a key, then the page's OK
+// above the keys 150 ms later.
+TEST_F(KeyboardAndTaps, QuickTapsOnKeysThatStayAndOnAButtonBesideThemAct) {
+    startOn(Page()
+                .add(input(QStringLiteral("name"), 4))
+                .add(input(QStringLiteral("qty"), 9, textInput, digitsFormat))
+                .add(button(QStringLiteral("OK"), commitButton, QStringLiteral("next"), 14))
+                .data(),
+            {QStringLiteral("next")});
+    WindowPointer mouse = pointer(By::Mouse);
+    QWidget* name = controller->allInputs().value(0);
+    QWidget* quantity = controller->allInputs().value(1);
+    ASSERT_TRUE(name && quantity);
+
+    mouse.tap(frameOf(quantity).center());
+    ASSERT_TRUE(keyboardShows());
+    ASSERT_TRUE(waitUntil([quantity] { return quantity->hasFocus(); }));
+    settle();
+    const std::optional<QPoint> one = keyPlace(typing(QStringLiteral("1")));
+    ASSERT_TRUE(one);
+    mouse.tap(*one);
+    mouse.tapAfter(*one, 80);
+    EXPECT_TRUE(waitUntil([&] { return controller->inputText(quantity) == QLatin1String("11"); }))
+        << controller->inputText(quantity).toStdString();
+
+    mouse.tap(frameOf(name).center());
+    ASSERT_TRUE(waitUntil([name] { return name->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([this] { return keyPlace(typing(QStringLiteral("a"))).has_value(); }));
+    settle();
+    bool first = true;
+    for (const QString& letter : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        const std::optional<QPoint> key = keyPlace(typing(letter));
+        ASSERT_TRUE(key) << letter.toStdString();
+        if (std::exchange(first, false))
+            mouse.tap(*key);
+        else
+            mouse.tapAfter(*key, 60);
+    }
+    EXPECT_TRUE(waitUntil([&] {
+        return controller->inputText(name).compare(QLatin1String("abc"), Qt::CaseInsensitive) == 0;
+    })) << controller->inputText(name).toStdString();
+
+    const std::optional<QPoint> d = keyPlace(typing(QStringLiteral("d")));
+    Button* ok = buttonTitled(QStringLiteral("OK"));
+    ASSERT_TRUE(d && ok);
+    ASSERT_LT(frameOf(ok).bottom(), keyboard().top()) << "OK shows above the keys";
+    const qsizetype before = server.requests().size();
+    mouse.tap(*d);
+    mouse.tapAfter(frameOf(ok).center(), 150);
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }, 5000)) << "OK did not act";
+    const QJsonObject sent = server.requests().last();
+    EXPECT_EQ(sent[QStringLiteral("page")].toString(), QStringLiteral("next"));
+    EXPECT_EQ(sent[QStringLiteral("keys")].toObject()[QStringLiteral("qty")].toString(),
+              QStringLiteral("11"));
+    EXPECT_EQ(sent[QStringLiteral("keys")].toObject()[QStringLiteral("name")].toString().toLower(),
+              QStringLiteral("abcd"));
+}
+
+// What a tap on the terminal may change: the pages the server was asked for, the focus, the keys
+// shown, what the inputs hold, the screen on top and its pop-up.
+struct Acted {
+    QStringList asked;
+    const QWidget* focus = nullptr;
+    // The keyboard's layout while it shows; empty while hidden.
+    QString keys;
+    QStringList typed;
+    const QWidget* screen = nullptr;
+    bool popUp = false;
+
+    bool operator==(const Acted& other) const = default;
+};
+
+void PrintTo(const Acted& acted, std::ostream* out) {
+    *out << "asked [" << acted.asked.join(QLatin1Char(' ')).toStdString() << "], focus on "
+         << (acted.focus ? acted.focus->metaObject()->className() : "nothing") << ", keys "
+         << (acted.keys.isEmpty() ? std::string("hidden") : QFileInfo(acted.keys).baseName().toStdString())
+         << ", typed [" << acted.typed.join(QLatin1Char('|')).toStdString() << "]"
+         << (acted.popUp ? ", pop-up shown" : "");
+}
+
+// The terminal asked for one page more since before, and only for this one.
+bool asksOnce(const Acted& before, const Acted& now, const char* page) {
+    return now.asked.size() == before.asked.size() + 1 && now.asked.last() == QLatin1String(page);
+}
+
+// What the deliberate tap after a double tap does.
+bool asksForMore(const Acted& before, const Acted& now) {
+    return asksOnce(before, now, "more");
+}
+bool switchesToSymbols(const Acted& before, const Acted& now) {
+    return now.keys != before.keys && now.keys.contains(QLatin1String("symbols"));
+}
+
+// A button that takes the window's width and more than its height below the row, where the keys
+// lie or lay.
+ButtonEntity wall(const QString& title, int kind, const QString& url, int row) {
+    ButtonEntity e = button(title, kind, url, row);
+    e.point_x = 1;
+    e.width = 19;
+    e.height = 40;
+    return e;
+}
+
+// Its last input's Return presses Send, which asks for "next": a page of one button under the keys.
+QByteArray lotPage() {
+    constexpr int submitButton = 6;
+    return Page()
+        .add(input(QStringLiteral("item"), 4))
+        .add(input(QStringLiteral("lot"), 9))
+        .add(button(QStringLiteral("Send"), submitButton, QStringLiteral("next"), 14))
+        .data();
+}
+QByteArray morePagesPage() {
+    return Page().add(wall(QStringLiteral("More pages"), jumpButton, QStringLiteral("more"), 1)).data();
+}
+// A number input over a button that reaches under the keys.
+QByteArray countPage() {
+    return Page()
+        .add(input(QStringLiteral("count"), 4, textInput, digitsFormat))
+        .add(wall(QStringLiteral("More pages"), jumpButton, QStringLiteral("more"), 9))
+        .data();
+}
+// A number input, then a text input.
+QByteArray countThenPinPage() {
+    return Page()
+        .add(input(QStringLiteral("count"), 4, textInput, digitsFormat))
+        .add(input(QStringLiteral("pin"), 9, passwordInput))
+        .data();
+}
+// An input of 19 characters at most over Send, which reaches under the keys.
+QByteArray quantityPage() {
+    return Page()
+        .add(input(QStringLiteral("qty"), 4))
+        .add(wall(QStringLiteral("Send"), commitButton, QStringLiteral("more"), 9))
+        .data();
+}
+
+// The key whose first tap changes the screen: Return on the last input presses Send, the number
+// pad's hide key hides the keys, the number pad's Done moves the focus to a text input, whose
+// full keyboard comes, and a key that types past an input's limit makes the keys go.
+enum class FirstKey { Return, Hide, Done, PastTheLimit };
+
+// A road: the start page and the answer to "next", the input whose keys come and what is typed
+// into it before the key is double-tapped, and what a deliberate tap on the key's place does once
+// the keys went or changed.
+struct KeyRoad {
+    const char* name;
+    QSize window;
+    QByteArray (*startPage)();
+    QByteArray (*nextPage)();
+    const char* input;
+    const char* typed;
+    FirstKey first;
+    bool (*later)(const Acted& before, const Acted& now);
+};
+
+void PrintTo(const KeyRoad& road, std::ostream* out) {
+    *out << road.name << " at " << road.window.width() << "x" << road.window.height();
+}
+
+const KeyRoad keyRoads[] = {
+    {"Return", {375, 667}, lotPage, morePagesPage, "lot", "x", FirstKey::Return, asksForMore},
+    {"ReturnTurned", {667, 375}, lotPage, morePagesPage, "lot", "x", FirstKey::Return, asksForMore},
+    {"HideKey", {375, 667}, countPage, nullptr, "count", "", FirstKey::Hide, asksForMore},
+    {"HideKeyTurned", {667, 375}, countPage, nullptr, "count", "", FirstKey::Hide, asksForMore},
+    {"Done", {375, 667}, countThenPinPage, nullptr, "count", "7", FirstKey::Done, switchesToSymbols},
+    {"DoneTurned", {667, 375}, countThenPinPage, nullptr, "count", "7", FirstKey::Done, switchesToSymbols},
+    {"PastTheLimit", {375, 667}, quantityPage, nullptr, "qty", "", FirstKey::PastTheLimit, asksForMore},
+    {"PastTheLimitTurned", {667, 375}, quantityPage, nullptr, "qty", "", FirstKey::PastTheLimit, asksForMore},
+};
+
+class KeysThatChangeTheScreen : public KeyboardAndTaps, public ::testing::WithParamInterface<KeyRoad> {
+protected:
+    Acted acted() const {
+        Acted now;
+        for (const QJsonObject& request : server.requests())
+            now.asked.append(request[QStringLiteral("page")].toString());
+        now.focus = QApplication::focusWidget();
+        const auto* panel = delegate.window()->findChild<KeyboardPanel*>();
+        if (panel && panel->isVisible())
+            now.keys = panel->rootObject()->property("layoutShown").toString();
+        for (QWidget* input : controller->allInputs())
+            now.typed.append(controller->inputText(input));
+        now.screen = navigation()->topViewController();
+        now.popUp = popup() && popup()->isVisible();
+        return now;
+    }
+
+    QWidget* inputFor(const char* param) const {
+        for (QWidget* input : controller->allInputs()) {
+            const std::shared_ptr<InputEntity> entity = controller->inputEntity(input);
+            if (entity && entity->param == QLatin1String(param))
+                return input;
+        }
+        return nullptr;
+    }
+
+    std::optional<QPoint> placeOf(FirstKey key) const {
+        switch (key) {
+        case FirstKey::Return:
+            return keyPlace(ofType("EnterKey"));
+        case FirstKey::Hide:
+            return keyPlace(ofType("HideKeyboardKey"));
+        case FirstKey::PastTheLimit:
+            return keyPlace(typing(QStringLiteral("a")));
+        case FirstKey::Done:
+            if (const QWidget* done = Globe::getInstall()->mDoneButton.get(); done && done->isVisible())
+                return frameOf(done).center();
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    // The screen at rest: no request under way, what came in its place.
+    static bool settled() {
+        const auto idle = [] { return !RequestFlow::requestOutstanding() && !Globe::getInstall()->isCommit; };
+        if (!waitUntil(idle, 5000))
+            return false;
+        WindowPointer::stopGlides();
+        QTest::qWait(600);
+        return waitUntil(idle, 5000);
+    }
+
+    // Nothing changes for a while.
+    bool staysAsItWas(const Acted& before) const {
+        return !waitUntil([&] { return acted() != before; }, 1000);
+    }
+
+    // The message of a key refused gives the focus back to its input as it goes, two seconds on:
+    // held up, it still shows when the taps that follow come, as it does for a gloved finger's.
+    bool holdMessageUp() const {
+        bool held = false;
+        for (const UIToast* message : delegate.window()->findChildren<UIToast*>())
+            for (QTimer* timer : message->findChildren<QTimer*>()) {
+                timer->stop();
+                held = true;
+            }
+        return held;
+    }
+};
+
+// A key that sends the page, hides the keys or changes them, double-tapped by a gloved finger: the
+// second tap, 100 ms after the first lifted and on the same place, acts on nothing, nor do the
+// taps that follow it each within 300 ms of the last; a deliberate tap there 600 ms after the last
+// acts on what the screen shows then.
+TEST_P(KeysThatChangeTheScreen, TheSecondTapOnWhatAKeyBroughtActsOnNothing) {
+    const KeyRoad& road = GetParam();
+    if (road.nextPage)
+        write(QStringLiteral("next"), road.nextPage());
+    startOn(road.startPage(), {}, road.window);
+    WindowPointer mouse = pointer(By::Mouse);
+    QWidget* input = inputFor(road.input);
+    ASSERT_TRUE(input);
+    mouse.tap(frameOf(input).center());
+    ASSERT_TRUE(keyboardShows());
+    ASSERT_TRUE(waitUntil([input] { return input->hasFocus(); }));
+    settle();
+    QString typed = QLatin1String(road.typed);
+    if (road.first == FirstKey::PastTheLimit)
+        typed = QString(InputValidator::maxLength(*controller->inputEntity(input)), QLatin1Char('a'));
+    QTest::keyClicks(input, typed);
+    ASSERT_EQ(controller->inputText(input), typed);
+
+    std::optional<QPoint> at;
+    ASSERT_TRUE(waitUntil([&] { return (at = placeOf(road.first)).has_value(); })) << "no key to tap";
+    const Acted beforeFirst = acted();
+    mouse.tap(*at);
+    ASSERT_TRUE(waitUntil([&] { return acted() != beforeFirst; }, 5000)) << "the key changed nothing";
+    if (road.first == FirstKey::PastTheLimit) {
+        ASSERT_TRUE(waitUntil([this] { return holdMessageUp(); }));
+    }
+    ASSERT_TRUE(settled());
+    const Acted afterFirst = acted();
+
+    for (const int afterTheLast : {100, 250, 250}) {
+        mouse.tapAfter(*at, afterTheLast);
+        EXPECT_TRUE(staysAsItWas(afterFirst))
+            << "a tap " << afterTheLast << " ms after the last acted: " << ::testing::PrintToString(acted())
+            << "; before it " << ::testing::PrintToString(afterFirst);
+    }
+    mouse.tapAfter(*at, 600);
+    EXPECT_TRUE(waitUntil([&] { return road.later(afterFirst, acted()); }, 5000))
+        << "the deliberate tap: " << ::testing::PrintToString(acted()) << "; before it "
+        << ::testing::PrintToString(afterFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, KeysThatChangeTheScreen, ::testing::ValuesIn(keyRoads),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
