@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStyleHints>
 
 #include <functional>
@@ -253,8 +254,8 @@ namespace {
 class PanelTaps;
 
 // A gloved double tap on a control that opens, closes or moves a panel, a sheet or a list, in a
-// window of the size. The first tap lands where `reach` leaves the finger; what it changes shows
-// once `brought` tells so. `acted` tells whether a tap
+// window of the size. The first tap lands where `reach` leaves the finger, or a drawn settings
+// stroke ends there; what it changes shows once `brought` tells so. `acted` tells whether a tap
 // at that place acted on what the first left there.
 struct Panel {
     const char* name;
@@ -263,6 +264,7 @@ struct Panel {
     std::function<QPoint(PanelTaps&)> reach;
     std::function<bool(PanelTaps&)> brought;
     std::function<bool(PanelTaps&)> acted;
+    bool stroke = false;
 };
 
 void PrintTo(const Panel& panel, std::ostream* out) {
@@ -290,8 +292,11 @@ class PanelTaps : public ServedTerminal, public ::testing::WithParamInterface<Pa
 public:
     using ServedTerminal::controller;
     using ServedTerminal::delegate;
+    using ServedTerminal::textPage;
 
     void SetUp() override {
+        // The drawn settings gesture is on from the first start.
+        QSettings().setValue(QStringLiteral("pinch_setting"), true);
         ASSERT_TRUE(noPictures.isValid());
         CameraFrameSource::usePictureFolder(noPictures.path());
         write(QStringLiteral("index"), GetParam().startPage());
@@ -367,6 +372,17 @@ public:
                            [](const QWidget* alert) { return alert->isVisible(); });
     }
 
+    // The drawn settings gesture, a Z, ending at the point.
+    void drawSettingsStroke(WindowPointer& finger, QPoint end) {
+        const QPoint corners[] = {{40, 200}, {300, 205}, {60, 420}, {310, 430}};
+        const QPoint shift = end - corners[3];
+        finger.press(corners[0] + shift);
+        for (int corner = 1; corner < 4; ++corner)
+            finger.moveAlong(corners[corner - 1] + shift, corners[corner] - corners[corner - 1], 6);
+        finger.release(end);
+        QCoreApplication::processEvents();
+    }
+
     QWidget* window = nullptr;
     QTemporaryDir noPictures;
 };
@@ -440,6 +456,16 @@ const Panel panels[] = {
      },
      [](PanelTaps& t) { return t.shown<BlueToothViewController>()->blueToothDevice.value(0).state == "2"; },
      [](PanelTaps& t) { return t.alertShown(); }},
+    {"the drawn settings stroke",
+     {375, 667},
+     [] { return PanelTaps::textPage(QStringLiteral("Stock count")); },
+     // Where the Bluetooth row of the settings comes.
+     [](PanelTaps&) { return QPoint(310, 312); },
+     [](PanelTaps& t) { return t.shown<SettingMainController>() != nullptr; },
+     [](PanelTaps& t) {
+         return !t.shown<SettingMainController>() && t.delegate.navi()->topViewController() != t.controller;
+     },
+     true},
 };
 
 // The second tap lands 100 ms after the first lifts, by the events' own times, on what the first
@@ -449,7 +475,10 @@ TEST_P(PanelTaps, TheSecondTapOfADoubleTapActsOnNothingThePanelOrListLeft) {
     WindowPointer finger(window->windowHandle(), WindowPointer::By::Mouse);
     const QPoint at = panel.reach(*this);
     ASSERT_FALSE(HasFailure());
-    finger.tap(at);
+    if (panel.stroke)
+        drawSettingsStroke(finger, at);
+    else
+        finger.tap(at);
     ASSERT_TRUE(waitUntil([&] { return panel.brought(*this); }));
     ASSERT_FALSE(panel.acted(*this));
 
