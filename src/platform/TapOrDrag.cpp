@@ -390,12 +390,15 @@ bool TapOrDrag::release(const QMouseEvent* event) {
         follow(QEvent::MouseButtonRelease, event->globalPosition(), event);
         break;
     case Phase::Passing: {
+        // A stroke drawn on the surface acts as its lift goes on: what it acted on stood there before.
+        secondTaps_.tapActs(event->pointingDevice(), event->timestamp());
         const std::unique_ptr<QEvent> lifted(event->clone());
         replay(lifted.get());
         endStroke(event);
         return true;
     }
     case Phase::Ignoring:
+        secondTaps_.tapActs(event->pointingDevice(), event->timestamp());
         endStroke(event);
         return true;
     case Phase::Refused:
@@ -549,7 +552,6 @@ void TapOrDrag::letGo(const QMouseEvent* event) {
 void TapOrDrag::endStroke(const QMouseEvent* release) {
     const Stroke stroke{pressed_, pressedAt_, release->globalPosition(), clock_.elapsed() - pressTime_};
     reset();
-    secondTaps_.tapActs(release->pointingDevice(), release->timestamp());
     emit dragEnded(stroke);
 }
 

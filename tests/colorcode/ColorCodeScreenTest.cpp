@@ -1,5 +1,6 @@
 #include "ColourCodePictures.h"
 #include "EventWait.h"
+#include "WindowPointer.h"
 
 #include "colorcode/ColorCodePicture.h"
 #include "colorcode/ColorCodeViewController.h"
@@ -131,6 +132,33 @@ TEST_F(ColorCodeScreen, DeletingARowRenumbersTheRest) {
     EXPECT_EQ(rowTexts(), (QStringList{"3", "5"}));
     EXPECT_EQ(label(), QStringLiteral("合计 2 个"));
     EXPECT_EQ(screen->scrollerView()->widget()->height(), 2 * ColorCodeViewController::rowPitch);
+}
+
+// The row below a deleted one moves up under the finger: the second tap of a gloved double tap on
+// the delete button, 100 ms after the first lifts by the events' own times, deletes nothing. A tap
+// 600 ms after that deletes the row that stands there.
+TEST_F(ColorCodeScreen, ADoubleTapOnADeleteButtonDeletesOneRow) {
+    open();
+    screen->resetTotalColorcodeArray({"3", "7", "5"});
+    screen->showColorCodestring();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    const QList<ColorCodeView*> rows = screen->scrollerView()->widget()->findChildren<ColorCodeView*>();
+    const auto second = std::find_if(rows.begin(), rows.end(), [](auto* row) { return row->tag() == 1; });
+    ASSERT_NE(second, rows.end());
+    const QPushButton* remove = (*second)->deleteCodeViewButton;
+    const QPoint at = remove->mapTo(screen.get(), remove->rect().center());
+    WindowPointer finger(screen->windowHandle(), WindowPointer::By::Mouse);
+
+    finger.tap(at);
+    ASSERT_TRUE(waitUntil([&] { return screen->totalColorcodeArray().texts().size() == 2; }));
+    finger.tapAfter(at, 100);
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(rowTexts(), (QStringList{"3", "5"}));
+    EXPECT_EQ(label(), QStringLiteral("合计 2 个"));
+
+    finger.tapAfter(at, 600);
+    EXPECT_TRUE(waitUntil([&] { return screen->totalColorcodeArray().texts().size() == 1; }));
+    EXPECT_EQ(rowTexts(), QStringList{"3"});
 }
 
 TEST_F(ColorCodeScreen, ConfirmHandsTheJoinedListAsAScanNotice) {

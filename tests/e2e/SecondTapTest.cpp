@@ -3,15 +3,36 @@
 #include "ServedTerminal.h"
 #include "WindowPointer.h"
 
+#include "controls/AlertPanel.h"
+#include "controls/Combobox.h"
+#include "controls/ComboboxOptionTable.h"
+#include "controls/GroupedTable.h"
+#include "controls/Input.h"
+#include "controls/PageSlide.h"
+#include "controls/SettingTableCell.h"
 #include "core/DataRoot.h"
 #include "core/Tools.h"
 #include "pagelink/RequestFlow.h"
+#include "platform/CameraFrameSource.h"
+#include "platform/ProgressOverlay.h"
+#include "platform/SimulatedBleCentral.h"
+#include "settings/BlueToothViewController.h"
+#include "settings/BluetoothInfoViewController.h"
+#include "settings/BluetoothTypeViewController.h"
+#include "settings/GPSSettingViewController.h"
+#include "settings/SettingMainController.h"
+#include "settings/SettingScreen.h"
+#include "settings/SettingUISIViewController.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStyleHints>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +87,19 @@ QByteArray settingsPage() {
         .add(top)
         .add(pageButton(QStringLiteral("Settings"), 97, QString(), 20))
         .data();
+}
+
+// The pages the server was asked for since it had that many requests, in their order.
+std::string askedSince(const PageServerProcess& server, qsizetype from) {
+    QStringList pages;
+    for (const QJsonObject& request : server.requests().mid(from))
+        pages.append(request[QStringLiteral("page")].toString());
+    return pages.join(QLatin1Char(' ')).toStdString();
+}
+
+// No request is in flight: whatever the last tap asked for has reached the server.
+bool settled() {
+    return !RequestFlow::requestOutstanding() && !Globe::getInstall()->isCommit;
 }
 
 void PrintTo(const Road& road, std::ostream* out) {
@@ -173,17 +207,6 @@ protected:
         return place.value_or(QPoint());
     }
 
-    // The pages asked for since the server had that many requests, in their order.
-    std::string askedSince(qsizetype from) const {
-        QStringList pages;
-        for (const QJsonObject& request : server.requests().mid(from))
-            pages.append(request[QStringLiteral("page")].toString());
-        return pages.join(QLatin1Char(' ')).toStdString();
-    }
-
-    // No request is in flight: whatever the last tap asked for has reached the server.
-    static bool settled() { return !RequestFlow::requestOutstanding() && !Globe::getInstall()->isCommit; }
-
     QWidget* window = nullptr;
 };
 
@@ -207,18 +230,349 @@ TEST_P(SecondTaps, TheSecondTapOfADoubleTapActsOnNothingTheFirstBrought) {
     waitFor(road.brought);
     ASSERT_TRUE(waitUntil(settled));
     const std::string firstAsks = road.firstAsks.join(QLatin1Char(' ')).toStdString();
-    ASSERT_EQ(askedSince(before), firstAsks);
+    ASSERT_EQ(askedSince(server, before), firstAsks);
     finger.tapAfter(at, 100);
     ASSERT_TRUE(waitUntil(settled));
-    EXPECT_EQ(askedSince(before), firstAsks);
+    EXPECT_EQ(askedSince(server, before), firstAsks);
 
     finger.tapAfter(at, 600);
     const QStringList asked = road.firstAsks + road.laterAsks;
     EXPECT_TRUE(waitUntil([&] { return server.requests().size() - before >= asked.size(); }));
-    EXPECT_EQ(askedSince(before), asked.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(askedSince(server, before), asked.join(QLatin1Char(' ')).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, SecondTaps, ::testing::ValuesIn(roads), [](const auto& info) {
+    QString name = QString::fromLatin1(info.param.name);
+    name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+    return name.toStdString();
+});
+
+} // namespace
+
+namespace {
+
+class PanelTaps;
+
+// A gloved double tap on a control that opens, closes or moves a panel, a sheet or a list, in a
+// window of the size. The first tap lands where `reach` leaves the finger, or a drawn settings
+// stroke ends there; what it changes shows once `brought` tells so. `acted` tells whether a tap
+// at that place acted on what the first left there.
+struct Panel {
+    const char* name;
+    QSize window;
+    QByteArray (*startPage)();
+    std::function<QPoint(PanelTaps&)> reach;
+    std::function<bool(PanelTaps&)> brought;
+    std::function<bool(PanelTaps&)> acted;
+    bool stroke = false;
+};
+
+void PrintTo(const Panel& panel, std::ostream* out) {
+    *out << panel.name;
+}
+
+// A page with a combobox of three options, the first shown, halfway down a screen turned wider than
+// tall.
+QByteArray comboboxPage() {
+    XMLEntity header;
+    header.bitmap = 1;
+    InputEntity fruit;
+    fruit.type = 6;
+    fruit.param = QStringLiteral("fruit");
+    fruit.strText = QStringLiteral("a:Apple;b:Banana;c:Cherry");
+    fruit.point_x = 2;
+    fruit.point_y = 13;
+    fruit.size = 1;
+    fruit.width = 10;
+    return PageStreamBuilder().header(header).add(fruit).data();
+}
+
+// The served terminal, whose camera sees nothing.
+class PanelTaps : public ServedTerminal, public ::testing::WithParamInterface<Panel> {
+public:
+    using ServedTerminal::controller;
+    using ServedTerminal::delegate;
+    using ServedTerminal::textPage;
+
+    void SetUp() override {
+        // The drawn settings gesture is on from the first start.
+        QSettings().setValue(QStringLiteral("pinch_setting"), true);
+        ASSERT_TRUE(noPictures.isValid());
+        CameraFrameSource::usePictureFolder(noPictures.path());
+        write(QStringLiteral("index"), GetParam().startPage());
+        startTerminal();
+        window = controller->window();
+        window->resize(GetParam().window);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 1; }));
+        ASSERT_TRUE(waitUntil(settled));
+        // The page shows once the overlay of its loading went.
+        ASSERT_TRUE(waitUntil([this] {
+            const QList<ProgressOverlay*> overlays = window->findChildren<ProgressOverlay*>();
+            return std::none_of(overlays.cbegin(), overlays.cend(),
+                                [](const QWidget* overlay) { return overlay->isVisible(); });
+        }));
+    }
+    void TearDown() override { CameraFrameSource::usePictureFolder(QString()); }
+
+    template <class Screen> Screen* shown() const {
+        return qobject_cast<Screen*>(delegate.navi()->topViewController());
+    }
+
+    QPoint middleOf(const QWidget* widget) const { return widget->mapTo(window, widget->rect().center()); }
+
+    static QAbstractButton* buttonOf(const QWidget* in, const QString& title) {
+        for (QAbstractButton* button : in->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->text() == title)
+                return button;
+        return nullptr;
+    }
+
+    // The main settings, by the page's button.
+    SettingMainController* openSettings() {
+        QAbstractButton* settings = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (settings = buttonOf(controller, QStringLiteral("Settings"))); }));
+        if (settings)
+            settings->click();
+        EXPECT_TRUE(waitUntil([this] { return shown<SettingMainController>() != nullptr; }));
+        return shown<SettingMainController>();
+    }
+
+    // A row of the screen on top chosen, and the screen it opens.
+    template <class Screen> Screen* openRow(SettingScreen* screen, int row) {
+        if (screen)
+            screen->settingTable()->selectRow(0, row);
+        EXPECT_TRUE(waitUntil([this] { return shown<Screen>() != nullptr; }));
+        return shown<Screen>();
+    }
+
+    Input* lot() const { return qobject_cast<Input*>(controller->allInputs().value(1)); }
+    Combobox* combobox() const { return controller->findChild<Combobox*>(); }
+    // What the getter finds once the page shows it.
+    template <class Shown> Shown* waitFor(Shown* (PanelTaps::*find)() const) {
+        EXPECT_TRUE(waitUntil([&] { return (this->*find)() != nullptr; }));
+        return (this->*find)();
+    }
+    // The option the combobox shows: the first until one is chosen.
+    QString chosen() const {
+        const std::shared_ptr<Option> option = combobox()->selectOption();
+        return option ? option->optionId : QString();
+    }
+    // The option list shows and is not closing: a closed list fades out a while.
+    bool optionListOpen() const {
+        const QList<ComboboxOptionTable*> lists = window->findChildren<ComboboxOptionTable*>();
+        return Globe::getInstall()->isShowPopup &&
+               std::any_of(lists.cbegin(), lists.cend(),
+                           [](const QWidget* list) { return list->isVisible(); });
+    }
+    bool alertShown() const {
+        const QList<AlertPanel*> alerts = window->findChildren<AlertPanel*>();
+        return std::any_of(alerts.cbegin(), alerts.cend(),
+                           [](const QWidget* alert) { return alert->isVisible(); });
+    }
+
+    // The drawn settings gesture, a Z, ending at the point.
+    void drawSettingsStroke(WindowPointer& finger, QPoint end) {
+        const QPoint corners[] = {{40, 200}, {300, 205}, {60, 420}, {310, 430}};
+        const QPoint shift = end - corners[3];
+        finger.press(corners[0] + shift);
+        for (int corner = 1; corner < 4; ++corner)
+            finger.moveAlong(corners[corner - 1] + shift, corners[corner] - corners[corner - 1], 6);
+        finger.release(end);
+        QCoreApplication::processEvents();
+    }
+
+    QWidget* window = nullptr;
+    QTemporaryDir noPictures;
+};
+
+const Panel panels[] = {
+    {"the QR setting reader's close button",
+     {375, 667},
+     settingsPage,
+     [](PanelTaps& t) {
+         SettingMainController* settings = t.openSettings();
+         settings->settingTable()->selectRow(0, SettingMainController::qrSetting);
+         EXPECT_TRUE(waitUntil([&] { return settings->qrReader() != nullptr; }));
+         return t.middleOf(settings->qrReader()->findChild<QLabel*>(QStringLiteral("closeQRScan")));
+     },
+     [](PanelTaps& t) {
+         return t.shown<SettingMainController>() && !t.shown<SettingMainController>()->qrReader();
+     },
+     [](PanelTaps& t) { return t.shown<GPSSettingViewController>() != nullptr; }},
+    {"the camera strip's Cancel",
+     {375, 667},
+     [] { return sample("scan"); },
+     [](PanelTaps& t) {
+         EXPECT_TRUE(waitUntil([&] { return t.controller->scanView() != nullptr; }));
+         return t.middleOf(PanelTaps::buttonOf(t.controller->scanView(), QStringLiteral("Cancel")));
+     },
+     [](PanelTaps& t) { return !t.controller->scanView(); },
+     [](PanelTaps& t) { return t.lot() && t.lot()->hasFocus(); }},
+    {"the identifiers screen's camera panel Cancel",
+     {375, 667},
+     settingsPage,
+     [](PanelTaps& t) {
+         auto* identifiers =
+             t.openRow<SettingUISIViewController>(t.openSettings(), SettingMainController::identifiers);
+         QWidget* cell = identifiers->settingTable()->cellForRow(SettingUISIViewController::uiSection, 0);
+         QTest::mouseClick(GroupedTable::viewWithTag(cell, SettingTableCell::uiSwitchTag), Qt::LeftButton);
+         identifiers->openCaremaBt->click();
+         EXPECT_TRUE(waitUntil([&] { return identifiers->cameraPanel() != nullptr; }));
+         // The panel dragged down until its Cancel lies over "Scan UI".
+         const QAbstractButton* cancel =
+             PanelTaps::buttonOf(identifiers->cameraPanel(), QStringLiteral("Cancel"));
+         WindowPointer(t.window->windowHandle(), WindowPointer::By::Mouse)
+             .drag(t.middleOf(cancel), t.middleOf(identifiers->openCaremaBt) - t.middleOf(cancel));
+         return t.middleOf(cancel);
+     },
+     [](PanelTaps& t) { return !t.shown<SettingUISIViewController>()->cameraPanel(); },
+     [](PanelTaps& t) { return t.shown<SettingUISIViewController>()->cameraPanel() != nullptr; }},
+    {"a combobox upright",
+     {375, 667},
+     comboboxPage,
+     [](PanelTaps& t) { return t.middleOf(t.waitFor(&PanelTaps::combobox)); },
+     [](PanelTaps& t) { return t.optionListOpen(); },
+     [](PanelTaps& t) { return !t.optionListOpen(); }},
+    {"a combobox whose list covers it",
+     {667, 375},
+     comboboxPage,
+     [](PanelTaps& t) { return t.middleOf(t.waitFor(&PanelTaps::combobox)); },
+     [](PanelTaps& t) { return t.optionListOpen(); },
+     [](PanelTaps& t) { return !t.optionListOpen() || t.chosen() != QLatin1String("a"); }},
+    {"the Bluetooth scanner list's row",
+     {375, 667},
+     settingsPage,
+     [](PanelTaps& t) {
+         SimulatedBleRadio::getInstance()->addPeripheral(
+             {QStringLiteral("AA:00:00:00:00:02"), QStringLiteral("Ring scanner")});
+         auto* information =
+             t.openRow<BluetoothInfoViewController>(t.openSettings(), SettingMainController::bluetooth);
+         auto* type = t.openRow<BluetoothTypeViewController>(information, 0);
+         auto* list = t.openRow<BlueToothViewController>(type, BluetoothTypeViewController::universalScanner);
+         EXPECT_TRUE(waitUntil([&] { return list->blueToothDevice.size() == 1; }));
+         return t.middleOf(list->settingTable()->cellForRow(0, 0));
+     },
+     [](PanelTaps& t) { return t.shown<BlueToothViewController>()->blueToothDevice.value(0).state == "2"; },
+     [](PanelTaps& t) { return t.alertShown(); }},
+    {"the drawn settings stroke",
+     {375, 667},
+     [] { return PanelTaps::textPage(QStringLiteral("Stock count")); },
+     // Where the Bluetooth row of the settings comes.
+     [](PanelTaps&) { return QPoint(310, 312); },
+     [](PanelTaps& t) { return t.shown<SettingMainController>() != nullptr; },
+     [](PanelTaps& t) {
+         return !t.shown<SettingMainController>() && t.delegate.navi()->topViewController() != t.controller;
+     },
+     true},
+};
+
+// The second tap lands 100 ms after the first lifts, by the events' own times, on what the first
+// left: it acts on nothing. A tap 600 ms after that is a tap of its own and acts.
+TEST_P(PanelTaps, TheSecondTapOfADoubleTapActsOnNothingThePanelOrListLeft) {
+    const Panel& panel = GetParam();
+    WindowPointer finger(window->windowHandle(), WindowPointer::By::Mouse);
+    const QPoint at = panel.reach(*this);
+    ASSERT_FALSE(HasFailure());
+    if (panel.stroke)
+        drawSettingsStroke(finger, at);
+    else
+        finger.tap(at);
+    ASSERT_TRUE(waitUntil([&] { return panel.brought(*this); }));
+    ASSERT_FALSE(panel.acted(*this));
+
+    finger.tapAfter(at, 100);
+    waitUntil([] { return false; }, 200);
+    EXPECT_FALSE(panel.acted(*this));
+
+    finger.tapAfter(at, 600);
+    EXPECT_TRUE(waitUntil([&] { return panel.acted(*this); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, PanelTaps, ::testing::ValuesIn(panels), [](const auto& info) {
+    QString name = QString::fromLatin1(info.param.name);
+    name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+    return name.toStdString();
+});
+
+// A swipe brings the next page sliding in from the side it goes to; the finger that taps during
+// the slide where a button of the page before stood finds another button passing under it.
+struct Slide {
+    const char* name;
+    const char* from;
+    bool toLeft;
+    // The button of the page before, where the finger taps; the button of the new page that passes
+    // there; the page a tap there asks for once the slide is over.
+    const char* tapped;
+    const char* passing;
+    const char* laterAsks;
+};
+
+void PrintTo(const Slide& slide, std::ostream* out) {
+    *out << slide.name;
+}
+
+class SlidingPages : public ServedTerminal, public ::testing::WithParamInterface<Slide> {
+protected:
+    void SetUp() override {
+        write(QStringLiteral("index"), sample(GetParam().from));
+        startTerminal();
+        window = controller->window();
+        window->resize(375, 667);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(waitUntil([this] { return controller->controls().allButtons.size() == 2; }));
+        ASSERT_TRUE(waitUntil(settled));
+    }
+
+    // The button of the page that says the text, under the point of the window.
+    bool buttonUnder(QPoint at, const char* text) const {
+        for (QWidget* widget = window->childAt(at); widget; widget = widget->parentWidget())
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                return button->text() == QLatin1String(text);
+        return false;
+    }
+
+    QPoint placeOf(const char* text) const {
+        for (QAbstractButton* button : controller->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->text() == QLatin1String(text))
+                return button->mapTo(window, button->rect().center());
+        ADD_FAILURE() << text;
+        return {};
+    }
+
+    QWidget* window = nullptr;
+};
+
+const Slide slides[] = {
+    {"to the left", "swipe", true, "Next >", "< Back", "swipe"},
+    {"to the right", "swipe2", false, "< Back", "Next >", "more"},
+};
+
+// A tap 350 ms after the swipe lifts, past a double tap's window, lands on a button that slides
+// past: it acts on nothing. Once the page stands, a tap there acts on what stands there.
+TEST_P(SlidingPages, ATapDuringTheSlideActsOnNothingAndOneAfterItActs) {
+    const Slide& slide = GetParam();
+    WindowPointer finger(window->windowHandle(), WindowPointer::By::Mouse);
+    const QPoint at = placeOf(slide.tapped);
+    const qsizetype before = server.requests().size();
+    finger.drag(QPoint(slide.toLeft ? 300 : 60, 300), QPoint(slide.toLeft ? -160 : 160, 0), 2);
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return buttonUnder(at, slide.passing); }));
+    finger.tapAfter(at, 350);
+    waitUntil([] { return false; }, 100);
+    ASSERT_TRUE(waitUntil(settled));
+    EXPECT_EQ(server.requests().size(), before + 1) << askedSince(server, before);
+
+    waitUntil([] { return false; }, PageSlide::milliseconds + 100);
+    ASSERT_TRUE(buttonUnder(at, slide.tapped));
+    finger.tapAfter(at, 600);
+    EXPECT_TRUE(waitUntil([&] { return server.requests().size() > before + 1; }));
+    EXPECT_EQ(server.requests().last()[QStringLiteral("page")].toString(), QLatin1String(slide.laterAsks));
+}
+
+INSTANTIATE_TEST_SUITE_P(Swipes, SlidingPages, ::testing::ValuesIn(slides), [](const auto& info) {
     QString name = QString::fromLatin1(info.param.name);
     name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
     return name.toStdString();
