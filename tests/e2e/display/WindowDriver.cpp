@@ -99,10 +99,12 @@ void WindowDriver::wheelDown(const QPoint& at, int notches) {
 void WindowDriver::drag(const QList<QPoint>& stroke) {
     if (stroke.isEmpty())
         return;
+    keepApartFromLastClick();
     xdotool(pointer(window_, stroke.first()) + QStringList{"mousedown", "1"});
     for (qsizetype i = 1; i < stroke.size(); ++i)
         xdotool(pointer(window_, stroke[i]));
     xdotool({"mouseup", "1"});
+    sinceLastClick_.start();
 }
 
 void WindowDriver::type(const QString& text) {

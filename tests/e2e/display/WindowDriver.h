@@ -40,7 +40,8 @@ public:
     void resize(const QSize& size);
     // The whole screen, other windows included.
     QImage screen() const;
-    // A stroke of the left button through the points, as a hand draws it.
+    // A stroke of the left button through the points, as a hand draws it; it keeps apart from the
+    // clicks as they do from each other.
     void drag(const QList<QPoint>& stroke);
 
 private:
