@@ -6,6 +6,7 @@
 #include "controls/ScrollView.h"
 #include "core/Globe.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 
@@ -50,6 +51,19 @@ void CacheScreens::showCacheAlert(const QString& name, const QString& title, con
         alert->setObjectName(name);
     alert->addAction(button, std::move(pressed));
     alert->present(host);
+}
+
+void CacheScreens::dismissCacheAlerts(const QString& name) {
+    QList<CacheDilog*> alerts;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* alert = qobject_cast<CacheDilog*>(window); alert && alert->objectName() == name)
+            alerts.append(alert);
+        alerts += window->findChildren<CacheDilog*>(name);
+    }
+    for (CacheDilog* alert : alerts) {
+        alert->dismiss();
+        alert->deleteLater();
+    }
 }
 
 bool CacheScreens::showCacheList(const QList<BatchOptionEntity>& rows) {

@@ -7,5 +7,6 @@ class CacheScreens final : public LinkScreens {
 public:
     void showCacheAlert(const QString& name, const QString& title, const QString& message,
                         const QString& button, std::function<void()> pressed, QWidget* host) override;
+    void dismissCacheAlerts(const QString& name) override;
     bool showCacheList(const QList<BatchOptionEntity>& rows) override;
 };

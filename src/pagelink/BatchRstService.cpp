@@ -39,8 +39,7 @@ bool moveAside(const QString& path, const char* damage) {
 } // namespace
 
 BatchRstService* BatchRstService::getInstall() {
-    static BatchRstService service;
-    return &service;
+    return ProcessInstance<BatchRstService>::get();
 }
 
 std::optional<QString> BatchRstService::batchFilePath() const {
@@ -126,6 +125,17 @@ std::optional<QByteArray> BatchRstService::getBatchDataFromRstFile() {
         return std::nullopt;
     }
     RequestFlow::batchRecordRead(stored->records.size() == 1);
+    return stored->records.first();
+}
+
+std::optional<QByteArray> BatchRstService::headRecord() {
+    const auto path = batchFilePath();
+    if (!path)
+        return std::nullopt;
+    std::lock_guard guard(lock_);
+    const std::optional<BatchRecords> stored = loadLocked(*path);
+    if (!stored)
+        return std::nullopt;
     return stored->records.first();
 }
 

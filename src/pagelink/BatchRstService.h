@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/OwnedThread.h"
+#include "core/ProcessInstance.h"
 
 #include "pagelink/BatchOptionEntity.h"
+#include "pagelink/StoredRecordRoads.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -21,6 +24,9 @@ struct BatchRecords;
 // cannot be reached, one record each, behind a 64-byte header; and the sending of its records, one
 // at a time, oldest first. Every change writes a whole new file and renames it over the old one,
 // under the one lock that every read-modify-write of the file takes.
+// The one owner of the stored records: it knows the record at the head and its phase, and every
+// road that sends, resends, stores or leaves a record asks it first (StoredRecordRoads). A record
+// leaves the file only on its own answer.
 class BatchRstService {
 public:
     static BatchRstService* getInstall();
@@ -45,10 +51,28 @@ public:
     void startSendBatchData();
     // The sending thread's loop.
     void sendJob(const OwnedThread::Sleeper& sleep);
-    // Reads the first record and hands it to the main thread for sending. Any thread.
+    // Has the main thread send the head record, unless it is in flight. Any thread.
     void sendBatchData();
-    // Sends the record unless another request is in flight. Main thread only.
+    // Hands the request of the head record to the server link and tells the screen. Main thread only.
     void sendBatchRequestInMainThread(const QString& request);
+
+    // The head record and its phase. The rest is main thread only.
+    HeadPhase headPhase() const { return phase_; }
+    RecordTurn turnFor(RecordRoad road, const QString& lastRequest = QString());
+    // Reads the head record, puts it in flight and answers it as it goes out; none without one.
+    std::optional<QString> takeHeadForSending();
+    // Whether the server link may send its last request again; a stored record's resend puts it in
+    // flight again.
+    bool resendAllowed(const QString& lastRequest);
+    // The answer to the record in flight: without a message it leaves the file, when it is still the
+    // head; with one it stays first.
+    void headAnswered();
+    void headRefused();
+    // The record in flight failed on its way: it waits for a retry.
+    void headFailed();
+    // The road leaves the head record to the network check, when its turn says so: offline, with the
+    // check running. Answers whether it did.
+    bool leaveHead(RecordRoad road, const QString& lastRequest = QString());
     // The batch sending screen to update (a BatchSendScreen), or none.
     QObject* batchSendDataViewController() const { return screen_.data(); }
     void setBatchSendDataViewController(QObject* screen) { screen_ = screen; }
@@ -91,6 +115,7 @@ public:
     static constexpr std::chrono::milliseconds idleWait{300};
 
 private:
+    friend class ProcessInstance<BatchRstService>;
     BatchRstService() = default;
     std::optional<QString> batchFilePath() const;
     // The records of the file; none when it is missing or empty, or holds no record, in which case
@@ -98,6 +123,14 @@ private:
     std::optional<BatchRecords> loadLocked(const QString& path);
     bool writeLocked(const QString& path, const BatchRecords& records);
 
+    // The first record, with nothing else changed; none when the file holds none.
+    std::optional<QByteArray> headRecord();
+    void sendHead(RecordRoad road);
+
     std::mutex lock_;
     QPointer<QObject> screen_;
+    std::atomic<HeadPhase> phase_{HeadPhase::Waiting};
+    // The record last handed to the link, and its request as it went out.
+    QByteArray recordOut_;
+    QString requestOut_;
 };

@@ -17,6 +17,8 @@ public:
     // alert's object name, empty for none.
     virtual void showCacheAlert(const QString& name, const QString& title, const QString& message,
                                 const QString& button, std::function<void()> pressed, QWidget* host) = 0;
+    // Dismisses the cache alerts of that name, without running their buttons.
+    virtual void dismissCacheAlerts(const QString& name) = 0;
     // The stored batch pages as a grouped list over the page's content; false without a page.
     virtual bool showCacheList(const QList<BatchOptionEntity>& rows) = 0;
 };

@@ -76,6 +76,12 @@ void NetWorkChecking::checkNetWork1() {
 // probing, so that what was stored goes out once nothing holds it.
 void NetWorkChecking::checkNetWork1(const Probe& probe, const OwnedThread::Sleeper& sleep) {
     Globe* globe = Globe::getInstall();
+    const auto interval = [globe] {
+        return std::chrono::seconds(std::max(1, globe->checkNetWorkTime.load()));
+    };
+    // Records the operator left are tried again at the check's interval, not at once.
+    if (BatchRstService::getInstall()->headPhase() == HeadPhase::Left && !sleep(interval()))
+        return;
     while (!OwnedThread::interrupted()) {
         if (!probe()) {
             RequestFlow::networkLost();
@@ -90,7 +96,7 @@ void NetWorkChecking::checkNetWork1(const Probe& probe, const OwnedThread::Sleep
                 }
             }
         }
-        if (!sleep(std::chrono::seconds(std::max(1, globe->checkNetWorkTime.load()))))
+        if (!sleep(interval()))
             return;
     }
 }
@@ -123,7 +129,12 @@ void NetWorkChecking::startJob() {
         SocketErrorHandler::startNetworkCheck();
         return;
     }
-    if (BatchRstService::getInstall()->getbatchDataCount() > 0) {
+    BatchRstService* service = BatchRstService::getInstall();
+    if (service->getbatchDataCount() > 0) {
+        if (service->turnFor(RecordRoad::Check) != RecordTurn::Go) {
+            qCInfo(lcPageLink) << "the stored records are in hand; the check starts no sending";
+            return;
+        }
         RequestFlow::batchSendingStarted();
         startSendBatchData();
     } else if (!RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS"))) {

@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/RWFile.h"
 #include "core/UserActivity.h"
+#include "pagelink/BatchRstService.h"
 
 #include <utility>
 
@@ -27,6 +28,14 @@ bool gpsReportOut = false;
 // report's flags before the answer is settled. Outside an arrival no answer is being read.
 bool answeringGpsReport = false;
 
+// The answer being read is the stored record's in flight, as it was when the answer arrived: the
+// answer settles the record before it is handed on.
+bool answeringRecord = false;
+
+bool recordInFlight() {
+    return BatchRstService::getInstall()->headPhase() == HeadPhase::InFlight;
+}
+
 void dropParked() {
     globe().delayRequestUrl = QString();
 }
@@ -43,7 +52,9 @@ RequestRoute route(RequestPurpose purpose, const QString& request, const Request
         return RequestRoute::ParkedBehindGps;
     if (purpose == RequestPurpose::CacheRun)
         return RequestRoute::CacheRun;
-    if (!conditions.online && purpose == RequestPurpose::Commit && conditions.batchMode)
+    if (purpose == RequestPurpose::Commit &&
+        ((!conditions.online && conditions.batchMode) ||
+         (conditions.recordsStored && !conditions.storedRecordsGoingOut)))
         return RequestRoute::StoredAsBatchRecord;
     return RequestRoute::Server;
 }
@@ -60,7 +71,8 @@ RequestConditions currentConditions() {
             .gpsReportInFlight = g.isSendGPS,
             .batchMode = g.isBatching || g.autoBath.get() == QLatin1String("1"),
             .requestInFlight = g.isCommit,
-            .storedRecordsGoingOut = g.isOnLine && g.isSendingBatchData};
+            .storedRecordsGoingOut = g.isOnLine && g.isSendingBatchData,
+            .recordsStored = !BatchRstService::getInstall()->isEmpty()};
 }
 
 bool refusesRequests(const RequestConditions& conditions) {
@@ -149,7 +161,8 @@ std::optional<ParkedRequest> takeParked() {
 
 bool pageOwnsRequest() {
     const Globe& g = globe();
-    return !g.isSendGPS && !g.isSendBatch && !g.isBatching && !answeringGpsReport;
+    return !g.isSendGPS && !g.isSendBatch && !g.isBatching && !answeringGpsReport && !answeringRecord &&
+           !recordInFlight();
 }
 
 bool gpsReportWaiting() {
@@ -205,6 +218,7 @@ void pageAnswered(bool withMessage) {
 void answerArriving() {
     globe().hasMessage = false;
     answeringGpsReport = std::exchange(gpsReportOut, false);
+    answeringRecord = !answeringGpsReport && recordInFlight();
     if (!answeringGpsReport)
         globe().isAutoSendNextBatch = false;
 }
@@ -216,6 +230,7 @@ void nextBatchRecordGoesByItself() {
 
 void answerSettled() {
     answeringGpsReport = false;
+    answeringRecord = false;
 }
 
 bool answersGpsReport() {
@@ -223,7 +238,7 @@ bool answersGpsReport() {
 }
 
 bool answersBatchRecord() {
-    return globe().isSendBatch && !answeringGpsReport;
+    return answeringRecord;
 }
 
 void messageArrived(bool gpsReportsTimed) {
@@ -441,6 +456,14 @@ void batchRecordAnswered() {
 // leave the number one short of the count once the retry is answered.
 void batchRecordRefused() {
     globe().isSendBatchSuccess = false;
+}
+
+void storedRecordsLeft() {
+    Globe& g = globe();
+    g.isOnLine = false;
+    g.hasMessage = false;
+    g.isSendBatch = false;
+    g.isSendingBatchData = false;
 }
 
 void gpsSenderStarted() {

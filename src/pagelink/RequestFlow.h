@@ -55,6 +55,8 @@ struct RequestConditions {
     bool requestInFlight = false;
     // Stored batch records go out while online, one in flight or the next about to go.
     bool storedRecordsGoingOut = false;
+    // The batch file holds records: a commit goes behind them, never ahead.
+    bool recordsStored = false;
 };
 
 // What a press of a page button meets on the link.
@@ -140,7 +142,8 @@ void answerArriving();
 void answerSettled();
 // The answer carries a button of kind 17: the next stored record goes without a tap.
 void nextBatchRecordGoesByItself();
-// The answer being read is a GPS report's; or a stored batch record's, not a GPS report's.
+// The answer being read is a GPS report's; or the stored record's in flight, as it was when the
+// answer arrived.
 bool answersGpsReport();
 bool answersBatchRecord();
 // A server message in the answer: the request failed, for the GPS, batch and download bookkeeping.
@@ -210,6 +213,10 @@ void batchRecordDeferred();
 // The answer to a record: without a message it counts, with one the record stays first.
 void batchRecordAnswered();
 void batchRecordRefused();
+
+// The operator left the stored records to the network check: the terminal works offline, with no
+// message to hold the check back.
+void storedRecordsLeft();
 
 // The sending of stored GPS records starts: the first record may go.
 void gpsSenderStarted();

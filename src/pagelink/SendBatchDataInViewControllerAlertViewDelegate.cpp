@@ -15,6 +15,9 @@ namespace {
 
 const QString ok = QStringLiteral("OK");
 
+const QString dialogName = QStringLiteral("submitNumberDialog");
+
+// One dialog at a time: the one an earlier answer opened tells of a record that is gone.
 void showSubmitNumberDialog(const QString& button) {
     Globe* globe = Globe::getInstall();
     globe->isCacheDialog = true;
@@ -23,9 +26,9 @@ void showSubmitNumberDialog(const QString& button) {
                                 .arg(globe->sendBatchDataIndex.load())
                                 .arg(globe->batchDataCount.load());
     if (LinkScreens* screens = Seam<LinkScreens>::get()) {
+        screens->dismissCacheAlerts(dialogName);
         screens->showCacheAlert(
-            QStringLiteral("submitNumberDialog"),
-            Tools::getLocalizedString(QStringLiteral("batch_submitting")), message, button,
+            dialogName, Tools::getLocalizedString(QStringLiteral("batch_submitting")), message, button,
             [button] {
                 SendBatchDataInViewControllerAlertViewDelegate().alertViewClickedButtonAtIndex(button);
             },
@@ -44,13 +47,21 @@ bool SendBatchDataInViewControllerAlertViewDelegate::showSubmitNumberDialogs(int
     const Globe* globe = Globe::getInstall();
     if (requestID == 1 || globe->isInBatchSendController)
         return false;
-    const bool last = globe->isLastBatchData;
-    if (last)
-        showSubmitNumberDialog(ok);
     const bool more = !BatchRstService::getInstall()->isEmpty();
     if (more)
         showSubmitNumberDialog(Tools::getLocalizedString(QStringLiteral("batch_send_next")));
-    return last || more;
+    else if (globe->isLastBatchData)
+        showSubmitNumberDialog(ok);
+    return more || globe->isLastBatchData;
+}
+
+void SendBatchDataInViewControllerAlertViewDelegate::closeStaleDialogs() {
+    if (!Globe::getInstall()->isShowCacheDialog || !BatchRstService::getInstall()->isEmpty())
+        return;
+    if (LinkScreens* screens = Seam<LinkScreens>::get())
+        screens->dismissCacheAlerts(dialogName);
+    TCPSocketClient::getInstall()->isCacheDialog = false;
+    RequestFlow::batchDialogClosed();
 }
 
 // Whichever button goes, the dialog goes with it, and nothing it held back stays held: the records

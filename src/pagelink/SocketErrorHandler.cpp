@@ -158,6 +158,7 @@ void SocketErrorHandler::settleBackgroundWork() {
         sending->requestInterruption();
     globe->gpsFileThread = QPointer<QThread>();
     const bool gpsReport = globe->isSendGPS;
+    BatchRstService::getInstall()->headFailed();
     RequestFlow::backgroundRequestFailed();
     if (gpsReport)
         gpsReports::gpsDataOperation();

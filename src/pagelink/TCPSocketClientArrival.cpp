@@ -119,19 +119,21 @@ void TCPSocketClient::settleBatchRecord() {
     Globe* globe = Globe::getInstall();
     if (!RequestFlow::answersBatchRecord())
         return;
+    BatchRstService* service = BatchRstService::getInstall();
     if (globe->hasMessage) {
+        service->headRefused();
         RequestFlow::batchRecordRefused();
         runOnMain([] { batchMessage(); });
         return;
     }
     RequestFlow::batchRecordAnswered();
-    BatchRstService* service = BatchRstService::getInstall();
-    service->updateBatchRstFile();
+    service->headAnswered();
     if (BatchSendScreen* screen = batchScreen(); screen && service->isEmpty())
         screen->lastRecordAnswered();
     if (globe->isAutoSendNextBatch) {
         if (!globe->isBatchThreadStarted && globe->isSendBatch && !service->isEmpty())
             service->startSendBatchData();
+        SendBatchDataInViewControllerAlertViewDelegate::closeStaleDialogs();
         return;
     }
     if (QWidget* sendNext = globe->sendNextButton.get())

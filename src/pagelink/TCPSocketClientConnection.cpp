@@ -5,6 +5,7 @@
 #include "core/Logging.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
+#include "pagelink/BatchRstService.h"
 #include "pagelink/File.h"
 #include "pagelink/FileEntity.h"
 #include "pagelink/ProgressAlert.h"
@@ -114,6 +115,12 @@ std::optional<QString> TCPSocketClient::takeFailedCommit() {
 void TCPSocketClient::sendDataToServer(const QString& url, RequestPurpose purpose) {
     std::lock_guard lock(sendLock_);
     Globe* globe = Globe::getInstall();
+    // A stored record goes again only while it is at the head and no other road has it in flight.
+    if (url.isNull() && !BatchRstService::getInstall()->resendAllowed(currentRequestUrl)) {
+        isClickRetry = false;
+        removeLoadingOverlay(true);
+        return;
+    }
     endedInFailureDialog_ = false;
     if (isClickRetry) {
         isClickRetry = false;

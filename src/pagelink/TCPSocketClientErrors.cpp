@@ -30,9 +30,15 @@ void TCPSocketClient::commitRetryJob() {
 void TCPSocketClient::commitBatchJob() {
     Globe* globe = Globe::getInstall();
     RequestFlow::prepareStoreAfterFailure();
-    if (globe->isJustPageJump)
+    // A stored record that failed stays where it stands, for the network check; it is not stored
+    // a second time.
+    BatchRstService* service = BatchRstService::getInstall();
+    const RecordTurn turn = service->turnFor(RecordRoad::StoreFailed, currentRequestUrl);
+    if (turn == RecordTurn::Leave)
+        service->leaveHead(RecordRoad::StoreFailed, currentRequestUrl);
+    else if (globe->isJustPageJump)
         globe->isJustPageJump = false;
-    else
+    else if (turn == RecordTurn::Go)
         SocketErrorHandler::saveToBatchFile()(currentRequestUrl.toUtf8());
     if (globe->isOpenZbarScan)
         NotificationCenter::defaultCenter().post(QStringLiteral("CLOSE_ZBAR"));

@@ -275,6 +275,7 @@ void BatchSendDataViewController::retrySendBatchData() {
     offerSendNext();
 }
 
+// The records stay stored for the network check, which sends them once the server answers.
 void BatchSendDataViewController::batchJob() {
     RequestFlow::batchScreenGaveUp();
     Globe* globe = Globe::getInstall();
@@ -284,11 +285,14 @@ void BatchSendDataViewController::batchJob() {
         if (menu && service->showCachePage(*menu)) {
             leaveForPageController();
             RequestFlow::setBatchMode(true);
+            service->leaveHead(RecordRoad::Leave);
             return;
         }
     }
-    if (service->showCacheList())
+    if (service->showCacheList()) {
         leaveForPageController();
+        service->leaveHead(RecordRoad::Leave);
+    }
 }
 
 // The screen is closed: records that follow go out in the background.

@@ -8,6 +8,7 @@
 #include "core/NotificationCenter.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
+#include "pagelink/BatchRstService.h"
 #include "pagelink/MessageEntity.h"
 #include "pagelink/TCPSocketClient.h"
 #include "pagerunner/MessageAlertDelegate.h"
@@ -59,6 +60,8 @@ void ViewController::closeJOB() {
         return;
     }
     RequestFlow::setSendingBatchRecords(false);
+    // A stored record's refusal or failure closed: the network check tries it again.
+    BatchRstService::getInstall()->leaveHead(RecordRoad::Close, socketClient->currentRequestUrl);
     if (socketClient->allFileUpload != controls_.allFileUpload)
         socketClient->allFileUpload->clear();
     dropCommitRecords();

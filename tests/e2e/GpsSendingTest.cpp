@@ -15,6 +15,8 @@
 #include "core/Globe.h"
 #include "core/Tools.h"
 #include "devices/GPSModel.h"
+#include "pagelink/NetWorkChecking.h"
+#include "pagelink/RequestFlow.h"
 #include "pagelink/TCPSocketClient.h"
 #include "pagerunner/BatchSendDataViewController.h"
 #include "pagerunner/ViewController.h"
@@ -352,6 +354,24 @@ enum class Road {
     CommitAfterAFailedReport,
     // The start request fails, the stored form takes the entries, and the network check sends them.
     StartOffline,
+    // Found at a start with the server gone: "Send" on the batch sending screen ends in "Cannot
+    // connect"; the server is back and the dialog's Retry sends the record.
+    RetryAfterAFailedSend,
+    // Found at a start: "Send" on the batch sending screen is tapped as the first network check
+    // finds the server, so both set out to send the first record.
+    SendAsTheCheckFindsTheServer,
+    // After an outage, a drain dialog's "Send next" finds the server gone: "Cannot connect"; the
+    // server is back, the check sees it, and the dialog's Retry sends the record.
+    RetryInADrain,
+    // The same with the batch button shown and automatic batch mode off: "Batch" on "Cannot connect"
+    // keeps the record where it stands, and the network check sends it once the server is back.
+    BatchOnAFailedDrain,
+    // Found at a start: "Batch" on the batch sending screen leaves for the stored form, an entry is
+    // saved on it, and the network check sends the records and then the entry.
+    BatchAtStart,
+    // After an outage the server refuses the second record with a message; "Close" leaves it, and the
+    // network check sends it again at its interval, and the rest after it.
+    CloseOnARefusal,
 };
 
 const char* nameOf(Road road) {
@@ -370,6 +390,18 @@ const char* nameOf(Road road) {
         return "CommitAfterAFailedReport";
     case Road::StartOffline:
         return "StartOffline";
+    case Road::RetryAfterAFailedSend:
+        return "RetryAfterAFailedSend";
+    case Road::SendAsTheCheckFindsTheServer:
+        return "SendAsTheCheckFindsTheServer";
+    case Road::RetryInADrain:
+        return "RetryInADrain";
+    case Road::BatchOnAFailedDrain:
+        return "BatchOnAFailedDrain";
+    case Road::BatchAtStart:
+        return "BatchAtStart";
+    case Road::CloseOnARefusal:
+        return "CloseOnARefusal";
     }
     return "";
 }
@@ -400,6 +432,13 @@ protected:
     void fromTheBatchScreen(bool byThemselves);
     void afterACommitWhileTheServerGoes(bool afterAFailedReport);
     void afterAnOfflineStart();
+    void retryAfterAFailedSend();
+    void sendAsTheCheckFindsTheServer();
+    void sendNextFindsTheServerGone();
+    void retryInADrain();
+    void batchOnAFailedDrain();
+    void batchAtStart();
+    void closeOnARefusal();
 
     // What is stored when the records start to go: the reports that must go first after them.
     void recordsStartToGo(const QStringList& quantities) {
@@ -448,6 +487,33 @@ protected:
         for (QPushButton* button : dialog->findChildren<QPushButton*>())
             if (button->text() == action)
                 QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+
+    // Taps "Send next" in each drain dialog that asks for it until no record is left.
+    void sendNextUntilNoneIsLeft() {
+        const QString sendNext = Tools::getLocalizedString(QStringLiteral("batch_send_next"));
+        while (QFile::exists(batchFilePath())) {
+            AlertPanel* dialog = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    dialog = shownAlertUnder(controller->window());
+                    return !QFile::exists(batchFilePath()) ||
+                           (dialog && dialog->actionTitles().contains(sendNext));
+                },
+                20000));
+            if (QFile::exists(batchFilePath())) {
+                ASSERT_NO_FATAL_FAILURE(tapInDialog(sendNext));
+            }
+        }
+    }
+
+    // The dialog that a request failing with the server gone ends in.
+    static QString cannotConnect() { return Tools::getLocalizedString(QStringLiteral("cant_retry")); }
+
+    // The server back on its port, and the network check has seen it.
+    void serverBack() {
+        ASSERT_TRUE(server.restart());
+        ASSERT_TRUE(waitUntil([] { return Globe::getInstall()->isOnLine.load(); }, 15000));
     }
 
     qsizetype before_ = 0;
@@ -546,6 +612,154 @@ void StoredRecordsRoad::afterAnOfflineStart() {
     ASSERT_TRUE(waitUntil([] { return !QFile::exists(batchFilePath()); }, 20000));
 }
 
+void StoredRecordsRoad::retryAfterAFailedSend() {
+    write(QStringLiteral("save"), recordAnswer(true));
+    storeRecords({storedFirst, storedSecond});
+    ASSERT_NO_FATAL_FAILURE(storeRecordsToSend(3));
+    serverGoneAtStart = true;
+    startTerminalWithGps(reportTimes, textPage(QStringLiteral("GPS taken")));
+    recordsStartToGo(quantitiesFrom(1, 3));
+    ASSERT_NO_FATAL_FAILURE(tapOnBatchScreen(BatchSendDataViewController::startTag));
+    AlertPanel* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (dialog = shownAlertUnder(controller->window())) != nullptr; }, 20000));
+    ASSERT_NO_FATAL_FAILURE(serverBack());
+    ASSERT_NO_FATAL_FAILURE(tapInDialog(cannotConnect()));
+    ASSERT_TRUE(waitUntil([] { return !QFile::exists(batchFilePath()); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(tapOnBatchScreen(BatchSendDataViewController::endTag));
+    EXPECT_TRUE(shows(QStringLiteral("Saved")));
+}
+
+// The first network check's pass straddles "Send" on the batch sending screen: it found nothing on
+// the link just before the screen's first record went, and ends batch mode and starts its job once
+// the record is on its way, as a check thread does whose probe returns at that moment. Each answer
+// takes the server a while.
+void StoredRecordsRoad::sendAsTheCheckFindsTheServer() {
+    write(QStringLiteral("save"), recordAnswer(false));
+    storeRecords({storedFirst, storedSecond});
+    ASSERT_NO_FATAL_FAILURE(storeRecordsToSend(3));
+    startTerminalWithGps(reportTimes, textPage(QStringLiteral("GPS taken")),
+                         textPage(QStringLiteral("Start")),
+                         {QStringLiteral("--delay"), QStringLiteral("500")});
+    ASSERT_TRUE(
+        waitUntil([&] { return offeredOnBatchScreen(BatchSendDataViewController::startTag) != nullptr; }));
+    recordsStartToGo(quantitiesFrom(1, 3));
+    ASSERT_NO_FATAL_FAILURE(tapOnBatchScreen(BatchSendDataViewController::startTag));
+    const Globe* globe = Globe::getInstall();
+    ASSERT_TRUE(waitUntil([&] { return globe->isCommit && globe->isSendBatch; }))
+        << "the first record is out";
+    RequestFlow::networkBack();
+    RequestFlow::batchModeEndedByCheck();
+    RequestFlow::networkCheckEnded();
+    NetWorkChecking::getInstall()->startJob();
+    for (int record = 1; record < 3; ++record) {
+        ASSERT_TRUE(waitUntil([&] { return server.requestsFor(QStringLiteral("save")).size() >= record; }));
+        ASSERT_NO_FATAL_FAILURE(tapOnBatchScreen(BatchSendDataViewController::sendNextTag));
+    }
+    ASSERT_TRUE(waitUntil([] { return !QFile::exists(batchFilePath()); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(tapOnBatchScreen(BatchSendDataViewController::endTag));
+    EXPECT_TRUE(shows(QStringLiteral("Saved")));
+}
+
+// Back from an outage, the server answers the first record without a kind-17 button, so that its
+// dialog offers "Send next"; the server goes before the tap, and "Send next" ends in "Cannot connect".
+// Back again, the server numbers its answers afresh: the first asks for "Send next" once more.
+void StoredRecordsRoad::sendNextFindsTheServerGone() {
+    ASSERT_TRUE(waitUntil([&] { return server.requestsFor(QStringLiteral("save")).size() == 1; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return shownAlertUnder(controller->window()) != nullptr; }));
+    server.stop();
+    ASSERT_NO_FATAL_FAILURE(tapInDialog(Tools::getLocalizedString(QStringLiteral("batch_send_next"))));
+}
+
+// Three records stored in the outage; the server is back and the check sees it before Retry.
+void StoredRecordsRoad::retryInADrain() {
+    write(QStringLiteral("save.1"), recordAnswer(false));
+    write(QStringLiteral("save.2"), recordAnswer(true));
+    startWithGps(reportTimes, textPage(QStringLiteral("GPS taken")));
+    ASSERT_TRUE(waitUntil([&] { return !gpsReports().isEmpty(); }, 15000));
+    server.stop();
+    ASSERT_TRUE(waitUntil([] { return storedRecords().size() >= 2; }, 15000));
+    ASSERT_NO_FATAL_FAILURE(storeRecordsToSend(3));
+    recordsStartToGo(quantitiesFrom(1, 3));
+    ASSERT_TRUE(server.restart());
+    ASSERT_NO_FATAL_FAILURE(sendNextFindsTheServerGone());
+    ASSERT_TRUE(waitUntil([&] {
+        AlertPanel* dialog = shownAlertUnder(controller->window());
+        return dialog && dialog->actionTitles().contains(cannotConnect());
+    }));
+    ASSERT_NO_FATAL_FAILURE(serverBack());
+    ASSERT_NO_FATAL_FAILURE(tapInDialog(cannotConnect()));
+    ASSERT_NO_FATAL_FAILURE(sendNextUntilNoneIsLeft());
+}
+
+// Automatic batch mode off and the batch button shown. The server goes: a Save fails and "Batch"
+// stores it, and a second entry is stored on the stored form. Back, the server takes the first; the
+// second goes once the server is back again, and its dialog's "OK" lets the reports follow.
+void StoredRecordsRoad::batchOnAFailedDrain() {
+    RWFile* config = RWFile::getInstance();
+    config->writePropertiesToFile(QStringLiteral("autoBatch"), QStringLiteral("0"));
+    config->writePropertiesToFile(QStringLiteral("isShowBatchBt"), QStringLiteral("1"));
+    write(QStringLiteral("save.1"), recordAnswer(false));
+    write(QStringLiteral("save.2"), recordAnswer(true));
+    storeOfflinePage(quantityForm(QStringLiteral("Offline"), QStringLiteral("save")));
+    startTerminalWithGps(reportTimes, textPage(QStringLiteral("GPS taken")),
+                         quantityForm(QStringLiteral("Online"), QStringLiteral("save")));
+    ASSERT_TRUE(shows(QStringLiteral("Online")));
+    ASSERT_TRUE(waitUntil([&] { return !gpsReports().isEmpty(); }, 15000));
+    server.stop();
+    ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isOnLine && idle(); }));
+    ASSERT_NO_FATAL_FAILURE(typeQuantity(QStringLiteral("7")));
+    tapSave();
+    ASSERT_NO_FATAL_FAILURE(tapInDialog(QStringLiteral("Batch")));
+    ASSERT_TRUE(shows(QStringLiteral("Offline")));
+    ASSERT_NO_FATAL_FAILURE(typeQuantity(QStringLiteral("8")));
+    tapSave();
+    ASSERT_TRUE(waitUntil([] { return batchRecords().size() == 2; }));
+    ASSERT_TRUE(waitUntil([] { return storedRecords().size() >= 2; }, 15000));
+    recordsStartToGo({QStringLiteral("7"), QStringLiteral("8")});
+    ASSERT_TRUE(server.restart());
+    ASSERT_NO_FATAL_FAILURE(sendNextFindsTheServerGone());
+    ASSERT_NO_FATAL_FAILURE(tapInDialog(QStringLiteral("Batch")));
+    EXPECT_EQ(batchRecords().size(), 1) << "the record in flight is stored once";
+    ASSERT_NO_FATAL_FAILURE(serverBack());
+    ASSERT_NO_FATAL_FAILURE(sendNextUntilNoneIsLeft());
+    ASSERT_NO_FATAL_FAILURE(tapInDialog(QStringLiteral("OK")));
+}
+
+// "Batch" leaves the batch sending screen for the stored form; a Save on it follows the records.
+void StoredRecordsRoad::batchAtStart() {
+    write(QStringLiteral("save"), recordAnswer(true));
+    storeOfflinePage(quantityForm(QStringLiteral("Offline"), QStringLiteral("save")));
+    storeRecords({storedFirst, storedSecond});
+    ASSERT_NO_FATAL_FAILURE(storeRecordsToSend(3));
+    startTerminalWithGps(reportTimes, textPage(QStringLiteral("GPS taken")));
+    recordsStartToGo({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("9")});
+    ASSERT_NO_FATAL_FAILURE(tapOnBatchScreen(BatchSendDataViewController::batchTag));
+    ASSERT_TRUE(shows(QStringLiteral("Offline")));
+    ASSERT_NO_FATAL_FAILURE(typeQuantity(QStringLiteral("9")));
+    tapSave();
+    ASSERT_TRUE(waitUntil([] { return !QFile::exists(batchFilePath()); }, 20000));
+}
+
+// The server refuses the second record with "Stock locked" and takes it the next time.
+void StoredRecordsRoad::closeOnARefusal() {
+    XMLEntity header;
+    header.bitmap = 1;
+    write(QStringLiteral("save.1"), recordAnswer(true));
+    write(QStringLiteral("save.2"), PageStreamBuilder().header(header).message("Stock locked").data());
+    write(QStringLiteral("save.3"), recordAnswer(true));
+    startWithGps(reportTimes, textPage(QStringLiteral("GPS taken")));
+    ASSERT_TRUE(waitUntil([&] { return !gpsReports().isEmpty(); }, 15000));
+
+    server.stop();
+    ASSERT_TRUE(waitUntil([] { return storedRecords().size() >= 2; }, 15000));
+    ASSERT_NO_FATAL_FAILURE(storeRecordsToSend(3));
+    recordsStartToGo({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("3")});
+    ASSERT_TRUE(server.restart());
+    ASSERT_NO_FATAL_FAILURE(tapInDialog(Tools::getLocalizedString(QStringLiteral("close"))));
+    ASSERT_TRUE(waitUntil([] { return !QFile::exists(batchFilePath()); }, 20000));
+}
+
 // The records went once each, in order, with no report among them; then the reports stored before
 // them, oldest first, each once, and at last one made after the records were out.
 void StoredRecordsRoad::expectRecordsThenReports() {
@@ -613,6 +827,24 @@ TEST_P(StoredRecordsRoad, TheStoredReportsFollowTheRecordsAndTheLiveOnesThem) {
     case Road::StartOffline:
         ASSERT_NO_FATAL_FAILURE(afterAnOfflineStart());
         break;
+    case Road::RetryAfterAFailedSend:
+        ASSERT_NO_FATAL_FAILURE(retryAfterAFailedSend());
+        break;
+    case Road::SendAsTheCheckFindsTheServer:
+        ASSERT_NO_FATAL_FAILURE(sendAsTheCheckFindsTheServer());
+        break;
+    case Road::RetryInADrain:
+        ASSERT_NO_FATAL_FAILURE(retryInADrain());
+        break;
+    case Road::BatchOnAFailedDrain:
+        ASSERT_NO_FATAL_FAILURE(batchOnAFailedDrain());
+        break;
+    case Road::BatchAtStart:
+        ASSERT_NO_FATAL_FAILURE(batchAtStart());
+        break;
+    case Road::CloseOnARefusal:
+        ASSERT_NO_FATAL_FAILURE(closeOnARefusal());
+        break;
     }
     expectRecordsThenReports();
 }
@@ -620,7 +852,10 @@ TEST_P(StoredRecordsRoad, TheStoredReportsFollowTheRecordsAndTheLiveOnesThem) {
 INSTANTIATE_TEST_SUITE_P(Roads, StoredRecordsRoad,
                          ::testing::Values(Road::ByThemselves, Road::SendNext, Road::BatchScreen,
                                            Road::AfterRestart, Road::FailedOnlineCommit,
-                                           Road::CommitAfterAFailedReport, Road::StartOffline),
+                                           Road::CommitAfterAFailedReport, Road::StartOffline,
+                                           Road::RetryAfterAFailedSend, Road::SendAsTheCheckFindsTheServer,
+                                           Road::RetryInADrain, Road::BatchOnAFailedDrain, Road::BatchAtStart,
+                                           Road::CloseOnARefusal),
                          [](const ::testing::TestParamInfo<Road>& road) { return nameOf(road.param); });
 
 // The terminal was closed with three records and three reports stored; the server takes 2 s over

@@ -8,6 +8,7 @@
 #include "core/NotificationCenter.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
+#include "pagelink/BatchRstService.h"
 #include "pagelink/TCPSocketClient.h"
 
 #include <QApplication>
@@ -55,7 +56,9 @@ protected:
         file.write(batch.bytes());
     }
 
+    // The answer to the head record, in flight.
     void answer() {
+        ASSERT_TRUE(BatchRstService::getInstall()->takeHeadForSending());
         XMLEntity header;
         header.bitmap = 1;
         TextEntity text;
@@ -84,6 +87,21 @@ TEST_F(BackgroundBatchDialogs, EachAnsweredRecordAsksForTheNextAndClosesTheCamer
     EXPECT_TRUE(globe->isShowCacheDialog);
     EXPECT_FALSE(globe->isOpenZbarScan);
     EXPECT_EQ(cameraClosed, 1);
+}
+
+// A dialog tells of the last answer only: the one an earlier answer opened, never tapped, goes.
+TEST_F(BackgroundBatchDialogs, EachAnswerReplacesTheDialogOfTheOneBefore) {
+    storeRecords(3);
+    answer();
+    answer();
+    QList<AlertPanel*> shown = dialogs();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->message(), recordText(3));
+    EXPECT_EQ(shown[0]->actionTitles(), QStringList{Tools::getLocalizedString(u"batch_send_next"_qs)});
+    answer();
+    shown = dialogs();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->actionTitles(), QStringList{u"OK"_qs});
 }
 
 // The dialog held back the stored positions; its OK lets them go.

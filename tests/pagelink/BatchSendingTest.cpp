@@ -204,8 +204,12 @@ protected:
     }
     void TearDown() override { NotificationCenter::defaultCenter().removeObserver(this); }
 
-    // The request goes out as the link starts it, a GPS report when Globe says so, and is answered.
+    // The request goes out as the link starts it, a GPS report when Globe says so or else the head
+    // record, and is answered.
     void arrive(const QByteArray& answer) {
+        if (!globe->isSendGPS) {
+            ASSERT_TRUE(service->takeHeadForSending());
+        }
         ASSERT_TRUE(RequestFlow::begin(QStringLiteral("request"), RequestPurpose::Page));
         client->readComplete(answer);
     }

@@ -1,10 +1,16 @@
+#include "BatchFileFixture.h"
 #include "DecodeFixture.h"
 
+#include "core/DataRoot.h"
 #include "core/NotificationCenter.h"
 #include "core/Tools.h"
+#include "pagelink/BatchRstService.h"
+#include "pagelink/RequestFlow.h"
 #include "pagelink/ServerMessageCodes.h"
 #include "pagelink/TCPSocketClient.h"
 
+#include <QDir>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 
@@ -93,13 +99,25 @@ TEST_P(MessageEntityTest, MessagePageCarriesTextAndCode) {
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("enable_ui"),
                                                     [&](const Notification&) { ++enabled; });
     Globe* globe = Globe::getInstall();
-    globe->isSendBatch = true;
+    // The answer read is a stored record's.
+    BatchFileFixture batch;
+    batch.count = 1;
+    batch.records = {"save?q=1&_bi=20260101120000"};
+    const QString folder = DataRoot::documentsFolder(QStringLiteral("Batchs"));
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/batch.rst"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(batch.bytes());
+    file.close();
+    ASSERT_TRUE(BatchRstService::getInstall()->takeHeadForSending());
     globe->isSendBatchSuccess = true;
     globe->isPreviousDownloadFileRequest = true;
 
     PageStreamBuilder builder = page();
     builder.message(QByteArray::fromHex(fixedCases[6].hex)).add(endMark());
+    RequestFlow::answerArriving();
     PageArray decoded = decode(builder);
+    RequestFlow::answerSettled();
     ASSERT_EQ(decoded.size(), 3);
     expectEndMark(decoded);
     auto message = at<MessageEntity>(decoded, 1);

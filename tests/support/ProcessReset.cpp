@@ -8,6 +8,7 @@
 #include "devices/GPSModel.h"
 #include "devices/RFIDReadWrite.h"
 #include "devices/UFXXXXBlueToothService.h"
+#include "pagelink/BatchRstService.h"
 #include "pagelink/DBHelper.h"
 #include "pagelink/SendReceiveTime.h"
 #include "pagelink/TCPSocketClient.h"
@@ -58,6 +59,7 @@ void ProcessReset::useRoot(const QString& root) {
 
 void ProcessReset::restartInstances(std::optional<QVariantMap> configuration) {
     ProcessInstance<TCPSocketClient>::restart();
+    ProcessInstance<BatchRstService>::restart();
     ProcessInstance<DBHelper>::restart();
     ProcessInstance<SendReceiveTime>::restart();
     ProcessInstance<MessageFile>::restart();
