@@ -203,7 +203,8 @@ TEST_F(Offline, TheFormThatStaysTakesTheNextEntryAtOnce) {
 }
 
 // A save on the server's form that fails as the server goes is kept in the batch file while the
-// terminal goes offline by itself: the stored page its button names shows, or the offline start page.
+// terminal goes offline by itself: the stored page its button names shows. A save made while that
+// record waits is stored behind it at once, never sent ahead of it, and the form stays.
 TEST_F(Offline, ASaveThatFailsAsTheServerGoesIsStored) {
     writeFile(QDir(terminal.documents()).filePath(QStringLiteral("Batchs/order.zqk")), orderForm());
     write(QStringLiteral("index"), onlineOrderForm());
@@ -212,7 +213,7 @@ TEST_F(Offline, ASaveThatFailsAsTheServerGoesIsStored) {
         QString quantity;
         QColor shows;
     } cases[] = {{saveButton.center(), QStringLiteral("401"), formColour},
-                 {plainSaveButton.center(), QStringLiteral("402"), offlineColour}};
+                 {plainSaveButton.center(), QStringLiteral("402"), onlineFormColour}};
     for (const auto& c : cases) {
         // The band: the server's start page, once any notice over it has gone.
         ASSERT_TRUE(clickUntil(colourBand.center(), [&] {
