@@ -39,16 +39,21 @@ bool FileWriter::writePrivately(const QString& path, const QByteArray& data) {
 
 bool FileWriter::appendPrivately(const QString& path, const QByteArray& data) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         qCWarning(lcCore) << "cannot append to" << path << file.errorString();
         return false;
     }
     file.setPermissions(privateMode);
-    if (file.write(data) != data.size()) {
-        qCWarning(lcCore) << "cannot append to" << path << file.errorString();
-        return false;
-    }
-    return true;
+    const qint64 sizeBefore = file.size();
+    errno = 0;
+    if (file.write(data) == data.size())
+        return true;
+    // A write that ran out of room leaves a part behind: the next append would be glued onto it.
+    const QString reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+    if (!file.resize(sizeBefore))
+        qCWarning(lcCore) << "cannot take back a part appended to" << path << file.errorString();
+    qCWarning(lcCore) << "cannot append to" << path << reason;
+    return false;
 }
 
 bool FileWriter::makePrivate(const QString& path) {

@@ -12,7 +12,7 @@ public:
 
     // Replaces the file only once the new one is complete.
     static bool writePrivately(const QString& path, const QByteArray& data);
-    // Creates the file when it is missing.
+    // Creates the file when it is missing. An append that does not fit leaves the file as it was.
     static bool appendPrivately(const QString& path, const QByteArray& data);
     // An existing file that another writer made, or an older start left readable, becomes
     // owner-only; false when it is missing or cannot be changed.

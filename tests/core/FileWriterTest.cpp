@@ -4,6 +4,7 @@
 #include "core/RWFile.h"
 
 #include "FileFixtures.h"
+#include "FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,21 @@ TEST(FileWriter, MakePrivateChangesOnlyAFileThatIsThere) {
     QFile::setPermissions(path, readableByAll);
     EXPECT_TRUE(FileWriter::makePrivate(path));
     EXPECT_EQ(modeOf(path), ownerOnly);
+}
+
+// An append that does not fit leaves the file as it was, so that the next one, once there is room,
+// starts a line of its own instead of finishing a cut one.
+TEST(FileWriter, AnAppendThatDoesNotFitLeavesTheFileAsItWas) {
+    const QString path = documentsFile("lines.txt");
+    QFile::remove(path);
+    ASSERT_TRUE(FileWriter::appendPrivately(path, "first\n"));
+    {
+        const FileSizeLimit fullDisk(10);
+        EXPECT_FALSE(FileWriter::appendPrivately(path, "second line\n"));
+        EXPECT_EQ(readFileBytes(path), "first\n");
+    }
+    EXPECT_TRUE(FileWriter::appendPrivately(path, "third\n"));
+    EXPECT_EQ(readFileBytes(path), "first\nthird\n");
 }
 
 // The temporaries of a save are the file's name, ".tarvo-" and six letters or digits; a name of any
