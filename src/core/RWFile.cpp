@@ -17,6 +17,7 @@
 namespace {
 
 const QString gpsFolder = QStringLiteral("GPS");
+const QString gpsFile = QStringLiteral("gps.data");
 const QString batchFolder = QStringLiteral("Batchs");
 const QByteArray lineEnd = QByteArrayLiteral("\r\n");
 
@@ -25,6 +26,24 @@ QByteArray readAll(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+// Where what follows the first count lines begins; -1 when there are fewer whole lines.
+qsizetype offsetAfterLines(const QByteArray& content, int count) {
+    qsizetype offset = 0;
+    for (int line = 0; line < count; ++line) {
+        const qsizetype end = content.indexOf(lineEnd, offset);
+        if (end < 0)
+            return -1;
+        offset = end + lineEnd.size();
+    }
+    return offset;
+}
+
+// The content up to its last line end: what follows it was cut short.
+QByteArray wholeLines(const QByteArray& content) {
+    const qsizetype last = content.lastIndexOf(lineEnd);
+    return last < 0 ? QByteArray() : content.left(last + lineEnd.size());
 }
 
 } // namespace
@@ -154,7 +173,14 @@ std::optional<QString> RWFile::pathOf(const QString& name, const QString& folder
 
 bool RWFile::fileIsEmptyAtPath(const QString& name, const QString& folder) {
     const auto path = pathOf(name, folder);
-    return !path || QFileInfo(*path).size() == 0;
+    if (!path)
+        return true;
+    if (folder == gpsFolder && name == gpsFile) {
+        RWFile* store = getInstance();
+        std::lock_guard guard(store->gpsLock_);
+        return store->unansweredGpsRecords(*path).isEmpty();
+    }
+    return QFileInfo(*path).size() == 0;
 }
 
 bool RWFile::delFile(const QString& name, const QString& folder) {
@@ -215,17 +241,16 @@ std::mutex* RWFile::lockFor(const QString& folder) {
     return nullptr;
 }
 
-void RWFile::writeDataToFile(const QString& line, const QString& fileName, const QString& folder) {
+bool RWFile::writeDataToFile(const QString& line, const QString& fileName, const QString& folder) {
     const auto path = pathOf(fileName, folder);
     if (!path)
-        return;
+        return false;
     QDir().mkpath(QFileInfo(*path).absolutePath());
     std::mutex* lock = lockFor(folder);
-    if (lock)
-        lock->lock();
-    FileWriter::appendPrivately(*path, line.toUtf8() + lineEnd);
-    if (lock)
-        lock->unlock();
+    std::unique_lock guard = lock ? std::unique_lock(*lock) : std::unique_lock<std::mutex>();
+    if (folder == gpsFolder && !dropCutGpsRecord(*path))
+        return false;
+    return FileWriter::appendPrivately(*path, line.toUtf8() + lineEnd);
 }
 
 void RWFile::readDataFromFile(const QString& fileName, const QString& folder) {
@@ -242,7 +267,7 @@ void RWFile::readDataFromFile(const QString& fileName, const QString& folder) {
     {
         std::mutex* lock = lockFor(folder);
         std::unique_lock guard = lock ? std::unique_lock(*lock) : std::unique_lock<std::mutex>();
-        const QString content = QString::fromUtf8(readAll(*path));
+        const QString content = QString::fromUtf8(isGps ? unansweredGpsRecords(*path) : readAll(*path));
         setContentStr(content);
         if (content.isEmpty()) {
             if (isGps)
@@ -264,10 +289,48 @@ void RWFile::gpsFileDataOperation() {
     const QString path = gpsFilePath();
     const QByteArray content = readAll(path);
     setContentStr(QString::fromUtf8(content));
-    const qsizetype end = content.indexOf(lineEnd);
-    if (content.isEmpty() || end < 0)
+    if (offsetAfterLines(content, answeredGpsRecords_ + 1) < 0)
         return;
-    FileWriter::writePrivately(path, content.mid(end + lineEnd.size()));
+    ++answeredGpsRecords_;
+    if (!writeGpsRemovals(path, content))
+        qCWarning(lcCore) << answeredGpsRecords_ << "answered GPS reports stay in" << path
+                          << "until their removal can be written; none goes again";
+}
+
+void RWFile::removeAnsweredGpsRecords() {
+    const auto path = pathOf(gpsFile, gpsFolder);
+    std::lock_guard guard(gpsLock_);
+    if (path && answeredGpsRecords_ > 0 && writeGpsRemovals(*path, readAll(*path)))
+        qCInfo(lcCore) << "the answered GPS reports are removed from" << *path;
+}
+
+QByteArray RWFile::unansweredGpsRecords(const QString& path) const {
+    const QByteArray whole = wholeLines(readAll(path));
+    const qsizetype offset = offsetAfterLines(whole, answeredGpsRecords_);
+    return offset < 0 ? QByteArray() : whole.mid(offset);
+}
+
+bool RWFile::writeGpsRemovals(const QString& path, const QByteArray& content) {
+    const qsizetype offset = offsetAfterLines(content, answeredGpsRecords_);
+    if (offset >= 0 && !FileWriter::writePrivately(path, content.mid(offset)))
+        return false;
+    answeredGpsRecords_ = 0;
+    return true;
+}
+
+// A report cut short, by a kill or a disk that filled before appends were taken back, would take
+// the next one into its line.
+bool RWFile::dropCutGpsRecord(const QString& path) {
+    const QByteArray content = readAll(path);
+    const QByteArray whole = wholeLines(content);
+    if (whole.size() == content.size())
+        return true;
+    qCWarning(lcCore) << "a GPS report cut short at the end of" << path
+                      << "is dropped:" << content.mid(whole.size());
+    if (QFile::resize(path, whole.size()))
+        return true;
+    qCWarning(lcCore) << "cannot drop the cut report from" << path;
+    return false;
 }
 
 void RWFile::sendGpsDataInMainThread(const QString& request) {

@@ -33,10 +33,14 @@ public:
     static QString localFilePath(const QString& name);
     bool saveFileToDocumentDir(const QByteArray& data, const QString& name);
 
-    // Line files.
-    void writeDataToFile(const QString& line, const QString& fileName, const QString& folder);
+    // Line files. gps.data holds whole reports only: an append that does not fit leaves it as it
+    // was (false), and a report cut short by an earlier run is neither sent nor appended to.
+    bool writeDataToFile(const QString& line, const QString& fileName, const QString& folder);
     void readDataFromFile(const QString& fileName, const QString& folder);
+    // An answered report whose removal cannot be written yet is remembered and never read again.
     void gpsFileDataOperation();
+    // Writes the removals of answered reports that could not be written before.
+    void removeAnsweredGpsRecords();
     void sendGpsDataInMainThread(const QString& request);
 
     QString contentStr() const;
@@ -59,6 +63,10 @@ private:
     bool writeConfiguration();
     void setInMemory(const QString& key, const QVariant& value);
     std::mutex* lockFor(const QString& folder);
+    // With gpsLock_ held.
+    QByteArray unansweredGpsRecords(const QString& path) const;
+    bool writeGpsRemovals(const QString& path, const QByteArray& content);
+    bool dropCutGpsRecord(const QString& path);
 
     std::optional<QVariantMap> configuration_;
     std::mutex gpsLock_;
@@ -66,4 +74,6 @@ private:
     mutable std::mutex fieldsLock_;
     QString contentStr_;
     QString gpsFilePath_;
+    // Answered reports at the head of gps.data whose removal a full disk kept from being written.
+    int answeredGpsRecords_ = 0;
 };

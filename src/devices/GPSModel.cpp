@@ -19,7 +19,8 @@ const QString gpsFile = QStringLiteral("gps.data");
 const QString gpsFolder = QStringLiteral("GPS");
 
 void storeRecord(const QString& record) {
-    RWFile::getInstance()->writeDataToFile(record, gpsFile, gpsFolder);
+    if (!RWFile::getInstance()->writeDataToFile(record, gpsFile, gpsFolder))
+        qCWarning(lcDevices) << "a GPS report could not be stored and is lost:" << record;
 }
 
 GPSTexts textsInGlobe() {
@@ -142,6 +143,7 @@ void GPSModel::sendGps() {
     restartTimer(sendTimer.get(), globe->sendGPSTime);
     if (!globe->isAutoSentGps)
         return;
+    RWFile::getInstance()->removeAnsweredGpsRecords();
     const bool fileEmpty = RWFile::fileIsEmptyAtPath(gpsFile, gpsFolder);
     const QString record = GPSRecord::record(textsInGlobe(), QDateTime::currentDateTime());
     globe->gpsFmtData = record;

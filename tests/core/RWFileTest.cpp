@@ -4,6 +4,7 @@
 #include "core/PlistCodec.h"
 
 #include "FileFixtures.h"
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 
 #include <QDir>
@@ -183,6 +184,76 @@ TEST(RWFile, ReadingTheGpsFile) {
     store->readDataFromFile("gps.data", "GPS");
     EXPECT_EQ(store->contentStr(), "first\r\nsecond\r\n");
     EXPECT_FALSE(globe->isSendGPS) << "an ordinary page request keeps the record back";
+}
+
+// A report is in gps.data whole or not at all: the next one never finishes a cut line.
+TEST(RWFile, TheGpsFileTakesWholeReportsOnly) {
+    const QString path = documentsFile("GPS/gps.data");
+    const struct {
+        const char* name;
+        QByteArray before;
+        rlim_t room;
+        QByteArray after;
+    } cases[] = {
+        {"with room", "A\r\n", RLIM_INFINITY, "A\r\nCCCC\r\n"},
+        {"on a full disk", "A\r\n", 4, "A\r\n"},
+        {"behind a report an earlier run cut short", "A\r\nB", RLIM_INFINITY, "A\r\nCCCC\r\n"},
+        {"behind a cut report on a full disk", "A\r\nBBBB", 6, "A\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFileBytes(path, c.before);
+        {
+            const FileSizeLimit disk(c.room);
+            RWFile::getInstance()->writeDataToFile("CCCC", "gps.data", "GPS");
+        }
+        EXPECT_EQ(readFileBytes(path), c.after);
+    }
+}
+
+// A report cut short is no report: it is not sent, nor does it keep the sender going.
+TEST(RWFile, AReportCutShortIsNeverRead) {
+    Globe* globe = Globe::getInstall();
+    RWFile* store = RWFile::getInstance();
+    globe->isGPSEffict = true;
+    globe->isSendCommenRequest = true;
+    const QString path = documentsFile("GPS/gps.data");
+    writeFileBytes(path, "A\r\nB");
+    EXPECT_FALSE(RWFile::fileIsEmptyAtPath("gps.data", "GPS"));
+    store->readDataFromFile("gps.data", "GPS");
+    EXPECT_EQ(store->contentStr(), "A\r\n");
+
+    writeFileBytes(path, "B");
+    EXPECT_TRUE(RWFile::fileIsEmptyAtPath("gps.data", "GPS"));
+}
+
+// A full disk keeps the answered reports in gps.data; they are never read again, reports stored
+// meanwhile go after them, and the removals are written once there is room.
+TEST(RWFile, AnsweredReportsThatCannotBeRemovedAreNotReadAgain) {
+    Globe* globe = Globe::getInstall();
+    RWFile* store = RWFile::getInstance();
+    globe->isGPSEffict = true;
+    globe->isSendCommenRequest = true;
+    const QString path = documentsFile("GPS/gps.data");
+    writeFileBytes(path, "A\r\nB\r\nC\r\n");
+    store->setGpsFilePath(path);
+    {
+        const FileSizeLimit fullDisk(1);
+        store->gpsFileDataOperation();
+        EXPECT_EQ(readFileBytes(path), "A\r\nB\r\nC\r\n");
+        store->readDataFromFile("gps.data", "GPS");
+        EXPECT_EQ(store->contentStr(), "B\r\nC\r\n");
+        store->gpsFileDataOperation();
+        store->readDataFromFile("gps.data", "GPS");
+        EXPECT_EQ(store->contentStr(), "C\r\n");
+        store->removeAnsweredGpsRecords();
+        EXPECT_EQ(readFileBytes(path), "A\r\nB\r\nC\r\n");
+    }
+    store->writeDataToFile("D", "gps.data", "GPS");
+    store->readDataFromFile("gps.data", "GPS");
+    EXPECT_EQ(store->contentStr(), "C\r\nD\r\n");
+    store->removeAnsweredGpsRecords();
+    EXPECT_EQ(readFileBytes(path), "C\r\nD\r\n");
 }
 
 TEST(RWFile, BatchFilesLiveInTheBatchPathAndNamesCannotLeaveIt) {

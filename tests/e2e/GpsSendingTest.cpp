@@ -1,5 +1,6 @@
 #include "BarcodePictures.h"
 #include "BatchFileFixture.h"
+#include "FileSizeLimit.h"
 #include "NmeaLog.h"
 #include "PageStreamBuilder.h"
 #include "ServedTerminal.h"
@@ -271,6 +272,35 @@ TEST_F(GpsSending, AReportRefusedWithAMessageLeavesNoGpsFailureBehind) {
             return false;
         },
         5000));
+}
+
+// A full disk keeps the answered stored reports from leaving gps.data: each goes once all the same,
+// and the next send tick with room writes their removal.
+TEST_F(GpsSending, StoredReportsWhoseRemovalCannotBeWrittenGoOnce) {
+    startWithGps(QStringLiteral("3600:3600"), textPage(QStringLiteral("GPS taken")));
+    ASSERT_TRUE(waitUntil(idle));
+    const qsizetype before = gpsReports().size();
+    const auto sent = [&] {
+        QStringList records;
+        for (const QJsonObject& report : gpsReports().mid(before))
+            records << recordOf(report);
+        return records;
+    };
+    storeRecords({storedFirst, storedSecond});
+    {
+        const FileSizeLimit fullDisk(16);
+        GPSModel::getInstall()->sendGps();
+        ASSERT_TRUE(waitUntil([&] { return sent().size() >= 2 && idle(); }, 15000))
+            << sent().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(storedRecords(), (QStringList{storedFirst, storedSecond})) << "the removals wait for room";
+    }
+    GPSModel::getInstall()->sendGps();
+    ASSERT_TRUE(waitUntil([&] { return sent().size() >= 3 && idle(); }, 15000));
+    const QStringList reports = sent();
+    ASSERT_EQ(reports.size(), 3) << reports.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(reports.mid(0, 2), (QStringList{storedFirst, storedSecond}));
+    EXPECT_TRUE(stampedLatitude.match(reports[2].section(QLatin1Char(','), 0, 0)).hasMatch());
+    EXPECT_TRUE(gpsData().isEmpty()) << gpsData().toStdString();
 }
 
 // The server's answer to a stored record; with its button of kind 17 the next record goes by itself.
