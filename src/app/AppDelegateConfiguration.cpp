@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "core/Globe.h"
+#include "core/Logging.h"
 #include "core/PlistCodec.h"
 #include "core/RWFile.h"
 #include "core/ScreenLayout.h"
@@ -15,6 +16,18 @@ std::optional<QString> configValue(const char* key) {
     const QVariant value = RWFile::getInstance()->readSiglePropertiesFromFile(QString::fromLatin1(key));
     if (!value.isValid())
         return std::nullopt;
+    return value.toString();
+}
+
+// A number or a switch under a key that takes a text reads as none of the texts it knows, which
+// turns its setting off without a word: the log says so.
+std::optional<QString> textValue(const char* key, const char* whatStaysOff) {
+    const QVariant value = RWFile::getInstance()->readSiglePropertiesFromFile(QString::fromLatin1(key));
+    if (!value.isValid())
+        return std::nullopt;
+    if (value.typeId() != QMetaType::QString)
+        qCWarning(lcCore).nospace() << "config.plist holds " << key << " as " << value
+                                    << ", not as a text: " << whatStaysOff;
     return value.toString();
 }
 
@@ -39,7 +52,9 @@ void readSwitch(const char* key, std::initializer_list<std::atomic<bool>*> flags
 void readGpsTimes(Globe* globe) {
     const QString interval = configValue("GPS_InterTime").value_or(QString());
     globe->updateGPSTime = Tools::isBlankString(interval) ? 0 : interval.toInt();
-    const QStringList times = configValue("GPS_SendTime").value_or(QString()).split(QLatin1Char(':'));
+    const QStringList times = textValue("GPS_SendTime", "the GPS intervals are not read from it")
+                                  .value_or(QString())
+                                  .split(QLatin1Char(':'));
     if (times.size() != 2)
         return;
     globe->sendGPSTime = times[0].toInt();
@@ -49,7 +64,7 @@ void readGpsTimes(Globe* globe) {
 
 void readNetworkCheck(Globe* globe) {
     globe->isChickingNetWork = false;
-    globe->isOpenCheckNetWork = configValue("network_check") == QLatin1String("1");
+    globe->isOpenCheckNetWork = textValue("network_check", "the network check is off") == QLatin1String("1");
     if (globe->isOpenCheckNetWork)
         readNumber("check_network_time", globe->checkNetWorkTime);
 }

@@ -8,6 +8,7 @@
 
 #include "ClosedPort.h"
 #include "FileFixtures.h"
+#include "LogCapture.h"
 #include "PhoneScreen.h"
 
 #include <QApplication>
@@ -97,6 +98,21 @@ TEST(AppDelegate, TheDeletionRuleOfAnExistingConfigurationRunsAtLaunch) {
     EXPECT_FALSE(QFile::exists(documentsFile("Download/old.jpg")));
     EXPECT_TRUE(QFile::exists(documentsFile("Download/old.txt")));
     EXPECT_TRUE(QFile::exists(documentsFile("Download/new.jpg")));
+}
+
+// A number or a switch where a key takes a text leaves its setting off; the log says which key.
+TEST(AppDelegate, AValueOfTheWrongKindIsLoggedWithItsKey) {
+    const ClosedPort server;
+    const LogCapture log("tarvo.core");
+    writeFileBytes(documentsFile("config.plist"),
+                   PlistCodec::writeXml({{"TarvoServer_port", QString::number(server.port())},
+                                         {"GPS_SendTime", 30},
+                                         {"network_check", true},
+                                         {"check_network_time", "5"}}));
+    AppDelegate delegate;
+    ASSERT_TRUE(delegate.application(qApp, phoneWindowOptions()));
+    for (const char* key : {"GPS_SendTime", "network_check"})
+        EXPECT_GT(log.warnings(QLatin1String(key)), 0) << key;
 }
 
 constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
