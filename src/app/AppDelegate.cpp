@@ -354,6 +354,8 @@ void AppDelegate::readScreen() {
 void AppDelegate::onWindowResized(const QSize& size, const QSize& oldSize) {
     if (!oldSize.isValid() || size == oldSize)
         return;
+    // The keyboard is the one of the window's new size, as the panel shows it.
+    Globe::getInstall()->mDefaultKeyBoardHeight = ScreenLayout::defaultKeyboardHeight(size);
     const int orientation = orientationOf(size);
     if (orientation != orientationOf(oldSize))
         onDeviceOrientationDidChange(orientation);

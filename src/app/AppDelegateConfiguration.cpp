@@ -109,8 +109,8 @@ void AppDelegate::settingControl() {
 void AppDelegate::readDevice() {
     Globe* globe = Globe::getInstall();
     globe->isIpad = ScreenLayout::isTablet({globe->screenWidth, globe->screenHight});
-    globe->mDefaultKeyBoardHeight = globe->isIpad ? globe->mDefaultKeyBoardHeight_ipad.load()
-                                                  : globe->mDefaultKeyBoardHeight_iphone.load();
+    globe->mDefaultKeyBoardHeight =
+        ScreenLayout::defaultKeyboardHeight({globe->screenWidth, globe->screenHight});
 }
 
 bool AppDelegate::readServerSettings() {

@@ -1,5 +1,7 @@
 #include "core/ScreenLayout.h"
 
+#include "core/Globe.h"
+
 #include <algorithm>
 
 namespace {
@@ -10,6 +12,11 @@ constexpr int tabletShorterSide = 600;
 
 bool ScreenLayout::isTablet(const QSize& screen) {
     return std::min(screen.width(), screen.height()) >= tabletShorterSide;
+}
+
+float ScreenLayout::defaultKeyboardHeight(const QSize& screen) {
+    const Globe* globe = Globe::getInstall();
+    return isTablet(screen) ? globe->mDefaultKeyBoardHeight_ipad : globe->mDefaultKeyBoardHeight_iphone;
 }
 
 QVariantList ScreenLayout::cellWidthsFor(const QVariantList& table, bool tablet, int width) {

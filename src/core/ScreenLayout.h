@@ -16,6 +16,9 @@ public:
 
     // A tablet-sized screen: its shorter side at least 600 points.
     static bool isTablet(const QSize& screen);
+    // The height of the keyboard a screen of this size shows before it reports its own: a
+    // tablet's on a tablet-sized screen, else a phone's (Globe's two defaults).
+    static float defaultKeyboardHeight(const QSize& screen);
     // The cell widths of a layout table for a screen of this width.
     static QVariantList cellWidthsFor(const QVariantList& table, bool tablet, int width);
 };

@@ -14,7 +14,7 @@ struct NumberPadState {
     bool ownInputView = false;
     // A settings screen owns the keyboard.
     bool settingKeyBoard = false;
-    // A tablet's number pad has no Done button (Globe.isIpad).
+    // A tablet-sized window's number pad has no Done button.
     bool tablet = false;
     // A Done button is still on the keyboard (Globe.mDoneButton).
     bool doneButtonOn = false;

@@ -7,6 +7,7 @@
 #include "core/Globe.h"
 #include "core/Logging.h"
 #include "core/NotificationCenter.h"
+#include "core/ScreenLayout.h"
 #include "input/DoneButton.h"
 #include "input/NumberPadStep.h"
 #include "input/PageScrollFit.h"
@@ -128,7 +129,7 @@ bool ViewController::numberPadStep(bool didShow) {
     state.keyboardFound = !foundKeyboard.isEmpty();
     state.ownInputView = InputControl::of(current) && !InputControl::of(current)->usesSystemKeyboard();
     state.settingKeyBoard = globe->isSettingKeyBoard;
-    state.tablet = globe->isIpad;
+    state.tablet = ScreenLayout::isTablet({globe->screenWidth, globe->screenHight});
     state.doneButtonOn = globe->mDoneButton.get() != nullptr;
     state.didShow = didShow;
     const NumberPadSteps steps = NumberPadStep::decide(state);
@@ -196,7 +197,7 @@ void ViewController::prepareKeyboardFor(QWidget* input, const InputEntity& entit
     if (NumberPadStep::weighsDoneButton(entity.format) && globe->isKeyBoardShowed) {
         if (QWidget* done = globe->mDoneButton.get()) {
             done->show();
-        } else if (globe->isIpad) {
+        } else if (ScreenLayout::isTablet({globe->screenWidth, globe->screenHight})) {
             changeScrolView();
         } else if (!numberPad) {
             globe->isNumberKeyboard = false;

@@ -4,6 +4,7 @@
 #include "core/Tools.h"
 #include "platform/CameraFrameSource.h"
 #include "platform/CameraNotice.h"
+#include "platform/ResizeFollower.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -44,8 +45,9 @@ CameraCaptureScreen::CameraCaptureScreen(QWidget* window, std::unique_ptr<Camera
     cancel_->setObjectName(QStringLiteral("cancel"));
     connect(shutter_, &QPushButton::clicked, this, &CameraCaptureScreen::shutter);
     connect(cancel_, &QPushButton::clicked, this, &CameraCaptureScreen::cancel);
+    // A window here cannot refuse a turn: the screen covers it at every size, its buttons in reach.
     if (window)
-        setGeometry(window->rect());
+        ResizeFollower::cover(window, this);
     else
         resize(375, 667);
     placeControls();

@@ -24,9 +24,7 @@ void fitToScreen(QFileDialog* chooser, QWidget* window) {
         return;
     chooser->setWindowFlags(Qt::Widget);
     chooser->setAutoFillBackground(true);
-    chooser->setGeometry(window->rect());
-    ResizeFollower::follow(window, chooser,
-                           [chooser](const QSize& size) { chooser->setGeometry(QRect(QPoint(0, 0), size)); });
+    ResizeFollower::cover(window, chooser);
 }
 
 // The list scrolls under a finger, and takes the focus from the file name field, so no keyboard

@@ -2,6 +2,7 @@
 
 #include "core/Globe.h"
 #include "core/Logging.h"
+#include "core/ScreenLayout.h"
 #include "platform/ShownControls.h"
 
 #include <QCoreApplication>
@@ -142,7 +143,7 @@ void KeyboardPanel::place() {
         return;
     const QScopedValueRollback<bool> placing(placing_, true);
     QMetaObject::invokeMethod(rootObject(), "fit", Q_ARG(QVariant, window->width()),
-                              Q_ARG(QVariant, Globe::getInstall()->mDefaultKeyBoardHeight.load()));
+                              Q_ARG(QVariant, ScreenLayout::defaultKeyboardHeight(window->size())));
     const int height = keyboardHeight();
     const QRect frame(0, window->height() - height, window->width(), height);
     if (height <= 0 || frame == geometry())

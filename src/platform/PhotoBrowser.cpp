@@ -1,6 +1,7 @@
 #include "platform/PhotoBrowser.h"
 
 #include "platform/MainScreen.h"
+#include "platform/ResizeFollower.h"
 #include "platform/TapOrDrag.h"
 
 #include <QMouseEvent>
@@ -11,10 +12,13 @@ PhotoBrowser::PhotoBrowser(const QPixmap& picture, QWidget* sourceView)
     setAttribute(Qt::WA_DeleteOnClose);
     // A drag down dismisses it.
     TapOrDrag::setFollowsFinger(this, true);
+    // The picture is fitted again to a turned or resized window.
+    ResizeFollower::cover(parentWidget(), this);
 }
 
 void PhotoBrowser::present() {
-    setGeometry(MainScreen::bounds().toRect());
+    if (!parentWidget())
+        setGeometry(MainScreen::bounds().toRect());
     show();
     raise();
 }

@@ -7,6 +7,14 @@ void ResizeFollower::follow(QWidget* watched, QObject* owner, LayOut layOut) {
         new ResizeFollower(watched, owner, std::move(layOut));
 }
 
+void ResizeFollower::cover(QWidget* window, QWidget* overlay) {
+    if (!window)
+        return;
+    overlay->setGeometry(window->rect());
+    follow(window, overlay,
+           [overlay](const QSize& size) { overlay->setGeometry(QRect(QPoint(0, 0), size)); });
+}
+
 ResizeFollower::ResizeFollower(QWidget* watched, QObject* owner, LayOut layOut)
     : QObject(owner), watched_(watched), layOut_(std::move(layOut)) {
     watched->installEventFilter(this);

@@ -16,6 +16,8 @@ public:
 
     // Follows the widget for as long as the owner lives; nothing without a widget.
     static void follow(QWidget* watched, QObject* owner, LayOut layOut);
+    // Lays the overlay over the whole window, now and at every new size of it.
+    static void cover(QWidget* window, QWidget* overlay);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

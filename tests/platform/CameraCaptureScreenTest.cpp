@@ -75,12 +75,17 @@ TEST_F(CameraCaptureScreenTest, ShutterBeforeAFrameWaitsAndCancelAnswersNothing)
     ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
 }
 
+// The screen covers the window at each of its sizes, so the page behind takes no tap, and its
+// buttons stay on it.
 TEST_F(CameraCaptureScreenTest, ControlsStayOnScreenWhenTheWindowResizes) {
     QPointer<CameraCaptureScreen> screen = open();
     ASSERT_TRUE(screen);
-    screen->resize(667, 375);
-    for (const char* name : {"shutter", "cancel"})
-        EXPECT_TRUE(screen->rect().contains(button(screen, name)->geometry())) << name;
+    for (const QSize& size : {QSize(667, 375), QSize(1280, 800), QSize(375, 667)}) {
+        window.resize(size);
+        EXPECT_TRUE(waitUntil([&] { return screen->geometry() == window.rect(); })) << size.width();
+        for (const char* name : {"shutter", "cancel"})
+            EXPECT_TRUE(screen->rect().contains(button(screen, name)->geometry())) << name << size.width();
+    }
     screen->cancel();
 }
 

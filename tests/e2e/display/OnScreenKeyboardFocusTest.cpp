@@ -552,6 +552,30 @@ TEST_P(OnScreenKeyboardFocus, AfterATurnTheKeysAndTheDoneKeyWorkWhereTheyAreDraw
     EXPECT_EQ(keys[QStringLiteral("qty")].toString(), QStringLiteral("12"));
 }
 
+// The keyboard is the one of the window's size, whichever size the program started at: turned to a
+// phone's size either way up, the number pad has the Done key and leaves the input it edits in sight
+// above it; turned to a tablet's size it has none.
+TEST_P(OnScreenKeyboardFocus, TheKeyboardIsTheOneOfTheWindowsSizeAfterATurn) {
+    write(QStringLiteral("index"), nameAndQuantityPage());
+    launch();
+    ASSERT_GT(showPage(), 0) << terminal.log().toStdString();
+    ASSERT_TRUE(focusInput(secondColour)) << terminal.log().toStdString();
+    ASSERT_FALSE(waitForKeyboard(true).isNull()) << terminal.log().toStdString();
+    const struct {
+        QSize size;
+        bool phone;
+    } turns[] = {{{667, 375}, true}, {{375, 667}, true}, {{1280, 800}, false}};
+    for (const auto& [size, phone] : turns) {
+        const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        const QImage picture = turn(size);
+        window->saveScreenshot(shot(QStringLiteral("kind-") + at));
+        ASSERT_FALSE(picture.isNull()) << at.toStdString() << terminal.log().toStdString();
+        EXPECT_FALSE(areaAboveKeyboard(picture, focusedColour, keyboardBand(picture)).isEmpty())
+            << "the quantity out of sight at " << at.toStdString();
+        EXPECT_EQ(doneKeyShows(phone ? 10000 : 1500), phone) << "Done at " << at.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Windows, OnScreenKeyboardFocus,
     ::testing::Values(WindowCase{"Screen1280x800", {}, false, {600, 800}},

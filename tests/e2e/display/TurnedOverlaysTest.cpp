@@ -1,6 +1,8 @@
 #include "DisplayTerminal.h"
 
+#include <QBuffer>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 
 #include <functional>
@@ -153,6 +155,125 @@ TEST_F(TurnedOverlays, EachOverlayFollowsATurnAndTakesItsClick) {
     ASSERT_FALSE(chooser.isNull());
     window->click(QPoint(portrait.width() - 50, portrait.height() - 20));
     EXPECT_TRUE(waitFor([](const QImage& shot) { return PagePicture::pixelsOf(shot, okColour) > 500; }));
+}
+
+// A picture of one colour, as a PNG file's bytes.
+QByteArray pictureFile(const QSize& size, const QColor& colour) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Whether the two rectangles agree to a pixel or two at each edge.
+bool nearlyAt(const QRect& shown, const QRect& expected) {
+    return std::abs(shown.left() - expected.left()) <= 2 && std::abs(shown.top() - expected.top()) <= 2 &&
+           std::abs(shown.right() - expected.right()) <= 2 &&
+           std::abs(shown.bottom() - expected.bottom()) <= 2;
+}
+
+const QColor pictureColour(0xFF, 0xC1, 0x07);
+constexpr QSize pictureSize(120, 90);
+// The sizes a phone-sized window is turned to, across to a tablet's and back to a phone's.
+const QSize turns[] = {landscape, QSize(1280, 800), QSize(800, 1280), portrait};
+
+// A phone-sized window on a screen large enough to turn it to a tablet's size either way up; a page
+// on the page's colour with one input or picture.
+class TurnedFullScreens : public TurnedOverlays {
+protected:
+    QSize screenSize() const override { return {1300, 1300}; }
+    QStringList terminalOptions() const override { return TerminalProgram::phoneOptions() + extraOptions; }
+
+    template <typename Entity> void launchWith(const Entity& entity) {
+        XMLEntity header = pageHeader();
+        header.bgColor = pageColour.name();
+        write(QStringLiteral("index"), PageStreamBuilder().header(header).add(entity).data());
+        launch();
+    }
+
+    static QString sizeName(const QSize& size) {
+        return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    }
+
+    QStringList extraOptions;
+};
+
+// The picture held open in the viewer, the window turned: at each size the viewer covers the whole
+// window with the picture fitted in its middle, and a drag down still closes it.
+TEST_F(TurnedFullScreens, ThePictureViewerCoversEachTurnedWindowWithThePictureFitted) {
+    ImageEntity picture;
+    picture.name = QStringLiteral("pallet.png");
+    picture.x1 = 2;
+    picture.y1 = 4;
+    writeScript(picture.name, pictureFile(pictureSize, pictureColour));
+    launchWith(picture);
+    const QImage page = waitForColour(pictureColour, {}, pictureSize.width() * pictureSize.height() / 2);
+    ASSERT_FALSE(page.isNull()) << terminal.log().toStdString();
+
+    const auto viewerShows = [](const QSize& size) {
+        return [size](const QImage& shot) {
+            const QSize fitted = pictureSize.scaled(size, Qt::KeepAspectRatio);
+            const QRect middle(
+                QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted);
+            return PagePicture::pixelsOf(shot, pageColour) == 0 &&
+                   nearlyAt(PagePicture::areaOf(shot, pictureColour), middle);
+        };
+    };
+    window->press(PagePicture::areaOf(page, pictureColour).center(), 800);
+    ASSERT_TRUE(waitFor(viewerShows(portrait))) << terminal.log().toStdString();
+    for (const QSize& size : turns)
+        EXPECT_FALSE(turnUntil(size, QStringLiteral("viewer-") + sizeName(size), viewerShows(size)).isNull())
+            << sizeName(size).toStdString();
+
+    window->drag({QPoint(187, 300), QPoint(187, 360), QPoint(187, 450)});
+    EXPECT_TRUE(waitFor([](const QImage& shot) {
+        return PagePicture::pixelsOf(shot, pageColour) > shot.width() * shot.height() / 2;
+    })) << "the viewer is still open";
+}
+
+// The camera input's capture screen, open on a camera that shows one picture, the window turned: at
+// each size the screen covers the whole window, so the page behind takes no tap, with its shutter
+// and Cancel in the window's foot; Cancel closes it on the last turned window.
+TEST_F(TurnedFullScreens, TheCaptureScreenCoversEachTurnedWindowWithItsButtonsInReach) {
+    QTemporaryDir camera;
+    QFile frame(camera.filePath(QStringLiteral("frame.png")));
+    ASSERT_TRUE(frame.open(QIODevice::WriteOnly));
+    frame.write(pictureFile(QSize(64, 48), pictureColour));
+    frame.close();
+    extraOptions = {QStringLiteral("--camera-pictures"), camera.path()};
+    InputEntity photo = gridInput(QStringLiteral("photo"), 1, 2, 4, 12);
+    photo.type = 7; // the camera input
+    launchWith(photo);
+    // The camera button's grey outline.
+    const QColor outline(0x88, 0x88, 0x88);
+    const QImage page = waitForColour(outline, {}, 100, 10000);
+    ASSERT_FALSE(page.isNull()) << terminal.log().toStdString();
+
+    // The shutter's white disc in the middle of the foot, Cancel's white title at its left.
+    const auto screenShows = [](const QSize& size) {
+        return [size](const QImage& shot) {
+            const QRect foot(0, size.height() - 96, size.width(), 96);
+            const QRect middle(size.width() / 2 - 48, foot.top(), 96, foot.height());
+            const QRect left(0, foot.top(), size.width() / 4, foot.height());
+            return PagePicture::pixelsOf(shot, pageColour) == 0 &&
+                   PagePicture::pixelsOf(shot.copy(middle), Qt::white) > 1500 &&
+                   PagePicture::pixelsOf(shot.copy(left), Qt::white) > 20;
+        };
+    };
+    ASSERT_TRUE(clickUntil(PagePicture::areaOf(page, outline).center(), [&] {
+        return screenShows(portrait)(window->screenshot());
+    })) << terminal.log().toStdString();
+    for (const QSize& size : turns)
+        EXPECT_FALSE(turnUntil(size, QStringLiteral("capture-") + sizeName(size), screenShows(size)).isNull())
+            << sizeName(size).toStdString();
+
+    window->click(QPoint(40, portrait.height() - 48));
+    EXPECT_TRUE(waitFor([](const QImage& shot) {
+        return PagePicture::pixelsOf(shot, pageColour) > shot.width() * shot.height() / 2;
+    })) << "the capture screen is still open";
 }
 
 } // namespace

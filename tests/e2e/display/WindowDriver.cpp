@@ -84,6 +84,14 @@ void WindowDriver::doubleClick(const QPoint& at, int gapMs) {
     sinceLastClick_.start();
 }
 
+void WindowDriver::press(const QPoint& at, int milliseconds) {
+    keepApartFromLastClick();
+    xdotool(pointer(window_, at) + QStringList{"mousedown", "1"});
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+    xdotool({"mouseup", "1"});
+    sinceLastClick_.start();
+}
+
 void WindowDriver::keepApartFromLastClick() {
     if (!sinceLastClick_.isValid())
         return;

@@ -24,6 +24,8 @@ public:
     // brought, is the second tap of a double tap.
     void click(const QPoint& at);
     void doubleClick(const QPoint& at, int gapMs);
+    // A press that rests where it is for the time before it lifts, as a finger held on a control.
+    void press(const QPoint& at, int milliseconds);
     void wheelDown(const QPoint& at, int notches);
     void type(const QString& text);
     void key(const QString& keyName);
