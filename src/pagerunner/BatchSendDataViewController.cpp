@@ -124,8 +124,13 @@ void BatchSendDataViewController::screenRotation(float width, float height, int 
     layOut(ScreenMetrics::ofSize(QSize(qRound(width), qRound(height))));
 }
 
-// The rows stand where the phone design has them, moved up on a screen too low for them.
-void BatchSendDataViewController::layOut(const ScreenMetrics& screen) {
+// The rows stand where the phone design has them, moved up on a screen too low for them; a tablet
+// turned too low for its larger rows lays them out at the phone's size, so the last button stays in
+// the window.
+void BatchSendDataViewController::layOut(const ScreenMetrics& laidOutFor) {
+    const ScreenMetrics screen = laidOutFor.scaled(rowsHeight) <= laidOutFor.height()
+                                     ? laidOutFor
+                                     : ScreenMetrics(QSize(laidOutFor.width(), laidOutFor.height()), false);
     const int top =
         std::min(screen.scaled(firstRowTop), std::max(0, (screen.height() - screen.scaled(rowsHeight)) / 2));
     const int labelLeft = screen.scaled(margin);
