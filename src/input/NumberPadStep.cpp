@@ -9,6 +9,8 @@ NumberPadSteps NumberPadStep::decide(const NumberPadState& s) {
         return steps;
     }
     if (s.tablet) {
+        // A window turned from a phone's size to a tablet's takes the phone's Done away.
+        steps.removeButton = steps.removeButton || s.doneButtonOn;
         steps.keyboardUp = true;
         steps.scroll = s.didShow;
         return steps;

@@ -140,6 +140,13 @@ TEST(NumberPadStep, DecidesTheDoneButtonForEachKeyboardThatShows) {
                   s.didShow = true;
               }),
          {false, false, std::nullopt, false, true, true, true}},
+        {"a tablet-sized window's number pad: the button of the phone-sized one it was turned from goes",
+         with(digits,
+              [](auto& s) {
+                  s.tablet = true;
+                  s.doneButtonOn = true;
+              }),
+         {true, false, std::nullopt, false, true, false, true}},
         {"a tablet's text keyboard: an old button goes",
          with(digits,
               [](auto& s) {

@@ -175,6 +175,15 @@ bool nearlyAt(const QRect& shown, const QRect& expected) {
            std::abs(shown.bottom() - expected.bottom()) <= 2;
 }
 
+// The pixels of a white text on black, smoothed at its edges.
+int lightPixels(const QImage& picture) {
+    int light = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            light += QColor(picture.pixel(x, y)).lightness() > 128 ? 1 : 0;
+    return light;
+}
+
 const QColor pictureColour(0xFF, 0xC1, 0x07);
 constexpr QSize pictureSize(120, 90);
 // The sizes a phone-sized window is turned to, across to a tablet's and back to a phone's.
@@ -258,14 +267,14 @@ TEST_F(TurnedFullScreens, TheCaptureScreenCoversEachTurnedWindowWithItsButtonsIn
             const QRect foot(0, size.height() - 96, size.width(), 96);
             const QRect middle(size.width() / 2 - 48, foot.top(), 96, foot.height());
             const QRect left(0, foot.top(), size.width() / 4, foot.height());
-            return PagePicture::pixelsOf(shot, pageColour) == 0 &&
+            // The smoothed edges of the shutter's rim have a few pixels of the page's grey.
+            return PagePicture::pixelsOf(shot, pageColour) < 200 &&
                    PagePicture::pixelsOf(shot.copy(middle), Qt::white) > 1500 &&
-                   PagePicture::pixelsOf(shot.copy(left), Qt::white) > 20;
+                   lightPixels(shot.copy(left)) > 20;
         };
     };
-    ASSERT_TRUE(clickUntil(PagePicture::areaOf(page, outline).center(), [&] {
-        return screenShows(portrait)(window->screenshot());
-    })) << terminal.log().toStdString();
+    window->click(PagePicture::areaOf(page, outline).center());
+    ASSERT_TRUE(waitFor(screenShows(portrait))) << terminal.log().toStdString();
     for (const QSize& size : turns)
         EXPECT_FALSE(turnUntil(size, QStringLiteral("capture-") + sizeName(size), screenShows(size)).isNull())
             << sizeName(size).toStdString();
