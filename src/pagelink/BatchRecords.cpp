@@ -19,18 +19,21 @@ bool isRecord(const QByteArray& piece) {
     return std::any_of(piece.begin(), piece.end(), [](char byte) { return byte != '\0'; });
 }
 
+// A stored record holds no control byte: a bare line feed parts records as CR LF does.
 void takeRecords(const QByteArray& text, BatchRecords& file) {
     qsizetype from = 0;
     while (from <= text.size()) {
-        qsizetype end = text.indexOf(separator, from);
+        qsizetype end = text.indexOf('\n', from);
         if (end < 0)
             end = text.size();
-        const QByteArray piece = text.mid(from, end - from);
+        QByteArray piece = text.mid(from, end - from);
+        if (piece.endsWith('\r'))
+            piece.chop(1);
         if (BatchRecords::isStoredRequest(piece))
             file.records.append(piece);
         else if (isRecord(piece))
             ++file.foreignPieces;
-        from = end + separator.size();
+        from = end + 1;
     }
 }
 

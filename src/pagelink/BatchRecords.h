@@ -7,7 +7,7 @@
 #include <optional>
 
 // The batch file's contents: the 64-byte header and the records, which are what the file holds
-// between CR LF separators. Pure: bytes in, records out, and back.
+// between CR LF separators (a bare line feed read as one). Pure: bytes in, records out, and back.
 struct BatchRecords {
     // The 16-bit count of the header holds no more.
     static constexpr int maxRecords = 0xFFFF;

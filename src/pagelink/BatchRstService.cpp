@@ -3,9 +3,12 @@
 #include "core/FileWriter.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
+#include "core/MainThread.h"
 #include "core/RWFile.h"
+#include "core/Seam.h"
 #include "core/Tools.h"
 #include "pagelink/BatchRecords.h"
+#include "pagelink/LinkScreens.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/TCPSocketClient.h"
 
@@ -25,16 +28,33 @@ bool ensureBatchFile(const QString& path) {
     return QFileInfo::exists(path) || FileWriter::writePrivately(path, QByteArray());
 }
 
+// The operator learns once where the damaged file went; a log line alone goes unread.
+void tellMovedAside(const QString& aside) {
+    runOnMain([aside] {
+        const QString notice = Tools::getLocalizedString(QStringLiteral("batch_file_moved_aside")).arg(aside);
+        if (LinkScreens* screens = Seam<LinkScreens>::get())
+            screens->showCacheAlert(QString(), QString(), notice, QStringLiteral("OK"), {},
+                                    Globe::getInstall()->window.get());
+    });
+}
+
 // A damaged file is kept for a look, out of the way of the next records.
 bool moveAside(const QString& path, const char* damage) {
     const QString aside = path + QStringLiteral(".bad-") +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     const bool moved = QFile::rename(path, aside);
-    if (moved)
+    if (moved) {
         qCWarning(lcPageLink).noquote() << "the batch file" << damage << "- moved aside as" << aside;
-    else
+        tellMovedAside(aside);
+    } else
         qCWarning(lcPageLink).noquote() << "the batch file" << damage << "and cannot be moved aside";
     return moved;
+}
+bool writeRecords(const QString& path, const BatchRecords& records) {
+    if (FileWriter::writePrivately(path, records.bytes()))
+        return true;
+    qCWarning(lcPageLink) << "the batch file could not be written; it stays as it was";
+    return false;
 }
 } // namespace
 
@@ -46,11 +66,44 @@ std::optional<QString> BatchRstService::batchFilePath() const {
     return RWFile::pathOf(batchFileName, batchFolder);
 }
 
-bool BatchRstService::isEmpty() const {
-    return RWFile::fileIsEmptyAtPath(batchFileName, batchFolder);
+bool BatchRstService::isEmpty() {
+    {
+        std::lock_guard guard(lock_);
+        if (answeredUnwritten_.isEmpty())
+            return RWFile::fileIsEmptyAtPath(batchFileName, batchFolder);
+    }
+    return !headRecord();
 }
 
 std::optional<BatchRecords> BatchRstService::loadLocked(const QString& path) {
+    std::optional<BatchRecords> records = readLocked(path);
+    if (!records) {
+        answeredUnwritten_.clear();
+        return std::nullopt;
+    }
+    return answeredUnwritten_.isEmpty() ? records : withoutAnsweredLocked(path, *records);
+}
+
+std::optional<BatchRecords> BatchRstService::withoutAnsweredLocked(const QString& path,
+                                                                   BatchRecords records) {
+    for (const QByteArray& answered : std::as_const(answeredUnwritten_)) {
+        if (records.records.isEmpty() || records.records.first() != answered) {
+            // The file was replaced behind our back: what it holds now is still to send.
+            qCWarning(lcPageLink) << "the batch file changed under its answered records";
+            answeredUnwritten_.clear();
+            return readLocked(path);
+        }
+        records = records.withoutFirst();
+    }
+    if (!records.records.isEmpty())
+        return records;
+    // Taking a file away needs no room.
+    if (QFile::remove(path))
+        answeredUnwritten_.clear();
+    return std::nullopt;
+}
+
+std::optional<BatchRecords> BatchRstService::readLocked(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
         return std::nullopt;
@@ -63,7 +116,7 @@ std::optional<BatchRecords> BatchRstService::loadLocked(const QString& path) {
     // The requests around the damage still go; the file as found stays for a look.
     if (records->foreignPieces > 0 && moveAside(path, "holds pieces that are no stored request")) {
         records->foreignPieces = 0;
-        if (!writeLocked(path, *records))
+        if (!writeRecords(path, *records))
             return std::nullopt;
     }
     if (!records->countAgrees())
@@ -72,11 +125,12 @@ std::optional<BatchRecords> BatchRstService::loadLocked(const QString& path) {
     return records;
 }
 
+// The records still to send take the file's place, the answered ones before them gone with it.
 bool BatchRstService::writeLocked(const QString& path, const BatchRecords& records) {
-    if (FileWriter::writePrivately(path, records.bytes()))
-        return true;
-    qCWarning(lcPageLink) << "the batch file could not be written; it stays as it was";
-    return false;
+    if (!writeRecords(path, records))
+        return false;
+    answeredUnwritten_.clear();
+    return true;
 }
 
 bool BatchRstService::saveCacheRstToFile(const QByteArray& request) {
@@ -151,11 +205,15 @@ void BatchRstService::updateBatchRstFile() {
     const BatchRecords rest = stored->withoutFirst();
     const bool last = rest.records.isEmpty();
     const bool removed = last ? QFile::remove(*path) : writeLocked(*path, rest);
-    guard.unlock();
+    if (removed && last)
+        answeredUnwritten_.clear();
     if (!removed) {
-        qCWarning(lcPageLink) << "the answered batch record could not be removed; it goes again";
-        return;
+        // Sent again it would reach the server twice: it is remembered as answered instead.
+        qCWarning(lcPageLink) << "the answered batch record cannot be taken out of the file yet; it"
+                              << "is not sent again";
+        answeredUnwritten_.append(stored->records.first());
     }
+    guard.unlock();
     RequestFlow::batchRecordRemoved(last);
 }
 
@@ -164,7 +222,11 @@ int BatchRstService::getbatchDataCount() {
     int count = 0;
     if (path) {
         std::lock_guard guard(lock_);
-        count = int(loadLocked(*path).value_or(BatchRecords()).records.size());
+        const std::optional<BatchRecords> stored = loadLocked(*path);
+        count = stored ? int(stored->records.size()) : 0;
+        // Answered records left in the file by a full disk go out of it once there is room.
+        if (stored && !answeredUnwritten_.isEmpty())
+            writeLocked(*path, *stored);
     }
     Globe::getInstall()->batchDataCount = count;
     return count;

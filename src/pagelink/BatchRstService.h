@@ -39,11 +39,13 @@ public:
     bool writeDataToFileWith(const QByteArray& request, const QString& path);
     // The first record; none when the file holds none.
     std::optional<QByteArray> getBatchDataFromRstFile();
-    // Removes the first record; the file goes with the last one.
+    // Removes the first record; the file goes with the last one. A removal that cannot be written
+    // (a full disk) is remembered: the record is read no more, and the next write of the file
+    // leaves it out.
     void updateBatchRstFile();
     // The number of records; also kept in Globe.batchDataCount.
     int getbatchDataCount();
-    bool isEmpty() const;
+    bool isEmpty();
     // The little-endian value of the 2 or 4 bytes at the offset; 0 when the data is shorter.
     static quint32 data2Int(const QByteArray& data, int start, int size);
 
@@ -118,9 +120,12 @@ private:
     friend class ProcessInstance<BatchRstService>;
     BatchRstService() = default;
     std::optional<QString> batchFilePath() const;
-    // The records of the file; none when it is missing or empty, or holds no record, in which case
-    // it is moved aside. Called with the lock held.
+    // The records of the file still to send; none when it is missing or empty, or holds no record,
+    // in which case it is moved aside. Called with the lock held.
     std::optional<BatchRecords> loadLocked(const QString& path);
+    std::optional<BatchRecords> readLocked(const QString& path);
+    // Leaves out the answered records whose removal is not written yet.
+    std::optional<BatchRecords> withoutAnsweredLocked(const QString& path, BatchRecords records);
     bool writeLocked(const QString& path, const BatchRecords& records);
 
     // The first record, with nothing else changed; none when the file holds none.
@@ -128,6 +133,8 @@ private:
     void sendHead(RecordRoad road);
 
     std::mutex lock_;
+    // The file's first records, answered, whose removal could not be written yet; oldest first.
+    QList<QByteArray> answeredUnwritten_;
     QPointer<QObject> screen_;
     std::atomic<HeadPhase> phase_{HeadPhase::Waiting};
     // The record last handed to the link, and its request as it went out.

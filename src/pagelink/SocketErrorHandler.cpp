@@ -97,11 +97,15 @@ QString SocketErrorHandler::titleFor(const QString& errorCode) {
     return stored.isEmpty() ? Tools::getLocalizedString(QString::fromLatin1(fallback)) : stored;
 }
 
+// A stored record that failed can always be left for the stored pages, whatever the setting.
 int SocketErrorHandler::dialogKind() {
-    // The flag first: the batch folder is walked only when its button may show.
-    return Globe::getInstall()->isShowBatchBT && BatchRstService::getInstall()->isExistZqkFileInBatchDir()
-               ? 3
-               : 1;
+    BatchRstService* service = BatchRstService::getInstall();
+    const bool mayLeave =
+        Globe::getInstall()->isShowBatchBT ||
+        service->turnFor(RecordRoad::StoreFailed, TCPSocketClient::getInstall()->currentRequestUrl) ==
+            RecordTurn::Leave;
+    // The batch folder is walked only when its button may show.
+    return mayLeave && service->isExistZqkFileInBatchDir() ? 3 : 1;
 }
 
 AlertCaller SocketErrorHandler::dialogCaller() {

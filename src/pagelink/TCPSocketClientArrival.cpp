@@ -140,6 +140,9 @@ void TCPSocketClient::settleBatchRecord() {
         sendNext->setEnabled(true);
     if (SendBatchDataInViewControllerAlertViewDelegate::showSubmitNumberDialogs(requestID))
         isCacheDialog = true;
+    else if (!globe->isInBatchSendController)
+        // No dialog asks for the next record: the network check sends it at its interval.
+        service->leaveHead(RecordRoad::Leave);
 }
 
 void TCPSocketClient::batchMessage() {

@@ -150,6 +150,9 @@ void ViewController::alertViewClickedButtonAtIndex(int index) {
         closeJOB();
     else if (index == 1)
         retryJob();
-    else if (index == 2)
+    else if (index == 2) {
+        // A stored record's refusal left for the settings waits for the network check, as on Close.
+        BatchRstService::getInstall()->leaveHead(RecordRoad::Close, socketClient->currentRequestUrl);
         menuSetting();
+    }
 }

@@ -15,6 +15,7 @@
 #include "core/Tools.h"
 #include "core/UserActivity.h"
 #include "devices/GPSModel.h"
+#include "pagelink/BatchRstService.h"
 #include "pagelink/PageArrivals.h"
 #include "pagelink/SocketErrorHandler.h"
 #include "pagelink/TCPSocketClient.h"
@@ -121,7 +122,8 @@ bool ViewController::checkSI() {
 
 void ViewController::doWork() {
     RWFile::getInstance()->writePropertiesToFile(QStringLiteral("isSIFirstRun"), QStringLiteral("1"));
-    if (!RWFile::fileIsEmptyAtPath(QStringLiteral("batch.rst"), QStringLiteral("Batchs")))
+    // A file without a readable record is moved aside by the count: no screen for nothing to send.
+    if (BatchRstService::getInstall()->getbatchDataCount() > 0)
         return openBatchSendScreen();
     send();
     if (Globe::getInstall()->isAutoSentGps)

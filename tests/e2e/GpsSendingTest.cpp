@@ -7,10 +7,12 @@
 #include "ShownAlert.h"
 
 #include "controls/AlertPanel.h"
+#include "controls/BaseNavigationController.h"
 #include "controls/Button.h"
 #include "controls/GroupedTable.h"
 #include "controls/Input.h"
 #include "controls/InputControl.h"
+#include "controls/NavigationBar.h"
 #include "controls/Text.h"
 #include "core/DataRoot.h"
 #include "core/Globe.h"
@@ -396,12 +398,21 @@ enum class Road {
     // The same with the batch button shown and automatic batch mode off: "Batch" on "Cannot connect"
     // keeps the record where it stands, and the network check sends it once the server is back.
     BatchOnAFailedDrain,
+    // With a stored form and without the batch button's setting: "Cannot connect" after "Send next"
+    // offers "Batch", which leaves the records for the form; an entry is stored on it, and once the
+    // server is back the records and the entry go on "Send next" in their dialogs.
+    LeaveAFailedDrainForTheStoredForm,
     // Found at a start: "Batch" on the batch sending screen leaves for the stored form, an entry is
     // saved on it, and the network check sends the records and then the entry.
     BatchAtStart,
+    // The same with answers that have no kind-17 button: the records and the entry go on "Send
+    // next" in their dialogs, and "OK" ends them.
+    BatchAtStartAskingForNext,
     // After an outage the server refuses the second record with a message; "Close" leaves it, and the
     // network check sends it again at its interval, and the rest after it.
     CloseOnARefusal,
+    // The same, but "Settings" leaves the message and "Back" returns to the page.
+    SettingsAndBackOnARefusal,
 };
 
 const char* nameOf(Road road) {
@@ -428,10 +439,16 @@ const char* nameOf(Road road) {
         return "RetryInADrain";
     case Road::BatchOnAFailedDrain:
         return "BatchOnAFailedDrain";
+    case Road::LeaveAFailedDrainForTheStoredForm:
+        return "LeaveAFailedDrainForTheStoredForm";
     case Road::BatchAtStart:
         return "BatchAtStart";
+    case Road::BatchAtStartAskingForNext:
+        return "BatchAtStartAskingForNext";
     case Road::CloseOnARefusal:
         return "CloseOnARefusal";
+    case Road::SettingsAndBackOnARefusal:
+        return "SettingsAndBackOnARefusal";
     }
     return "";
 }
@@ -467,8 +484,9 @@ protected:
     void sendNextFindsTheServerGone();
     void retryInADrain();
     void batchOnAFailedDrain();
-    void batchAtStart();
-    void closeOnARefusal();
+    void leaveAFailedDrainForTheStoredForm();
+    void batchAtStart(bool byThemselves);
+    void closeOnARefusal(bool throughSettings);
 
     // What is stored when the records start to go: the reports that must go first after them.
     void recordsStartToGo(const QStringList& quantities) {
@@ -756,9 +774,30 @@ void StoredRecordsRoad::batchOnAFailedDrain() {
     ASSERT_NO_FATAL_FAILURE(tapInDialog(QStringLiteral("OK")));
 }
 
+void StoredRecordsRoad::leaveAFailedDrainForTheStoredForm() {
+    write(QStringLiteral("save"), recordAnswer(false));
+    storeOfflinePage(quantityForm(QStringLiteral("Offline"), QStringLiteral("save")));
+    startWithGps(reportTimes, textPage(QStringLiteral("GPS taken")));
+    ASSERT_TRUE(waitUntil([&] { return !gpsReports().isEmpty(); }, 15000));
+    server.stop();
+    ASSERT_TRUE(waitUntil([] { return storedRecords().size() >= 2; }, 15000));
+    ASSERT_NO_FATAL_FAILURE(storeRecordsToSend(3));
+    recordsStartToGo({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("9")});
+    ASSERT_TRUE(server.restart());
+    ASSERT_NO_FATAL_FAILURE(sendNextFindsTheServerGone());
+    ASSERT_NO_FATAL_FAILURE(tapInDialog(QStringLiteral("Batch")));
+    ASSERT_TRUE(shows(QStringLiteral("Offline")));
+    ASSERT_NO_FATAL_FAILURE(typeQuantity(QStringLiteral("9")));
+    tapSave();
+    ASSERT_TRUE(waitUntil([] { return batchRecords().size() == 3; }));
+    ASSERT_NO_FATAL_FAILURE(serverBack());
+    ASSERT_NO_FATAL_FAILURE(sendNextUntilNoneIsLeft());
+    ASSERT_NO_FATAL_FAILURE(tapInDialog(QStringLiteral("OK")));
+}
+
 // "Batch" leaves the batch sending screen for the stored form; a Save on it follows the records.
-void StoredRecordsRoad::batchAtStart() {
-    write(QStringLiteral("save"), recordAnswer(true));
+void StoredRecordsRoad::batchAtStart(bool byThemselves) {
+    write(QStringLiteral("save"), recordAnswer(byThemselves));
     storeOfflinePage(quantityForm(QStringLiteral("Offline"), QStringLiteral("save")));
     storeRecords({storedFirst, storedSecond});
     ASSERT_NO_FATAL_FAILURE(storeRecordsToSend(3));
@@ -768,11 +807,15 @@ void StoredRecordsRoad::batchAtStart() {
     ASSERT_TRUE(shows(QStringLiteral("Offline")));
     ASSERT_NO_FATAL_FAILURE(typeQuantity(QStringLiteral("9")));
     tapSave();
+    if (!byThemselves) {
+        ASSERT_NO_FATAL_FAILURE(sendNextUntilNoneIsLeft());
+        ASSERT_NO_FATAL_FAILURE(tapInDialog(QStringLiteral("OK")));
+    }
     ASSERT_TRUE(waitUntil([] { return !QFile::exists(batchFilePath()); }, 20000));
 }
 
 // The server refuses the second record with "Stock locked" and takes it the next time.
-void StoredRecordsRoad::closeOnARefusal() {
+void StoredRecordsRoad::closeOnARefusal(bool throughSettings) {
     XMLEntity header;
     header.bitmap = 1;
     write(QStringLiteral("save.1"), recordAnswer(true));
@@ -786,7 +829,16 @@ void StoredRecordsRoad::closeOnARefusal() {
     ASSERT_NO_FATAL_FAILURE(storeRecordsToSend(3));
     recordsStartToGo({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("3")});
     ASSERT_TRUE(server.restart());
-    ASSERT_NO_FATAL_FAILURE(tapInDialog(Tools::getLocalizedString(QStringLiteral("close"))));
+    if (throughSettings) {
+        ASSERT_NO_FATAL_FAILURE(tapInDialog(Tools::getLocalizedString(QStringLiteral("cant_set"))));
+        BaseNavigationController* navigation = delegate.navi();
+        ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() != controller; }));
+        QWidget* back = navigation->navigationBar()->leftButton();
+        QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+        ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == controller; }));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(tapInDialog(Tools::getLocalizedString(QStringLiteral("close"))));
+    }
     ASSERT_TRUE(waitUntil([] { return !QFile::exists(batchFilePath()); }, 20000));
 }
 
@@ -869,11 +921,20 @@ TEST_P(StoredRecordsRoad, TheStoredReportsFollowTheRecordsAndTheLiveOnesThem) {
     case Road::BatchOnAFailedDrain:
         ASSERT_NO_FATAL_FAILURE(batchOnAFailedDrain());
         break;
+    case Road::LeaveAFailedDrainForTheStoredForm:
+        ASSERT_NO_FATAL_FAILURE(leaveAFailedDrainForTheStoredForm());
+        break;
     case Road::BatchAtStart:
-        ASSERT_NO_FATAL_FAILURE(batchAtStart());
+        ASSERT_NO_FATAL_FAILURE(batchAtStart(true));
+        break;
+    case Road::BatchAtStartAskingForNext:
+        ASSERT_NO_FATAL_FAILURE(batchAtStart(false));
         break;
     case Road::CloseOnARefusal:
-        ASSERT_NO_FATAL_FAILURE(closeOnARefusal());
+        ASSERT_NO_FATAL_FAILURE(closeOnARefusal(false));
+        break;
+    case Road::SettingsAndBackOnARefusal:
+        ASSERT_NO_FATAL_FAILURE(closeOnARefusal(true));
         break;
     }
     expectRecordsThenReports();
@@ -884,8 +945,10 @@ INSTANTIATE_TEST_SUITE_P(Roads, StoredRecordsRoad,
                                            Road::AfterRestart, Road::FailedOnlineCommit,
                                            Road::CommitAfterAFailedReport, Road::StartOffline,
                                            Road::RetryAfterAFailedSend, Road::SendAsTheCheckFindsTheServer,
-                                           Road::RetryInADrain, Road::BatchOnAFailedDrain, Road::BatchAtStart,
-                                           Road::CloseOnARefusal),
+                                           Road::RetryInADrain, Road::BatchOnAFailedDrain,
+                                           Road::LeaveAFailedDrainForTheStoredForm, Road::BatchAtStart,
+                                           Road::BatchAtStartAskingForNext, Road::CloseOnARefusal,
+                                           Road::SettingsAndBackOnARefusal),
                          [](const ::testing::TestParamInfo<Road>& road) { return nameOf(road.param); });
 
 // The terminal was closed with three records and three reports stored; the server takes 2 s over

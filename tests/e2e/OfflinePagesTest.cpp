@@ -1,6 +1,7 @@
 #include "BatchFileFixture.h"
 #include "PageStreamBuilder.h"
 #include "ServedTerminal.h"
+#include "ShownAlert.h"
 
 #include "controls/AlertPanel.h"
 #include "controls/BaseNavigationController.h"
@@ -371,5 +372,26 @@ TEST_P(RefusedRecord, OnlyItsRetryFollowsAndTheEmptiedFileEndsTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AtOnceAndAfterASecond, RefusedRecord, ::testing::Values(0, 1000));
+
+// A batch file cut inside its first record holds nothing to send: the terminal starts on its page,
+// as with no records, and says where the damaged file went.
+TEST_F(BatchScreen, AFileWithNoReadableRecordStartsAsWithoutRecords) {
+    BatchFileFixture cut;
+    cut.records = {"save?qty=1&_bi=2026121"};
+    cut.count = 1;
+    QFile file(batchs() + QStringLiteral("/batch.rst"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(cut.bytes());
+    file.close();
+    startTerminal();
+    ASSERT_TRUE(shows(QStringLiteral("Start")));
+    EXPECT_EQ(screen(), nullptr);
+    AlertPanel* notice = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (notice = shownAlertUnder(controller->window())) != nullptr; }));
+    const QStringList aside = QDir(batchs()).entryList({QStringLiteral("batch.rst.bad-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(notice->message().contains(aside.first())) << notice->message().toStdString();
+    EXPECT_FALSE(QFile::exists(batchs() + QStringLiteral("/batch.rst")));
+}
 
 } // namespace

@@ -203,6 +203,8 @@ TEST_F(BatchFileRecords, DamagedFilesGiveTheirRecordsOrCountAsEmpty) {
         {"random bytes behind the header", stored({}).bytes() + randomBytes(64 << 10), {}},
         {"random bytes only", randomBytes(64 << 10), {}},
         {"records without their time of storing", stored({"save?q=1", "save?q=2&_bi=2026"}).bytes(), {}},
+        {"records apart by a bare line feed", stored({}).bytes() + r1 + "\n" + r2 + "\n" + r3, {r1, r2, r3}},
+        {"a file cut inside its first record", stored({}).bytes() + r1.left(r1.size() - 3), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,7 +254,7 @@ TEST_F(BatchFileRecords, RecordsDamagedInTheMiddleAreSetAsideAndTheRestGo) {
         {"NUL", literal("save?_ui=T1&qty=\0\x31&_bi=20260101120100")},
         {"control byte", "save?_ui=T1&qty=\x1B[2J&_bi=20260101120100"},
         {"tab", "save?_ui=T1&qty=\t1&_bi=20260101120100"},
-        {"lone LF", "save?_ui=T1&qty=1\nGET / HTTP/1.0&_bi=20260101120100"},
+        {"a line feed parting a record from its time", "save?_ui=T1&qty=1\n&_bi=20260101120100"},
         {"lone CR", "save?_ui=T1&qty=1\r&_bi=20260101120100"},
         {"DEL", "save?_ui=T1&qty=\x7F&_bi=20260101120100"},
         {"0xFF", "save?_ui=T1&qty=\xFF\xFE&_bi=20260101120100"},

@@ -1,4 +1,5 @@
 #include "BatchFileFixture.h"
+#include "FileSizeLimit.h"
 #include "PageStreamBuilder.h"
 
 #include "core/DataRoot.h"
@@ -285,6 +286,34 @@ TEST_F(BatchAnswer, AGpsReportsAnswerLeavesTheRecordsAsTheyWere) {
     }
     globe->gpsSendTimer = QPointer<QTimer>();
     globe->isSendingBatchData = false;
+}
+
+// A full disk has no room for the file without its answered head: the answered records are sent
+// no more, the next goes, and the file loses them at its first write with room.
+TEST_F(BatchAnswer, AnsweredRecordsAFullDiskKeepsInTheFileGoNoMore) {
+    const QByteArray third = "save?q=3&_bi=20260101120200";
+    storeRecords({"save?q=1&_bi=20260101120000", "save?q=2&_bi=20260101120100", third});
+    const BatchFileFixture stored = BatchFileFixture::read(batchFile());
+    // Room for a file of the 64-byte header and nothing after it.
+    constexpr rlim_t headerOnly = 64;
+    {
+        const FileSizeLimit fullDisk(headerOnly);
+        arrive(answerPage(true));
+        EXPECT_EQ(service->getBatchDataFromRstFile(),
+                  std::optional<QByteArray>("save?q=2&_bi=20260101120100"));
+        arrive(answerPage(true));
+        EXPECT_EQ(BatchFileFixture::read(batchFile()).records, stored.records) << "the disk took no write";
+        EXPECT_EQ(service->getBatchDataFromRstFile(), std::optional(third));
+        EXPECT_FALSE(service->isEmpty());
+        EXPECT_TRUE(globe->isSendBatchSuccess) << "the next record may go";
+    }
+    EXPECT_EQ(service->getbatchDataCount(), 1);
+    EXPECT_EQ(BatchFileFixture::read(batchFile()).records, QList<QByteArray>{third});
+    {
+        const FileSizeLimit fullDisk(headerOnly);
+        arrive(answerPage(true));
+    }
+    EXPECT_FALSE(QFile::exists(batchFile()));
 }
 
 TEST_F(BatchAnswer, TheLastAnswerTakesTheFileAndClearsTheBatchFlags) {
