@@ -390,6 +390,8 @@ bool TapOrDrag::release(QWindow* window, const QMouseEvent* event) {
             releaseDrag(event);
         break;
     case Phase::Following:
+        // What the part does as the finger lifts (a viewer dragged away goes) is the drag's act.
+        secondTaps_.tapActs(event->pointingDevice(), event->timestamp());
         follow(QEvent::MouseButtonRelease, event->globalPosition(), event);
         break;
     case Phase::Passing: {
