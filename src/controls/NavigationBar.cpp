@@ -1,6 +1,7 @@
 #include "controls/NavigationBar.h"
 
 #include "controls/NavigationItem.h"
+#include "platform/ShownControls.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -44,6 +45,14 @@ NavigationBar::NavigationBar(QWidget* parent)
 }
 
 void NavigationBar::showItem(const NavigationItem* item, std::function<void()> standardBack) {
+    if (item != shownItem_) {
+        // The buttons stay where they stood, but belong to another screen: a finger that comes back
+        // to them lands on other controls.
+        shownItem_ = item;
+        ++screensShown_;
+        for (QWidget* button : {static_cast<QWidget*>(left_), static_cast<QWidget*>(right_)})
+            ShownControls::setDrawnSet(button, screensShown_);
+    }
     title_->setText(item ? item->title() : QString());
     if (item && item->hasLeftBarButton()) {
         left_->setText(item->leftBarButtonTitle());

@@ -50,4 +50,7 @@ private:
     QPushButton* right_;
     std::function<void()> rightAction_;
     QPointer<QWidget> rightHolder_;
+    // The item shown, and how many items the bar showed in turn: what its buttons belong to.
+    const NavigationItem* shownItem_ = nullptr;
+    quint64 screensShown_ = 0;
 };

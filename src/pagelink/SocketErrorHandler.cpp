@@ -198,7 +198,8 @@ bool SocketErrorHandler::goOfflineByItself() {
         return false;
     const std::optional<bool> stored = storeFailedCommit();
     const QString named = globe->batchFileOccurException.get();
-    if (!showOfflinePage(named.isEmpty() ? QStringLiteral("file://batchmenu") : named))
+    // A commit that could not be kept leaves its form as typed, for the same Save once there is room.
+    if (stored != false && !showOfflinePage(named.isEmpty() ? QStringLiteral("file://batchmenu") : named))
         client_.batchJob();
     RequestFlow::ended();
     if (stored)

@@ -94,10 +94,15 @@ void ViewController::openCachedPage(const QString& name, bool storeCommitUrlInBa
     if (page && storeCommitUrlInBatch && !globe->isOnLine && !globe->commitUrlInBatch.get().isEmpty()) {
         const QString stored =
             setCommitParam(TCPSocketClient::getInstall()->setURL(globe->commitUrlInBatch.get()));
-        // The page shows either way; only a failed store is told, so that no record goes in silence.
+        // A store that failed keeps nothing of the entry but the form: it stays as typed, so that the
+        // same Save stores it once there is room.
         if (!stored.startsWith(RequestFlow::illegalRequest) &&
-            !SocketErrorHandler::saveToBatchFile()(stored.toUtf8()))
+            !SocketErrorHandler::saveToBatchFile()(stored.toUtf8())) {
             Tools::showTextToast(QStringLiteral("Save Fail"));
+            dropLoadingOverlay();
+            focusKeptForm();
+            return;
+        }
     }
     if (page)
         globe->currentBatchPageName = name;

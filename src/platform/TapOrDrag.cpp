@@ -127,11 +127,12 @@ void TapOrDrag::setMoving(QWidget* part, bool moving) {
     watch();
 }
 
-// A request handed in off the main thread comes from no tap; without a watcher no tap was seen.
+// A request handed in off the main thread, or while no lift is handled (a report, a check, a timer),
+// comes from no tap; without a watcher no tap was seen.
 void TapOrDrag::requestHandedIn() {
     if (QThread::currentThread() != QCoreApplication::instance()->thread())
         return;
-    if (TapOrDrag* watcher = watching())
+    if (TapOrDrag* watcher = watching(); watcher && watcher->handlingLift_)
         watcher->secondTaps_.requestHandedIn();
 }
 
@@ -159,8 +160,10 @@ bool TapOrDrag::eventFilter(QObject* watched, QEvent* event) {
         return holding() || swallows(phase_);
     case QEvent::MouseMove:
         return move(static_cast<QMouseEvent*>(event));
-    case QEvent::MouseButtonRelease:
-        return release(static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease: {
+        const QScopedValueRollback<bool> lifting(handlingLift_, true);
+        return release(static_cast<QWindow*>(watched), static_cast<QMouseEvent*>(event));
+    }
     default:
         return false;
     }
@@ -365,7 +368,7 @@ bool TapOrDrag::dragAside(const QMouseEvent* event) {
     return true;
 }
 
-bool TapOrDrag::release(const QMouseEvent* event) {
+bool TapOrDrag::release(QWindow* window, const QMouseEvent* event) {
     if (phase_ == Phase::Idle)
         return false;
     if (event->button() != Qt::LeftButton)
@@ -375,7 +378,7 @@ bool TapOrDrag::release(const QMouseEvent* event) {
     case Phase::PartPressed:
         secondTaps_.tapActs(event->pointingDevice(), event->timestamp());
         reset();
-        return false;
+        return handOnLift(window, event);
     case Phase::Holding:
     case Phase::HoldingStill:
     case Phase::Pressed:
@@ -387,13 +390,14 @@ bool TapOrDrag::release(const QMouseEvent* event) {
             releaseDrag(event);
         break;
     case Phase::Following:
+        // What the part does as the finger lifts (a viewer dragged away goes) is the drag's act.
+        secondTaps_.tapActs(event->pointingDevice(), event->timestamp());
         follow(QEvent::MouseButtonRelease, event->globalPosition(), event);
         break;
     case Phase::Passing: {
         // A stroke drawn on the surface acts as its lift goes on: what it acted on stood there before.
         secondTaps_.tapActs(event->pointingDevice(), event->timestamp());
-        const std::unique_ptr<QEvent> lifted(event->clone());
-        replay(lifted.get());
+        handOnLift(window, event);
         endStroke(event);
         return true;
     }
@@ -424,7 +428,7 @@ bool TapOrDrag::release(const QMouseEvent* event) {
     if (was == Phase::Pressed && pressed_ && !inEditedInput())
         focusAsAPress(pressed_);
     reset();
-    return swallows(was);
+    return swallows(was) || handOnLift(window, event);
 }
 
 void TapOrDrag::releaseDrag(const QMouseEvent* event) {
@@ -581,6 +585,13 @@ void TapOrDrag::deliverGivingNoFocus() {
     for (const auto& [widget, policy] : policies)
         if (widget)
             widget->setFocusPolicy(policy);
+}
+
+bool TapOrDrag::handOnLift(QWindow* window, const QMouseEvent* lift) {
+    const std::unique_ptr<QEvent> lifted(lift->clone());
+    const QScopedValueRollback<bool> replaying(replaying_, true);
+    QCoreApplication::sendEvent(window, lifted.get());
+    return true;
 }
 
 void TapOrDrag::replay(QEvent* event) {

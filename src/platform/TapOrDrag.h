@@ -117,7 +117,7 @@ private:
     bool movedToDrag(const QMouseEvent* event);
     // A drag that no surface scrolls along: a part follows it, or it goes on or nowhere.
     bool dragAside(const QMouseEvent* event);
-    bool release(const QMouseEvent* event);
+    bool release(QWindow* window, const QMouseEvent* event);
     // The finger lifts from a surface that scrolls under it; at once, or after the moves the
     // scroller has not drawn yet.
     void releaseDrag(const QMouseEvent* event);
@@ -153,6 +153,9 @@ private:
     // The drag that no surface or part took ends as a tap that acts: the watcher is idle again when
     // it tells so.
     void endStroke(const QMouseEvent* release);
+    // The tap's lift goes on to the window while it is handled here, so that what the control it
+    // lands on hands in is known as the tap's; true, as the lift is taken.
+    bool handOnLift(QWindow* window, const QMouseEvent* lift);
     void replay(QEvent* event);
     void reset();
     QScroller* scroller() const;
@@ -192,4 +195,6 @@ private:
     std::optional<Lift> lift_;
     QBasicTimer liftTimer_;
     bool replaying_ = false;
+    // A lift is being handled: a request handed in meanwhile is the tap's.
+    bool handlingLift_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -181,6 +182,35 @@ TEST_F(Images, ARestingFingerOpensThePictureAndADragDownDismissesIt) {
         EXPECT_TRUE(told);
         EXPECT_TRUE(waitUntil([&] { return viewer.isNull(); }));
     }
+}
+
+// A tap 100 ms after the drag that dismissed the picture lands on what the picture covered: a gloved
+// finger's second, it acts on nothing. A tap 600 ms after it acts.
+TEST_F(Images, ATapRightAfterTheDragThatDismissedThePictureActsOnNothing) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    writeSized(QStringLiteral("t.png"), {10, 10}, Qt::black);
+    HImage* img = build(image(1, 1, 3, 3, QStringLiteral("t.png")));
+    img->show();
+    QPushButton back(QStringLiteral("Back"), &window);
+    back.setGeometry(10, 300, 120, 40);
+    back.show();
+    bool clicked = false;
+    QObject::connect(&back, &QPushButton::clicked, [&] { clicked = true; });
+    WindowPointer finger(window.windowHandle(), WindowPointer::By::Mouse);
+    const QPoint at = img->mapTo(&window, img->rect().center());
+    finger.press(at);
+    ASSERT_TRUE(waitUntil([&] { return !img->photoBrower.isNull(); }, 2000));
+    finger.release(at);
+    const QPointer<PhotoBrowser> viewer = img->photoBrower;
+    finger.drag(QPoint(portrait.width / 2, 200), QPoint(0, PhotoBrowser::dismissDragDistance + 20));
+    ASSERT_TRUE(waitUntil([&] { return viewer.isNull(); }));
+
+    finger.tapAfter(back.geometry().center(), 100);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(clicked);
+    finger.tapAfter(back.geometry().center(), 600);
+    EXPECT_TRUE(waitUntil([&] { return clicked; }));
 }
 
 // Answers one HTTP request with the body, or closes without an answer.

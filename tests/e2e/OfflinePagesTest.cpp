@@ -1,7 +1,9 @@
 #include "BatchFileFixture.h"
+#include "FileSizeLimit.h"
 #include "PageStreamBuilder.h"
 #include "ServedTerminal.h"
 #include "ShownAlert.h"
+#include "WindowPointer.h"
 
 #include "controls/AlertPanel.h"
 #include "controls/BaseNavigationController.h"
@@ -16,7 +18,9 @@
 #include "pagerunner/BatchSendDataViewController.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -393,5 +397,120 @@ TEST_F(BatchScreen, AFileWithNoReadableRecordStartsAsWithoutRecords) {
     EXPECT_TRUE(notice->message().contains(aside.first())) << notice->message().toStdString();
     EXPECT_FALSE(QFile::exists(batchs() + QStringLiteral("/batch.rst")));
 }
+
+// The order form: a quantity, a Save that stores the entry and shows the stored form again, and a
+// Save that stores it and leaves the form.
+QByteArray orderForm() {
+    XMLEntity header;
+    header.bitmap = 1;
+    InputEntity quantity;
+    quantity.type = 1;
+    quantity.format = 7;
+    quantity.param = QStringLiteral("qty");
+    quantity.point_x = 1;
+    quantity.point_y = 2;
+    quantity.size = 1;
+    quantity.width = 10;
+    return PageStreamBuilder()
+        .header(header)
+        .add(quantity)
+        .add(pageButton(QStringLiteral("Save again"), 2, QStringLiteral("saved;file://batchmenu"), 5))
+        .add(pageButton(QStringLiteral("Save"), 2, QStringLiteral("saved"), 8))
+        .data();
+}
+
+// A Save whose record does not fit on the disk: the stored order form shown offline, or the
+// server's order form as the server goes.
+struct FullDiskSave {
+    const char* name;
+    bool serverGoneAtStart;
+    const char* save;
+};
+
+void PrintTo(const FullDiskSave& save, std::ostream* out) {
+    *out << save.name;
+}
+
+class FullDiskSaves : public OfflinePages, public ::testing::WithParamInterface<FullDiskSave> {
+protected:
+    void SetUp() override {
+        QDir().mkpath(batchs());
+        QFile menu(batchs() + QStringLiteral("/batchmenu.zqk"));
+        ASSERT_TRUE(menu.open(QIODevice::WriteOnly));
+        menu.write(orderForm());
+        menu.close();
+        write(QStringLiteral("index"), orderForm());
+        RWFile* config = RWFile::getInstance();
+        config->copyFile();
+        config->writePropertiesToFile(QStringLiteral("autoBatch"), QStringLiteral("1"));
+        serverGoneAtStart = GetParam().serverGoneAtStart;
+        startTerminal();
+        window = controller->window();
+        window->resize(375, 667);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(waitUntil([this] { return button(QLatin1String(GetParam().save)) != nullptr; }));
+        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
+    }
+
+    QString quantity() const {
+        QWidget* input = controller->allInputs().value(0);
+        return input ? controller->inputText(input) : QString();
+    }
+
+    QPoint saveAt() const {
+        const Button* save = button(QLatin1String(GetParam().save));
+        return save ? save->mapTo(window, save->rect().center()) : QPoint();
+    }
+
+    static bool saveFailShows() {
+        const QList<QWidget*> widgets = QApplication::allWidgets();
+        return std::any_of(widgets.cbegin(), widgets.cend(), [](const QWidget* widget) {
+            const auto* label = qobject_cast<const QLabel*>(widget);
+            return label && label->isVisible() && label->text() == QLatin1String("Save Fail");
+        });
+    }
+
+    static QList<QByteArray> records() {
+        return BatchFileFixture::read(batchs() + QStringLiteral("/batch.rst")).records;
+    }
+
+    QWidget* window = nullptr;
+};
+
+// The record does not fit: "Save Fail" is told and the form stays as typed; once there is room, the
+// same Save stores what was typed.
+TEST_P(FullDiskSaves, TheFormStaysAsTypedUntilItsRecordIsStored) {
+    if (!GetParam().serverGoneAtStart)
+        server.stop();
+    WindowPointer finger(window->windowHandle(), WindowPointer::By::Mouse);
+    QWidget* input = controller->allInputs().value(0);
+    ASSERT_TRUE(input);
+    finger.tap(input->mapTo(window, input->rect().center()));
+    QTest::keyClicks(input, QStringLiteral("301"));
+    ASSERT_EQ(quantity(), QLatin1String("301"));
+    {
+        const FileSizeLimit full(QFileInfo(batchs() + QStringLiteral("/batch.rst")).size());
+        finger.tapAfter(saveAt(), 600);
+        ASSERT_TRUE(waitUntil(saveFailShows, 10000));
+    }
+    EXPECT_TRUE(records().isEmpty());
+    EXPECT_EQ(quantity(), QLatin1String("301"));
+
+    ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
+    finger.tapAfter(saveAt(), 600);
+    ASSERT_TRUE(waitUntil([] { return !records().isEmpty(); }, 10000));
+    EXPECT_TRUE(records().first().startsWith("saved?")) << records().first().toStdString();
+    EXPECT_TRUE(records().first().contains("qty=301")) << records().first().toStdString();
+}
+
+const FullDiskSave fullDiskSaves[] = {
+    {"TheStoredFormsSaveThatShowsItAgain", true, "Save again"},
+    {"TheStoredFormsSaveThatLeavesIt", true, "Save"},
+    {"TheServersFormsSaveAsTheServerGoes", false, "Save again"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Saves, FullDiskSaves, ::testing::ValuesIn(fullDiskSaves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "WindowPointer.h"
 
 #include "controls/AlertPanel.h"
+#include "controls/BaseNavigationController.h"
 #include "controls/Combobox.h"
 #include "controls/ComboboxOptionTable.h"
 #include "controls/GroupedTable.h"
 #include "controls/Input.h"
+#include "controls/NavigationBar.h"
 #include "controls/PageSlide.h"
 #include "controls/SettingTableCell.h"
 #include "core/DataRoot.h"
@@ -383,6 +385,12 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // The Back of the bar over the settings screen that a row of the main settings opened.
+    template <class Screen> QPoint backFrom(SettingMainController::Row row) {
+        openRow<Screen>(openSettings(), row);
+        return middleOf(delegate.navi()->navigationBar()->leftButton());
+    }
+
     QWidget* window = nullptr;
     QTemporaryDir noPictures;
 };
@@ -456,6 +464,18 @@ const Panel panels[] = {
      },
      [](PanelTaps& t) { return t.shown<BlueToothViewController>()->blueToothDevice.value(0).state == "2"; },
      [](PanelTaps& t) { return t.alertShown(); }},
+    {"a settings screen's Back upright",
+     {375, 667},
+     settingsPage,
+     [](PanelTaps& t) { return t.backFrom<GPSSettingViewController>(SettingMainController::gps); },
+     [](PanelTaps& t) { return t.shown<SettingMainController>() != nullptr; },
+     [](PanelTaps& t) { return !t.shown<SettingMainController>(); }},
+    {"a settings screen's Back turned",
+     {667, 375},
+     settingsPage,
+     [](PanelTaps& t) { return t.backFrom<SettingUISIViewController>(SettingMainController::identifiers); },
+     [](PanelTaps& t) { return t.shown<SettingMainController>() != nullptr; },
+     [](PanelTaps& t) { return !t.shown<SettingMainController>(); }},
     {"the drawn settings stroke",
      {375, 667},
      [] { return PanelTaps::textPage(QStringLiteral("Stock count")); },

@@ -1,3 +1,4 @@
+#include "NmeaLog.h"
 #include "PageStreamBuilder.h"
 #include "WindowPointer.h"
 #include "e2e/ServedTerminal.h"
@@ -15,6 +16,9 @@
 #include "controls/UIScanImageTapGestureRecognizer.h"
 #include "controls/UIToast.h"
 #include "core/Globe.h"
+#include "core/RWFile.h"
+#include "devices/GPSModel.h"
+#include "devices/GPSPositionFeed.h"
 #include "input/InputValidator.h"
 #include "pagelink/RequestFlow.h"
 #include "platform/KeyboardPanel.h"
@@ -26,6 +30,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -775,6 +780,70 @@ TEST_F(KeyboardAndTaps, QuickTapsOnKeysThatStayAndOnAButtonBesideThemAct) {
               QStringLiteral("11"));
     EXPECT_EQ(sent[QStringLiteral("keys")].toObject()[QStringLiteral("name")].toString().toLower(),
               QStringLiteral("abcd"));
+}
+
+// A GPS report goes out between each key's lift and the next key's press, as reports every second
+// do while a number is typed: every key typed is typed. A gloved double tap on OK then sends once.
+TEST_F(KeyboardAndTaps, KeysTypedWhileGpsReportsGoAreAllTyped) {
+    write(QStringLiteral("gps.do"), textPage(QStringLiteral("GPS taken")));
+    const QString log = pages.filePath(QStringLiteral("standing.nmea"));
+    ASSERT_TRUE(NmeaLog::write(
+        log, NmeaLog::standingFixes({QDateTime::currentDateTimeUtc(), 35.5, 139.25, 0.0, 0.0}, 120)));
+    GPSModel::getInstall()->usePositionSource(GPSPositionFeed::nmeaLog(log));
+    RWFile* config = RWFile::getInstance();
+    config->copyFile();
+    config->writePropertiesToFile(QStringLiteral("GPS_SendServiceStatus"), QStringLiteral("1"));
+    config->writePropertiesToFile(QStringLiteral("GPS_RequestUrl"), QStringLiteral("gps.do"));
+    // The reports go when the test sends them, not on a timer.
+    config->writePropertiesToFile(QStringLiteral("GPS_SendTime"), QStringLiteral("3600:3600"));
+    startOn(Page()
+                .add(input(QStringLiteral("qty"), 4, textInput, digitsFormat))
+                .add(button(QStringLiteral("OK"), commitButton, QStringLiteral("next"), 9))
+                .data(),
+            {QStringLiteral("next")});
+    const auto reports = [this] {
+        const QList<QJsonObject> requests = server.requests();
+        return std::count_if(requests.cbegin(), requests.cend(), [](const QJsonObject& request) {
+            return request[QStringLiteral("page")].toString() == QLatin1String("gps.do");
+        });
+    };
+    const auto idle = [] {
+        const Globe* globe = Globe::getInstall();
+        return !globe->isCommit && !globe->isSendGPS && !RequestFlow::requestOutstanding();
+    };
+    WindowPointer mouse = pointer(By::Mouse);
+    QWidget* quantity = controller->allInputs().value(0);
+    ASSERT_TRUE(quantity);
+    mouse.tap(frameOf(quantity).center());
+    ASSERT_TRUE(keyboardShows());
+    ASSERT_TRUE(waitUntil([quantity] { return quantity->hasFocus(); }));
+    settle();
+
+    const QString digits = QStringLiteral("246813");
+    for (const QChar digit : digits) {
+        const std::optional<QPoint> key = keyPlace(typing(digit));
+        ASSERT_TRUE(key) << "no key " << QString(digit).toStdString();
+        if (digit == digits.front())
+            mouse.tap(*key);
+        else
+            mouse.tapAfter(*key, 200);
+        const auto before = reports();
+        GPSModel::getInstall()->sendGps();
+        ASSERT_TRUE(waitUntil([&] { return reports() > before && idle(); }, 5000)) << "no report went";
+    }
+    EXPECT_EQ(controller->inputText(quantity), digits);
+
+    Button* ok = buttonTitled(QStringLiteral("OK"));
+    ASSERT_TRUE(ok);
+    const QPoint okAt = frameOf(ok).center();
+    const qsizetype before = server.requests().size();
+    mouse.tapAfter(okAt, 600);
+    mouse.tapAfter(okAt, 100);
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before && idle(); }, 5000));
+    QTest::qWait(300);
+    const QList<QJsonObject> sent = server.requests().mid(before);
+    ASSERT_EQ(sent.size(), 1) << "the second tap on OK acted";
+    EXPECT_EQ(sent.first()[QStringLiteral("keys")].toObject()[QStringLiteral("qty")].toString(), digits);
 }
 
 // What a tap on the terminal may change: the pages the server was asked for, the focus, the keys
