@@ -22,6 +22,7 @@
 #include "pagerunner/MainPageController.h"
 #include "platform/CrashReporter.h"
 #include "platform/OnScreenKeyboard.h"
+#include "settings/SettingStore.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -72,9 +73,13 @@ void tidyOwnFiles() {
     }
 }
 
-void writeLaunchSetting(const char* key, const QString& value) {
-    RWFile::getInstance()->writePropertiesToFile(QString::fromLatin1(key), value);
+// A link's value is used once stored: one the disk refused would be gone at the next start, and the
+// settings screens would show another. The operator is told.
+bool storeLaunchSetting(const char* key, const QString& value) {
+    if (!SettingStore::write(QString::fromLatin1(key), value))
+        return false;
     qCInfo(lcCore) << "launch URL sets" << key << "to" << value;
+    return true;
 }
 
 } // namespace
@@ -183,27 +188,22 @@ int AppDelegate::application(QApplication* /*application*/, QWidget* /*window*/)
 void AppDelegate::setParamsFromUrlScheme(const QString& url) {
     const LaunchParams params = LaunchParams::parse(url);
     Globe* globe = Globe::getInstall();
-    if (params.ip) {
+    if (params.ip && storeLaunchSetting("TarvoServer_ip", *params.ip))
         globe->ip = *params.ip;
-        writeLaunchSetting("TarvoServer_ip", *params.ip);
-    }
-    if (params.port) {
+    if (params.port && storeLaunchSetting("TarvoServer_port", QString::number(*params.port)))
         globe->port = *params.port;
-        writeLaunchSetting("TarvoServer_port", QString::number(*params.port));
-    }
-    if (params.group) {
+    if (params.group && storeLaunchSetting("htgroup", QString::number(*params.group)))
         globe->gi = *params.group;
-        writeLaunchSetting("htgroup", QString::number(*params.group));
-    }
     if (params.ui) {
-        Tools::keyChainSaveUI(*params.ui);
-        globe->ui = *params.ui;
-        qCInfo(lcCore) << "launch URL sets the terminal UI";
+        if (Tools::keyChainSaveUI(*params.ui)) {
+            globe->ui = *params.ui;
+            qCInfo(lcCore) << "launch URL sets the terminal UI";
+        } else {
+            qCWarning(lcCore) << "the keychain refused the launch URL's terminal UI; the stored one stays";
+        }
     }
-    if (params.code) {
+    if (params.code && storeLaunchSetting("content_code", params.code->toUpper()))
         applyCodePage(*params.code);
-        writeLaunchSetting("content_code", params.code->toUpper());
-    }
 }
 
 void AppDelegate::applicationWillResignActive() {

@@ -52,9 +52,14 @@ void MessageFile::wirteToFile(const QString& key, const QString& value) {
     readMessageFile();
     if (!messageDic_)
         return;
+    QVariantMap messages = *messageDic_;
     if (value.toUpper() == QLatin1String("#INVALID"))
-        messageDic_->remove(key);
+        messages.remove(key);
     else
-        messageDic_->insert(key, value);
-    FileWriter::writePrivately(getFileName(), PlistCodec::writeXml(*messageDic_));
+        messages.insert(key, value);
+    // A text the file did not take would be gone at the next start: the stored one stays shown.
+    if (FileWriter::writePrivately(getFileName(), PlistCodec::writeXml(messages)))
+        messageDic_ = std::move(messages);
+    else
+        qCWarning(lcCore) << "message.plist could not take" << key << "- it keeps its former text";
 }

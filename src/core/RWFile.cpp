@@ -111,6 +111,12 @@ bool RWFile::writePropertiesToFile(const QString& key, const QVariant& value) {
     setInMemory(key, value);
     if (writeConfiguration())
         return true;
+    // A first start's bundled values are not stored yet either: the value joins them, and the first
+    // write that fits stores them all.
+    if (!QFile::exists(configPath())) {
+        qCWarning(lcCore) << "config.plist could not take" << key << "- it holds until a write fits";
+        return false;
+    }
     // What the file does not hold would be gone at the next start: nobody may read it as stored.
     qCWarning(lcCore) << "config.plist could not take" << key << "- it keeps its former value";
     setInMemory(key, held);
@@ -146,8 +152,12 @@ void RWFile::copyFile() {
         return;
     }
     QDir().mkpath(DataRoot::documentsPath());
-    if (FileWriter::writePrivately(configPath(), seed))
-        configuration_ = PlistCodec::readDictionary(seed);
+    configuration_ = PlistCodec::readDictionary(seed);
+    // A full disk at the first start: the terminal runs on the bundled values, as the next start
+    // would, and the first write that fits stores them with its own.
+    if (!FileWriter::writePrivately(configPath(), seed))
+        qCWarning(lcCore)
+            << "config.plist cannot be seeded; the bundled values hold until a write stores them";
 }
 
 bool RWFile::createDir(const QString& name) {

@@ -233,10 +233,11 @@ public:
     QPointer<QObject> jsUtils;
 
 private:
-    void storeDownload(const QByteArray& answer);
+    // False when the file is not stored; the operator is told.
+    bool storeDownload(const QByteArray& answer);
     void runDownloadListeners();
     // The next file is asked for after a short pause, unless the page has been replaced by then.
-    void nextDownloadAfterPause();
+    void nextDownloadAfterPause(bool lastStored);
     // The progress alert shows the file being downloaded, opened if it is not up.
     void showDownloadProgress();
     void showDownloadSaved();

@@ -28,7 +28,7 @@ QString localized(const char* key) {
 void TCPSocketClient::fileArrived(const QByteArray& answer) {
     Globe* globe = Globe::getInstall();
     const QString name = globe->downloadFileName;
-    storeDownload(answer);
+    const bool stored = storeDownload(answer);
     globe->isCurrentFileDownloadComplete = true;
     runDownloadListeners();
     // The images that waited for this file; names match whatever their case.
@@ -40,21 +40,26 @@ void TCPSocketClient::fileArrived(const QByteArray& answer) {
         sink->fileStored(name);
     RequestFlow::ended();
     if (allDownLoadFile && !allDownLoadFile->isEmpty())
-        nextDownloadAfterPause();
+        nextDownloadAfterPause(stored);
     else
         endDownloadChain();
 }
 
 // A coded picture is decoded and stored as its type says; any other file is stored as it came.
-void TCPSocketClient::storeDownload(const QByteArray& answer) {
+bool TCPSocketClient::storeDownload(const QByteArray& answer) {
     Globe* globe = Globe::getInstall();
     const QString name = globe->downloadFileName;
     const int pictureType = (hooks.currentDownloadEncode ? hooks.currentDownloadEncode() : 0) >> 4 & 0x0F;
     const std::shared_ptr<File> file = globe->currentDownloadFile.get();
-    if (pictureType != 0 && file)
-        file->fileDeDode264fileName(file->fileEntity->fileName, answer, pictureType);
-    else if (!RWFile::getInstance()->saveFileToDocumentDir(answer, name))
-        qCWarning(lcPageLink) << "cannot store the downloaded file" << name;
+    const bool stored = pictureType != 0 && file
+                            ? file->fileDeDode264fileName(file->fileEntity->fileName, answer, pictureType)
+                            : RWFile::getInstance()->saveFileToDocumentDir(answer, name);
+    if (stored)
+        return true;
+    qCWarning(lcPageLink) << "cannot store the downloaded file" << name;
+    // Else the picture is simply missing and a script later finds no file.
+    Tools::showTextToast(localized("file_download_store_failed"));
+    return false;
 }
 
 void TCPSocketClient::runDownloadListeners() {
@@ -76,8 +81,9 @@ void TCPSocketClient::showDownloadSaved() {
     shown->setMessage(localized("file_download_save"));
 }
 
-void TCPSocketClient::nextDownloadAfterPause() {
-    showDownloadSaved();
+void TCPSocketClient::nextDownloadAfterPause(bool lastStored) {
+    if (lastStored)
+        showDownloadSaved();
     downloadSize = 0;
     progressLable.clear();
     const std::weak_ptr<DownloadList> list = allDownLoadFile;

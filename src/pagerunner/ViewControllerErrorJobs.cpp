@@ -7,11 +7,11 @@
 #include "core/MainThread.h"
 #include "core/NotificationCenter.h"
 #include "core/RWFile.h"
-#include "core/Tools.h"
 #include "pagelink/BatchRstService.h"
 #include "pagelink/MessageEntity.h"
 #include "pagelink/TCPSocketClient.h"
 #include "pagerunner/MessageAlertDelegate.h"
+#include "pagerunner/NewTerminalSI.h"
 #include "platform/ProgressOverlay.h"
 
 namespace {
@@ -52,11 +52,8 @@ void ViewController::addErrorJobObservers() {
 void ViewController::closeJOB() {
     Globe* globe = Globe::getInstall();
     if (globe->isInitionError) {
-        const QString si = Tools::getUUID();
-        if (!Tools::keyChainSaveSI(si))
-            return;
-        globe->si = si;
-        doWork();
+        if (NewTerminalSI::create())
+            doWork();
         return;
     }
     RequestFlow::setSendingBatchRecords(false);

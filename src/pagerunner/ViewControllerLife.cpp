@@ -20,6 +20,7 @@
 #include "pagelink/SocketErrorHandler.h"
 #include "pagelink/TCPSocketClient.h"
 #include "pagerunner/HintPlayer.h"
+#include "pagerunner/NewTerminalSI.h"
 #include "pagerunner/SettingsLink.h"
 #include "platform/AfterFirstPage.h"
 #include "platform/ProgressOverlay.h"
@@ -112,12 +113,7 @@ bool ViewController::checkSI() {
                                AlertCaller::none);
         return false;
     }
-    const QString si = Tools::getUUID();
-    if (Tools::keyChainSaveSI(si))
-        globe->si = si;
-    else
-        qCWarning(lcPageRunner) << "the keychain refused the new SI; the start request goes without one";
-    return true;
+    return NewTerminalSI::create();
 }
 
 void ViewController::doWork() {

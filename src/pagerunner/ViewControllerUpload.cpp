@@ -138,6 +138,8 @@ void ViewController::storeCameraPhoto(const QImage& picture, const QString& para
     const QByteArray bytes = jpeg(picture, kPhotoQuality);
     if (!path || bytes.isEmpty() || !FileWriter::writePrivately(*path, bytes)) {
         qCWarning(lcPageRunner) << "cannot store the photo" << name;
+        // The screen would look as after a stored one, and Send would go without it.
+        Tools::showTextToast(Tools::getLocalizedString(QStringLiteral("photo_store_failed")));
         return;
     }
     QDir().mkpath(ImagePicker::albumFolder());

@@ -25,7 +25,9 @@ void GPSAccuracyViewController::didSelectRow(int section, int row) {
     if (row < 0 || row >= numberOfRows(section))
         return;
     const QString chosen = dataArray.at(row);
+    // A choice the file did not take is not shown as made.
+    if (!SettingStore::write(QStringLiteral("gps_accuracy_curent"), chosen))
+        return;
     Globe::getInstall()->gpsAccuracy = chosen;
-    SettingStore::write(QStringLiteral("gps_accuracy_curent"), chosen);
     MutiOptionController::didSelectRow(section, row);
 }

@@ -10,8 +10,10 @@
 
 namespace {
 
-void write(const char* key, const QString& value) {
-    SettingStore::write(QString::fromLatin1(key), value);
+// A value is used once stored: one the file did not take would hold until the terminal quits while
+// the screen, opened again after a restart, showed another.
+bool write(const char* key, const QString& value) {
+    return SettingStore::write(QString::fromLatin1(key), value);
 }
 
 QString onOff(bool on) {
@@ -35,16 +37,14 @@ void GPSSettingViewController::storeSwitches() {
     Globe* globe = Globe::getInstall();
     auto* send = qobject_cast<SettingSwitch*>(viewWithTag(sendSwitchTag));
     const bool sending = send ? send->isChecked() : gpsBool;
-    write("GPS_SendServiceStatus", onOff(sending));
-    globe->isAutoSentGps = sending;
-    if (QLineEdit* url = field(urlTag); sending && url) {
-        write("GPS_RequestUrl", url->text());
+    if (write("GPS_SendServiceStatus", onOff(sending)))
+        globe->isAutoSentGps = sending;
+    if (QLineEdit* url = field(urlTag); sending && url && write("GPS_RequestUrl", url->text()))
         globe->gpsRequestUrl = url->text();
-    }
     auto* submit = qobject_cast<SettingSwitch*>(viewWithTag(submitSwitchTag));
     const bool inRequests = submit && submit->isChecked();
-    write("GPS_AppendInUrlStatus", onOff(inRequests));
-    globe->isNeedSendGpsByUrl = inRequests;
+    if (write("GPS_AppendInUrlStatus", onOff(inRequests)))
+        globe->isNeedSendGpsByUrl = inRequests;
 }
 
 // The send interval is stored also when the update field is empty; it then goes with the update
@@ -53,14 +53,13 @@ void GPSSettingViewController::storeIntervals() {
     Globe* globe = Globe::getInstall();
     if (QLineEdit* update = field(updateTimeTag)) {
         const GPSInterval interval = GPSInterval::read(update->text(), globe->updateGPSTime);
-        if (interval.kind != GPSInterval::empty) {
+        const bool kept = interval.kind != GPSInterval::digits || write("GPS_InterTime", interval.text);
+        if (interval.kind != GPSInterval::empty && kept) {
             if (interval.changed)
                 globe->isGpsUpdateTimeChanged = true;
             globe->updateGPSTime = interval.seconds;
             update->setText(interval.text);
         }
-        if (interval.kind == GPSInterval::digits)
-            write("GPS_InterTime", interval.text);
     }
     QLineEdit* send = field(sendTimeTag);
     if (!globe->isAutoSentGps || !send)
@@ -68,10 +67,11 @@ void GPSSettingViewController::storeIntervals() {
     const GPSInterval interval = GPSInterval::read(send->text(), globe->sendGPSTime);
     if (interval.kind == GPSInterval::empty)
         return;
+    if (!write("GPS_SendTime",
+               QStringLiteral("%1:%2").arg(interval.seconds).arg(globe->updateGPSTime.load())))
+        return;
     if (interval.changed)
         globe->isGpsSendTimeChanged = true;
     globe->sendGPSTime = interval.seconds;
     send->setText(interval.text);
-    write("GPS_SendTime",
-          QStringLiteral("%1:%2").arg(globe->sendGPSTime.load()).arg(globe->updateGPSTime.load()));
 }

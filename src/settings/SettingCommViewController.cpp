@@ -88,9 +88,12 @@ void SettingCommViewController::screenRotation(float width, float height, int di
 
 void SettingCommViewController::openNetWorkService(bool on) {
     handleSingleTap();
-    Globe::getInstall()->isOpenCheckNetWork = on;
-    section2cnt = on ? 2 : 1;
-    SettingStore::write(QStringLiteral("network_check"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    // A switch the file did not take springs back: it would run only until the terminal quits.
+    if (SettingStore::write(QStringLiteral("network_check"),
+                            on ? QStringLiteral("1") : QStringLiteral("0"))) {
+        Globe::getInstall()->isOpenCheckNetWork = on;
+        section2cnt = on ? 2 : 1;
+    }
     // The rows are made again; what was typed and not yet stored stays in them.
     for (int tag : allTags)
         if (QLineEdit* present = field(tag))

@@ -8,6 +8,7 @@
 
 #include "ClosedPort.h"
 #include "FileFixtures.h"
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "PhoneScreen.h"
 
@@ -84,6 +85,25 @@ TEST(AppDelegate, AFirstStartSeedsTheConfigurationAndReadsItIntoGlobe) {
     EXPECT_TRUE(delegate.window()->isVisible());
     EXPECT_EQ(delegate.window()->centralWidget(), delegate.navi());
     EXPECT_EQ(Tools::getCurrentVC(), delegate.navi()->topViewController());
+}
+
+// A first start on a full disk runs on the bundled values and the link's, as one with room would:
+// a first start, with a code page for its requests.
+TEST(AppDelegate, AFirstStartOnAFullDiskRunsOnTheBundledValuesAndTheLinks) {
+    const ClosedPort server;
+    AppDelegate delegate;
+    {
+        const FileSizeLimit fullDisk(0);
+        ASSERT_TRUE(delegate.application(
+            qApp, phoneWindowOptions(QStringLiteral("tarvo://PORT=%1&GROUP=4").arg(server.port()))));
+    }
+    EXPECT_FALSE(QFile::exists(documentsFile("config.plist")));
+    Globe* globe = Globe::getInstall();
+    EXPECT_EQ(globe->ip.get(), "127.0.0.1");
+    EXPECT_EQ(globe->port, server.port());
+    EXPECT_EQ(globe->gi, 4);
+    EXPECT_EQ(globe->cp.get(), "65001");
+    EXPECT_TRUE(globe->isSIFirstRun);
 }
 
 TEST(AppDelegate, TheDeletionRuleOfAnExistingConfigurationRunsAtLaunch) {

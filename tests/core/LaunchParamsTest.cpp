@@ -1,8 +1,12 @@
 #include "core/LaunchParams.h"
 #include "app/AppDelegate.h"
 #include "core/Globe.h"
+#include "core/PlistCodec.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
+
+#include "FileFixtures.h"
+#include "FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +131,29 @@ TEST(LaunchUrl, OpenedWhileRunningIsAppliedLikeTheLaunchUrl) {
     EXPECT_EQ(store->readSiglePropertiesFromFile("TarvoServer_ip").toString(), "10.0.0.9");
     EXPECT_EQ(store->readSiglePropertiesFromFile("TarvoServer_port").toString(), "9200");
     EXPECT_EQ(store->readSiglePropertiesFromFile("htgroup").toString(), "3");
+}
+
+// A link whose values the disk refuses changes nothing the terminal uses: what it sends with is
+// what is stored, as after a restart.
+TEST(LaunchUrl, ValuesTheDiskRefusesAreNotUsed) {
+    RWFile* store = RWFile::getInstance();
+    store->copyFile();
+    AppDelegate::readServerSettings();
+    const QByteArray stored = readFileBytes(documentsFile("config.plist"));
+    AppDelegate delegate;
+    {
+        const FileSizeLimit fullDisk(0);
+        EXPECT_TRUE(delegate.applicationHandleOpenURL(
+            nullptr, QStringLiteral("tarvo://IP=10.0.0.9&PORT=9200&GROUP=3&CODE=ms932&UI=T9")));
+    }
+    Globe* globe = Globe::getInstall();
+    EXPECT_EQ(globe->ip.get(), "127.0.0.1");
+    EXPECT_EQ(globe->port, 9100);
+    EXPECT_EQ(globe->gi, 1);
+    EXPECT_EQ(globe->code.get(), "UTF-8");
+    EXPECT_EQ(globe->cp.get(), "65001");
+    EXPECT_NE(globe->ui.get(), "T9");
+    EXPECT_EQ(readFileBytes(documentsFile("config.plist")), stored);
 }
 
 } // namespace

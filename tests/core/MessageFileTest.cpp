@@ -2,6 +2,7 @@
 #include "core/PlistCodec.h"
 
 #include "FileFixtures.h"
+#include "FileSizeLimit.h"
 
 #include <QFile>
 
@@ -27,6 +28,22 @@ TEST(MessageFile, ErrmsgTextsSetAndRemoveMessages) {
     store->writeValueToFile(u"0005:#invalid"_qs);
     EXPECT_EQ(storedMessages(), (QVariantMap{{u"0007"_qs, u"Gone"_qs}}));
     EXPECT_EQ(store->messageDic(), storedMessages());
+}
+
+// A text the disk refuses is not shown either: what is shown is what the next start shows.
+TEST(MessageFile, ATextTheDiskRefusesLeavesTheStoredOneInUse) {
+    MessageFile* store = MessageFile::getInstance();
+    store->writeValueToFile(u"0005:Please retry"_qs);
+    const QByteArray stored = readFileBytes(MessageFile::getFileName());
+    for (const QString& refused : {u"0005:Call the office"_qs, u"0005:#invalid"_qs, u"0007:Gone"_qs}) {
+        SCOPED_TRACE(refused.toStdString());
+        {
+            const FileSizeLimit fullDisk(0);
+            store->writeValueToFile(refused);
+        }
+        EXPECT_EQ(readFileBytes(MessageFile::getFileName()), stored);
+        EXPECT_EQ(store->messageDic(), storedMessages());
+    }
 }
 
 TEST(MessageFile, EmptyFileReadsAsAnEmptyDictionary) {

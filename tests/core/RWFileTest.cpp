@@ -39,6 +39,27 @@ TEST(RWFile, SeedingLeavesAnExistingFileAlone) {
     EXPECT_FALSE(store->readSiglePropertiesFromFile("htgroup").isValid());
 }
 
+// A first start on a full disk runs on the bundled values and those a link gives, none of them
+// stored; the first write that fits stores them all, so that nothing waits for a restart.
+TEST(RWFile, AFirstStartTheDiskRefusesHoldsItsValuesUntilAWriteFits) {
+    RWFile* store = RWFile::getInstance();
+    {
+        const FileSizeLimit fullDisk(0);
+        store->copyFile();
+        EXPECT_FALSE(store->writePropertiesToFile("htgroup", "7"));
+    }
+    EXPECT_FALSE(QFile::exists(configFile()));
+    EXPECT_EQ(store->readSiglePropertiesFromFile("content_code").toString(), "UTF-8");
+    EXPECT_EQ(store->readSiglePropertiesFromFile("htgroup").toString(), "7");
+
+    EXPECT_TRUE(store->writePropertiesToFile("isSIFirstRun", "1"));
+    const auto stored = PlistCodec::readDictionary(readFileBytes(configFile()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->value("htgroup").toString(), "7");
+    EXPECT_EQ(stored->value("content_code").toString(), "UTF-8");
+    EXPECT_EQ(stored->value("isSIFirstRun").toString(), "1");
+}
+
 // config.plist holds the AES key: seeded, rewritten or left by an older start, only its owner reads it.
 TEST(RWFile, ConfigurationIsOwnerOnly) {
     const QFile::Permissions others =

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "PageStreamBuilder.h"
 #include "ServedTerminal.h"
 #include "ShownAlert.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -212,6 +214,35 @@ TEST_F(PageDownloads, AScriptsRequestMadeWhileADownloadIsOutGoesOnceTheFileIsIn)
     QFile stored(DataRoot::documentsFolder(QStringLiteral("Download")) + QStringLiteral("/f1.txt"));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), "one");
+}
+
+// A file the full disk refuses is not taken for stored: the operator is told, and the page it came
+// with stays in use.
+TEST_F(PageDownloads, AFileTheDiskRefusesIsToldOf) {
+    write(QStringLiteral("index"), textPage(QStringLiteral("One")));
+    PageStreamBuilder two;
+    header(two);
+    two.add(titleText(QStringLiteral("Two"))).add(download(QStringLiteral("data.txt")));
+    write(QStringLiteral("two"), two.data());
+    write(QStringLiteral("data.txt"), QByteArray(4000, 'd'));
+    startTerminal();
+    ASSERT_TRUE(waitUntil([&] { return pageShows(QStringLiteral("One")); }, 10000));
+
+    const QString notice = Tools::getLocalizedString(QStringLiteral("file_download_store_failed"));
+    const auto told = [&] {
+        for (QLabel* label : controller->window()->findChildren<QLabel*>())
+            if (label->text() == notice && label->isVisible())
+                return true;
+        return false;
+    };
+    {
+        const FileSizeLimit fullDisk(1);
+        controller->jsRequestURL(QStringLiteral("two"), 0);
+        EXPECT_TRUE(waitUntil(told, 10000));
+    }
+    EXPECT_TRUE(pageShows(QStringLiteral("Two")));
+    EXPECT_FALSE(
+        QFile::exists(DataRoot::documentsFolder(QStringLiteral("Download")) + QStringLiteral("/data.txt")));
 }
 
 // A "file://" splash shows the cached page without asking the server; a missing one, counted

@@ -1,4 +1,5 @@
 #include "FileFixtures.h"
+#include "FileSizeLimit.h"
 #include "H264Pictures.h"
 #include "PageStreamBuilder.h"
 #include "ServedTerminal.h"
@@ -21,6 +22,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +268,33 @@ TEST_F(Uploads, PickerAnswersThatAreNoPictureOrACancelStoreNothing) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(camera->inputEntity->input7IamgeName.isEmpty());
     EXPECT_TRUE(controller->controls().allFileUpload->isEmpty());
+}
+
+// A photo the full disk refuses is not shown as taken: the operator is told, and once there is room
+// the next photo is stored.
+TEST_F(Uploads, APhotoTheDiskRefusesIsToldAndTheNextOneIsStored) {
+    Input7Type* camera = controller->controls().allInput7Type.value(0).data();
+    ASSERT_TRUE(camera);
+    const QString notice = Tools::getLocalizedString(QStringLiteral("photo_store_failed"));
+    const auto told = [&] {
+        for (QLabel* label : controller->window()->findChildren<QLabel*>())
+            if (label->text() == notice && label->isVisible())
+                return true;
+        return false;
+    };
+    picker.answerPicture(H264Pictures::testPicture(320, 240));
+    {
+        const FileSizeLimit fullDisk(0);
+        QTest::mouseClick(camera, Qt::LeftButton, Qt::NoModifier, camera->rect().center());
+        ASSERT_TRUE(waitUntil([&] { return picker.presented.size() == 1; }));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(waitUntil(told));
+    EXPECT_TRUE(camera->inputEntity->input7IamgeName.isEmpty());
+    EXPECT_EQ(QDir(documentsFile("Download")).entryList({"*.jpg"}, QDir::Files), QStringList());
+
+    takePhoto(H264Pictures::testPicture(320, 240));
+    EXPECT_TRUE(QFile::exists(documentsFile("Download/" + camera->inputEntity->input7IamgeName)));
 }
 
 TEST_F(Uploads, DownloadedCodedPicturesLandAsBmpJpegOrTheBytesAsSent) {

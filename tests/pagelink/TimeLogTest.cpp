@@ -3,6 +3,8 @@
 #include "pagelink/DBHelper.h"
 #include "pagelink/SendReceiveTime.h"
 
+#include "FileSizeLimit.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -46,6 +48,20 @@ TEST(TimeLogTest, TheLogIsOwnerOnly) {
     log->sendTimeAndReceiveTimeWriteFile(at("2024-01-31 10:00:02.250"));
     EXPECT_EQ(QFile::permissions(SendReceiveTime::logPath()) & others, QFile::Permissions());
     EXPECT_EQ(timeLog().count('\n'), 2);
+}
+
+// A line that the full disk refuses is left out whole: the next, once there is room, is a line of
+// its own rather than the end of a cut one.
+TEST(TimeLogTest, ALineTheDiskRefusesIsLeftOutWhole) {
+    SendReceiveTime* log = SendReceiveTime::getInstance();
+    log->sendTimeAndReceiveTimeWriteFile(at("2024-01-31 10:00:01.250"));
+    {
+        const FileSizeLimit fullDisk(timeLog().size() + 10);
+        log->sendTimeRecord(at("2024-01-31 10:00:02.000"));
+        log->sendTimeAndReceiveTimeWriteFile(at("2024-01-31 10:00:02.250"));
+    }
+    log->sendTimeAndReceiveTimeWriteFile(at("2024-01-31 10:00:03.250"));
+    EXPECT_EQ(timeLog(), tenSpaces + "2024-01-31 10:00:01:250\n" + tenSpaces + "2024-01-31 10:00:03:250\n");
 }
 
 class BatchStoreTest : public ::testing::Test {

@@ -1,8 +1,13 @@
 #include "ClosedPort.h"
+#include "FileSizeLimit.h"
 #include "PageRunnerFixture.h"
+#include "ShownAlert.h"
 
 #include "controls/ScrollView.h"
 #include "core/Tools.h"
+
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -64,6 +69,40 @@ TEST_F(ControllerStart, FirstStartCreatesAnSIAndALaterStartWithoutOneStops) {
     EXPECT_EQ(Tools::getSIFromKeyChain(), created);
     EXPECT_TRUE(startRequestSent());
     EXPECT_FALSE(Globe::getInstall()->isInitionError);
+}
+
+// Clicks the action of the alert on show; false when none shows.
+bool clickShownAlertAction(const QWidget* root, const QString& title) {
+    AlertPanel* alert = shownAlertUnder(root);
+    if (!alert)
+        return false;
+    for (QPushButton* button : alert->findChildren<QPushButton*>())
+        if (button->text() == title) {
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+            QCoreApplication::processEvents();
+            return true;
+        }
+    return false;
+}
+
+// A first start whose SI the disk refuses sends no request without one: the operator is told, and
+// Create, once there is room, stores it and starts.
+TEST_F(ControllerStart, AnSITheDiskRefusesIsCreatedOnceThereIsRoom) {
+    Globe::getInstall()->isSIFirstRun = true;
+    const QString create = Tools::getLocalizedString(QStringLiteral("create_new_si"));
+    {
+        const FileSizeLimit fullDisk(0);
+        start();
+        controller->show();
+        EXPECT_FALSE(startRequestSent());
+        ASSERT_TRUE(clickShownAlertAction(controller, create));
+        EXPECT_FALSE(startRequestSent()) << "still no room";
+        EXPECT_TRUE(Globe::getInstall()->si.get().isEmpty());
+    }
+    ASSERT_TRUE(clickShownAlertAction(controller, create)) << "the operator is told again";
+    EXPECT_FALSE(Globe::getInstall()->si.get().isEmpty());
+    EXPECT_EQ(Tools::getSIFromKeyChain(), Globe::getInstall()->si.get());
+    EXPECT_TRUE(startRequestSent());
 }
 
 TEST_F(ControllerStart, NoSIOnALaterStartSendsNothing) {

@@ -1,3 +1,5 @@
+#include "FileSizeLimit.h"
+#include "LogCapture.h"
 #include "ScriptFixture.h"
 
 #include "pagelink/File.h"
@@ -68,6 +70,27 @@ TEST_F(ScriptUtils, FilesAreWrittenAppendedReplacedAndReadByTheirLastComponent) 
         EXPECT_EQ(run(QString::fromUtf8(step.code)), QString::fromUtf8(step.answer));
         EXPECT_EQ(contentOf(QStringLiteral("notes.txt")), QByteArray(step.content));
     }
+}
+
+// A write that does not fit on a filling disk answers 0 and leaves the file as it was, appended or
+// replaced, so that a retry once there is room does not follow fragments of refused writes.
+TEST_F(ScriptUtils, AWriteThatDoesNotFitLeavesTheFileAsItWas) {
+    put(QStringLiteral("log.txt"), "kept\n");
+    const QString text(12000, QLatin1Char('x'));
+    const LogCapture log("tarvo.core");
+    for (const char* overwrite : {"false", "true"}) {
+        SCOPED_TRACE(overwrite);
+        {
+            const FileSizeLimit fullDisk(100);
+            EXPECT_EQ(run(QStringLiteral("utils.writeFile('log.txt', '%1', %2)")
+                              .arg(text, QLatin1String(overwrite))),
+                      QStringLiteral("0"));
+        }
+        EXPECT_EQ(contentOf(QStringLiteral("log.txt")), "kept\n");
+    }
+    EXPECT_GT(log.warnings(QStringLiteral("File too large")), 0) << "the log names the reason";
+    EXPECT_EQ(run("utils.writeFile('log.txt', 'more', false)"), QStringLiteral("1"));
+    EXPECT_EQ(contentOf(QStringLiteral("log.txt")), "kept\nmore");
 }
 
 TEST_F(ScriptUtils, NamesThatGiveNoFileAndWritesThatFailAnswerNothing) {

@@ -1,3 +1,5 @@
+#include "FileFixtures.h"
+#include "FileSizeLimit.h"
 #include "SettingsFixture.h"
 #include "ShownInWindow.h"
 
@@ -254,6 +256,45 @@ TEST_F(GpsSettings, LeavingStoresTheSwitchesAndTheUrlOnlyWhileSending) {
         EXPECT_EQ(globe()->isNeedSendGpsByUrl.load(), c.inRequests);
         popToPage();
     }
+}
+
+// Settings the file does not take are not used either: reports go as the stored settings say, the
+// screen opened again shows them, and leaving once there is room stores what is typed then.
+TEST_F(GpsSettings, SettingsTheDiskRefusesAreNotUsed) {
+    const QByteArray kept = readFileBytes(RWFile::configPath());
+    const auto change = [&] {
+        open();
+        click(switchOf(Screen::sendSwitchTag));
+        click(switchOf(Screen::submitSwitchTag));
+        type(Screen::urlTag, QStringLiteral("new.do"));
+        type(Screen::updateTimeTag, QStringLiteral("90"));
+        type(Screen::sendTimeTag, QStringLiteral("120"));
+    };
+    change();
+    {
+        const FileSizeLimit fullDisk(1);
+        leave();
+    }
+    EXPECT_EQ(readFileBytes(RWFile::configPath()), kept);
+    Globe* g = globe();
+    EXPECT_FALSE(g->isAutoSentGps);
+    EXPECT_FALSE(g->isNeedSendGpsByUrl);
+    EXPECT_EQ(g->gpsRequestUrl.get(), "old.do");
+    EXPECT_EQ(g->updateGPSTime.load(), 30);
+    EXPECT_EQ(g->sendGPSTime.load(), 30);
+    popToPage();
+    open();
+    EXPECT_FALSE(switchOf(Screen::sendSwitchTag)->isChecked()) << "the screen shows what is stored";
+    popToPage();
+
+    change();
+    leave();
+    EXPECT_EQ(stored("GPS_SendServiceStatus"), "1");
+    EXPECT_EQ(stored("GPS_RequestUrl"), "new.do");
+    EXPECT_EQ(stored("GPS_SendTime"), "120:90");
+    EXPECT_TRUE(g->isAutoSentGps);
+    EXPECT_EQ(g->gpsRequestUrl.get(), "new.do");
+    EXPECT_EQ(g->sendGPSTime.load(), 120);
 }
 
 TEST_F(GpsSettings, TheAccuracyListChecksTheCurrentNameAndStoresTheChoice) {

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "SettingsFixture.h"
 
 #include "controls/AlertPanel.h"
@@ -148,6 +149,24 @@ TEST_F(CommSettings, TheNetworkSwitchWritesAtOnceAndShowsTheIntervalRow) {
     networkSwitch()->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(field(Rules::intervalTag)->text(), "45");
+}
+
+// A switch the file does not take springs back: the check would run only until the terminal quits.
+TEST_F(CommSettings, TheNetworkSwitchTheDiskRefusesSpringsBack) {
+    {
+        const FileSizeLimit fullDisk(1);
+        QTest::mouseClick(networkSwitch(), Qt::LeftButton, {}, networkSwitch()->rect().center());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(stored("network_check"), "0");
+    EXPECT_FALSE(globe()->isOpenCheckNetWork);
+    EXPECT_FALSE(networkSwitch()->isChecked());
+    EXPECT_FALSE(field(Rules::intervalTag));
+
+    QTest::mouseClick(networkSwitch(), Qt::LeftButton, {}, networkSwitch()->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored("network_check"), "1");
+    EXPECT_TRUE(globe()->isOpenCheckNetWork);
 }
 
 TEST_F(CommSettings, AFieldsEndOfEditingCorrectsOrReportsAndKeepsTheText) {
