@@ -71,6 +71,7 @@ TEST(FileWriter, MakePrivateChangesOnlyAFileThatIsThere) {
 // starts a line of its own instead of finishing a cut one.
 TEST(FileWriter, AnAppendThatDoesNotFitLeavesTheFileAsItWas) {
     const QString path = documentsFile("lines.txt");
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile::remove(path);
     ASSERT_TRUE(FileWriter::appendPrivately(path, "first\n"));
     {
