@@ -12,6 +12,7 @@
 #include "pagelink/RequestFlow.h"
 #include "pagelink/SendBatchDataInViewControllerAlertViewDelegate.h"
 #include "pagelink/TCPSocketClient.h"
+#include "platform/TapOrDrag.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -220,6 +221,8 @@ void BatchSendDataViewController::sendNext() {
         sendNextButton->setEnabled(false);
     BatchRstService* service = BatchRstService::getInstall();
     service->sendBatchData();
+    // The record leaves once this tap is handled, yet it is this tap's.
+    TapOrDrag::requestHandedIn();
     if (service->isEmpty() && !RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS")))
         SendBatchDataInViewControllerAlertViewDelegate::startGpsFileDataThreadInBackGroud();
 }

@@ -3,6 +3,7 @@
 
 #include "controls/SettingSwitch.h"
 #include "core/Globe.h"
+#include "core/RWFile.h"
 #include "settings/GPSInterval.h"
 #include "settings/SettingStore.h"
 
@@ -18,6 +19,14 @@ bool write(const char* key, const QString& value) {
 
 QString onOff(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// A switch is used as it moves; one the file did not take goes back to what the file holds.
+bool storedSwitch(const char* key, bool moved) {
+    if (write(key, onOff(moved)))
+        return moved;
+    return RWFile::getInstance()->readSiglePropertiesFromFile(QString::fromLatin1(key)).toString() ==
+           onOff(true);
 }
 
 } // namespace
@@ -37,14 +46,12 @@ void GPSSettingViewController::storeSwitches() {
     Globe* globe = Globe::getInstall();
     auto* send = qobject_cast<SettingSwitch*>(viewWithTag(sendSwitchTag));
     const bool sending = send ? send->isChecked() : gpsBool;
-    if (write("GPS_SendServiceStatus", onOff(sending)))
-        globe->isAutoSentGps = sending;
-    if (QLineEdit* url = field(urlTag); sending && url && write("GPS_RequestUrl", url->text()))
+    globe->isAutoSentGps = storedSwitch("GPS_SendServiceStatus", sending);
+    if (QLineEdit* url = field(urlTag); globe->isAutoSentGps && url && write("GPS_RequestUrl", url->text()))
         globe->gpsRequestUrl = url->text();
     auto* submit = qobject_cast<SettingSwitch*>(viewWithTag(submitSwitchTag));
     const bool inRequests = submit && submit->isChecked();
-    if (write("GPS_AppendInUrlStatus", onOff(inRequests)))
-        globe->isNeedSendGpsByUrl = inRequests;
+    globe->isNeedSendGpsByUrl = storedSwitch("GPS_AppendInUrlStatus", inRequests);
 }
 
 // The send interval is stored also when the update field is empty; it then goes with the update

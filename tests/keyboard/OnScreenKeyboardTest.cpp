@@ -164,9 +164,10 @@ protected:
              {KeyboardNotifications::keyboardWillShow, KeyboardNotifications::keyboardDidShow,
               KeyboardNotifications::keyboardWillHide, KeyboardNotifications::keyboardDidHide})
             center.addObserver(this, name, [this](const Notification& n) { posted.append(n.name); });
-        // The window is the whole screen, as on a handheld: the panel shows at its bottom.
+        // The window is a handheld's whole screen, a phone's: the panel shows at its bottom, and the
+        // number pad has its Done key.
         QWidget* window = delegate.window();
-        window->setGeometry(window->screen()->geometry());
+        window->setGeometry(QRect(window->screen()->geometry().topLeft(), QSize(375, 667)));
         ASSERT_TRUE(waitUntil([window] { return Globe::getInstall()->screenHight == window->height(); }));
         window->activateWindow();
         QApplication::setActiveWindow(window);
@@ -475,10 +476,11 @@ TEST_F(KeyboardPanelInAWindow, AFocusDoesNotWaitForThePanelWhichLiesAtTheBottomA
     ASSERT_TRUE(view());
     EXPECT_TRUE(drawnKeys());
 
-    // A window turned wider: the panel follows it, and its height follows its width.
-    window.resize(900, 700);
-    ASSERT_TRUE(waitUntil([] { return panel().width() == 900; }));
-    EXPECT_EQ(panel().bottom(), 699);
+    // A window turned wider: the panel follows it, and its height follows its width past the
+    // tablet's least height.
+    window.resize(1280, 800);
+    ASSERT_TRUE(waitUntil([] { return panel().width() == 1280; }));
+    EXPECT_EQ(panel().bottom(), 799);
     EXPECT_GT(panel().height(), height);
 
     first->clearFocus();

@@ -1,11 +1,15 @@
+#include "BatchFileFixture.h"
 #include "ClosedPort.h"
 #include "FileSizeLimit.h"
 #include "PageRunnerFixture.h"
-#include "ShownAlert.h"
 
+#include "controls/AlertPanel.h"
 #include "controls/ScrollView.h"
+#include "core/DataRoot.h"
 #include "core/Tools.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
@@ -71,17 +75,19 @@ TEST_F(ControllerStart, FirstStartCreatesAnSIAndALaterStartWithoutOneStops) {
     EXPECT_FALSE(Globe::getInstall()->isInitionError);
 }
 
-// Clicks the action of the alert on show; false when none shows.
+// Clicks the action of that title on the alerts on show (a full disk may have others to tell);
+// false when none offers it.
 bool clickShownAlertAction(const QWidget* root, const QString& title) {
-    AlertPanel* alert = shownAlertUnder(root);
-    if (!alert)
-        return false;
-    for (QPushButton* button : alert->findChildren<QPushButton*>())
-        if (button->text() == title) {
-            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-            QCoreApplication::processEvents();
-            return true;
-        }
+    for (AlertPanel* alert : root->findChildren<AlertPanel*>()) {
+        if (!alert->isVisible())
+            continue;
+        for (QPushButton* button : alert->findChildren<QPushButton*>())
+            if (button->text() == title) {
+                QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+                QCoreApplication::processEvents();
+                return true;
+            }
+    }
     return false;
 }
 
@@ -114,9 +120,15 @@ TEST_F(ControllerStart, NoSIOnALaterStartSendsNothing) {
 
 TEST_F(ControllerStart, StoredBatchRecordsHoldTheStartRequest) {
     Globe::getInstall()->si = QStringLiteral("ia0001");
-    RWFile::getInstance()->createDir(QStringLiteral("Batchs"));
-    RWFile::getInstance()->writeDataToFile(QStringLiteral("page?a=1"), QStringLiteral("batch.rst"),
-                                           QStringLiteral("Batchs"));
+    BatchFileFixture batch;
+    batch.records = {"page?a=1&_bi=20261217120000"};
+    batch.count = 1;
+    const QString batchs = DataRoot::documentsFolder(QStringLiteral("Batchs"));
+    QDir().mkpath(batchs);
+    QFile file(batchs + QStringLiteral("/batch.rst"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(batch.bytes());
+    file.close();
     start();
     EXPECT_FALSE(startRequestSent());
 }
