@@ -383,10 +383,7 @@ TEST_F(BatchScreen, AFileWithNoReadableRecordStartsAsWithoutRecords) {
     BatchFileFixture cut;
     cut.records = {"save?qty=1&_bi=2026121"};
     cut.count = 1;
-    QFile file(batchs() + QStringLiteral("/batch.rst"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(cut.bytes());
-    file.close();
+    ASSERT_TRUE(cut.write(batchs() + QStringLiteral("/batch.rst")));
     startTerminal();
     ASSERT_TRUE(shows(QStringLiteral("Start")));
     EXPECT_EQ(screen(), nullptr);

@@ -8,8 +8,6 @@
 #include "core/DataRoot.h"
 #include "core/Tools.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
@@ -123,12 +121,8 @@ TEST_F(ControllerStart, StoredBatchRecordsHoldTheStartRequest) {
     BatchFileFixture batch;
     batch.records = {"page?a=1&_bi=20261217120000"};
     batch.count = 1;
-    const QString batchs = DataRoot::documentsFolder(QStringLiteral("Batchs"));
-    QDir().mkpath(batchs);
-    QFile file(batchs + QStringLiteral("/batch.rst"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(batch.bytes());
-    file.close();
+    ASSERT_TRUE(
+        batch.write(DataRoot::documentsFolder(QStringLiteral("Batchs")) + QStringLiteral("/batch.rst")));
     start();
     EXPECT_FALSE(startRequestSent());
 }

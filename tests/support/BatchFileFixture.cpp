@@ -1,6 +1,8 @@
 #include "BatchFileFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -26,6 +28,12 @@ QByteArray BatchFileFixture::bytes() const {
     putLittleEndian(file, count, 2);
     file.append(reserved.left(28));
     return file + records.join("\r\n");
+}
+
+bool BatchFileFixture::write(const QString& path) const {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes()) == bytes().size();
 }
 
 BatchFileFixture BatchFileFixture::parse(const QByteArray& bytes) {

@@ -18,6 +18,8 @@ struct BatchFileFixture {
 
     // A file of these records; the count and length as given.
     QByteArray bytes() const;
+    // Writes these bytes as the file at the path, making its folder; false when it cannot.
+    bool write(const QString& path) const;
     static BatchFileFixture parse(const QByteArray& bytes);
     static BatchFileFixture read(const QString& path);
     // A record as the terminal stores it: the request, "&_bi=" and a 14-digit time.
