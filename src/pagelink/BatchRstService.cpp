@@ -146,8 +146,13 @@ bool BatchRstService::saveCacheRstToFile(const QByteArray& request) {
         TCPSocketClient::getInstall()->sendDataToServer(QString::fromUtf8(request));
         return true;
     }
-    // Online with records still waiting: stored behind them, so the server gets them in order.
-    return writeDataToFileWith(request, *path);
+    // Online with records still waiting: stored behind them, so the server gets them in order. One
+    // stored while they go out is one more for the drain to count.
+    if (!writeDataToFileWith(request, *path))
+        return false;
+    if (Globe::getInstall()->isSendingBatchData)
+        ++Globe::getInstall()->batchDataCount;
+    return true;
 }
 
 bool BatchRstService::writeDataToFileWith(const QByteArray& request, const QString& path) {

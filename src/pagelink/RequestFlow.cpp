@@ -53,15 +53,14 @@ RequestRoute route(RequestPurpose purpose, const QString& request, const Request
     if (purpose == RequestPurpose::CacheRun)
         return RequestRoute::CacheRun;
     if (purpose == RequestPurpose::Commit &&
-        ((!conditions.online && conditions.batchMode) ||
-         (conditions.recordsStored && !conditions.storedRecordsGoingOut)))
+        ((!conditions.online && conditions.batchMode) || conditions.recordsStored))
         return RequestRoute::StoredAsBatchRecord;
     return RequestRoute::Server;
 }
 
-PressTurn pressTurn(const RequestConditions& conditions) {
+PressTurn pressTurn(RequestPurpose purpose, const RequestConditions& conditions) {
     if (conditions.storedRecordsGoingOut)
-        return PressTurn::AfterStoredRecords;
+        return purpose == RequestPurpose::Commit ? PressTurn::Now : PressTurn::AfterStoredRecords;
     return refusesRequests(conditions) ? PressTurn::Refused : PressTurn::Now;
 }
 

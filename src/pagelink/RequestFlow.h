@@ -40,7 +40,7 @@ enum class RequestRoute {
     // A GPS report is in flight: the request waits for its answer.
     ParkedBehindGps,
     CacheRun,
-    // Offline in batch mode: written to the batch file instead of sent.
+    // Offline in batch mode, or behind stored records: written to the batch file instead of sent.
     StoredAsBatchRecord,
     Server,
 };
@@ -63,7 +63,8 @@ struct RequestConditions {
 enum class PressTurn {
     // Taken now: its request takes its route, and behind a GPS report waits for the report's answer.
     Now,
-    // Taken once the stored records are out, with the notice meanwhile.
+    // Taken once the stored records are out, with the notice meanwhile. A commit is not held so:
+    // it is stored behind them at once, where a quit or a crash cannot lose it.
     AfterStoredRecords,
     // The page's own request is in flight: the press is not taken.
     Refused,
@@ -81,7 +82,7 @@ inline const QString illegalRequest = QStringLiteral("url_request_illegal");
 inline const QString cachedPagePrefix = QStringLiteral("file://");
 
 RequestRoute route(RequestPurpose purpose, const QString& request, const RequestConditions& conditions);
-PressTurn pressTurn(const RequestConditions& conditions);
+PressTurn pressTurn(RequestPurpose purpose, const RequestConditions& conditions);
 RequestConditions currentConditions();
 // A request is in flight that one handed in now cannot wait behind: anything but a GPS report,
 // whose answer sends what waits for it.

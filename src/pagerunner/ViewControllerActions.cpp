@@ -109,9 +109,9 @@ void ViewController::buttonRequestData(Button* button) {
         return;
     }
     // While stored records go out, the request in flight is one of theirs, not this page's: the press
-    // waits for them with the notice below rather than going unheard. Behind a GPS report its request
-    // waits for the report's answer.
-    const PressTurn turn = RequestFlow::pressTurn(RequestFlow::currentConditions());
+    // waits for them with the notice below rather than going unheard, and a commit is stored behind
+    // them. Behind a GPS report its request waits for the report's answer.
+    const PressTurn turn = RequestFlow::pressTurn(purposeOf(kind), RequestFlow::currentConditions());
     if (turn == PressTurn::Refused)
         return;
     if (splashTimer)

@@ -1,6 +1,7 @@
 #include "BatchFileFixture.h"
 #include "PageStreamBuilder.h"
 #include "ServedTerminal.h"
+#include "ShownAlert.h"
 
 #include "controls/Button.h"
 #include "controls/Input.h"
@@ -9,6 +10,7 @@
 #include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/RWFile.h"
+#include "core/Tools.h"
 #include "devices/DensoSP1ToolService.h"
 #include "platform/ReaderConsole.h"
 #include "platform/SimulatedSledLibrary.h"
@@ -187,13 +189,13 @@ TEST_F(BatchSendingLoop, StoredRecordsGoOutByThemselvesWhenTheServerIsBack) {
     expectBatchFlagsClear();
 }
 
-// A tap while the first stored record is in flight is told with the notice and sent once every
-// record is.
+// A tap on a page's jump while the first stored record is in flight is told with the notice and sent
+// once every record is.
 TEST_F(BatchSendingLoop, ATapWhileTheRecordsGoOutIsToldAndSentAfterThem) {
     write(QStringLiteral("save"), savedPage());
     write(QStringLiteral("cb"), textPage(QStringLiteral("Called back")));
     storeOfflinePage(
-        commitPage(QStringLiteral("Offline"), {pageButton(QStringLiteral("B"), 2, QStringLiteral("cb"), 9)}));
+        commitPage(QStringLiteral("Offline"), {pageButton(QStringLiteral("B"), 1, QStringLiteral("cb"), 9)}));
     storeThreeWhileTheServerIsGone({QStringLiteral("--delay"), QStringLiteral("1500")});
     ASSERT_TRUE(waitUntil([&] { return saveRequests().size() == 1; }, 20000));
     QPushButton* b = controller->controls().allButtons.value(1);
@@ -213,7 +215,7 @@ TEST_F(BatchSendingLoop, ATapWhileTheRecordsGoOutIsToldAndSentAfterThem) {
 }
 
 // The stored records going out are not the page's request: a sled barcode then lands in the focused
-// input as typed keys do, and the Save pressed meanwhile sends it once the records are out.
+// input as typed keys do, and the Save pressed meanwhile is stored behind them and goes in its turn.
 TEST_F(BatchSendingLoop, ABarcodeWhileTheRecordsGoOutLandsInTheFocusedInput) {
     AttachedSled sled;
     write(QStringLiteral("save"), savedPage());
@@ -239,7 +241,43 @@ TEST_F(BatchSendingLoop, ABarcodeWhileTheRecordsGoOutLandsInTheFocusedInput) {
     const QJsonObject last = saveRequests().last();
     EXPECT_EQ(last["item"].toString(), QStringLiteral("SC604"));
     EXPECT_EQ(last["qty"].toString(), QStringLiteral("604"));
-    EXPECT_FALSE(last.contains("_bi")) << "the page's own commit, not a stored record";
+    EXPECT_TRUE(last.contains("_bi")) << "stored behind the records, not held for after them";
+}
+
+// A Save while the stored records go out is stored behind them at once, where a quit or a crash
+// cannot lose it, and goes in its turn; the dialog after each record counts it among them.
+TEST_F(BatchSendingLoop, ASaveWhileTheRecordsGoOutIsStoredBehindThemAtOnce) {
+    write(QStringLiteral("save"), textPage(QStringLiteral("Saved")));
+    storeThreeWhileTheServerIsGone({QStringLiteral("--delay"), QStringLiteral("1500")});
+    ASSERT_TRUE(waitUntil([&] { return saveRequests().size() == 1; }, 20000));
+    commit(QStringLiteral("4"));
+    const QList<QByteArray> stored = storedRecords();
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_TRUE(stored.constLast().contains("qty=4&")) << "the Save is held in memory only";
+    EXPECT_FALSE(controller->isDelayBarMsgShowed);
+
+    QStringList counted;
+    for (int record = 1; record <= 4; ++record) {
+        AlertPanel* dialog = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (dialog = shownAlertUnder(controller->window())) != nullptr; }, 20000))
+            << record;
+        counted.append(dialog->message());
+        // The network check runs meanwhile, as it does while an operator reads the dialog.
+        QTest::qWait(1500);
+        const QList<QPushButton*> actions = dialog->findChildren<QPushButton*>();
+        ASSERT_EQ(actions.size(), 1);
+        actions.first()->click();
+        ASSERT_TRUE(waitUntil([&] { return saveRequests().size() > record || batchFileGone(); }, 20000));
+    }
+    const QString of4 = Tools::getLocalizedString(QStringLiteral("batch_submit_number"));
+    EXPECT_EQ(counted,
+              QStringList({of4.arg(1).arg(4), of4.arg(2).arg(4), of4.arg(3).arg(4), of4.arg(4).arg(4)}));
+    QStringList quantities;
+    for (const QJsonObject& save : saveRequests())
+        quantities.append(save["qty"].toString());
+    EXPECT_EQ(quantities, QStringList({"1", "2", "3", "4"}));
+    EXPECT_TRUE(batchFileGone());
 }
 
 TEST_F(BatchSendingLoop, AMessageAnswerKeepsTheRecordUntilItsRetry) {

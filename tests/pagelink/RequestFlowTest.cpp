@@ -56,7 +56,7 @@ const RouteCase routeCases[] = {
      Purpose::Commit,
      "P1?_si=1&q=2",
      {.online = true, .storedRecordsGoingOut = true, .recordsStored = true},
-     Route::Server},
+     Route::StoredAsBatchRecord},
     {"page behind stored records",
      Purpose::Page,
      "P1?_si=1",
@@ -74,29 +74,46 @@ TEST(RequestFlow, RoutesEachRequestOneWay) {
 }
 
 // A press meets the link as it is: the page's own request refuses it, a GPS report lets its request
-// wait for the report's answer, and stored records going out take it after them. Any other request
-// handed in is refused by a request in flight that is not a GPS report.
+// wait for the report's answer, and stored records going out take it after them, but for a commit,
+// which goes at once to be stored behind them. Any other request handed in is refused by a request in
+// flight that is not a GPS report.
 TEST(RequestFlow, APressIsTakenUnlessThePagesOwnRequestIsInFlight) {
     const struct {
         const char* name;
+        RequestPurpose purpose;
         RequestConditions conditions;
         PressTurn turn;
         bool refused;
     } cases[] = {
-        {"idle", {}, PressTurn::Now, false},
-        {"the page's own request in flight", {.requestInFlight = true}, PressTurn::Refused, true},
+        {"idle", Purpose::Page, {}, PressTurn::Now, false},
+        {"the page's own request in flight",
+         Purpose::Commit,
+         {.requestInFlight = true},
+         PressTurn::Refused,
+         true},
         {"a GPS report in flight",
+         Purpose::Page,
          {.gpsReportInFlight = true, .requestInFlight = true},
          PressTurn::Now,
          false},
         {"a stored record in flight",
+         Purpose::Page,
          {.requestInFlight = true, .storedRecordsGoingOut = true},
          PressTurn::AfterStoredRecords,
          true},
-        {"between two stored records", {.storedRecordsGoingOut = true}, PressTurn::AfterStoredRecords, false},
+        {"between two stored records",
+         Purpose::OnlineCommit,
+         {.storedRecordsGoingOut = true},
+         PressTurn::AfterStoredRecords,
+         false},
+        {"a commit while a stored record is in flight",
+         Purpose::Commit,
+         {.requestInFlight = true, .storedRecordsGoingOut = true},
+         PressTurn::Now,
+         true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RequestFlow::pressTurn(c.conditions), c.turn) << c.name;
+        EXPECT_EQ(RequestFlow::pressTurn(c.purpose, c.conditions), c.turn) << c.name;
         EXPECT_EQ(RequestFlow::refusesRequests(c.conditions), c.refused) << c.name;
     }
 }
