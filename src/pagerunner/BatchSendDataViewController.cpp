@@ -199,14 +199,15 @@ void BatchSendDataViewController::updateNowSendLabel(const QString& number) {
 void BatchSendDataViewController::progressPaused() {
     if (phase != Phase::Sending)
         return;
-    Globe::getInstall()->sendNextButton = QPointer<QWidget>(sendNextButton.data());
     offerSendNext();
 }
 
-// The send-next button takes touches once the record in flight is answered.
+// The send-next button takes touches once the record in flight is answered: the answer enables it,
+// on whichever road the record went (a Retry of a refusal that came before the progress pause too).
 void BatchSendDataViewController::offerSendNext() {
     if (!sendNextButton)
         return;
+    Globe::getInstall()->sendNextButton = QPointer<QWidget>(sendNextButton.data());
     if (Globe::getInstall()->isAutoSendNextBatch) {
         remove(sendNextButton);
         return;

@@ -413,6 +413,9 @@ enum class Road {
     CloseOnARefusal,
     // The same, but "Settings" leaves the message and "Back" returns to the page.
     SettingsAndBackOnARefusal,
+    // Found at a start: the server refuses the first record at once, and the batch sending screen's
+    // Retry finds it hung; it takes the record once it resumes, and "Send next" sends the rest.
+    RetryOnTheBatchScreenWhileTheServerHangs,
 };
 
 const char* nameOf(Road road) {
@@ -449,6 +452,8 @@ const char* nameOf(Road road) {
         return "CloseOnARefusal";
     case Road::SettingsAndBackOnARefusal:
         return "SettingsAndBackOnARefusal";
+    case Road::RetryOnTheBatchScreenWhileTheServerHangs:
+        return "RetryOnTheBatchScreenWhileTheServerHangs";
     }
     return "";
 }
@@ -487,6 +492,7 @@ protected:
     void leaveAFailedDrainForTheStoredForm();
     void batchAtStart(bool byThemselves);
     void closeOnARefusal(bool throughSettings);
+    void retryOnTheBatchScreenWhileTheServerHangs();
 
     // What is stored when the records start to go: the reports that must go first after them.
     void recordsStartToGo(const QStringList& quantities) {
@@ -842,6 +848,37 @@ void StoredRecordsRoad::closeOnARefusal(bool throughSettings) {
     ASSERT_TRUE(waitUntil([] { return !QFile::exists(batchFilePath()); }, 20000));
 }
 
+void StoredRecordsRoad::retryOnTheBatchScreenWhileTheServerHangs() {
+    XMLEntity header;
+    header.bitmap = 1;
+    write(QStringLiteral("save.1"), PageStreamBuilder().header(header).message("Stock locked").data());
+    write(QStringLiteral("save.2"), recordAnswer(false));
+    storeRecords({storedFirst, storedSecond});
+    ASSERT_NO_FATAL_FAILURE(storeRecordsToSend(3));
+    startTerminalWithGps(reportTimes, textPage(QStringLiteral("GPS taken")));
+    ASSERT_TRUE(
+        waitUntil([&] { return offeredOnBatchScreen(BatchSendDataViewController::startTag) != nullptr; }));
+    recordsStartToGo({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    ASSERT_NO_FATAL_FAILURE(tapOnBatchScreen(BatchSendDataViewController::startTag));
+    ASSERT_TRUE(
+        waitUntil([&] { return offeredOnBatchScreen(BatchSendDataViewController::endTag) != nullptr; }));
+    // The operator reads the refusal for longer than the screen's progress pause, and the server's
+    // hang outlasts it too.
+    const int pause = 2 * BatchSendDataViewController::progressPauseMs;
+    QTest::qWait(pause);
+    server.pause();
+    ASSERT_NO_FATAL_FAILURE(tapOnBatchScreen(BatchSendDataViewController::endTag));
+    QTest::qWait(pause);
+    server.resume();
+    for (int record = 2; record <= 3; ++record) {
+        ASSERT_TRUE(waitUntil([&] { return server.requestsFor(QStringLiteral("save")).size() == record; }));
+        ASSERT_NO_FATAL_FAILURE(tapOnBatchScreen(BatchSendDataViewController::sendNextTag));
+    }
+    ASSERT_TRUE(waitUntil([] { return !QFile::exists(batchFilePath()); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(tapOnBatchScreen(BatchSendDataViewController::endTag));
+    EXPECT_TRUE(shows(QStringLiteral("Saved")));
+}
+
 // The records went once each, in order, with no report among them; then the reports stored before
 // them, oldest first, each once, and at last one made after the records were out.
 void StoredRecordsRoad::expectRecordsThenReports() {
@@ -936,20 +973,22 @@ TEST_P(StoredRecordsRoad, TheStoredReportsFollowTheRecordsAndTheLiveOnesThem) {
     case Road::SettingsAndBackOnARefusal:
         ASSERT_NO_FATAL_FAILURE(closeOnARefusal(true));
         break;
+    case Road::RetryOnTheBatchScreenWhileTheServerHangs:
+        ASSERT_NO_FATAL_FAILURE(retryOnTheBatchScreenWhileTheServerHangs());
+        break;
     }
     expectRecordsThenReports();
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, StoredRecordsRoad,
-                         ::testing::Values(Road::ByThemselves, Road::SendNext, Road::BatchScreen,
-                                           Road::AfterRestart, Road::FailedOnlineCommit,
-                                           Road::CommitAfterAFailedReport, Road::StartOffline,
-                                           Road::RetryAfterAFailedSend, Road::SendAsTheCheckFindsTheServer,
-                                           Road::RetryInADrain, Road::BatchOnAFailedDrain,
-                                           Road::LeaveAFailedDrainForTheStoredForm, Road::BatchAtStart,
-                                           Road::BatchAtStartAskingForNext, Road::CloseOnARefusal,
-                                           Road::SettingsAndBackOnARefusal),
-                         [](const ::testing::TestParamInfo<Road>& road) { return nameOf(road.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Roads, StoredRecordsRoad,
+    ::testing::Values(Road::ByThemselves, Road::SendNext, Road::BatchScreen, Road::AfterRestart,
+                      Road::FailedOnlineCommit, Road::CommitAfterAFailedReport, Road::StartOffline,
+                      Road::RetryAfterAFailedSend, Road::SendAsTheCheckFindsTheServer, Road::RetryInADrain,
+                      Road::BatchOnAFailedDrain, Road::LeaveAFailedDrainForTheStoredForm, Road::BatchAtStart,
+                      Road::BatchAtStartAskingForNext, Road::CloseOnARefusal, Road::SettingsAndBackOnARefusal,
+                      Road::RetryOnTheBatchScreenWhileTheServerHangs),
+    [](const ::testing::TestParamInfo<Road>& road) { return nameOf(road.param); });
 
 // The terminal was closed with three records and three reports stored; the server takes 2 s over
 // each answer. "Send" on the batch sending screen sends the records by themselves, and the reports

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <csignal>
+
 PageServerProcess::~PageServerProcess() {
     stop();
 }
@@ -53,6 +55,16 @@ void PageServerProcess::stop() {
         return;
     process_.kill();
     process_.waitForFinished(5000);
+}
+
+void PageServerProcess::pause() {
+    if (process_.state() == QProcess::Running)
+        ::kill(pid_t(process_.processId()), SIGSTOP);
+}
+
+void PageServerProcess::resume() {
+    if (process_.state() == QProcess::Running)
+        ::kill(pid_t(process_.processId()), SIGCONT);
 }
 
 QList<QJsonObject> PageServerProcess::requests() const {

@@ -21,6 +21,10 @@ public:
     // The same with other options: a server that now fails, or answers again.
     bool restart(const QStringList& options);
     void stop();
+    // Holds the server still, as a hung server is: connections are taken and requests sent, but
+    // nothing is read or answered until resume().
+    void pause();
+    void resume();
     int port() const { return port_; }
     // One object per request the server received, in order.
     QList<QJsonObject> requests() const;
