@@ -503,6 +503,45 @@ TEST_F(KeyboardAndTaps, BackFromTheGpsSettingsANumberInputIsLiftedWithItsDoneKey
     }
 }
 
+// The GPS settings' intervals, which hold only digits, bring the number pad; their URL the letters.
+TEST_F(KeyboardAndTaps, TheGpsIntervalsBringTheNumberPad) {
+    startOn(Page()
+                .add(button(QStringLiteral("Settings"), settingsButton, QString(), 4))
+                .add(input(QStringLiteral("count"), 12, textInput, digitsFormat))
+                .data(),
+            {});
+    openSettings(By::Finger);
+    tapSettingsRow(By::Finger, SettingMainController::gps);
+    ASSERT_TRUE(showsScreen<GPSSettingViewController>());
+    auto* gps = screenOnTop<GPSSettingViewController>();
+    pointer(By::Finger).tap(frameOf(gps->viewWithTag(GPSSettingViewController::sendSwitchTag)).center());
+    ASSERT_TRUE(waitUntil([gps] { return gps->field(GPSSettingViewController::urlTag) != nullptr; }));
+    settle();
+
+    const struct {
+        int tag;
+        bool digitsOnly;
+    } fields[] = {{GPSSettingViewController::sendTimeTag, true},
+                  {GPSSettingViewController::urlTag, false},
+                  {GPSSettingViewController::updateTimeTag, true}};
+    for (const auto& typed : fields) {
+        SCOPED_TRACE(typed.tag);
+        QLineEdit* field = gps->field(typed.tag);
+        ASSERT_TRUE(field);
+        pointer(By::Finger).tap(frameOf(field).center());
+        ASSERT_TRUE(keyboardShows());
+        ASSERT_TRUE(waitUntil([field] { return field->hasFocus(); }));
+        const QString key = typed.digitsOnly ? QStringLiteral("5") : QStringLiteral("a");
+        EXPECT_TRUE(waitUntil([this, key] { return keyPlace(typing(key)).has_value(); }))
+            << "no key " << key.toStdString();
+        EXPECT_EQ(keyPlace(typing(QStringLiteral("a"))).has_value(), !typed.digitsOnly);
+
+        field->clearFocus();
+        ASSERT_TRUE(keyboardGone());
+        settle();
+    }
+}
+
 // The batch folder at the foot of the main settings, tapped once the list is dragged to its end, stands
 // above the keyboard, upright, turned and on a tablet's screen, and takes what the keys type.
 TEST_F(KeyboardAndTaps, TheSettingsBatchFolderTappedStandsAboveTheKeys) {
