@@ -1,5 +1,6 @@
 #include "controls/UIToast.h"
 
+#include "controls/BaseNavigationController.h"
 #include "controls/EntryControl.h"
 #include "controls/GridGeometry.h"
 #include "controls/InputControl.h"
@@ -30,6 +31,15 @@ constexpr qreal aboveKeyboard = 50;
 constexpr qreal toastHeight = 30;
 constexpr int textPadding = 10;
 constexpr qreal sideMargin = 10;
+
+// Whether the widget lies on the screen on top of the navigation stack it is in, if any.
+bool onScreenOnTop(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (const auto* stack = qobject_cast<const BaseNavigationController*>(w->parentWidget());
+            stack && stack->topViewController() != w)
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -147,7 +157,8 @@ void UIToast::giveFocusBack() {
     Globe* globe = Globe::getInstall();
     QWidget* input = globe->currentInput.get();
     EntryControl* entry = EntryControl::of(input);
-    if (!input)
+    // Under a screen pushed over the page, the keys stay with that screen.
+    if (!input || !onScreenOnTop(input))
         return;
     const std::shared_ptr<InputEntity> entity = entry ? entry->entryEntity() : nullptr;
     if (entry && entity && !EntryControl::keepsOwnEntryView(entity->format))

@@ -2,6 +2,7 @@
 
 #include "controls/BaseNavigationController.h"
 #include "controls/GroupedTable.h"
+#include "controls/InputKeyboard.h"
 #include "controls/ScrollView.h"
 #include "controls/SettingSwitch.h"
 #include "controls/SettingTableCell.h"
@@ -120,8 +121,12 @@ QWidget* GPSSettingViewController::switchRow(const char* label, bool on, int tag
 
 QWidget* GPSSettingViewController::fieldRow(const char* label, int tag, const QString& stored) {
     SettingTableCell* cell = SettingTableCell::editCell(localised(label), typed_.value(tag, stored));
-    cell->textField()->setProperty("tag", tag);
-    cell->textField()->installEventFilter(this);
+    QLineEdit* field = cell->textField();
+    field->setProperty("tag", tag);
+    // The intervals are stored only when they are all digits.
+    if (tag != urlTag)
+        field->setInputMethodHints(InputKeyboard::hintsFor(KeyboardKind::NumberPad, false));
+    field->installEventFilter(this);
     return cell;
 }
 

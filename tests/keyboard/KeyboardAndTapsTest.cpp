@@ -12,6 +12,8 @@
 #include "controls/RichBox.h"
 #include "controls/RichBoxTextView.h"
 #include "controls/ScrollView.h"
+#include "controls/SettingSwitch.h"
+#include "controls/SettingTableCell.h"
 #include "controls/TarvoCalendar.h"
 #include "controls/UIScanImageTapGestureRecognizer.h"
 #include "controls/UIToast.h"
@@ -27,6 +29,7 @@
 #include "settings/GPSSettingViewController.h"
 #include "settings/SettingCommViewController.h"
 #include "settings/SettingMainController.h"
+#include "settings/SettingUISIViewController.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -501,6 +504,97 @@ TEST_F(KeyboardAndTaps, BackFromTheGpsSettingsANumberInputIsLiftedWithItsDoneKey
         ASSERT_TRUE(keyboardGone());
         settle();
     }
+}
+
+// The GPS settings' intervals, which hold only digits, bring the number pad; their URL the letters.
+TEST_F(KeyboardAndTaps, TheGpsIntervalsBringTheNumberPad) {
+    startOn(Page()
+                .add(button(QStringLiteral("Settings"), settingsButton, QString(), 4))
+                .add(input(QStringLiteral("count"), 12, textInput, digitsFormat))
+                .data(),
+            {});
+    openSettings(By::Finger);
+    tapSettingsRow(By::Finger, SettingMainController::gps);
+    ASSERT_TRUE(showsScreen<GPSSettingViewController>());
+    auto* gps = screenOnTop<GPSSettingViewController>();
+    pointer(By::Finger).tap(frameOf(gps->viewWithTag(GPSSettingViewController::sendSwitchTag)).center());
+    ASSERT_TRUE(waitUntil([gps] { return gps->field(GPSSettingViewController::urlTag) != nullptr; }));
+    settle();
+
+    const struct {
+        int tag;
+        bool digitsOnly;
+    } fields[] = {{GPSSettingViewController::sendTimeTag, true},
+                  {GPSSettingViewController::urlTag, false},
+                  {GPSSettingViewController::updateTimeTag, true}};
+    for (const auto& typed : fields) {
+        SCOPED_TRACE(typed.tag);
+        QLineEdit* field = gps->field(typed.tag);
+        ASSERT_TRUE(field);
+        pointer(By::Finger).tap(frameOf(field).center());
+        ASSERT_TRUE(keyboardShows());
+        ASSERT_TRUE(waitUntil([field] { return field->hasFocus(); }));
+        const QString key = typed.digitsOnly ? QStringLiteral("5") : QStringLiteral("a");
+        EXPECT_TRUE(waitUntil([this, key] { return keyPlace(typing(key)).has_value(); }))
+            << "no key " << key.toStdString();
+        EXPECT_EQ(keyPlace(typing(QStringLiteral("a"))).has_value(), !typed.digitsOnly);
+
+        field->clearFocus();
+        ASSERT_TRUE(keyboardGone());
+        settle();
+    }
+}
+
+// The toast of Save UI, going, leaves the keys with the identifiers screen on top: typed while the UI
+// field edits, they go into it; with no field editing, none comes up for the page's input behind.
+TEST_F(KeyboardAndTaps, KeysStayWithTheSettingsScreenWhenItsToastGoes) {
+    startOn(Page()
+                .add(button(QStringLiteral("Settings"), settingsButton, QString(), 4))
+                .add(input(QStringLiteral("name"), 12))
+                .data(),
+            {});
+    QWidget* name = controller->allInputs().value(0);
+    ASSERT_TRUE(name);
+    pointer(By::Finger).tap(frameOf(name).center());
+    ASSERT_TRUE(keyboardShows());
+    ASSERT_TRUE(waitUntil([name] { return name->hasFocus(); }));
+    openSettings(By::Finger);
+    tapSettingsRow(By::Finger, SettingMainController::identifiers);
+    ASSERT_TRUE(showsScreen<SettingUISIViewController>());
+    auto* identifiers = screenOnTop<SettingUISIViewController>();
+    QLineEdit* ui = identifiers->uiValue;
+    auto* cell = qobject_cast<SettingTableCell*>(ui->parentWidget());
+    ASSERT_TRUE(cell && cell->switchView());
+    pointer(By::Finger).tap(frameOf(cell->switchView()).center());
+    ASSERT_TRUE(waitUntil([identifiers] { return identifiers->saveBt->isVisible(); }));
+    const auto toastGone = [this] {
+        return waitUntil([this] { return delegate.window()->findChildren<UIToast*>().isEmpty(); }, 5000);
+    };
+
+    pointer(By::Finger).tap(frameOf(ui).center());
+    ASSERT_TRUE(keyboardShows());
+    ASSERT_TRUE(waitUntil([ui] { return ui->hasFocus(); }));
+    tapKey(QStringLiteral("x"));
+    pointer(By::Finger).tap(frameOf(identifiers->saveBt).center());
+    ASSERT_FALSE(delegate.window()->findChildren<UIToast*>().isEmpty()) << "Save UI tells";
+    ASSERT_TRUE(toastGone());
+    settle();
+    EXPECT_TRUE(ui->hasFocus());
+    tapKey(QStringLiteral("q"));
+    EXPECT_TRUE(ui->text().contains(QLatin1String("xq"))) << ui->text().toStdString();
+
+    settle();
+    const std::optional<QPoint> enter = keyPlace(ofType("EnterKey"));
+    ASSERT_TRUE(enter);
+    pointer(By::Mouse).tap(*enter);
+    ASSERT_TRUE(keyboardGone());
+    settle();
+    pointer(By::Finger).tap(frameOf(identifiers->saveBt).center());
+    ASSERT_TRUE(toastGone());
+    settle();
+    EXPECT_FALSE(name->hasFocus());
+    EXPECT_FALSE(OnScreenKeyboard::instance().isShown());
+    EXPECT_TRUE(controller->inputText(name).isEmpty()) << controller->inputText(name).toStdString();
 }
 
 // The batch folder at the foot of the main settings, tapped once the list is dragged to its end, stands

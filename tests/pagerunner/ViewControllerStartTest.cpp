@@ -109,11 +109,23 @@ TEST_F(ControllerStart, AnSITheDiskRefusesIsCreatedOnceThereIsRoom) {
     EXPECT_TRUE(startRequestSent());
 }
 
-TEST_F(ControllerStart, NoSIOnALaterStartSendsNothing) {
+// The terminal starts; what it lacks is the SI made at an earlier start, and the dialog says no more.
+TEST_F(ControllerStart, NoSIOnALaterStartSendsNothingAndOffersANewOne) {
     Globe::getInstall()->isSIFirstRun = false;
     start();
+    controller->show();
     EXPECT_TRUE(Globe::getInstall()->isInitionError);
     EXPECT_FALSE(startRequestSent());
+    const QString create = Tools::getLocalizedString(QStringLiteral("create_new_si"));
+    const AlertPanel* shown = nullptr;
+    for (const AlertPanel* alert : controller->findChildren<AlertPanel*>())
+        if (alert->isVisible() && alert->actionTitles() == QStringList{create})
+            shown = alert;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->title(), Tools::getLocalizedString(QStringLiteral("create_new_si_notice")));
+    EXPECT_TRUE(shown->message().contains(QLatin1String("SI"))) << shown->message().toStdString();
+    EXPECT_FALSE(shown->message().contains(QLatin1String("could not be started")))
+        << shown->message().toStdString();
 }
 
 TEST_F(ControllerStart, StoredBatchRecordsHoldTheStartRequest) {
