@@ -43,14 +43,21 @@ TerminalLock::Outcome TerminalLock::tryLock() {
 }
 
 // The process id, program and host, one a line, as other lock files have them. The lock holds
-// also when they cannot be written, say on a full disk.
+// also when they cannot be written, say on a full disk; the file then names no process rather than
+// part of one, and the next start takes it over all the same once this process ends.
 void TerminalLock::writeHolder() {
     const QByteArray info = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
                             QCoreApplication::applicationName().toUtf8() + '\n' +
                             QSysInfo::machineHostName().toUtf8() + '\n';
-    if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, info.constData(), size_t(info.size()), 0) != info.size())
-        qCWarning(lcCore) << "the lock" << path_
-                          << "is held but does not name its process:" << std::strerror(errno);
+    errno = 0;
+    if (::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, info.constData(), size_t(info.size()), 0) == info.size())
+        return;
+    const QString reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                      : QStringLiteral("the disk took only part of it");
+    if (::ftruncate(fd_, 0) != 0)
+        qCWarning(lcCore) << "cannot empty the lock" << path_ << ":" << std::strerror(errno);
+    qCWarning(lcCore).noquote() << "this terminal holds the lock" << path_
+                                << "but could not write its process id in it:" << reason;
 }
 
 qint64 TerminalLock::holder() const {

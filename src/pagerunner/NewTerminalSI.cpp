@@ -8,7 +8,10 @@
 bool NewTerminalSI::create() {
     Globe* globe = Globe::getInstall();
     const QString si = Tools::getUUID();
-    if (Tools::keyChainSaveSI(si)) {
+    // A first start on a full disk runs on a UI the key store refused as well: it is stored with the
+    // SI, or the next start would send another.
+    const QString ui = globe->ui.get();
+    if (Tools::keyChainSaveSI(si) && (ui.isEmpty() || Tools::keyChainSaveUI(ui))) {
         globe->si = si;
         return true;
     }

@@ -3,10 +3,12 @@
 
 #include "EventWait.h"
 #include "FileSizeLimit.h"
+#include "LogCapture.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QMutex>
 #include <QProcess>
@@ -155,6 +157,38 @@ TEST_F(SingleTerminalTest, ALockLeftByAKilledTerminalIsTakenOverOnAFullDisk) {
     }
     TerminalLock another(left.fileName());
     EXPECT_EQ(another.tryLock(), TerminalLock::Outcome::heldByAnother);
+}
+
+// A start on a disk with no room, or with room for part of the lock's text, holds the lock all the
+// same; the lock then names no process (never part of one), the log says why, and once it ends the
+// next start takes the lock and names itself.
+TEST_F(SingleTerminalTest, ALockTheDiskCannotHoldNamesNoProcessAndIsTakenOverLater) {
+    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
+    for (const rlim_t room : {rlim_t(0), rlim_t(pid.size() - 1), rlim_t(pid.size() + 3)}) {
+        SCOPED_TRACE(room);
+        QTemporaryDir documents;
+        const QString path = documents.filePath(QStringLiteral(".Tarvo.lock"));
+        {
+            const LogCapture log("tarvo.core");
+            TerminalLock full(path);
+            {
+                const FileSizeLimit fullDisk(room);
+                ASSERT_EQ(full.tryLock(), TerminalLock::Outcome::taken) << full.errorString().toStdString();
+            }
+            EXPECT_EQ(full.holder(), 0);
+            EXPECT_EQ(QFileInfo(path).size(), 0);
+            EXPECT_GT(log.warnings(QStringLiteral("this terminal holds the lock %1 but could not write "
+                                                  "its process id in it")
+                                       .arg(path)),
+                      0)
+                << log.lines().join('\n').toStdString();
+            TerminalLock meanwhile(path);
+            EXPECT_EQ(meanwhile.tryLock(), TerminalLock::Outcome::heldByAnother);
+        }
+        TerminalLock next(path);
+        EXPECT_EQ(next.tryLock(), TerminalLock::Outcome::taken) << next.errorString().toStdString();
+        EXPECT_EQ(next.holder(), QCoreApplication::applicationPid());
+    }
 }
 
 // The running terminal takes one line of a bounded length; more is dropped, not buffered.

@@ -82,6 +82,31 @@ TEST(ToolsPage, TheTextToastComesLateOnTheWindowOnTopAndGoesByItself) {
     EXPECT_TRUE(waitFor([&] { return overlay() == nullptr; }, 4000));
 }
 
+// The toast is one line the width of its text: the notices of a full disk must fit a phone's
+// screen to be read at all.
+TEST(ToolsPage, TheFullDiskNoticesFitAPhonesScreen) {
+    QWidget window;
+    window.resize(375, 667);
+    Globe::getInstall()->window = &window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }, 2000));
+    for (const char* key : {"photo_store_failed", "file_download_store_failed", "setting_store_failed"}) {
+        const QString notice = Tools::getLocalizedString(QString::fromLatin1(key));
+        Tools::showTextToast(notice);
+        const auto box = [&]() -> const QWidget* {
+            for (const ProgressOverlay* overlay : window.findChildren<ProgressOverlay*>())
+                for (const QLabel* label : overlay->findChildren<QLabel*>())
+                    if (label->text() == notice)
+                        return overlay->findChild<QWidget*>("ProgressOverlayBox");
+            return nullptr;
+        };
+        ASSERT_TRUE(waitFor([&] { return box() != nullptr; }, 3000)) << key;
+        EXPECT_TRUE(window.rect().contains(box()->geometry()))
+            << key << ": " << box()->geometry().left() << ".." << box()->geometry().right();
+    }
+}
+
 TEST(ToolsPage, AServerAddressIsADottedAddressOrItsLookup) {
     Globe* globe = Globe::getInstall();
     globe->ip = "10.1.2.3";

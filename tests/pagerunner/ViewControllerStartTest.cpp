@@ -90,12 +90,13 @@ bool clickShownAlertAction(const QWidget* root, const QString& title) {
 }
 
 // A first start whose SI the disk refuses sends no request without one: the operator is told, and
-// Create, once there is room, stores it and starts.
+// Create, once there is room, stores it, with the UI in use that the disk refused too, and starts.
 TEST_F(ControllerStart, AnSITheDiskRefusesIsCreatedOnceThereIsRoom) {
     Globe::getInstall()->isSIFirstRun = true;
     const QString create = Tools::getLocalizedString(QStringLiteral("create_new_si"));
     {
         const FileSizeLimit fullDisk(0);
+        Globe::getInstall()->ui = Tools::getUUIDFromKeyChain();
         start();
         controller->show();
         EXPECT_FALSE(startRequestSent());
@@ -106,6 +107,7 @@ TEST_F(ControllerStart, AnSITheDiskRefusesIsCreatedOnceThereIsRoom) {
     ASSERT_TRUE(clickShownAlertAction(controller, create)) << "the operator is told again";
     EXPECT_FALSE(Globe::getInstall()->si.get().isEmpty());
     EXPECT_EQ(Tools::getSIFromKeyChain(), Globe::getInstall()->si.get());
+    EXPECT_EQ(Tools::getUUIDFromKeyChain(), Globe::getInstall()->ui.get());
     EXPECT_TRUE(startRequestSent());
 }
 
