@@ -359,7 +359,11 @@ void AppDelegate::onWindowResized(const QSize& size, const QSize& oldSize) {
     const int orientation = orientationOf(size);
     if (orientation != orientationOf(oldSize))
         onDeviceOrientationDidChange(orientation);
-    if (auto* screen = qobject_cast<BaseViewController*>(navi_ ? navi_->topViewController() : nullptr)) {
+    QWidget* top = navi_ ? navi_->topViewController() : nullptr;
+    for (QWidget* below : navi_ ? navi_->viewControllers() : QList<QWidget*>())
+        if (auto* screen = qobject_cast<BaseViewController*>(below); screen && below != top)
+            screen->screenChangedBelow();
+    if (auto* screen = qobject_cast<BaseViewController*>(top)) {
         screen->viewWillTransitionToSize(size);
         return;
     }

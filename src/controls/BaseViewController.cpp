@@ -28,7 +28,12 @@ void BaseViewController::viewWillTransitionToSize(const QSize& size) {
     globe->screenHight = size.height();
     direction_ = size.width() > size.height() ? landscape : portrait;
     laidOutFor_ = size;
+    missedScreenChange_ = false;
     screenRotation(float(size.width()), float(size.height()), direction_);
+}
+
+void BaseViewController::screenChangedBelow() {
+    missedScreenChange_ = true;
 }
 
 void BaseViewController::screenRotation(float /*width*/, float /*height*/, int /*direction*/) {}
@@ -50,7 +55,7 @@ void BaseViewController::showEvent(QShowEvent* event) {
     loadViewIfNeeded();
     if (!laidOutFor_.isValid())
         laidOutFor_ = screenSize();
-    else if (laidOutFor_ != screenSize())
+    else if (missedScreenChange_ || laidOutFor_ != screenSize())
         viewWillTransitionToSize(screenSize());
     viewWillAppear(false);
 }

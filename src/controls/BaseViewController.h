@@ -26,6 +26,10 @@ public:
     virtual void viewWillDisappear(bool /*animated*/) {}
 
     void viewWillTransitionToSize(const QSize& size);
+    // The window turned or resized while another screen was on top. Shown again, this one lays
+    // itself out for the window even where it is back at the size it had: what ran meanwhile (a
+    // keyboard that went on the screen above) laid it out for the size of that moment.
+    void screenChangedBelow();
     // Lays the screen out for the new size; direction 1 portrait, 2 landscape. Nothing here.
     virtual void screenRotation(float width, float height, int direction);
     // The screens follow the device when bit 0 or bit 2 of Globe.act_Array is set.
@@ -42,4 +46,5 @@ private:
     bool viewLoaded_ = false;
     int direction_ = portrait;
     QSize laidOutFor_;
+    bool missedScreenChange_ = false;
 };

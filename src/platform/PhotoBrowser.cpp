@@ -14,6 +14,10 @@ PhotoBrowser::PhotoBrowser(const QPixmap& picture, QWidget* sourceView)
     TapOrDrag::setFollowsFinger(this, true);
     // The picture is fitted again to a turned or resized window.
     ResizeFollower::cover(parentWidget(), this);
+    // It belongs to the page that opened it: when that page goes, a splash moving on included, it
+    // goes too rather than covering the next one.
+    if (sourceView)
+        connect(sourceView, &QObject::destroyed, this, &PhotoBrowser::dismiss);
 }
 
 void PhotoBrowser::present() {

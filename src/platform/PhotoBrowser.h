@@ -5,8 +5,8 @@
 #include <QWidget>
 
 // The full-screen viewer of one picture: it opens over the key window from its source view, shows
-// the picture fitted to the screen, and is dragged away to dismiss; it reports its coming
-// dismissal before it goes.
+// the picture fitted to the screen, and is dragged away to dismiss or goes with its source view; it
+// reports its coming dismissal before it goes.
 class PhotoBrowser : public QWidget {
     Q_OBJECT
 public:

@@ -160,10 +160,18 @@ XMLEntity pageHeader() {
 }
 
 QByteArray pageWithButton(const ButtonEntity& button) {
+    return pageWithButtons({button});
+}
+
+QByteArray pageWithButtons(const QList<ButtonEntity>& buttons) {
     // The page's first button takes the focus look, so a plain one comes first, out of the way.
     ButtonEntity first = colouredButton(1, QStringLiteral("index"), 1, 12, 4, QString());
     first.height = 1;
-    return PageStreamBuilder().header(pageHeader()).add(first).add(button).data();
+    PageStreamBuilder page;
+    page.header(pageHeader()).add(first);
+    for (const ButtonEntity& button : buttons)
+        page.add(button);
+    return page.data();
 }
 
 QByteArray colourPage(const QString& colour) {

@@ -67,6 +67,7 @@ InputEntity gridInput(const QString& param, int format, int x, int y, int column
 XMLEntity pageHeader();
 // A page that shows the button, with a plain button before it that takes the page's focus look.
 QByteArray pageWithButton(const ButtonEntity& button);
+QByteArray pageWithButtons(const QList<ButtonEntity>& buttons);
 // A page showing a wide band of the colour in its first rows (the area of colourBand), to tell on
 // the screen that it shows.
 QByteArray colourPage(const QString& colour);

@@ -288,4 +288,34 @@ TEST_F(SettingsTurn, EveryScreenKeepsWhatIsTypedAndItsButtonsInReach) {
     EXPECT_TRUE(staysUp(300));
 }
 
+// The server's port changed with the keyboard up, the communication screen left in landscape and
+// the main settings screen in portrait: the page behind the alert that tells of the change fills the
+// window down to a band at its foot, not only the landscape window's height.
+TEST_F(SettingsTurn, ThePageBehindTheChangedSettingsAlertFillsTheWindowTurnedBack) {
+    const QRect footBand = PagePicture::gridArea(2, 36, 17, 2);
+    write(QStringLiteral("index"),
+          pageWithButtons(
+              {colouredButton(97, QString(), 2, 3, 10, settingsButtonColour.name()),
+               colouredButton(1, QStringLiteral("index"), 2, 36, 17, settingsButtonColour.name())}));
+    launch();
+    ASSERT_FALSE(waitForColour(settingsButtonColour, footBand).isNull()) << terminal.log().toStdString();
+    ASSERT_TRUE(tapUntilLogged(settingsButton.center(), pushed.arg("SettingMainController")));
+    ASSERT_TRUE(tapUntilLogged(rowPoint(187, 0, 0, 0), pushed.arg("SettingCommViewController")));
+    typeOver(rowPoint(fieldX, 1, 0, 0), QString::number(server.port() + 1));
+    ASSERT_TRUE(turn(landscape));
+    ASSERT_TRUE(keyboardShows());
+    ASSERT_TRUE(tapUntilLogged({30, 42}, popped.arg("SettingCommViewController")));
+    ASSERT_TRUE(turn(portrait));
+    ASSERT_TRUE(tapUntilLogged({30, 42}, popped.arg("SettingMainController")));
+    ASSERT_TRUE(waitUntil([&] { return !alertButton().isEmpty(); }, 5000)) << terminal.log().toStdString();
+
+    // The button's blue, dimmed under the alert; the window below a cut page is grey.
+    const QImage shot = window->saveScreenshot(QStringLiteral("settings-changed-alert-turned-back.png"));
+    int blue = 0;
+    for (int y = footBand.top(); y <= footBand.bottom(); ++y)
+        for (int x = footBand.left(); x <= footBand.right(); ++x)
+            blue += qBlue(shot.pixel(x, y)) > qRed(shot.pixel(x, y)) + 40 ? 1 : 0;
+    EXPECT_GT(blue, footBand.width() * footBand.height() / 2) << "the page ends above its foot";
+}
+
 } // namespace

@@ -196,11 +196,35 @@ protected:
     QSize screenSize() const override { return {1300, 1300}; }
     QStringList terminalOptions() const override { return TerminalProgram::phoneOptions() + extraOptions; }
 
-    template <typename Entity> void launchWith(const Entity& entity) {
+    template <typename... Entities> void launchWith(const Entities&... entities) {
         XMLEntity header = pageHeader();
         header.bgColor = pageColour.name();
-        write(QStringLiteral("index"), PageStreamBuilder().header(header).add(entity).data());
+        PageStreamBuilder page;
+        page.header(header);
+        (page.add(entities), ...);
+        write(QStringLiteral("index"), page.data());
         launch();
+    }
+
+    // The page's picture of pictureSize at grid point (2, 4), as a downloaded file.
+    ImageEntity pictureOnPage() {
+        ImageEntity picture;
+        picture.name = QStringLiteral("pallet.png");
+        picture.x1 = 2;
+        picture.y1 = 4;
+        writeScript(picture.name, pictureFile(pictureSize, pictureColour));
+        return picture;
+    }
+
+    // The viewer covers the whole window of this size with the picture fitted in its middle.
+    static std::function<bool(const QImage&)> viewerShows(const QSize& size) {
+        return [size](const QImage& shot) {
+            const QSize fitted = pictureSize.scaled(size, Qt::KeepAspectRatio);
+            const QRect middle(
+                QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted);
+            return PagePicture::pixelsOf(shot, pageColour) == 0 &&
+                   nearlyAt(PagePicture::areaOf(shot, pictureColour), middle);
+        };
     }
 
     static QString sizeName(const QSize& size) {
@@ -213,24 +237,10 @@ protected:
 // The picture held open in the viewer, the window turned: at each size the viewer covers the whole
 // window with the picture fitted in its middle, and a drag down still closes it.
 TEST_F(TurnedFullScreens, ThePictureViewerCoversEachTurnedWindowWithThePictureFitted) {
-    ImageEntity picture;
-    picture.name = QStringLiteral("pallet.png");
-    picture.x1 = 2;
-    picture.y1 = 4;
-    writeScript(picture.name, pictureFile(pictureSize, pictureColour));
-    launchWith(picture);
+    launchWith(pictureOnPage());
     const QImage page = waitForColour(pictureColour, {}, pictureSize.width() * pictureSize.height() / 2);
     ASSERT_FALSE(page.isNull()) << terminal.log().toStdString();
 
-    const auto viewerShows = [](const QSize& size) {
-        return [size](const QImage& shot) {
-            const QSize fitted = pictureSize.scaled(size, Qt::KeepAspectRatio);
-            const QRect middle(
-                QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted);
-            return PagePicture::pixelsOf(shot, pageColour) == 0 &&
-                   nearlyAt(PagePicture::areaOf(shot, pictureColour), middle);
-        };
-    };
     window->press(PagePicture::areaOf(page, pictureColour).center(), 800);
     ASSERT_TRUE(waitFor(viewerShows(portrait))) << terminal.log().toStdString();
     for (const QSize& size : turns)
@@ -241,6 +251,26 @@ TEST_F(TurnedFullScreens, ThePictureViewerCoversEachTurnedWindowWithThePictureFi
     EXPECT_TRUE(waitFor([](const QImage& shot) {
         return PagePicture::pixelsOf(shot, pageColour) > shot.width() * shot.height() / 2;
     })) << "the viewer is still open";
+}
+
+// The picture held open in the viewer on a splash page: when the splash moves on, the viewer goes
+// with the page that opened it and the next page shows.
+TEST_F(TurnedFullScreens, ThePictureViewerGoesWithItsPageWhenTheSplashMovesOn) {
+    SplashEntity splash;
+    splash.time = 50; // tenths of a second: time to open the viewer first
+    splash.url = QStringLiteral("next");
+    write(QStringLiteral("next"), colourPage(okColour.name()));
+    launchWith(pictureOnPage(), splash);
+    const QImage page = waitForColour(pictureColour, {}, pictureSize.width() * pictureSize.height() / 2);
+    ASSERT_FALSE(page.isNull()) << terminal.log().toStdString();
+
+    window->press(PagePicture::areaOf(page, pictureColour).center(), 800);
+    ASSERT_TRUE(waitFor(viewerShows(portrait))) << terminal.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !requestsFor(QStringLiteral("next")).isEmpty(); }, 15000))
+        << terminal.log().toStdString();
+    EXPECT_FALSE(waitForColour(okColour, colourBand, colourBand.width() * colourBand.height() / 2).isNull())
+        << "the viewer still covers the next page";
+    window->saveScreenshot(QStringLiteral("viewer-after-splash.png"));
 }
 
 // The camera input's capture screen, open on a camera that shows one picture, the window turned: at
