@@ -237,10 +237,10 @@ TEST_F(PopupsAndParkedPresses, TheLastParkedButtonIsPressedOnceSendingEnds) {
         waitUntil([this] { return !controller->delayDialog || !controller->delayDialog->isVisible(); }));
 }
 
-// While stored records go out, the request in flight is one of theirs: a tap then waits for them with
-// the notice, as one between two records does, and is pressed once they are sent.
+// While stored records go out, the request in flight is one of theirs: a tap on a jump then waits for
+// them with the notice, as one between two records does, and is pressed once they are sent.
 TEST_F(PopupsAndParkedPresses, ATapWhileAStoredRecordIsInFlightWaitsWithTheNotice) {
-    arrive({header(), button(QStringLiteral("B"), commitKind, QStringLiteral("cb"))});
+    arrive({header(), button(QStringLiteral("B"), 1, QStringLiteral("cb"))});
     globe()->isSendingBatchData = true;
     globe()->isCommit = true;
     click(buttonAt(0));
