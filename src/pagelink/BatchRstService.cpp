@@ -50,6 +50,7 @@ bool moveAside(const QString& path, const char* damage) {
         qCWarning(lcPageLink).noquote() << "the batch file" << damage << "and cannot be moved aside";
     return moved;
 }
+
 bool writeRecords(const QString& path, const BatchRecords& records) {
     if (FileWriter::writePrivately(path, records.bytes()))
         return true;

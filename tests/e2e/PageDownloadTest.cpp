@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -229,12 +228,7 @@ TEST_F(PageDownloads, AFileTheDiskRefusesIsToldOf) {
     ASSERT_TRUE(waitUntil([&] { return pageShows(QStringLiteral("One")); }, 10000));
 
     const QString notice = Tools::getLocalizedString(QStringLiteral("file_download_store_failed"));
-    const auto told = [&] {
-        for (QLabel* label : controller->window()->findChildren<QLabel*>())
-            if (label->text() == notice && label->isVisible())
-                return true;
-        return false;
-    };
+    const auto told = [&] { return toastShows(notice); };
     {
         const FileSizeLimit fullDisk(1);
         controller->jsRequestURL(QStringLiteral("two"), 0);

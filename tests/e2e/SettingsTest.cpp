@@ -1,6 +1,7 @@
 #include "BarcodePictures.h"
 #include "BatchFileFixture.h"
 #include "ServedTerminal.h"
+#include "ShownAlert.h"
 
 #include "controls/AlertPanel.h"
 #include "controls/Button.h"
@@ -16,7 +17,6 @@
 #include "settings/SettingCommViewController.h"
 #include "settings/SettingMainController.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -60,14 +60,6 @@ bool press(AlertPanel* alert, const QString& title) {
             tap(button);
             return true;
         }
-    return false;
-}
-
-bool toastShows(const QString& text) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        for (QLabel* label : window->findChildren<QLabel*>())
-            if (label->text() == text && label->isVisible())
-                return true;
     return false;
 }
 

@@ -22,7 +22,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -276,12 +275,7 @@ TEST_F(Uploads, APhotoTheDiskRefusesIsToldAndTheNextOneIsStored) {
     Input7Type* camera = controller->controls().allInput7Type.value(0).data();
     ASSERT_TRUE(camera);
     const QString notice = Tools::getLocalizedString(QStringLiteral("photo_store_failed"));
-    const auto told = [&] {
-        for (QLabel* label : controller->window()->findChildren<QLabel*>())
-            if (label->text() == notice && label->isVisible())
-                return true;
-        return false;
-    };
+    const auto told = [&] { return toastShows(notice); };
     picker.answerPicture(H264Pictures::testPicture(320, 240));
     {
         const FileSizeLimit fullDisk(0);

@@ -2,6 +2,8 @@
 
 #include "controls/AlertPanel.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
@@ -21,4 +23,13 @@ inline void pressAlertAction(AlertPanel* alert, const QString& title) {
         if (button->text() == title)
             return button->click();
     ADD_FAILURE() << "no action " << title.toStdString();
+}
+
+// A toast or notice of that text shows in one of the windows.
+inline bool toastShows(const QString& text) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->text() == text && label->isVisible())
+                return true;
+    return false;
 }
