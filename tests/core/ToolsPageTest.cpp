@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,9 @@ TEST(ToolsPage, OnlyTheExactSwitchOffTextHidesTheSettingsAndCloseActions) {
 
 // The toast goes to the window on top, whatever order Qt lists its windows in.
 TEST(ToolsPage, TheTextToastComesLateOnTheWindowOnTopAndGoesByItself) {
+    // A notice an earlier test of the process brought (a full disk's) comes first, on no window.
+    Globe::getInstall()->window = nullptr;
+    QTest::qWait(1600);
     QWidget window;
     window.resize(375, 667);
     Globe::getInstall()->window = &window;
