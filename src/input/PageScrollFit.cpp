@@ -93,13 +93,15 @@ float PageScrollFit::restoredContentHeight(const PageScrollMetrics& m) {
 }
 
 // An input whose lower edge would be under the keyboard while its top is on screen is lifted as
-// far as when the keyboard shows, so the focus never lands on a hidden input.
+// far as when the keyboard shows, so the focus never lands on a hidden input. A keyboard that is
+// down covers nothing: the height it last had would lift the input out of sight, behind the camera
+// strip after a read.
 std::optional<ScrollOffset> PageScrollFit::nextInputOffset(const PageScrollMetrics& m, double top, int size,
                                                            int rows) {
     const double bottom = inputBottom(top, size, m.rowHeight, rows);
     const double inWindow = m.contentTop + bottom;
     const float screen = m.screenHight;
-    const float keyboard = m.mKeyBoardHeight;
+    const float keyboard = m.keyboardShowed ? m.mKeyBoardHeight : 0;
     if ((inWindow > screen - keyboard && top < screen) || (bottom > screen && m.keyboardShowed))
         return ScrollOffset{true, float(inWindow + keyboard - screen)};
     if (bottom > screen)

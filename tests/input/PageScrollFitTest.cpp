@@ -145,8 +145,10 @@ TEST(PageScrollFit, TheNextInputIsBroughtIntoSight) {
     ASSERT_TRUE(offset);
     EXPECT_FALSE(offset->onGlobeView);
     EXPECT_FLOAT_EQ(offset->y, 63);
-    // With the keyboard up, above it.
+    // The keyboard down with the height it last had: nothing covers the input.
     m.mKeyBoardHeight = 216;
+    EXPECT_EQ(PageScrollFit::nextInputOffset(m, 500, 1), std::nullopt);
+    // With the keyboard up, above it.
     m.keyboardShowed = true;
     offset = PageScrollFit::nextInputOffset(m, 500, 1);
     ASSERT_TRUE(offset);

@@ -1,3 +1,4 @@
+#include "BarcodePictures.h"
 #include "DisplayTerminal.h"
 
 #include "SamplePages.h"
@@ -29,6 +30,7 @@ const QColor sendColour(QStringLiteral("#2E7D32"));
 const QColor focusedColour(0xFF, 0xFF, 0xCC);
 // The light fill of the camera strip's buttons over the black of a strip without a camera.
 const QColor stripButton(217, 217, 217);
+const QColor keyboardColour(0x26, 0x32, 0x38);
 
 constexpr int columns = 20; // of layout 1 at any width
 constexpr int rowHeight = 30;
@@ -51,15 +53,16 @@ QByteArray menuPage() {
 }
 
 // A header bar, an item read by the camera strip that opens as the page takes its focus, a lot with
-// its scan icon and Send.
-QByteArray scanPage() {
+// its scan icon and Send; the inputs given come first, and the item and Send start on these half rows.
+QByteArray scanPage(const QList<InputEntity>& before = {}, int itemRow = 4, int sendRow = 19) {
     XMLEntity header = pageHeader();
     header.bgColor = paper.name();
-    InputEntity item = gridInput(QStringLiteral("item"), 3, 2, 4, 17);
+    InputEntity item = gridInput(QStringLiteral("item"), 3, 2, itemRow, 17);
     item.bar = 23;
     item.bgColor = itemColour.name();
-    InputEntity lot = gridInput(QStringLiteral("lot"), 3, 2, 9, 17);
+    InputEntity lot = gridInput(QStringLiteral("lot"), 3, 2, itemRow + 5, 17);
     lot.bar = 3;
+    lot.barcode = QStringLiteral("8192"); // QR codes only
     lot.bgColor = lotColour.name();
     SubXmlEntity head;
     head.name = QStringLiteral("HEAD");
@@ -67,11 +70,17 @@ QByteArray scanPage() {
     head.bitmap = 1;
     head.height = 2;
     head.bgColor = blue.name();
-    return PageStreamBuilder()
-        .header(header)
-        .add(item)
+    // The inputs' symbologies are bits of the list of code types 2.
+    SettingEntity codeTypes;
+    codeTypes.name = QStringLiteral("GETCODETYPE");
+    codeTypes.value = QStringLiteral("2");
+    PageStreamBuilder page;
+    page.header(header).add(codeTypes);
+    for (const InputEntity& input : before)
+        page.add(input);
+    return page.add(item)
         .add(lot)
-        .add(colouredButton(2, QStringLiteral("next"), 2, 19, 17, sendColour.name()))
+        .add(colouredButton(2, QStringLiteral("next"), 2, sendRow, 17, sendColour.name()))
         .add(head)
         .data();
 }
@@ -268,6 +277,68 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
         EXPECT_EQ(keysSentFor(QStringLiteral("next"))[QStringLiteral("lot")].toString(),
                   QStringLiteral("L5"));
     }
+}
+
+// The scan page on a phone-sized window with the on-screen keyboard, its camera showing blank
+// pictures for some seconds before an EAN-13.
+class TurnedScanStrip : public TurnedScreens {
+protected:
+    QStringList terminalOptions() const override {
+        return {QStringLiteral("--window-size"), QStringLiteral("375x667"),
+                QStringLiteral("--camera-pictures"), pictures.path()};
+    }
+
+    void SetUp() override {
+        TurnedScreens::SetUp();
+        QImage blank(640, 480, QImage::Format_RGB32);
+        blank.fill(blankPicture);
+        for (int second = 0; second < 6; ++second)
+            ASSERT_TRUE(blank.save(pictures.filePath(QStringLiteral("%1-blank.png").arg(second))));
+        ASSERT_TRUE(BarcodePictures::ean13(QStringLiteral("490123456789"))
+                        .save(pictures.filePath(QStringLiteral("9-ean13.png"))));
+    }
+
+    QTemporaryDir pictures;
+    // The camera's picture fills the strip from its top to its foot.
+    const QColor blankPicture{0x60, 0x60, 0x60};
+};
+
+// The keyboard has been up once; the strip opens for the item, the window is turned on its side, and
+// the item is read: the lot that takes the focus stands whole below the strip, not lifted behind it
+// for a keyboard that is down.
+TEST_F(TurnedScanStrip, TheInputAReadMovesToAfterATurnStandsWholeBelowTheStrip) {
+    // A name to type above the item; Send far below the lot, on a page taller than the window.
+    const InputEntity name = gridInput(QStringLiteral("name"), 3, 2, 4, 17);
+    write(QStringLiteral("index"), scanPage({name}, 9, 40));
+    launch();
+    const QRect nameInPortrait = placeOn(portrait, 2, 4, 17, 1).translated(0, 2 * rowHeight);
+    ASSERT_FALSE(waitForColour(lotColour).isNull()) << terminal.log().toStdString();
+    window->click(nameInPortrait.center());
+    const QRect foot(0, portrait.height() - 100, portrait.width(), 100);
+    ASSERT_FALSE(waitForColour(keyboardColour, foot, 1000, 10000).isNull()) << "no keyboard";
+    window->type(QStringLiteral("N1"));
+    window->key(QStringLiteral("Return"));
+    ASSERT_FALSE(waitForColour(blankPicture, {}, 100 * 100, 10000).isNull()) << terminal.log().toStdString();
+
+    const QImage turned = turnTo(landscape);
+    ASSERT_TRUE(PagePicture::areaOf(turned, itemColour).isEmpty()) << "read before the turn";
+    const QRect itemFocused = PagePicture::areaOf(turned, focusedColour);
+    // The picture down the window's middle, where no input's writing is.
+    const QRect strip = areaIn(turned, QRect(landscape.width() / 2, 0, 1, landscape.height()), blankPicture);
+    ASSERT_FALSE(itemFocused.isEmpty());
+    ASSERT_FALSE(strip.isEmpty());
+
+    // The read moves the focus on.
+    ASSERT_TRUE(waitUntil(
+        [&] { return PagePicture::areaOf(window->screenshot(), focusedColour) != itemFocused; }, 15000))
+        << "no read " << terminal.log().toStdString();
+    const QImage read = stillScreenshot();
+    window->saveScreenshot(shot(QStringLiteral("strip-read")));
+    const QRect lotFocused = PagePicture::areaOf(read, focusedColour);
+    ASSERT_FALSE(lotFocused.isEmpty()) << "the focused lot is out of sight";
+    EXPECT_GT(lotFocused.top(), strip.bottom()) << "under the strip";
+    EXPECT_GE(lotFocused.height(), itemFocused.height() - 1) << "cut";
+    EXPECT_LT(lotFocused.bottom(), landscape.height() - 1);
 }
 
 // The terminal on a 1280 x 800 screen with no window size given, its window made narrower than the
