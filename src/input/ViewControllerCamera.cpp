@@ -69,7 +69,9 @@ void ViewController::scanButtonTapped(QObject* sender) {
     globe->isOpenZbarScanFirst = false;
 
     QWidget* holder = mPopup ? mPopup.data() : this;
-    const int top = (globe->isIOS7 && !mPopup ? 20 : 0) + (mHeaderView ? mHeaderView->height() : 0);
+    // Under the status band where the window has one: a window on its side has none.
+    const int top = (globe->isIOS7 && !mPopup ? qRound(globe->ios7StartPos.load()) : 0) +
+                    (mHeaderView ? mHeaderView->height() : 0);
     auto* strip = new QWidget(holder);
     strip->setGeometry(0, top, globe->screenWidth, globe->screenHight / 4);
     globe->zbarHight = float(globe->screenHight / 4);

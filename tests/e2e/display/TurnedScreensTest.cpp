@@ -279,9 +279,15 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
     }
 }
 
+// Whether the window is turned on its side before the camera strip opens or under the open strip.
+struct StripTurnCase {
+    const char* name;
+    bool turnFirst;
+};
+
 // The scan page on a phone-sized window with the on-screen keyboard, its camera showing blank
 // pictures for some seconds before an EAN-13.
-class TurnedScanStrip : public TurnedScreens {
+class TurnedScanStrip : public TurnedScreens, public ::testing::WithParamInterface<StripTurnCase> {
 protected:
     QStringList terminalOptions() const override {
         return {QStringLiteral("--window-size"), QStringLiteral("375x667"),
@@ -298,15 +304,20 @@ protected:
                         .save(pictures.filePath(QStringLiteral("9-ean13.png"))));
     }
 
+    // The rows of the colour down the window's middle, where no input's writing is.
+    static QRect middleRowsOf(const QImage& shot, const QColor& colour) {
+        return areaIn(shot, QRect(shot.width() / 2, 0, 1, shot.height()), colour);
+    }
+
     QTemporaryDir pictures;
     // The camera's picture fills the strip from its top to its foot.
     const QColor blankPicture{0x60, 0x60, 0x60};
 };
 
-// The keyboard has been up once; the strip opens for the item, the window is turned on its side, and
-// the item is read: the lot that takes the focus stands whole below the strip, not lifted behind it
-// for a keyboard that is down.
-TEST_F(TurnedScanStrip, TheInputAReadMovesToAfterATurnStandsWholeBelowTheStrip) {
+// The keyboard has been up on the name; Return opens the strip for the item, the window is turned on
+// its side, and the item is read. The strip lies right under the header bar, and the lot that takes
+// the focus stands whole below the strip, not lifted behind it for a keyboard that is down.
+TEST_P(TurnedScanStrip, TheInputAReadMovesToStandsWholeBelowTheStripUnderTheHeader) {
     // A name to type above the item; Send far below the lot, on a page taller than the window.
     const InputEntity name = gridInput(QStringLiteral("name"), 3, 2, 4, 17);
     write(QStringLiteral("index"), scanPage({name}, 9, 40));
@@ -317,29 +328,39 @@ TEST_F(TurnedScanStrip, TheInputAReadMovesToAfterATurnStandsWholeBelowTheStrip) 
     const QRect foot(0, portrait.height() - 100, portrait.width(), 100);
     ASSERT_FALSE(waitForColour(keyboardColour, foot, 1000, 10000).isNull()) << "no keyboard";
     window->type(QStringLiteral("N1"));
+    if (GetParam().turnFirst)
+        turnTo(landscape);
     window->key(QStringLiteral("Return"));
-    ASSERT_FALSE(waitForColour(blankPicture, {}, 100 * 100, 10000).isNull()) << terminal.log().toStdString();
+    ASSERT_FALSE(waitForColour(blankPicture, {}, 60 * 60, 10000).isNull()) << terminal.log().toStdString();
 
     const QImage turned = turnTo(landscape);
+    window->saveScreenshot(shot(QStringLiteral("strip-%1").arg(QLatin1String(GetParam().name))));
     ASSERT_TRUE(PagePicture::areaOf(turned, itemColour).isEmpty()) << "read before the turn";
     const QRect itemFocused = PagePicture::areaOf(turned, focusedColour);
-    // The picture down the window's middle, where no input's writing is.
-    const QRect strip = areaIn(turned, QRect(landscape.width() / 2, 0, 1, landscape.height()), blankPicture);
+    const QRect strip = middleRowsOf(turned, blankPicture);
     ASSERT_FALSE(itemFocused.isEmpty());
     ASSERT_FALSE(strip.isEmpty());
+    EXPECT_EQ(strip.top(), middleRowsOf(turned, blue).bottom() + 1) << "not under the header bar";
 
     // The read moves the focus on.
     ASSERT_TRUE(waitUntil(
         [&] { return PagePicture::areaOf(window->screenshot(), focusedColour) != itemFocused; }, 15000))
         << "no read " << terminal.log().toStdString();
     const QImage read = stillScreenshot();
-    window->saveScreenshot(shot(QStringLiteral("strip-read")));
+    window->saveScreenshot(shot(QStringLiteral("strip-read-%1").arg(QLatin1String(GetParam().name))));
     const QRect lotFocused = PagePicture::areaOf(read, focusedColour);
     ASSERT_FALSE(lotFocused.isEmpty()) << "the focused lot is out of sight";
     EXPECT_GT(lotFocused.top(), strip.bottom()) << "under the strip";
     EXPECT_GE(lotFocused.height(), itemFocused.height() - 1) << "cut";
     EXPECT_LT(lotFocused.bottom(), landscape.height() - 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Turns, TurnedScanStrip,
+                         ::testing::Values(StripTurnCase{"TurnedUnderTheOpenStrip", false},
+                                           StripTurnCase{"OpenedInTheTurnedWindow", true}),
+                         [](const ::testing::TestParamInfo<StripTurnCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The terminal on a 1280 x 800 screen with no window size given, its window made narrower than the
 // screen it built the page for.
