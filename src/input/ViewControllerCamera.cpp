@@ -31,6 +31,14 @@ QWidget* childWithTag(QWidget* parent, int tag) {
     return nullptr;
 }
 
+// The strip lies across the window under the header bar, a quarter of the window high: in a
+// sub-page pop-up from its top, on the page under the status band where the window has one (a
+// window on its side has none).
+QRect stripFrame(const Globe& globe, const QWidget* header, bool inPopup) {
+    const int band = globe.isIOS7 && !inPopup ? qRound(globe.ios7StartPos.load()) : 0;
+    return QRect(0, band + (header ? header->height() : 0), globe.screenWidth, globe.screenHight / 4);
+}
+
 } // namespace
 
 QWidget* ViewController::scanView() const {
@@ -69,12 +77,9 @@ void ViewController::scanButtonTapped(QObject* sender) {
     globe->isOpenZbarScanFirst = false;
 
     QWidget* holder = mPopup ? mPopup.data() : this;
-    // Under the status band where the window has one: a window on its side has none.
-    const int top = (globe->isIOS7 && !mPopup ? qRound(globe->ios7StartPos.load()) : 0) +
-                    (mHeaderView ? mHeaderView->height() : 0);
     auto* strip = new QWidget(holder);
-    strip->setGeometry(0, top, globe->screenWidth, globe->screenHight / 4);
-    globe->zbarHight = float(globe->screenHight / 4);
+    strip->setGeometry(stripFrame(*globe, mHeaderView, !mPopup.isNull()));
+    globe->zbarHight = float(strip->height());
     QPushButton* cancel = ReaderPanelButtons::add(strip, QStringLiteral("Cancel"), 0);
     connect(cancel, &QPushButton::clicked, this, &ViewController::colseCarema);
     addTorchButton(strip);
@@ -102,15 +107,14 @@ void ViewController::scanButtonTapped(QObject* sender) {
     restoreScrolViewWhenOpenZbar();
 }
 
-// A new screen size: the strip lies across the window under the header bar again, a quarter of its
-// height, and the page below it.
-void ViewController::layOutScanStrip(const QRect& frame) {
+// A new screen size: the strip takes its place for the window again, and the page below it.
+void ViewController::layOutScanStrip() {
     QWidget* strip = scanView();
     if (!strip)
         return;
     const QSize oldSize = strip->size();
-    strip->setGeometry(frame);
-    Globe::getInstall()->zbarHight = float(frame.height());
+    strip->setGeometry(stripFrame(*Globe::getInstall(), mHeaderView, !mPopup.isNull()));
+    Globe::getInstall()->zbarHight = float(strip->height());
     if (ZbarReaderView* reader = readerView())
         reader->setGeometry(strip->rect());
     ReaderPanelButtons::followPanel(strip, oldSize);

@@ -70,7 +70,7 @@ void ViewController::screenRotation(float width, float height, int direction) {
     if (auto* popup = qobject_cast<HPopup*>(popupPage()))
         popup->layOutFor(MainScreen::applicationFrame());
     else if (Globe::getInstall()->isOpenZbarScan)
-        layOutScanStrip(QRect(0, frames.scroll.y(), frames.scroll.width(), qRound(height) / 4));
+        layOutScanStrip();
     const QRect scroll = contentView_ ? contentView_->geometry() : frames.scroll;
     if (mFooterView) {
         mFooterView->setGeometry(0, scroll.y() + scroll.height(), frames.footer.width(),

@@ -587,7 +587,7 @@ private:
     QWidget* popupPage() const;
     void reBuildRichBoxes();
     void addTorchButton(QWidget* strip);
-    void layOutScanStrip(const QRect& frame);
+    void layOutScanStrip();
     // Counts the page arrivals, so that work queued for one page never runs on the next.
     quint64 pageArrival_ = 0;
     // The page's columns over the screen width (src/input/ViewControllerRotation.cpp).
