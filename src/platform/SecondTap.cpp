@@ -1,7 +1,8 @@
 #include "platform/SecondTap.h"
 
-void SecondTap::tapActs(const QInputDevice* finger, quint64 liftedAt) {
+void SecondTap::tapActs(const QInputDevice* finger, quint64 liftedAt, const QPoint& at) {
     finger_ = finger;
+    place_ = at;
     liftedAt_ = liftedAt;
     shown_ = ShownControls::now();
     handedIn_ = false;
@@ -15,7 +16,9 @@ void SecondTap::refused(const QInputDevice* finger, quint64 liftedAt) {
 bool SecondTap::isSecondTap(const QInputDevice* finger, quint64 pressedAt, const QPoint& at) const {
     if (!withinWindow(finger, pressedAt))
         return false;
-    return handedIn_ || shown_.at(at) != ShownControls::now().at(at);
+    if (handedIn_)
+        return true;
+    return withinSlop(at) && shown_.at(at) != ShownControls::now().at(at);
 }
 
 // Another finger, or a time of another clock, tells nothing of a double tap.
@@ -23,4 +26,9 @@ bool SecondTap::withinWindow(const QInputDevice* finger, quint64 pressedAt) cons
     if (!finger_ || finger != finger_ || pressedAt < liftedAt_)
         return false;
     return pressedAt - liftedAt_ < windowMilliseconds;
+}
+
+bool SecondTap::withinSlop(const QPoint& at) const {
+    const QPoint off = at - place_;
+    return QPoint::dotProduct(off, off) <= slopPoints * slopPoints;
 }

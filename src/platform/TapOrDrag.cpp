@@ -104,6 +104,11 @@ int holdMilliseconds(const QScrollerProperties& properties) {
     return int(properties.scrollMetric(QScrollerProperties::MousePressEventDelay).toReal() * 1000);
 }
 
+// The tap that the event lifts acted, at the lift's time and place.
+void tapActs(SecondTap& taps, const QMouseEvent* lift) {
+    taps.tapActs(lift->pointingDevice(), lift->timestamp(), lift->globalPosition().toPoint());
+}
+
 QPointer<TapOrDrag>& watching() {
     static QPointer<TapOrDrag> watcher;
     return watcher;
@@ -376,7 +381,7 @@ bool TapOrDrag::release(QWindow* window, const QMouseEvent* event) {
     const Phase was = phase_;
     switch (was) {
     case Phase::PartPressed:
-        secondTaps_.tapActs(event->pointingDevice(), event->timestamp());
+        tapActs(secondTaps_, event);
         reset();
         return handOnLift(window, event);
     case Phase::Holding:
@@ -391,18 +396,18 @@ bool TapOrDrag::release(QWindow* window, const QMouseEvent* event) {
         break;
     case Phase::Following:
         // What the part does as the finger lifts (a viewer dragged away goes) is the drag's act.
-        secondTaps_.tapActs(event->pointingDevice(), event->timestamp());
+        tapActs(secondTaps_, event);
         follow(QEvent::MouseButtonRelease, event->globalPosition(), event);
         break;
     case Phase::Passing: {
         // A stroke drawn on the surface acts as its lift goes on: what it acted on stood there before.
-        secondTaps_.tapActs(event->pointingDevice(), event->timestamp());
+        tapActs(secondTaps_, event);
         handOnLift(window, event);
         endStroke(event);
         return true;
     }
     case Phase::Ignoring:
-        secondTaps_.tapActs(event->pointingDevice(), event->timestamp());
+        tapActs(secondTaps_, event);
         endStroke(event);
         return true;
     case Phase::Refused:
@@ -421,7 +426,7 @@ bool TapOrDrag::release(QWindow* window, const QMouseEvent* event) {
     }
     // What the tap brings is what the next one within the interval would land on.
     if (holding() || was == Phase::Pressed)
-        secondTaps_.tapActs(event->pointingDevice(), event->timestamp());
+        tapActs(secondTaps_, event);
     if (holding())
         deliver();
     // A long press lifted where it rested is a tap: the focus goes as a tap's.

@@ -876,6 +876,59 @@ TEST_F(KeyboardAndTaps, QuickTapsOnKeysThatStayAndOnAButtonBesideThemAct) {
               QStringLiteral("abcd"));
 }
 
+// Keys tapped quickly one after another on other places of the keyboard, the keyboard's own layout
+// keys among them, are all typed, whatever those keys drew meanwhile: a, b, &123, 1, 2, ABC and c,
+// each lifted 60, 150 or 250 ms before the next lands, by the events' own times. OK then sends what
+// was typed.
+TEST_F(KeyboardAndTaps, KeysTappedQuicklyAfterTheLayoutKeyAreTyped) {
+    startOn(Page()
+                .add(input(QStringLiteral("name"), 4))
+                .add(button(QStringLiteral("OK"), commitButton, QStringLiteral("next"), 9))
+                .data(),
+            {QStringLiteral("next")});
+    WindowPointer mouse = pointer(By::Mouse);
+    QWidget* name = controller->allInputs().value(0);
+    ASSERT_TRUE(name);
+    mouse.tap(frameOf(name).center());
+    ASSERT_TRUE(keyboardShows());
+    ASSERT_TRUE(waitUntil([name] { return name->hasFocus(); }));
+    settle();
+
+    const auto layoutKey = ofType("SymbolModeKey");
+    const std::function<bool(const QQuickItem*)> keys[] = {
+        typing(QStringLiteral("a")), typing(QStringLiteral("b")), layoutKey,
+        typing(QStringLiteral("1")), typing(QStringLiteral("2")), layoutKey,
+        typing(QStringLiteral("c"))};
+    QString typed;
+    for (const int apart : {60, 150, 250}) {
+        SCOPED_TRACE(testing::Message() << apart << " ms apart");
+        bool first = true;
+        for (const auto& key : keys) {
+            std::optional<QPoint> at;
+            ASSERT_TRUE(waitUntil([&] { return (at = keyPlace(key)).has_value(); }))
+                << "no such key shows; typed " << controller->inputText(name).toStdString();
+            mouse.tapAfter(*at, std::exchange(first, false) ? 600 : apart);
+        }
+        typed += QStringLiteral("ab12c");
+        EXPECT_TRUE(waitUntil([&] {
+            return controller->inputText(name).compare(typed, Qt::CaseInsensitive) == 0;
+        })) << controller->inputText(name).toStdString();
+    }
+
+    Button* ok = buttonTitled(QStringLiteral("OK"));
+    ASSERT_TRUE(ok);
+    ASSERT_LT(frameOf(ok).bottom(), keyboard().top()) << "OK shows above the keys";
+    const qsizetype before = server.requests().size();
+    mouse.tapAfter(frameOf(ok).center(), 600);
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }, 5000)) << "OK did not act";
+    EXPECT_EQ(server.requests()
+                  .last()[QStringLiteral("keys")]
+                  .toObject()[QStringLiteral("name")]
+                  .toString()
+                  .toLower(),
+              typed);
+}
+
 // A GPS report goes out between each key's lift and the next key's press, as reports every second
 // do while a number is typed: every key typed is typed. A gloved double tap on OK then sends once.
 TEST_F(KeyboardAndTaps, KeysTypedWhileGpsReportsGoAreAllTyped) {

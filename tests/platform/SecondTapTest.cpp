@@ -34,8 +34,10 @@ struct Screen {
     QPoint onBeside() const { return beside->mapToGlobal(beside->rect().center()); }
 };
 
-// Each case: what the first tap brought, then where and when (from the first tap's lift, by the
-// events' own times) the next press lands, and whether it is the second tap of a double tap.
+// Each case: what the first tap brought, then where (where the first tap lifted, that many points
+// right of it, or on the control beside it) and when (from the first tap's lift, by the events' own
+// times) the next press lands, and whether it is the second tap of a double tap. A bounce lands where
+// the first tap landed: further off, a press is a tap of its own.
 TEST(SecondTap, ASecondTapActsOnNothingWhereTheControlUnderItWasNotThereWhenTheFirstActed) {
     const QInputDevice mouseDevice;
     const QInputDevice fingerDevice;
@@ -56,33 +58,40 @@ TEST(SecondTap, ASecondTapActsOnNothingWhereTheControlUnderItWasNotThereWhenTheF
         ShownControls::setDrawnSet(screen.tapped, QStringLiteral("digits"));
     };
     const Change handedIn = [](Screen&, SecondTap& taps) { taps.requestHandedIn(); };
+    constexpr int slop = SecondTap::slopPoints;
+    constexpr int beside = -1;
     const struct {
         const char* name;
         Change change;
-        bool onTapped;
+        int aside;
         const QInputDevice* by;
         quint64 pressedAt;
         bool second;
     } cases[] = {
-        {"the same control where it was", nothing, true, mouse, 60, false},
-        {"a panel came over it, 60 ms on", panelCame, true, mouse, 60, true},
-        {"a panel came over it, 150 ms on", panelCame, true, mouse, 150, true},
-        {"a panel came over it, 299 ms on", panelCame, true, mouse, 299, true},
-        {"a panel came over it, after the window", panelCame, true, mouse, 300, false},
-        {"a panel came over it, by another finger", panelCame, true, finger, 60, false},
-        {"a panel came elsewhere", panelCame, false, mouse, 60, false},
-        {"the control moved away", buttonMoved, true, mouse, 100, true},
-        {"another control in its place", buttonReplaced, true, mouse, 100, true},
-        {"the part draws other controls", drawsOtherSet, true, mouse, 100, true},
-        {"the tap handed a request in", handedIn, false, mouse, 100, true},
-        {"the tap handed a request in, after the window", handedIn, false, mouse, 400, false},
+        {"the same control where it was", nothing, 0, mouse, 60, false},
+        {"a panel came over it, 60 ms on", panelCame, 0, mouse, 60, true},
+        {"a panel came over it, 150 ms on", panelCame, 0, mouse, 150, true},
+        {"a panel came over it, 299 ms on", panelCame, 0, mouse, 299, true},
+        {"a panel came over it, after the window", panelCame, 0, mouse, 300, false},
+        {"a panel came over it, by another finger", panelCame, 0, finger, 60, false},
+        {"a panel came over it, a bounce off its place", panelCame, slop, mouse, 60, true},
+        {"a panel came over it, past a bounce", panelCame, slop + 1, mouse, 60, false},
+        {"a panel came elsewhere", panelCame, beside, mouse, 60, false},
+        {"the control moved from under it", buttonMoved, 0, mouse, 100, true},
+        {"another control in its place", buttonReplaced, 0, mouse, 100, true},
+        {"the part draws other controls", drawsOtherSet, 0, mouse, 100, true},
+        {"the part draws other controls, a bounce off its place", drawsOtherSet, slop / 2, mouse, 100, true},
+        {"the part draws other controls, a key further", drawsOtherSet, 2 * slop + 5, mouse, 100, false},
+        {"the tap handed a request in", handedIn, beside, mouse, 100, true},
+        {"the tap handed a request in, after the window", handedIn, beside, mouse, 400, false},
     };
     for (const auto& c : cases) {
         Screen screen;
         SecondTap taps;
-        taps.tapActs(mouse, 1000);
+        const QPoint landed = screen.onTapped();
+        taps.tapActs(mouse, 1000, landed);
         c.change(screen, taps);
-        const QPoint at = c.onTapped ? screen.onTapped() : screen.onBeside();
+        const QPoint at = c.aside == beside ? screen.onBeside() : landed + QPoint(c.aside, 0);
         EXPECT_EQ(taps.isSecondTap(c.by, 1000 + c.pressedAt, at), c.second) << c.name;
     }
 }
@@ -93,7 +102,7 @@ TEST(SecondTap, WhatAPanelThatWentLaysBareIsNoControlTheFirstTapSaw) {
     Screen screen;
     screen.panel->show();
     SecondTap taps;
-    taps.tapActs(&mouse, 0);
+    taps.tapActs(&mouse, 0, screen.onTapped());
     screen.panel->hide();
     EXPECT_TRUE(taps.isSecondTap(&mouse, 100, screen.onTapped()));
     EXPECT_FALSE(taps.isSecondTap(&mouse, 100, screen.onBeside()));
@@ -104,7 +113,7 @@ TEST(SecondTap, ABurstActsOnNothingUntilTheFingerRests) {
     const QInputDevice mouse;
     Screen screen;
     SecondTap taps;
-    taps.tapActs(&mouse, 0);
+    taps.tapActs(&mouse, 0, screen.onTapped());
     screen.panel->show();
     ASSERT_TRUE(taps.isSecondTap(&mouse, 200, screen.onTapped()));
     taps.refused(&mouse, 250);
