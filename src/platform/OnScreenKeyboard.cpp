@@ -188,6 +188,10 @@ void OnScreenKeyboard::loadPanel() {
     connect(panel_, &KeyboardPanel::placed, this, &OnScreenKeyboard::onPanelChanged);
     qCDebug(lcPlatform) << "keyboard panel loaded in" << took.elapsed() << "ms";
     QMetaObject::invokeMethod(panel_, &KeyboardPanel::prepareFirstShow, Qt::QueuedConnection);
+    // The input method's state came with the panel: it learns now of the editor that took the focus
+    // before, and of the keys that editor asks for, or its keys would type nothing until the focus
+    // moved.
+    QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
     // A focus that asked for the panel before it was loaded asks again.
     onFocusChanged(QApplication::focusWidget());
 }

@@ -1224,4 +1224,64 @@ TEST_P(KeysThatChangeTheScreen, TheSecondTapOnWhatAKeyBroughtActsOnNothing) {
 INSTANTIATE_TEST_SUITE_P(Roads, KeysThatChangeTheScreen, ::testing::ValuesIn(keyRoads),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A first page whose one input takes the focus with the keyboard, of a format; the keyboard that
+// input asks for, and keys tapped on it.
+struct FocusedFirst {
+    const char* name;
+    int format;
+    const char* layout;
+    const char* keys;
+};
+
+void PrintTo(const FocusedFirst& first, std::ostream* out) {
+    *out << first.name;
+}
+
+class FocusedFirstPage : public KeyboardAndTaps, public ::testing::WithParamInterface<FocusedFirst> {};
+
+// The keyboard comes up for the input as the first page opens, before the terminal has shown any,
+// with the keys of the input's kind, and types from the first key tapped; Send carries it.
+TEST_P(FocusedFirstPage, TheOnScreenKeysTypeIntoTheInputFromTheFirstKey) {
+    const FocusedFirst& first = GetParam();
+    InputEntity code = input(QStringLiteral("c"), 4, textInput, first.format);
+    code.focus = takesFocusWithKeyboard;
+    startOn(
+        Page().add(code).add(button(QStringLiteral("Send"), commitButton, QStringLiteral("next"), 8)).data(),
+        {QStringLiteral("next")});
+    QWidget* typing = controller->allInputs().value(0);
+    ASSERT_TRUE(typing);
+    ASSERT_TRUE(keyboardShows());
+    ASSERT_TRUE(waitUntil([typing] { return typing->hasFocus(); }));
+    settle();
+    const auto* panel = delegate.window()->findChild<KeyboardPanel*>();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(waitUntil([&] {
+        return panel->rootObject()->property("layoutShown").toString().endsWith(QLatin1String(first.layout));
+    })) << panel->rootObject()->property("layoutShown").toString().toStdString();
+
+    const QString keys = QLatin1String(first.keys);
+    for (const QChar key : keys)
+        tapKey(key);
+    EXPECT_TRUE(waitUntil([&] {
+        return controller->inputText(typing).compare(keys, Qt::CaseInsensitive) == 0;
+    })) << controller->inputText(typing).toStdString();
+
+    Button* send = buttonTitled(QStringLiteral("Send"));
+    ASSERT_TRUE(send);
+    const qsizetype before = server.requests().size();
+    pointer(By::Mouse).tap(frameOf(send).center());
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }, 5000)) << "Send did not act";
+    EXPECT_EQ(
+        server.requests().last()[QStringLiteral("keys")].toObject()[QStringLiteral("c")].toString().toLower(),
+        keys);
+}
+
+const FocusedFirst focusedFirsts[] = {
+    {"Letters", anyTextFormat, "/main.qml", "asd"},
+    {"Digits", digitsFormat, "/digits.qml", "123"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, FocusedFirstPage, ::testing::ValuesIn(focusedFirsts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
