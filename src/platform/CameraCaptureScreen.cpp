@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const QSize kWantedFrame(1280, 720);
@@ -111,6 +113,9 @@ void CameraCaptureScreen::resizeEvent(QResizeEvent* event) {
 void CameraCaptureScreen::placeControls() {
     viewfinder_->setGeometry(0, 0, width(), height() - kBarHeight);
     shutter_->move((width() - kShutterSide) / 2, height() - kBarHeight + (kBarHeight - kShutterSide) / 2);
-    cancel_->adjustSize();
-    cancel_->move(16, height() - kBarHeight + (kBarHeight - cancel_->height()) / 2);
+    // Cancel takes a finger anywhere around its word, as the shutter does around its middle: its word
+    // stands where it did, 16 points in from the edge.
+    const int word = cancel_->fontMetrics().horizontalAdvance(cancel_->text());
+    cancel_->setGeometry(0, height() - kBarHeight + (kBarHeight - kShutterSide) / 2,
+                         std::max(word + 2 * 16, kShutterSide), kShutterSide);
 }

@@ -75,6 +75,31 @@ TEST_F(CameraCaptureScreenTest, ShutterBeforeAFrameWaitsAndCancelAnswersNothing)
     ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
 }
 
+// Cancel takes a tap that lands a little off its word, 8 points under it or beside it, as a finger
+// meant for it lands, upright and turned: the screen answers one cancel.
+TEST_F(CameraCaptureScreenTest, CancelTakesATapAroundItsWord) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QSize& size : {QSize(375, 667), QSize(667, 375)}) {
+        for (const bool under : {true, false}) {
+            SCOPED_TRACE(testing::Message() << size.width() << (under ? " under" : " beside"));
+            window.resize(size);
+            answers.clear();
+            QPointer<CameraCaptureScreen> screen = open();
+            ASSERT_TRUE(screen);
+            const QPushButton* cancel = button(screen, "cancel");
+            QRect word = cancel->fontMetrics().boundingRect(cancel->text());
+            word.moveCenter(cancel->mapTo(&window, cancel->rect().center()));
+            const QPoint at = under ? QPoint(word.center().x(), word.bottom() + 8)
+                                    : QPoint(word.right() + 8, word.center().y());
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+            EXPECT_TRUE(waitUntil([&] { return answers.size() == 1; }));
+            EXPECT_FALSE(answers.value(0).has_value());
+            if (screen)
+                screen->cancel();
+        }
+    }
+}
+
 // The screen covers the window at each of its sizes, so the page behind takes no tap, and its
 // buttons stay on it.
 TEST_F(CameraCaptureScreenTest, ControlsStayOnScreenWhenTheWindowResizes) {
