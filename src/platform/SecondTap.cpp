@@ -5,6 +5,7 @@ void SecondTap::tapActs(const QInputDevice* finger, quint64 liftedAt) {
     liftedAt_ = liftedAt;
     shown_ = ShownControls::now();
     handedIn_ = false;
+    keySentAt_.reset();
 }
 
 void SecondTap::refused(const QInputDevice* finger, quint64 liftedAt) {
@@ -13,6 +14,8 @@ void SecondTap::refused(const QInputDevice* finger, quint64 liftedAt) {
 }
 
 bool SecondTap::isSecondTap(const QInputDevice* finger, quint64 pressedAt, const QPoint& at) const {
+    if (withinKeyWindow(pressedAt))
+        return true;
     if (!withinWindow(finger, pressedAt))
         return false;
     return handedIn_ || shown_.at(at) != ShownControls::now().at(at);
@@ -23,4 +26,8 @@ bool SecondTap::withinWindow(const QInputDevice* finger, quint64 pressedAt) cons
     if (!finger_ || finger != finger_ || pressedAt < liftedAt_)
         return false;
     return pressedAt - liftedAt_ < windowMilliseconds;
+}
+
+bool SecondTap::withinKeyWindow(quint64 pressedAt) const {
+    return keySentAt_ && pressedAt >= *keySentAt_ && pressedAt - *keySentAt_ < windowMilliseconds;
 }

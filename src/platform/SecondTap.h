@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QtGlobal>
 
+#include <optional>
+
 class QInputDevice;
 
 // A gloved tap often lands twice. The second lands on what the first left, which may be something
@@ -12,7 +14,9 @@ class QInputDevice;
 // whatever lies there. A press by the same finger within a phone's double-tap window of the last
 // tap that acted is that second tap when the control under it did not stand there, at that place,
 // when the first acted, or when the first handed in a request (sent or stored): it acts on nothing.
-// The same control where it was takes each tap, a key or a checkbox as quick as the finger goes.
+// A hardware or reader Return that handed a request in is such a first tap too, for any finger: it
+// has no place and no finger of its own. The same control where it was takes each tap, a key or a
+// checkbox as quick as the finger goes.
 // Refused taps keep the window open, so a burst acts on nothing until the finger rests. The times
 // are the events' own, as the finger gave them: a handling that keeps the second tap waiting in the
 // queue, however long, does not let it through, and a tap after the window acts at once.
@@ -25,6 +29,8 @@ public:
     void tapActs(const QInputDevice* finger, quint64 liftedAt);
     // The tap that acted last handed a request in.
     void requestHandedIn() { handedIn_ = true; }
+    // A key pressed at the time handed a request in.
+    void keySent(quint64 pressedAt) { keySentAt_ = pressedAt; }
     // A second tap acted on nothing; it lifted at the time.
     void refused(const QInputDevice* finger, quint64 liftedAt);
     // A drag ends the taps before it.
@@ -34,6 +40,7 @@ public:
 
 private:
     bool withinWindow(const QInputDevice* finger, quint64 pressedAt) const;
+    bool withinKeyWindow(quint64 pressedAt) const;
 
     // The finger of the last tap that acted, none before the first, and when it, or a second tap
     // after it, lifted.
@@ -42,4 +49,6 @@ private:
     // What that tap acted on.
     ShownControls shown_;
     bool handedIn_ = false;
+    // When the last key that handed a request in was pressed, until a tap acts after it.
+    std::optional<quint64> keySentAt_;
 };
