@@ -2,16 +2,8 @@
 
 #include <utility>
 
-ReaderBarcodeGuard::ReaderBarcodeGuard() {
-    editingEnd_.setSingleShot(true);
-    QObject::connect(&editingEnd_, &QTimer::timeout, [this] {
-        if (const std::function<void()> end = std::exchange(end_, nullptr))
-            end();
-    });
-}
-
 ReaderBarcodeGuard::Outcome ReaderBarcodeGuard::admit(const Flags& flags) const {
-    if (!flags.pageRequestInFlight && !editingEnd_.isActive())
+    if (!flags.pageRequestInFlight && !editingEnd_.pending())
         return Outcome::Accept;
     return refuse(flags);
 }
@@ -21,11 +13,9 @@ ReaderBarcodeGuard::Outcome ReaderBarcodeGuard::refuse(const Flags& flags) {
 }
 
 void ReaderBarcodeGuard::endEditingAfter(std::chrono::milliseconds delay, std::function<void()> end) {
-    end_ = std::move(end);
-    editingEnd_.start(delay);
+    editingEnd_.start(delay, std::move(end));
 }
 
 void ReaderBarcodeGuard::dropEditingEnd() {
-    editingEnd_.stop();
-    end_ = nullptr;
+    editingEnd_.drop();
 }

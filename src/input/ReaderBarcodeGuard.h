@@ -1,8 +1,7 @@
 #pragma once
 
+#include "input/ScanEditingEnd.h"
 #include "input/ScannerScanGuard.h"
-
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -23,15 +22,13 @@ public:
         bool cantScanNoticePlaying = false;
     };
 
-    ReaderBarcodeGuard();
-
     Outcome admit(const Flags& flags) const;
     static Outcome refuse(const Flags& flags);
-    // The editing end of the barcode just written runs after the delay, unless dropped first.
+    // The editing end of the barcode just written runs after the delay, or before a key typed
+    // meanwhile, unless dropped first.
     void endEditingAfter(std::chrono::milliseconds delay, std::function<void()> end);
     void dropEditingEnd();
 
 private:
-    QTimer editingEnd_;
-    std::function<void()> end_;
+    ScanEditingEnd editingEnd_;
 };

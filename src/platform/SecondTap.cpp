@@ -6,6 +6,7 @@ void SecondTap::tapActs(const QInputDevice* finger, quint64 liftedAt, const QPoi
     liftedAt_ = liftedAt;
     shown_ = ShownControls::now();
     handedIn_ = false;
+    keySentAt_.reset();
 }
 
 void SecondTap::refused(const QInputDevice* finger, quint64 liftedAt) {
@@ -14,6 +15,8 @@ void SecondTap::refused(const QInputDevice* finger, quint64 liftedAt) {
 }
 
 bool SecondTap::isSecondTap(const QInputDevice* finger, quint64 pressedAt, const QPoint& at) const {
+    if (withinKeyWindow(pressedAt))
+        return true;
     if (!withinWindow(finger, pressedAt))
         return false;
     if (handedIn_)
@@ -31,4 +34,8 @@ bool SecondTap::withinWindow(const QInputDevice* finger, quint64 pressedAt) cons
 bool SecondTap::withinSlop(const QPoint& at) const {
     const QPoint off = at - place_;
     return QPoint::dotProduct(off, off) <= slopPoints * slopPoints;
+}
+
+bool SecondTap::withinKeyWindow(quint64 pressedAt) const {
+    return keySentAt_ && pressedAt >= *keySentAt_ && pressedAt - *keySentAt_ < windowMilliseconds;
 }

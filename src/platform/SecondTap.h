@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QtGlobal>
 
+#include <optional>
+
 class QInputDevice;
 
 // A gloved tap often lands twice, and the bounce lands where the first tap landed, on what the first
@@ -31,6 +33,8 @@ public:
     void tapActs(const QInputDevice* finger, quint64 liftedAt, const QPoint& at);
     // The tap that acted last handed a request in.
     void requestHandedIn() { handedIn_ = true; }
+    // A key pressed at the time handed a request in.
+    void keySent(quint64 pressedAt) { keySentAt_ = pressedAt; }
     // A second tap acted on nothing; it lifted at the time.
     void refused(const QInputDevice* finger, quint64 liftedAt);
     // A drag ends the taps before it.
@@ -41,6 +45,7 @@ public:
 private:
     bool withinWindow(const QInputDevice* finger, quint64 pressedAt) const;
     bool withinSlop(const QPoint& at) const;
+    bool withinKeyWindow(quint64 pressedAt) const;
 
     // The finger of the last tap that acted, none before the first, where it lifted, and when it, or
     // a second tap after it, lifted.
@@ -50,4 +55,6 @@ private:
     // What that tap acted on.
     ShownControls shown_;
     bool handedIn_ = false;
+    // When the last key that handed a request in was pressed, until a tap acts after it.
+    std::optional<quint64> keySentAt_;
 };

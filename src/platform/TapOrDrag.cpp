@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLineF>
 #include <QMouseEvent>
@@ -132,13 +133,19 @@ void TapOrDrag::setMoving(QWidget* part, bool moving) {
     watch();
 }
 
-// A request handed in off the main thread, or while no lift is handled (a report, a check, a timer),
-// comes from no tap; without a watcher no tap was seen.
+// A request handed in off the main thread, or while no lift or key is handled (a report, a check, a
+// timer), comes from no tap; without a watcher no tap was seen. A key of the on-screen keyboard comes
+// with the lift of its tap.
 void TapOrDrag::requestHandedIn() {
     if (QThread::currentThread() != QCoreApplication::instance()->thread())
         return;
-    if (TapOrDrag* watcher = watching(); watcher && watcher->handlingLift_)
+    TapOrDrag* watcher = watching();
+    if (!watcher)
+        return;
+    if (watcher->handlingLift_)
         watcher->secondTaps_.requestHandedIn();
+    else if (watcher->keyPressedAt_)
+        watcher->secondTaps_.keySent(*watcher->keyPressedAt_);
 }
 
 void TapOrDrag::setFollowsFinger(QWidget* part, bool follows) {
@@ -169,6 +176,8 @@ bool TapOrDrag::eventFilter(QObject* watched, QEvent* event) {
         const QScopedValueRollback<bool> lifting(handlingLift_, true);
         return release(static_cast<QWindow*>(watched), static_cast<QMouseEvent*>(event));
     }
+    case QEvent::KeyPress:
+        return handOnKey(static_cast<QWindow*>(watched), static_cast<QKeyEvent*>(event));
     default:
         return false;
     }
@@ -596,6 +605,15 @@ bool TapOrDrag::handOnLift(QWindow* window, const QMouseEvent* lift) {
     const std::unique_ptr<QEvent> lifted(lift->clone());
     const QScopedValueRollback<bool> replaying(replaying_, true);
     QCoreApplication::sendEvent(window, lifted.get());
+    return true;
+}
+
+bool TapOrDrag::handOnKey(QWindow* window, QKeyEvent* key) {
+    const std::unique_ptr<QKeyEvent> pressed(key->clone());
+    const QScopedValueRollback<std::optional<quint64>> pressing(keyPressedAt_, key->timestamp());
+    const QScopedValueRollback<bool> replaying(replaying_, true);
+    QCoreApplication::sendEvent(window, pressed.get());
+    key->setAccepted(pressed->isAccepted());
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QMouseEvent;
 class QWidget;
 class QWindow;
@@ -67,7 +68,7 @@ public:
     static bool pressGivesNoFocus();
     // The part moves across the screen, or stops: a finger that lands on it meanwhile acts on nothing.
     static void setMoving(QWidget* part, bool moving);
-    // The tap being handled handed a request in: it sent one or stored one.
+    // The tap, or the key, being handled handed a request in: it sent one or stored one.
     static void requestHandedIn();
 
 signals:
@@ -156,6 +157,9 @@ private:
     // The tap's lift goes on to the window while it is handled here, so that what the control it
     // lands on hands in is known as the tap's; true, as the lift is taken.
     bool handOnLift(QWindow* window, const QMouseEvent* lift);
+    // A key goes on to the window while it is handled here, so that a request it hands in (a
+    // hardware or reader Return that sends) is known as an act that sent; true, as the key is taken.
+    bool handOnKey(QWindow* window, QKeyEvent* key);
     void replay(QEvent* event);
     void reset();
     QScroller* scroller() const;
@@ -197,4 +201,6 @@ private:
     bool replaying_ = false;
     // A lift is being handled: a request handed in meanwhile is the tap's.
     bool handlingLift_ = false;
+    // The time of the key press being handled, while it is.
+    std::optional<quint64> keyPressedAt_;
 };

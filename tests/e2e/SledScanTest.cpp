@@ -9,6 +9,7 @@
 #include "platform/SimulatedSledLibrary.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,30 @@ TEST_F(SledScan, TwoBarcodesFillThePageAndTheLastSubmitsIt) {
     EXPECT_EQ(keys["lot"].toString(), "LOT-42");
     EXPECT_EQ(keys["lotct"].toString(), "256");
     EXPECT_TRUE(waitUntil([&] { return controller->allInputs().isEmpty(); }));
+}
+
+// Keys and scans reach the inputs in the order they came: a key typed at once after a barcode goes
+// into the input that the barcode's editing end gives the focus to, and the barcode is sent as
+// scanned.
+TEST_F(SledScan, AKeyTypedAsABarcodeArrivesGoesToTheInputTheFocusMovesOnTo) {
+    QWidget* window = controller->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_EQ(current(), input(0));
+
+    ASSERT_EQ(console.execute(QStringLiteral("sp1 barcode A 4901234567894")), "ok");
+    ASSERT_TRUE(waitUntil([this] { return input(0)->text() == "4901234567894"; }));
+    ASSERT_EQ(current(), input(0)) << "the barcode's editing end ran before the key came";
+    QTest::keyClick(window->windowHandle(), '7');
+    EXPECT_EQ(input(0)->text(), "4901234567894");
+    ASSERT_TRUE(waitUntil([this] { return current() == input(1); }));
+    EXPECT_EQ(input(1)->text(), "7");
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }));
+    const QJsonObject keys = server.requests().last()["keys"].toObject();
+    EXPECT_EQ(keys["item"].toString(), "4901234567894");
+    EXPECT_EQ(keys["lot"].toString(), "7");
 }
 
 TEST_F(SledScan, ASymbologyTheInputRefusesWritesAndSendsNothing) {

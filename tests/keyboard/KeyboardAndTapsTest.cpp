@@ -36,6 +36,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -1283,5 +1284,60 @@ const FocusedFirst focusedFirsts[] = {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FocusedFirstPage, ::testing::ValuesIn(focusedFirsts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A key of the hardware keyboard pressed and let go at the time, by the clock of the pointer's
+// events, as the window gets it from the platform.
+void pressKeyAt(QWindow* window, Qt::Key key, const QString& text, quint64 at) {
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, text);
+        event.setTimestamp(at);
+        QCoreApplication::sendEvent(window, &event);
+    }
+}
+
+class ReturnThenTap : public KeyboardAndTaps, public ::testing::WithParamInterface<int> {
+protected:
+    QString lastAsked() const { return server.requests().last()[QStringLiteral("page")].toString(); }
+};
+
+// A Return of the hardware keyboard that sends the page is the act that sent: a tap the time after
+// it, by the events' own times, where the answer's button came acts on nothing; a deliberate tap
+// there 600 ms after that asks for the button's page.
+TEST_P(ReturnThenTap, ATapJustAfterAHardwareReturnThatSentActsOnNothing) {
+    write(QStringLiteral("next"), morePagesPage());
+    startOn(lotPage(), {});
+    WindowPointer mouse = pointer(By::Mouse);
+    QWidget* lot = controller->allInputs().value(1);
+    Button* send = buttonTitled(QStringLiteral("Send"));
+    ASSERT_TRUE(lot && send);
+    const QPoint sendAt = frameOf(send).center();
+    mouse.tap(frameOf(lot).center());
+    ASSERT_TRUE(waitUntil([lot] { return lot->hasFocus(); }));
+    QTest::keyClicks(lot, QStringLiteral("s1"));
+    const qsizetype before = server.requests().size();
+
+    const quint64 returnAt = quint64(QTest::lastMouseTimestamp) + 1000;
+    pressKeyAt(delegate.window()->windowHandle(), Qt::Key_Return, QStringLiteral("\r"), returnAt);
+    ASSERT_TRUE(waitUntil([this] { return buttonTitled(QStringLiteral("More pages")) != nullptr; }));
+    ASSERT_TRUE(keyboardGone());
+    ASSERT_TRUE(
+        waitUntil([] { return !RequestFlow::requestOutstanding() && !Globe::getInstall()->isCommit; }));
+    ASSERT_EQ(server.requests().size(), before + 1);
+    EXPECT_EQ(lastAsked(), QStringLiteral("next"));
+    EXPECT_EQ(server.requests().last()[QStringLiteral("keys")].toObject()[QStringLiteral("lot")].toString(),
+              QStringLiteral("s1"));
+
+    QTest::lastMouseTimestamp = int(returnAt) + GetParam() - 1;
+    mouse.tap(sendAt);
+    waitUntil([] { return false; }, 1000);
+    EXPECT_EQ(server.requests().size(), before + 1)
+        << "a tap " << GetParam() << " ms after Return asked for " << lastAsked().toStdString();
+    mouse.tapAfter(sendAt, 600);
+    EXPECT_TRUE(waitUntil([&] { return server.requests().size() > before + 1; }, 5000));
+    EXPECT_EQ(lastAsked(), QStringLiteral("more"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, ReturnThenTap, ::testing::Values(30, 60, 100, 150),
+                         [](const auto& info) { return std::to_string(info.param) + "ms"; });
 
 } // namespace
