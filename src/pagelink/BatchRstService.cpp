@@ -21,11 +21,10 @@ namespace {
 const QString batchFileName = QStringLiteral("batch.rst");
 const QString batchFolder = QStringLiteral("Batchs");
 
-// Creates the batch folder chain and an empty owner-only batch file when they are missing.
-bool ensureBatchFile(const QString& path) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    return QFileInfo::exists(path) || FileWriter::writePrivately(path, QByteArray());
+// Creates the batch folder chain when it is missing. The file itself comes with its first record:
+// a record the disk has no room for leaves no empty file behind.
+bool ensureBatchFolder(const QString& path) {
+    return QDir().mkpath(QFileInfo(path).absolutePath());
 }
 
 // The operator learns once where the damaged file went; a log line alone goes unread.
@@ -138,7 +137,7 @@ bool BatchRstService::saveCacheRstToFile(const QByteArray& request) {
     if (request.isEmpty())
         return false;
     const auto path = batchFilePath();
-    if (!path || !ensureBatchFile(*path)) {
+    if (!path || !ensureBatchFolder(*path)) {
         qCWarning(lcPageLink) << "the batch file cannot be created; the request is not stored";
         return false;
     }
