@@ -222,6 +222,27 @@ void BatchRstService::updateBatchRstFile() {
     RequestFlow::batchRecordRemoved(last);
 }
 
+void BatchRstService::writeHeldRemovals() {
+    const auto path = batchFilePath();
+    if (!path)
+        return;
+    std::lock_guard guard(lock_);
+    if (!answeredUnwritten_.isEmpty())
+        writeHeldRemovalsLocked(*path, loadLocked(*path));
+}
+
+// Answered records left in the file by a full disk go out of it once there is room: a quit or a
+// crash after that sends none of them again.
+void BatchRstService::writeHeldRemovalsLocked(const QString& path,
+                                              const std::optional<BatchRecords>& records) {
+    if (!records || answeredUnwritten_.isEmpty())
+        return;
+    if (!FileWriter::writePrivately(path, records->bytes()))
+        return;
+    answeredUnwritten_.clear();
+    qCInfo(lcPageLink) << "the answered batch records are taken out of the file now";
+}
+
 int BatchRstService::getbatchDataCount() {
     const auto path = batchFilePath();
     int count = 0;
@@ -229,9 +250,7 @@ int BatchRstService::getbatchDataCount() {
         std::lock_guard guard(lock_);
         const std::optional<BatchRecords> stored = loadLocked(*path);
         count = stored ? int(stored->records.size()) : 0;
-        // Answered records left in the file by a full disk go out of it once there is room.
-        if (stored && !answeredUnwritten_.isEmpty())
-            writeLocked(*path, *stored);
+        writeHeldRemovalsLocked(*path, stored);
     }
     Globe::getInstall()->batchDataCount = count;
     return count;
