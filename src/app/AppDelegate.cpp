@@ -19,6 +19,7 @@
 #include "devices/StartupDevices.h"
 #include "devices/UFXXXXBlueToothService.h"
 #include "input/CameraReaderTorch.h"
+#include "pagelink/BatchRstService.h"
 #include "pagerunner/MainPageController.h"
 #include "platform/CrashReporter.h"
 #include "platform/OnScreenKeyboard.h"
@@ -103,6 +104,7 @@ bool AppDelegate::application(QApplication* application, const TerminalOptions& 
     readTerminalState();
     connect(application, &QGuiApplication::applicationStateChanged, this,
             &AppDelegate::onApplicationStateChanged);
+    connect(application, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
     showWindow();
     window_->activateWindow();
     return true;
@@ -221,6 +223,11 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationDidBecomeActive() {
     CameraReaderTorch::switchOff();
     UserActivity::note();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    BatchRstService::getInstall()->writeHeldRemovals();
+    RWFile::getInstance()->storeHeldConfiguration();
 }
 
 void AppDelegate::onDeviceOrientationDidChange(int orientation) {

@@ -51,6 +51,8 @@ public:
     void applicationWillResignActive();
     void applicationDidEnterBackground();
     void applicationDidBecomeActive();
+    // The application is about to quit: what a full disk held back is written, if there is room.
+    void applicationWillTerminate();
 
     void onDeviceOrientationDidChange(int orientation);
     static void automaticallyDeleteImages(const QString& rule);

@@ -4,6 +4,7 @@
 #include "core/DataRoot.h"
 #include "core/EventDispatcher.h"
 #include "core/FileWriter.h"
+#include "core/QuitOnTerminate.h"
 #include "core/SingleTerminal.h"
 #include "core/TerminalCommandLine.h"
 #include "devices/BlueToothService.h"
@@ -79,6 +80,7 @@ int main(int argc, char* argv[]) {
     chooseInputMethod(options);
     choosePlainEventDispatcher();
     QApplication app(argc, argv);
+    const QuitOnTerminate quitOnTerminate(&QCoreApplication::quit);
     AccessibilityOnDemand::install();
     nameApplication();
 

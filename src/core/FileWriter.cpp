@@ -25,8 +25,11 @@ const QString temporaryMark = QStringLiteral(".tarvo-");
 bool FileWriter::writePrivately(const QString& path, const QByteArray& data) {
     // Owner-only from its start; it takes the file's place only once complete.
     QTemporaryFile file(path + temporaryMark + QStringLiteral("XXXXXX"));
+    errno = 0;
     if (!file.open() || file.write(data) != data.size() || !file.flush() || ::fsync(file.handle()) != 0) {
-        qCWarning(lcCore) << "cannot write" << path << file.errorString();
+        // A write cut short leaves the file without an error of its own: errno holds the reason.
+        const QString reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+        qCWarning(lcCore) << "cannot write" << path << reason;
         return false;
     }
     if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {

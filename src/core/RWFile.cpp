@@ -111,10 +111,11 @@ bool RWFile::writePropertiesToFile(const QString& key, const QVariant& value) {
     setInMemory(key, value);
     if (writeConfiguration())
         return true;
-    // A first start's bundled values are not stored yet either: the value joins them, and the first
-    // write that fits stores them all.
-    if (!QFile::exists(configPath())) {
-        qCWarning(lcCore) << "config.plist could not take" << key << "- it holds until a write fits";
+    // A first start's bundled values are not stored yet either: the value joins them, and they are
+    // all stored once there is room.
+    if (held_) {
+        qCWarning(lcCore) << "config.plist could not take" << key
+                          << "- it is stored with the bundled values once there is room";
         return false;
     }
     // What the file does not hold would be gone at the next start: nobody may read it as stored.
@@ -137,7 +138,15 @@ void RWFile::addPropertiesToFile(const QString& key, const QVariant& value) {
 
 bool RWFile::writeConfiguration() {
     QDir().mkpath(DataRoot::documentsPath());
-    return FileWriter::writePrivately(configPath(), PlistCodec::writeXml(*configuration_));
+    if (!FileWriter::writePrivately(configPath(), PlistCodec::writeXml(*configuration_)))
+        return false;
+    held_ = false;
+    return true;
+}
+
+void RWFile::storeHeldConfiguration() {
+    if (held_ && configuration_ && writeConfiguration())
+        qCInfo(lcCore) << "config.plist is stored now, with the values held since the start";
 }
 
 // The configuration holds the AES key: owner-only, also when an older start left it open.
@@ -154,10 +163,11 @@ void RWFile::copyFile() {
     QDir().mkpath(DataRoot::documentsPath());
     configuration_ = PlistCodec::readDictionary(seed);
     // A full disk at the first start: the terminal runs on the bundled values, as the next start
-    // would, and the first write that fits stores them with its own.
-    if (!FileWriter::writePrivately(configPath(), seed))
+    // would, and they are stored, with the values given meanwhile, once there is room.
+    held_ = !FileWriter::writePrivately(configPath(), seed);
+    if (held_)
         qCWarning(lcCore)
-            << "config.plist cannot be seeded; the bundled values hold until a write stores them";
+            << "config.plist cannot be seeded; the bundled values are stored once there is room";
 }
 
 bool RWFile::createDir(const QString& name) {

@@ -23,6 +23,10 @@ public:
     bool writePropertiesToFile(const QString& key, const QVariant& value);
     void addPropertiesToFile(const QString& key, const QVariant& value);
     void copyFile();
+    // Writes the configuration a full disk held back at a first start, with the values given since,
+    // when there is room now. Called at each request, at each tick of the network check and at a
+    // quit. Main thread only.
+    void storeHeldConfiguration();
 
     // Folders and files under Documents.
     bool createDir(const QString& name);
@@ -69,6 +73,9 @@ private:
     bool dropCutGpsRecord(const QString& path);
 
     std::optional<QVariantMap> configuration_;
+    // The configuration in use is not in config.plist yet: the seed a full disk refused, and the
+    // values given since.
+    bool held_ = false;
     std::mutex gpsLock_;
     std::mutex batchLock_;
     mutable std::mutex fieldsLock_;

@@ -21,11 +21,10 @@ namespace {
 const QString batchFileName = QStringLiteral("batch.rst");
 const QString batchFolder = QStringLiteral("Batchs");
 
-// Creates the batch folder chain and an empty owner-only batch file when they are missing.
-bool ensureBatchFile(const QString& path) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    return QFileInfo::exists(path) || FileWriter::writePrivately(path, QByteArray());
+// Creates the batch folder chain when it is missing. The file itself comes with its first record:
+// a record the disk has no room for leaves no empty file behind.
+bool ensureBatchFolder(const QString& path) {
+    return QDir().mkpath(QFileInfo(path).absolutePath());
 }
 
 // The operator learns once where the damaged file went; a log line alone goes unread.
@@ -138,7 +137,7 @@ bool BatchRstService::saveCacheRstToFile(const QByteArray& request) {
     if (request.isEmpty())
         return false;
     const auto path = batchFilePath();
-    if (!path || !ensureBatchFile(*path)) {
+    if (!path || !ensureBatchFolder(*path)) {
         qCWarning(lcPageLink) << "the batch file cannot be created; the request is not stored";
         return false;
     }
@@ -223,6 +222,27 @@ void BatchRstService::updateBatchRstFile() {
     RequestFlow::batchRecordRemoved(last);
 }
 
+void BatchRstService::writeHeldRemovals() {
+    const auto path = batchFilePath();
+    if (!path)
+        return;
+    std::lock_guard guard(lock_);
+    if (!answeredUnwritten_.isEmpty())
+        writeHeldRemovalsLocked(*path, loadLocked(*path));
+}
+
+// Answered records left in the file by a full disk go out of it once there is room: a quit or a
+// crash after that sends none of them again.
+void BatchRstService::writeHeldRemovalsLocked(const QString& path,
+                                              const std::optional<BatchRecords>& records) {
+    if (!records || answeredUnwritten_.isEmpty())
+        return;
+    if (!FileWriter::writePrivately(path, records->bytes()))
+        return;
+    answeredUnwritten_.clear();
+    qCInfo(lcPageLink) << "the answered batch records are taken out of the file now";
+}
+
 int BatchRstService::getbatchDataCount() {
     const auto path = batchFilePath();
     int count = 0;
@@ -230,9 +250,7 @@ int BatchRstService::getbatchDataCount() {
         std::lock_guard guard(lock_);
         const std::optional<BatchRecords> stored = loadLocked(*path);
         count = stored ? int(stored->records.size()) : 0;
-        // Answered records left in the file by a full disk go out of it once there is room.
-        if (stored && !answeredUnwritten_.isEmpty())
-            writeLocked(*path, *stored);
+        writeHeldRemovalsLocked(*path, stored);
     }
     Globe::getInstall()->batchDataCount = count;
     return count;

@@ -43,6 +43,9 @@ public:
     // (a full disk) is remembered: the record is read no more, and the next write of the file
     // leaves it out.
     void updateBatchRstFile();
+    // Writes the removals a full disk held back, when there is room now. Called at the next record
+    // sent, at each tick of the network check and at a quit. Any thread.
+    void writeHeldRemovals();
     // The number of records; also kept in Globe.batchDataCount.
     int getbatchDataCount();
     bool isEmpty();
@@ -127,6 +130,8 @@ private:
     // Leaves out the answered records whose removal is not written yet.
     std::optional<BatchRecords> withoutAnsweredLocked(const QString& path, BatchRecords records);
     bool writeLocked(const QString& path, const BatchRecords& records);
+    // The file without its answered records, written when there are such; records as loaded.
+    void writeHeldRemovalsLocked(const QString& path, const std::optional<BatchRecords>& records);
 
     // The first record, with nothing else changed; none when the file holds none.
     std::optional<QByteArray> headRecord();

@@ -66,6 +66,7 @@ void BatchRstService::sendHead(RecordRoad road) {
 }
 
 std::optional<QString> BatchRstService::takeHeadForSending() {
+    writeHeldRemovals();
     const std::optional<QByteArray> record = getBatchDataFromRstFile();
     if (!record || record->isEmpty())
         return std::nullopt;

@@ -61,6 +61,12 @@ bool awaitConnect(int fd, int timeoutSeconds) {
     return false;
 }
 
+// The check's ticks are also where what a full disk held back is written once there is room.
+void writeHeldBack() {
+    BatchRstService::getInstall()->writeHeldRemovals();
+    runOnMain([] { RWFile::getInstance()->storeHeldConfiguration(); });
+}
+
 } // namespace
 
 NetWorkChecking* NetWorkChecking::getInstall() {
@@ -83,6 +89,7 @@ void NetWorkChecking::checkNetWork1(const Probe& probe, const OwnedThread::Sleep
     if (BatchRstService::getInstall()->headPhase() == HeadPhase::Left && !sleep(interval()))
         return;
     while (!OwnedThread::interrupted()) {
+        writeHeldBack();
         if (!probe()) {
             RequestFlow::networkLost();
         } else {

@@ -136,6 +136,8 @@ void TCPSocketClient::sendDataToServer(const QString& url, RequestPurpose purpos
         return;
     }
     TapOrDrag::requestHandedIn();
+    // Work going on is the next chance for a configuration a full disk held back.
+    RWFile::getInstance()->storeHeldConfiguration();
     // The sub-pages stay with the page on screen until it is left: a GPS report, a stored record or a
     // page's download going out in the background leaves it where it is.
     if (RequestFlow::pageOwnsRequest() && !isDownload)

@@ -48,6 +48,13 @@ QString readConfig(const char* key) {
     return RWFile::getInstance()->readSiglePropertiesFromFile(QString::fromLatin1(key)).toString();
 }
 
+// A value the configuration did not take, say on a full disk, is not used: the terminal would
+// talk to a server that the file, and so the next start, does not know.
+bool configTakes(const char* key, const QString& value) {
+    writeConfig(key, value);
+    return readConfig(key) == value;
+}
+
 bool isDigits(const QString& value) {
     return Tools::matchRex(QStringLiteral("([0-9]+$)"), value);
 }
@@ -329,8 +336,11 @@ void applyUiPrefix(const QString& value) {
 void applyUi(const QString& value) {
     if (value.isEmpty() || value.toUpper() == globe()->ui.get().toUpper())
         return;
+    if (!Tools::keyChainSaveUI(value)) {
+        qCWarning(lcCore) << "the keychain refused the page's terminal UI; the stored one stays";
+        return;
+    }
     globe()->ui = value;
-    Tools::keyChainSaveUI(value);
 }
 
 void applyUrlAppendOs(const QString& value) {
@@ -348,7 +358,8 @@ void applyServerAddress(const QString& value) {
     const bool wellFormed = Tools::matchRex(kDottedAddress, value) || Tools::matchRex(kHostName, value);
     if (value.isEmpty() || !wellFormed || value == readConfig("TarvoServer_ip"))
         return;
-    writeConfig("TarvoServer_ip", value);
+    if (!configTakes("TarvoServer_ip", value))
+        return;
     globe()->ip = value;
     globe()->isIpChanged = true;
 }
@@ -358,7 +369,8 @@ void applyServerPort(const QString& value) {
     const double port = value.toDouble(&isFloat);
     if (value.isEmpty() || !isFloat || port <= 0 || port >= 65535 || value == readConfig("TarvoServer_port"))
         return;
-    writeConfig("TarvoServer_port", value);
+    if (!configTakes("TarvoServer_port", value))
+        return;
     globe()->port = number(value);
     globe()->isPortChanged = true;
 }
@@ -414,10 +426,9 @@ void applyRfidSearchConfig(const QString& value) {
 }
 
 void applyGroup(const QString& value) {
-    if (!isDigits(value) || number(value) > 9999)
+    if (!isDigits(value) || number(value) > 9999 || !configTakes("htgroup", QString::number(number(value))))
         return;
     globe()->gi = number(value);
-    writeConfig("htgroup", QString::number(number(value)));
 }
 
 void setWhenDigits(Globe::Int& field, const QString& value) {

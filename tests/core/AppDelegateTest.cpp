@@ -5,8 +5,13 @@
 #include "core/PlistCodec.h"
 #include "core/RWFile.h"
 #include "core/Tools.h"
+#include "pagelink/BatchRstService.h"
+#include "pagelink/RequestFlow.h"
+#include "pagelink/TCPSocketClient.h"
 
+#include "BatchFileFixture.h"
 #include "ClosedPort.h"
+#include "EventWait.h"
 #include "FileFixtures.h"
 #include "FileSizeLimit.h"
 #include "LogCapture.h"
@@ -104,6 +109,68 @@ TEST(AppDelegate, AFirstStartOnAFullDiskRunsOnTheBundledValuesAndTheLinks) {
     EXPECT_EQ(globe->gi, 4);
     EXPECT_EQ(globe->cp.get(), "65001");
     EXPECT_TRUE(globe->isSIFirstRun);
+}
+
+// A first start on a full disk with a link; then the disk has room again.
+void firstStartWithALinkOnAFullDisk(AppDelegate& delegate, const ClosedPort& server) {
+    {
+        const FileSizeLimit fullDisk(0);
+        ASSERT_TRUE(delegate.application(
+            qApp, phoneWindowOptions(QStringLiteral("tarvo://PORT=%1&GROUP=4").arg(server.port()))));
+    }
+    ASSERT_FALSE(QFile::exists(documentsFile("config.plist")));
+    ASSERT_TRUE(waitUntil([] { return !RequestFlow::requestOutstanding(); }, 10000));
+}
+
+// The next start reads the link's values, not the bundled ones.
+void expectTheLinkStored(const ClosedPort& server) {
+    const auto stored = PlistCodec::readDictionary(readFileBytes(documentsFile("config.plist")));
+    ASSERT_TRUE(stored) << "config.plist is written";
+    EXPECT_EQ(stored->value("TarvoServer_port").toString(), QString::number(server.port()));
+    EXPECT_EQ(stored->value("htgroup").toString(), "4");
+    EXPECT_EQ(stored->value("content_code").toString(), "UTF-8");
+}
+
+// What a first start on a full disk held back, the bundled values with the link's, is stored at
+// the next chance once there is room, without a write of anything else: the next request ...
+TEST(AppDelegate, AFirstStartsHeldValuesAreStoredAtTheNextRequestWithRoom) {
+    const ClosedPort server;
+    AppDelegate delegate;
+    firstStartWithALinkOnAFullDisk(delegate, server);
+    TCPSocketClient::getInstall()->sendDataToServer(QStringLiteral("menu"));
+    expectTheLinkStored(server);
+}
+
+// ... or the quit.
+TEST(AppDelegate, AFirstStartsHeldValuesAreStoredAtTheQuitWithRoom) {
+    const ClosedPort server;
+    AppDelegate delegate;
+    firstStartWithALinkOnAFullDisk(delegate, server);
+    ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+    expectTheLinkStored(server);
+}
+
+// Answered records a full disk kept in the batch file leave it at the quit once there is room: the
+// next start sends none of them again.
+TEST(AppDelegate, AnsweredRecordsAFullDiskKeptLeaveTheFileAtTheQuitWithRoom) {
+    const ClosedPort server;
+    AppDelegate delegate;
+    launchWithoutServer(delegate, server);
+    BatchFileFixture file;
+    file.count = 3;
+    file.records = {"save?q=1&_bi=20260101120000", "save?q=2&_bi=20260101120100",
+                    "save?q=3&_bi=20260101120200"};
+    const QString batchFile = documentsFile("Batchs/batch.rst");
+    ASSERT_TRUE(file.write(batchFile));
+    BatchRstService* service = BatchRstService::getInstall();
+    ASSERT_TRUE(service->takeHeadForSending());
+    {
+        const FileSizeLimit fullDisk(64);
+        service->headAnswered();
+    }
+    ASSERT_EQ(BatchFileFixture::read(batchFile).records.size(), 3) << "the disk took no write";
+    ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+    EXPECT_EQ(BatchFileFixture::read(batchFile).records, file.records.mid(1));
 }
 
 TEST(AppDelegate, TheDeletionRuleOfAnExistingConfigurationRunsAtLaunch) {

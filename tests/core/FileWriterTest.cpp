@@ -5,12 +5,15 @@
 
 #include "FileFixtures.h"
 #include "FileSizeLimit.h"
+#include "LogCapture.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -81,6 +84,22 @@ TEST(FileWriter, AnAppendThatDoesNotFitLeavesTheFileAsItWas) {
     }
     EXPECT_TRUE(FileWriter::appendPrivately(path, "third\n"));
     EXPECT_EQ(readFileBytes(path), "first\nthird\n");
+}
+
+// A whole-file write cut short by a full disk names the system's reason, as the other refusals do,
+// and leaves no file behind.
+TEST(FileWriter, AWriteCutShortNamesTheSystemsReason) {
+    const QString path = documentsFile("whole.txt");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const LogCapture log("tarvo.core");
+    {
+        const FileSizeLimit fullDisk(10);
+        EXPECT_FALSE(FileWriter::writePrivately(path, QByteArray(100, 'x')));
+    }
+    EXPECT_EQ(log.warnings(QString::fromLocal8Bit(std::strerror(EFBIG))), 1)
+        << log.lines().join('\n').toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("Unknown error")), 0);
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 // The temporaries of a save are the file's name, ".tarvo-" and six letters or digits; a name of any

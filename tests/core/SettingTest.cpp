@@ -7,6 +7,8 @@
 #include "pagelink/SettingEntity.h"
 #include "pagelink/XMLEntity.h"
 
+#include "FileSizeLimit.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -195,6 +197,52 @@ TEST_F(SettingTest, UiGoesToKeychainAndMessagesToTheMessageStore) {
     EXPECT_EQ(MessageFile::getInstance()->messageDic()->value(u"0003"_qs).toString(), u"Server slow"_qs);
     runJob(u"errmsg"_qs, u"0003:#Invalid"_qs);
     EXPECT_FALSE(MessageFile::getInstance()->messageDic()->contains(u"0003"_qs));
+}
+
+// The server's address, port, group and terminal UI that the disk refused are not used: the
+// terminal goes on with what the files still hold, as the next start will.
+TEST_F(SettingTest, ServerSettingsTheDiskRefusesAreNotUsed) {
+    globe().ip = u"127.0.0.1"_qs;
+    globe().port = 9100;
+    globe().gi = 1;
+    globe().ui = Tools::getUUIDFromKeyChain();
+    const QString ui = globe().ui;
+    const struct {
+        const char* name;
+        QString value;
+        std::function<void()> check;
+    } cases[] = {
+        {"SERVERADDRESS", u"10.1.2.3"_qs,
+         [] {
+             EXPECT_EQ(globe().ip.get(), u"127.0.0.1"_qs);
+             EXPECT_FALSE(globe().isIpChanged);
+             EXPECT_EQ(config("TarvoServer_ip").toString(), u"127.0.0.1"_qs);
+         }},
+        {"SERVERPORT", u"9911"_qs,
+         [] {
+             EXPECT_EQ(globe().port, 9100);
+             EXPECT_FALSE(globe().isPortChanged);
+             EXPECT_EQ(config("TarvoServer_port").toString(), u"9100"_qs);
+         }},
+        {"_GI", u"42"_qs,
+         [] {
+             EXPECT_EQ(globe().gi, 1);
+             EXPECT_EQ(config("htgroup").toString(), u"1"_qs);
+         }},
+        {"_UI", u"SRVUI1"_qs,
+         [&ui] {
+             EXPECT_EQ(globe().ui.get(), ui);
+             EXPECT_EQ(Tools::getUUIDFromKeyChain(), ui);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const FileSizeLimit fullDisk(0);
+            runJob(QString::fromLatin1(c.name), c.value);
+        }
+        c.check();
+    }
 }
 
 TEST_F(SettingTest, LayoutNamesSetFontsColoursAndRows) {

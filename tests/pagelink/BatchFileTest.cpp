@@ -6,6 +6,7 @@
 #include "pagelink/BatchRecords.h"
 #include "pagelink/BatchRstService.h"
 
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 
 #include <QDir>
@@ -93,6 +94,18 @@ TEST_F(BatchFileStore, OnlineWithWaitingRecordsKeepsTheirOrder) {
     const BatchFile batch = BatchFile::read(batchFile());
     ASSERT_EQ(batch.count, 2);
     expectRecord(batch.records[1], "second");
+}
+
+// A record the disk has no room for leaves the folder as it was: no empty batch file where there
+// was none.
+TEST_F(BatchFileStore, ARecordThatDoesNotFitLeavesNoFileWhereThereWasNone) {
+    {
+        const FileSizeLimit fullDisk(0);
+        EXPECT_FALSE(service->saveCacheRstToFile("next?_ui=T1&qty=12"));
+    }
+    EXPECT_FALSE(QFile::exists(batchFile()));
+    EXPECT_EQ(QDir(QFileInfo(batchFile()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList());
 }
 
 TEST_F(BatchFileStore, PageNameIsCutAtThirtyBytes) {

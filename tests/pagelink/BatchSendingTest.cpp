@@ -5,6 +5,7 @@
 #include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/NotificationCenter.h"
+#include "core/ProcessInstance.h"
 #include "pagelink/BatchRecords.h"
 #include "pagelink/BatchRstService.h"
 #include "pagelink/NetWorkChecking.h"
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -314,6 +317,39 @@ TEST_F(BatchAnswer, AnsweredRecordsAFullDiskKeepsInTheFileGoNoMore) {
         arrive(answerPage(true));
     }
     EXPECT_FALSE(QFile::exists(batchFile()));
+}
+
+// Once there is room again, the answered records a full disk kept in the file leave it at the
+// next record sent or at a tick of the network check, without a write of anything else: a restart
+// then sends none of them again.
+TEST_F(BatchAnswer, AnsweredRecordsLeaveTheFileAtTheNextChanceWithRoom) {
+    const QByteArray second = "save?q=2&_bi=20260101120100";
+    const QByteArray third = "save?q=3&_bi=20260101120200";
+    const struct {
+        const char* name;
+        std::function<void()> chance;
+    } cases[] = {
+        {"the next record sent", [this] { EXPECT_TRUE(service->takeHeadForSending()); }},
+        {"a tick of the network check",
+         [] {
+             NetWorkChecking::getInstall()->checkNetWork1([] { return false; },
+                                                          [](std::chrono::milliseconds) { return false; });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeRecords({"save?q=1&_bi=20260101120000", second, third});
+        {
+            const FileSizeLimit fullDisk(64);
+            arrive(answerPage(false));
+        }
+        ASSERT_EQ(BatchFileFixture::read(batchFile()).records.size(), 3) << "the disk took no write";
+        c.chance();
+        EXPECT_EQ(BatchFileFixture::read(batchFile()).records, (QList<QByteArray>{second, third}));
+        ProcessInstance<BatchRstService>::restart();
+        service = BatchRstService::getInstall();
+        EXPECT_EQ(service->getBatchDataFromRstFile(), std::optional(second));
+    }
 }
 
 TEST_F(BatchAnswer, TheLastAnswerTakesTheFileAndClearsTheBatchFlags) {
