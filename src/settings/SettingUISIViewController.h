@@ -77,6 +77,7 @@ private:
     // the keyboard's height.
     void layoutButtons(int width);
     void showEditing();
+    void layOutCameraPanel();
     void keyboardChanged(int height) override;
 
     bool editing_ = false;
