@@ -49,7 +49,7 @@ void SettingUISIViewController::scanButtonTapped() {
     QPushButton* cancel = ReaderPanelButtons::add(panel, QStringLiteral("Cancel"), cancelX);
     connect(cancel, &QPushButton::clicked, this, &SettingUISIViewController::colseCarema);
     ReaderPanelButtons::addTorch(
-        panel, torchX, [this](QPushButton* torch) { openLight(torch); },
+        panel, panel->width() - torchFromRight, [this](QPushButton* torch) { openLight(torch); },
         [this](QPushButton* torch) { closeLight(torch); });
 
     auto* view = new ZbarReaderView(CameraFrameSource::open(readerFrameSize), panel);

@@ -155,7 +155,7 @@ void PrintTo(const PanelTurn& turn, std::ostream* out) {
 class TurnedCameraPanel : public SettingScreens, public ::testing::WithParamInterface<PanelTurn> {
 protected:
     // Whether the panel lies across the window under the bar, a quarter of it high, the picture
-    // filling it and its buttons at its foot, Cancel at the left.
+    // filling it and its buttons at its foot, Cancel at the left and the torch at the right.
     static bool laidOutFor(const SettingUISIViewController* screen, QSize window) {
         const QWidget* panel = screen->cameraPanel();
         const QRect frame(0, SettingUISIViewController::panelTop, window.width(), window.height() / 4);
@@ -163,6 +163,12 @@ protected:
             screen->reader()->geometry() != panel->rect())
             return false;
         const QList<QPushButton*> buttons = panel->findChildren<QPushButton*>();
+        const auto torch = std::find_if(buttons.cbegin(), buttons.cend(), [](const QPushButton* button) {
+            return button->text() == QLatin1String("ON");
+        });
+        if (torch == buttons.cend() ||
+            panel->width() - (*torch)->x() != SettingUISIViewController::torchFromRight)
+            return false;
         return buttons.size() == 2 &&
                std::all_of(buttons.cbegin(), buttons.cend(), [&](const QPushButton* button) {
                    return panel->rect().contains(button->geometry()) &&
