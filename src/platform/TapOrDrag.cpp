@@ -408,16 +408,9 @@ bool TapOrDrag::release(QWindow* window, const QMouseEvent* event) {
         tapActs(secondTaps_, event);
         follow(QEvent::MouseButtonRelease, event->globalPosition(), event);
         break;
-    case Phase::Passing: {
-        // A stroke drawn on the surface acts as its lift goes on: what it acted on stood there before.
-        tapActs(secondTaps_, event);
-        handOnLift(window, event);
-        endStroke(event);
-        return true;
-    }
+    case Phase::Passing:
     case Phase::Ignoring:
-        tapActs(secondTaps_, event);
-        endStroke(event);
+        endStroke(window, event);
         return true;
     case Phase::Refused:
         secondTaps_.refused(event->pointingDevice(), event->timestamp());
@@ -567,10 +560,23 @@ void TapOrDrag::letGo(const QMouseEvent* event) {
     replay(&away);
 }
 
-void TapOrDrag::endStroke(const QMouseEvent* release) {
+void TapOrDrag::endStroke(QWindow* window, const QMouseEvent* release) {
+    // A swipe is a tap: the second of a double tap on what the first brought is told to nobody.
+    const bool second = secondTaps_.isSecondTap(pressFinger_, pressLanded_, pressedAt_.toPoint());
+    if (second)
+        secondTaps_.refused(release->pointingDevice(), release->timestamp());
+    else
+        tapActs(secondTaps_, release);
+    // A stroke drawn on the surface acts as its lift goes on: what it acted on stood there before.
+    if (phase_ == Phase::Passing)
+        handOnLift(window, release);
     const Stroke stroke{pressed_, pressedAt_, release->globalPosition(), clock_.elapsed() - pressTime_};
     reset();
-    emit dragEnded(stroke);
+    if (second)
+        qCInfo(lcPlatform)
+            << "a stroke that is the second of a double tap on what the first brought acts on nothing";
+    else
+        emit dragEnded(stroke);
 }
 
 void TapOrDrag::hold(const QEvent* event) {

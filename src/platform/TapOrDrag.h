@@ -34,7 +34,8 @@ class QWindow;
 // - on a bare surface the drag goes on to it, giving no focus, for a drawn stroke;
 // - on any other control the drag goes nowhere.
 // A drag that no surface or part took is told to those who judge swipes (dragEnded), wherever it
-// started. Held still past the scroller's press delay, the press reaches the input being edited,
+// started, unless it is the second tap of a double tap (SecondTap): a swipe is a tap.
+// Held still past the scroller's press delay, the press reaches the input being edited,
 // and a button or a control that takes long presses (an image) giving no focus: a drag after it
 // still goes as above, and such a control feels its press let go far outside itself, so it does
 // not act; lifted there, it is a tap after all and the focus goes as a tap's. Anything else waits
@@ -151,9 +152,9 @@ private:
     void deliverGivingNoFocus();
     // The control that has the press feels it let go far outside itself.
     void letGo(const QMouseEvent* event);
-    // The drag that no surface or part took ends as a tap that acts: the watcher is idle again when
-    // it tells so.
-    void endStroke(const QMouseEvent* release);
+    // The drag that no surface or part took ends as a tap: the watcher is idle again when it tells
+    // so, unless it is the second of a double tap.
+    void endStroke(QWindow* window, const QMouseEvent* release);
     // The tap's lift goes on to the window while it is handled here, so that what the control it
     // lands on hands in is known as the tap's; true, as the lift is taken.
     bool handOnLift(QWindow* window, const QMouseEvent* lift);

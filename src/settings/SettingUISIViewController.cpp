@@ -46,6 +46,7 @@ void SettingUISIViewController::viewDidLoad() {
 void SettingUISIViewController::screenRotation(float width, float height, int direction) {
     SettingScreen::screenRotation(width, height, direction);
     layoutButtons(int(width));
+    layOutCameraPanel();
 }
 
 void SettingUISIViewController::layoutButtons(int width) {

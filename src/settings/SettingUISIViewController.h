@@ -28,7 +28,8 @@ public:
     static constexpr int saveButtonY = 360;
     static constexpr int panelTop = 64;
     static constexpr int cancelX = 10;
-    static constexpr int torchX = 240;
+    // The torch button stands as far from the panel's right edge as at 240 on a 375-point phone.
+    static constexpr int torchFromRight = 135;
     enum Section { siSection, uiSection };
 
     explicit SettingUISIViewController(QWidget* parent = nullptr);
@@ -77,6 +78,7 @@ private:
     // the keyboard's height.
     void layoutButtons(int width);
     void showEditing();
+    void layOutCameraPanel();
     void keyboardChanged(int height) override;
 
     bool editing_ = false;

@@ -15,6 +15,11 @@ namespace {
 // The panel asks the camera for the format nearest a quarter-window picture.
 const QSize readerFrameSize(640, 480);
 
+// The panel lies across the window under the bar, a quarter of the window high.
+QRect panelFrame(const Globe& globe) {
+    return QRect(0, SettingUISIViewController::panelTop, globe.screenWidth, globe.screenHight / 4);
+}
+
 } // namespace
 
 void SettingUISIViewController::scanUI() {
@@ -33,19 +38,18 @@ void SettingUISIViewController::scanButtonTapped() {
     if (isOpenCarema)
         return;
     Globe* globe = Globe::getInstall();
-    const int height = globe->screenHight / 4;
     auto* panel = new QWidget(this);
-    panel->setGeometry(0, panelTop, globe->screenWidth, height);
+    panel->setGeometry(panelFrame(*globe));
     // The camera's ground until the first frame, and beside a picture of another shape.
     QPalette ground = panel->palette();
     ground.setColor(QPalette::Window, Qt::black);
     panel->setPalette(ground);
     panel->setAutoFillBackground(true);
-    globe->zbarHight = float(height);
+    globe->zbarHight = float(panel->height());
     QPushButton* cancel = ReaderPanelButtons::add(panel, QStringLiteral("Cancel"), cancelX);
     connect(cancel, &QPushButton::clicked, this, &SettingUISIViewController::colseCarema);
     ReaderPanelButtons::addTorch(
-        panel, torchX, [this](QPushButton* torch) { openLight(torch); },
+        panel, panel->width() - torchFromRight, [this](QPushButton* torch) { openLight(torch); },
         [this](QPushButton* torch) { closeLight(torch); });
 
     auto* view = new ZbarReaderView(CameraFrameSource::open(readerFrameSize), panel);
@@ -62,6 +66,19 @@ void SettingUISIViewController::scanButtonTapped() {
     panel->installEventFilter(this);
     panel->show();
     panel->raise();
+}
+
+// A new screen size: the panel takes its place for the window again, its picture and buttons with it.
+void SettingUISIViewController::layOutCameraPanel() {
+    QWidget* panel = cameraPanel();
+    if (!panel)
+        return;
+    const QSize oldSize = panel->size();
+    panel->setGeometry(panelFrame(*Globe::getInstall()));
+    Globe::getInstall()->zbarHight = float(panel->height());
+    if (ZbarReaderView* view = reader())
+        view->setGeometry(panel->rect());
+    ReaderPanelButtons::followPanel(panel, oldSize);
 }
 
 void SettingUISIViewController::openLight(QPushButton* button) {

@@ -533,13 +533,14 @@ void PrintTo(const Slide& slide, std::ostream* out) {
     *out << slide.name;
 }
 
-class SlidingPages : public ServedTerminal, public ::testing::WithParamInterface<Slide> {
+// A page whose buttons a swipe presses, first in a window of the size.
+class SwipedPages : public ServedTerminal {
 protected:
-    void SetUp() override {
-        write(QStringLiteral("index"), sample(GetParam().from));
+    void open(const char* page, QSize size) {
+        write(QStringLiteral("index"), sample(page));
         startTerminal();
         window = controller->window();
-        window->resize(375, 667);
+        window->resize(size);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         ASSERT_TRUE(waitUntil([this] { return controller->controls().allButtons.size() == 2; }));
@@ -563,6 +564,11 @@ protected:
     }
 
     QWidget* window = nullptr;
+};
+
+class SlidingPages : public SwipedPages, public ::testing::WithParamInterface<Slide> {
+protected:
+    void SetUp() override { open(GetParam().from, {375, 667}); }
 };
 
 const Slide slides[] = {
@@ -596,6 +602,74 @@ INSTANTIATE_TEST_SUITE_P(Swipes, SlidingPages, ::testing::ValuesIn(slides), [](c
     QString name = QString::fromLatin1(info.param.name);
     name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
     return name.toStdString();
+});
+
+// A second swipe to the left, its press the time after the first swipe's lift, while the page the
+// first brought slides in: within a double tap's window it is the second tap of a double tap.
+struct SecondSwipe {
+    int milliseconds;
+    QSize window;
+    bool acts;
+};
+
+void PrintTo(const SecondSwipe& swipe, std::ostream* out) {
+    *out << swipe.milliseconds << " ms at " << swipe.window.width() << "x" << swipe.window.height();
+}
+
+class SecondSwipes : public SwipedPages, public ::testing::WithParamInterface<SecondSwipe> {
+protected:
+    void SetUp() override { open("swipe", GetParam().window); }
+
+    // The pictures of a page standing beside the pages.
+    int pagePictures() const {
+        int shown = 0;
+        for (const QLabel* label :
+             controller->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            shown += label->isVisible() && !label->pixmap().isNull() ? 1 : 0;
+        return shown;
+    }
+
+    bool slides() const { return controller->geometry() != placed; }
+
+    QRect placed;
+};
+
+const SecondSwipe secondSwipes[] = {
+    {150, {375, 667}, false}, {250, {375, 667}, false},  {300, {375, 667}, true},
+    {400, {375, 667}, true},  {250, {1280, 800}, false}, {400, {1280, 800}, true},
+};
+
+// Whatever the second swipe does, once the pages stand no picture of a page is left, the page lies
+// where it belongs, and its "< Back" on the left acts.
+TEST_P(SecondSwipes, ASecondSwipeDuringTheSlideActsOnNothingOrEndsTheSlideFirst) {
+    const SecondSwipe& swipe = GetParam();
+    placed = controller->geometry();
+    ASSERT_EQ(pagePictures(), 0);
+    WindowPointer finger(window->windowHandle(), WindowPointer::By::Mouse);
+    const QPoint from(window->width() - 55, window->height() * 3 / 5);
+    const QPoint along(-260, 0);
+    const qsizetype before = server.requests().size();
+    finger.drag(from, along, 2);
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 1; }));
+    ASSERT_TRUE(waitUntil(settled));
+    // The second swipe starts on the sliding page, once a third of it is in.
+    ASSERT_TRUE(waitUntil([&] { return controller->x() < window->width() * 2 / 3; }));
+    ASSERT_TRUE(slides()) << "the slide is over before the second swipe";
+    finger.dragAfter(QPoint(controller->x() + 40, from.y()), along, swipe.milliseconds, 2);
+    waitUntil([] { return false; }, 100);
+    ASSERT_TRUE(waitUntil(settled));
+    EXPECT_EQ(askedSince(server, before), swipe.acts ? "swipe2 swipe" : "swipe2");
+
+    EXPECT_TRUE(waitUntil([&] { return !slides() && pagePictures() == 0; }))
+        << "the page at " << controller->x() << ", " << pagePictures() << " pictures";
+    const qsizetype shown = server.requests().size();
+    finger.tapAfter(placeOf("< Back"), 600);
+    EXPECT_TRUE(waitUntil([&] { return server.requests().size() > shown; }));
+    EXPECT_EQ(askedSince(server, shown), swipe.acts ? "more" : "swipe");
+}
+
+INSTANTIATE_TEST_SUITE_P(Swipes, SecondSwipes, ::testing::ValuesIn(secondSwipes), [](const auto& info) {
+    return std::to_string(info.param.milliseconds) + "msAt" + std::to_string(info.param.window.width());
 });
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "BarcodePictures.h"
 #include "LogCapture.h"
 #include "ServedTerminal.h"
+#include "WindowPointer.h"
 
 #include "controls/Button.h"
 #include "controls/GroupedTable.h"
@@ -139,5 +140,85 @@ TEST_F(SettingScreens, GpsSettingsAreKeptInRangeStoredAndStartTheSendTimer) {
     // The GPS service runs its send timer, or its stand-in says it was asked to.
     EXPECT_TRUE(globe->gpsSendTimer.get() || log.count(QStringLiteral("send positions")) == 1);
 }
+
+// The window the identifiers screen's camera panel opens in, and the window it is turned to.
+struct PanelTurn {
+    QSize opened;
+    QSize turned;
+};
+
+void PrintTo(const PanelTurn& turn, std::ostream* out) {
+    *out << turn.opened.width() << "x" << turn.opened.height() << " to " << turn.turned.width() << "x"
+         << turn.turned.height();
+}
+
+class TurnedCameraPanel : public SettingScreens, public ::testing::WithParamInterface<PanelTurn> {
+protected:
+    // Whether the panel lies across the window under the bar, a quarter of it high, the picture
+    // filling it and its buttons at its foot, Cancel at the left and the torch at the right.
+    static bool laidOutFor(const SettingUISIViewController* screen, QSize window) {
+        const QWidget* panel = screen->cameraPanel();
+        const QRect frame(0, SettingUISIViewController::panelTop, window.width(), window.height() / 4);
+        if (!panel || panel->geometry() != frame || !screen->reader() ||
+            screen->reader()->geometry() != panel->rect())
+            return false;
+        const QList<QPushButton*> buttons = panel->findChildren<QPushButton*>();
+        const auto torch = std::find_if(buttons.cbegin(), buttons.cend(), [](const QPushButton* button) {
+            return button->text() == QLatin1String("ON");
+        });
+        if (torch == buttons.cend() ||
+            panel->width() - (*torch)->x() != SettingUISIViewController::torchFromRight)
+            return false;
+        return buttons.size() == 2 &&
+               std::all_of(buttons.cbegin(), buttons.cend(), [&](const QPushButton* button) {
+                   return panel->rect().contains(button->geometry()) &&
+                          button->geometry().bottom() == panel->height() - 1;
+               });
+    }
+};
+
+const PanelTurn panelTurns[] = {
+    {{375, 667}, {667, 375}},
+    {{667, 375}, {375, 667}},
+    {{800, 1280}, {1280, 800}},
+    {{1280, 800}, {800, 1280}},
+};
+
+// The panel opened in a window of one shape lays itself out for the window turned, and turned back;
+// its Cancel closes it.
+TEST_P(TurnedCameraPanel, TheCameraPanelLaysItselfOutForTheTurnedWindow) {
+    const PanelTurn& turn = GetParam();
+    auto* screen = openSettings<SettingUISIViewController>(SettingMainController::identifiers);
+    ASSERT_TRUE(screen);
+    QWidget* window = screen->window();
+    window->resize(turn.opened);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    flip(screen->settingTable()->cellForRow(SettingUISIViewController::uiSection, 0),
+         SettingTableCell::uiSwitchTag);
+    ASSERT_TRUE(waitUntil(
+        [&] { return screen->openCaremaBt->isVisible() && screen->width() == turn.opened.width(); }));
+    screen->openCaremaBt->click();
+    ASSERT_TRUE(laidOutFor(screen, turn.opened));
+
+    for (const QSize& size : {turn.turned, turn.opened, turn.turned}) {
+        window->resize(size);
+        EXPECT_TRUE(waitUntil([&] { return laidOutFor(screen, size); }))
+            << size.width() << "x" << size.height() << ": " << screen->cameraPanel()->width() << " by "
+            << screen->cameraPanel()->height();
+    }
+    QPushButton* cancel = nullptr;
+    for (QPushButton* button : screen->cameraPanel()->findChildren<QPushButton*>())
+        if (button->text() == QLatin1String("Cancel"))
+            cancel = button;
+    ASSERT_TRUE(cancel);
+    WindowPointer(window->windowHandle(), WindowPointer::By::Mouse)
+        .tap(cancel->mapTo(window, cancel->rect().center()));
+    EXPECT_TRUE(waitUntil([&] { return !screen->cameraPanel(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, TurnedCameraPanel, ::testing::ValuesIn(panelTurns), [](const auto& info) {
+    const PanelTurn& turn = info.param;
+    return "From" + std::to_string(turn.opened.width()) + "x" + std::to_string(turn.opened.height());
+});
 
 } // namespace

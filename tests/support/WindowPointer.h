@@ -64,8 +64,14 @@ public:
     // of QTest's after each release and one millisecond before each press; this press comes back
     // from there.
     void tapAfter(QPoint at, int milliseconds) {
-        QTest::lastMouseTimestamp += milliseconds - QTest::mouseDoubleClickInterval - 1;
+        pressAfter(milliseconds);
         tap(at);
+    }
+
+    // A drag of the mouse whose press lands the time after the last lift, by the events' own clock.
+    void dragAfter(QPoint from, QPoint along, int milliseconds, int steps = 8) {
+        pressAfter(milliseconds);
+        drag(from, along, steps);
     }
 
     void dragWithoutLifting(QPoint from, QPoint along, int steps = 8) {
@@ -115,6 +121,11 @@ public:
     }
 
 private:
+    // The next press of the mouse lands the time after the last lift.
+    static void pressAfter(int milliseconds) {
+        QTest::lastMouseTimestamp += milliseconds - QTest::mouseDoubleClickInterval - 1;
+    }
+
     // Counts the steps the scrollers hand their surfaces while it lives.
     class ScrollSteps : public QObject {
     public:
