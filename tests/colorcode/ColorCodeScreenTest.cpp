@@ -112,7 +112,7 @@ TEST_F(ColorCodeScreen, NewIdentifiersJoinTheListInOrderOnce) {
         const qint64 decoded = shownPicture();
         source->deliver(ColourCodePictures::codes({9}));
         ASSERT_TRUE(waitUntil([&] { return !screen->isCameraPaused(); }, 3000));
-        waitUntil([] { return false; }, 100);
+        waitAndSeeNothing(100);
         EXPECT_EQ(shownPicture(), decoded);
         EXPECT_TRUE(source->isStarted());
     }
@@ -128,7 +128,7 @@ TEST_F(ColorCodeScreen, DeletingARowRenumbersTheRest) {
     (*second)->deleteCodeViewButton->click();
     (*second)->deleteCodeViewButton->click();
     ASSERT_TRUE(waitUntil([&] { return screen->totalColorcodeArray().texts().size() < 3; }));
-    waitUntil([] { return false; }, 50);
+    waitAndSeeNothing(50);
     EXPECT_EQ(rowTexts(), (QStringList{"3", "5"}));
     EXPECT_EQ(label(), QStringLiteral("合计 2 个"));
     EXPECT_EQ(screen->scrollerView()->widget()->height(), 2 * ColorCodeViewController::rowPitch);
@@ -152,7 +152,7 @@ TEST_F(ColorCodeScreen, ADoubleTapOnADeleteButtonDeletesOneRow) {
     finger.tap(at);
     ASSERT_TRUE(waitUntil([&] { return screen->totalColorcodeArray().texts().size() == 2; }));
     finger.tapAfter(at, 100);
-    waitUntil([] { return false; }, 100);
+    waitAndSeeNothing(100);
     EXPECT_EQ(rowTexts(), (QStringList{"3", "5"}));
     EXPECT_EQ(label(), QStringLiteral("合计 2 个"));
 
@@ -197,7 +197,7 @@ TEST_F(ColorCodeScreen, AFrameArrivingDuringADecodeIsNeitherShownNorDecoded) {
     source->deliver(first);
     source->deliver(second);
     ASSERT_TRUE(waitUntil([&] { return shownPicture() == first.cacheKey(); }, 10000));
-    waitUntil([] { return false; }, 500);
+    waitAndSeeNothing(500);
     EXPECT_EQ(shownPicture(), first.cacheKey());
     EXPECT_EQ(rowTexts(), (QStringList{"3", "7"}));
 }
@@ -216,9 +216,10 @@ TEST_F(ColorCodeScreen, BadFramesAreDroppedAndTheNextGoodOneDecodes) {
 TEST_F(ColorCodeScreen, LeavingDuringADecodeTouchesNothingOfTheScreen) {
     open();
     source->deliver(ColourCodePictures::codes({3, 7}));
-    waitUntil([] { return false; }, 5);
+    // A moment for the decode thread to take the frame; a screen gone before that is as sound.
+    QTest::qWait(5);
     screen.reset();
-    waitUntil([] { return false; }, 300);
+    waitAndSeeNothing(300);
     EXPECT_TRUE(taker.hints.isEmpty());
     // The decoder is free for the next screen.
     open();

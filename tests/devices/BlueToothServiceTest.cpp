@@ -109,7 +109,7 @@ TEST_F(BlueToothServiceTest, ListsNamedPeripheralsOnceEach) {
     inRange("AA:00:00:00:00:02", "Scanner");
     inRange("AA:00:00:00:00:01", "Late name");
     ASSERT_TRUE(waitUntil([&] { return service->peripheralArray().size() == 2; }));
-    waitUntil([] { return false; }, 50);
+    waitAndSeeNothing(50);
     EXPECT_EQ(delegates.states(), QStringList({"Scanner=0", "Late name=0"}));
 }
 
@@ -184,7 +184,7 @@ TEST_F(BlueToothServiceTest, BadIndexesAndShortValuesChangeNothing) {
     connectAt(0);
     ASSERT_FALSE(radio->notify(bytes({0x31})));
     ASSERT_FALSE(radio->notify(QByteArray()));
-    waitUntil([] { return false; }, 50);
+    waitAndSeeNothing(50);
     EXPECT_TRUE(delegates.texts.isEmpty());
 }
 

@@ -92,7 +92,7 @@ TEST_F(SledService, WithoutASledItWaitsForOne) {
     EXPECT_TRUE(library->isAccepting());
 
     library->attach(QStringLiteral("RS-30"));
-    waitUntil([] { return false; }, 100);
+    waitAndSeeNothing(100);
     EXPECT_FALSE(sled->scannerConnected) << "another model appearing connects nothing";
     EXPECT_TRUE(library->isAccepting());
 
@@ -112,7 +112,7 @@ TEST_F(SledService, ALostSledStaysLostUntilTheNextConnect) {
         connectedSled();
         sled->setScanMode(DensoSP1ToolService::modeBarcode);
         ASSERT_FALSE(library->sendStatus(0));
-        waitUntil([] { return false; }, 50);
+        waitAndSeeNothing(50);
         EXPECT_TRUE(sled->scannerConnected) << "status 0 changes nothing";
         EXPECT_EQ(delegate.disconnects, 0);
 
@@ -123,7 +123,7 @@ TEST_F(SledService, ALostSledStaysLostUntilTheNextConnect) {
     }
     library->detach(1);
     library->attach(sledModel);
-    waitUntil([] { return false; }, 100);
+    waitAndSeeNothing(100);
     EXPECT_FALSE(sled->scannerConnected) << "a lost sled is not looked for again";
 }
 
@@ -260,7 +260,7 @@ TEST_F(SledService, BarcodeRecordsReachTheDelegateInOrder) {
     }));
     ASSERT_FALSE(library->sendBarcodes({}));
     ASSERT_TRUE(waitUntil([this] { return delegate.barcodes.size() == 4; }));
-    waitUntil([] { return false; }, 50);
+    waitAndSeeNothing(50);
     ASSERT_EQ(delegate.barcodes.size(), 4) << "an empty event hands on nothing";
     EXPECT_EQ(delegate.barcodes[0],
               qMakePair(std::optional<QString>("4901234567894"), QStringLiteral("EAN-13")));

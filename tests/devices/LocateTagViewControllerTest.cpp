@@ -216,7 +216,7 @@ TEST_F(LocateScreen, ReadingEndsWithTheFirstTag) {
     EXPECT_TRUE(screen->searchButton->isEnabled());
     EXPECT_EQ(sled->state.rfidOpen, SimulatedSledState::RfidOpen::None);
     screen->OnRFIDDataReceived(nullptr, {tagAt(QByteArray::fromHex("0102"), -400)});
-    QTest::qWait(700);
+    waitAndSeeNothing(700);
     EXPECT_EQ(screen->uiiTextView->text(), QStringLiteral("E280AA"))
         << "reads queued after the end change nothing";
 }
@@ -366,7 +366,7 @@ TEST_F(LocateScreen, StopEndsTheSearchAndQueuedReadsChangeNothing) {
     EXPECT_FALSE(screen->radarView->image().has_value());
     EXPECT_EQ(sled->state.rfidOpen, SimulatedSledState::RfidOpen::None);
     ASSERT_TRUE(waitUntil([&] { return !fakeAt(screen->players, 1)->playing; }));
-    QTest::qWait(700);
+    waitAndSeeNothing(700);
     EXPECT_FLOAT_EQ(screen->rssiValue, 0.0F);
     EXPECT_FALSE(fakeAt(screen->players, 0)->playing);
 }

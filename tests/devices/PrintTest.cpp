@@ -185,7 +185,7 @@ TEST_F(PrintTest, FailuresComeBackAsTheirCodes) {
         auto print = makePrint(c.target.isEmpty() ? local.target() : c.target, "data", c.mainType);
         print->print();
         ASSERT_TRUE(waitForResult());
-        waitUntil([] { return false; }, 50);
+        waitAndSeeNothing(50);
         EXPECT_EQ(sink.results, (QList<std::pair<int, QString>>{{c.code, "printed"}}));
         EXPECT_EQ(local.connections, c.connections);
     }

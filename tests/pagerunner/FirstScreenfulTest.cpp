@@ -148,7 +148,7 @@ TEST_F(FirstScreenful, APageReplacingItGetsNoneOfItsRest) {
     arriveLong();
     controller->notice(decodedPage(shortPage(QStringLiteral("next")), streamVersion));
     // Turns of the event loop, where a rest still held would be built.
-    waitUntil([] { return false; }, 100);
+    waitAndSeeNothing(100);
 
     EXPECT_FALSE(controller->pageBuildPending());
     EXPECT_EQ(inputParams(), QStringList{QStringLiteral("next")});

@@ -287,7 +287,7 @@ TEST_F(PageListsBuild, AnImageWaitingForItsFileStaysAPlaceholder) {
     waiting->isRelativeToFile = true;
     globe()->allRelativeImageAndFile = QStringList{QStringLiteral("later.png")};
     arrive({header(), waiting});
-    waitUntil([] { return false; }, 50);
+    waitAndSeeNothing(50);
     ASSERT_EQ(controller->controls().allImageEntitys.size(), 1);
     ASSERT_EQ(controller->controls().allImages.size(), 1);
     EXPECT_EQ(controller->controls().allImages.first()->imageEntity, waiting);
@@ -314,8 +314,8 @@ TEST_F(PageListsBuild, FileEntitiesAreSortedByKind) {
     EXPECT_EQ(c.allUnDownloadFile.keys(), QStringList{QStringLiteral("$cam")});
     EXPECT_EQ(always->fileComponent, "data.csv");
     EXPECT_TRUE(controller->hasFileDownload);
-    waitUntil([] { return false; }, 50);
-    EXPECT_EQ(TCPSocketClient::getInstall()->allDownLoadFile, c.allDownLoadFile);
+    EXPECT_TRUE(waitUntil([&] { return TCPSocketClient::getInstall()->allDownLoadFile == c.allDownLoadFile; },
+                          10000));
 }
 
 TEST_F(PageListsBuild, AQRCodeIsDrawnAndShownInTheImageWaitingForIt) {

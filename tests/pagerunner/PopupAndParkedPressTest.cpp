@@ -227,7 +227,7 @@ TEST_F(PopupsAndParkedPresses, TheLastParkedButtonIsPressedOnceSendingEnds) {
     buttonAt(1)->click();
     EXPECT_EQ(controller->findChildren<AlertPanel*>().size(), 1);
     EXPECT_TRUE(controller->isDelayBarMsgShowed);
-    QTest::qWait(700);
+    waitAndSeeNothing(700);
     EXPECT_TRUE(client()->currentRequestUrl.isEmpty());
     globe()->isSendingBatchData = false;
     ASSERT_TRUE(waitUntil([] { return !client()->currentRequestUrl.isEmpty(); }));
@@ -262,7 +262,7 @@ TEST_F(PopupsAndParkedPresses, AParkedInputEndWinsOverALaterButton) {
     EXPECT_EQ(controller->jumpPageSender, buttonAt(0));
     globe()->isSendingBatchData = false;
     ASSERT_TRUE(waitUntil([this] { return !controller->isDelayBarMsgShowed; }));
-    QTest::qWait(100);
+    waitAndSeeNothing(100);
     EXPECT_TRUE(client()->currentRequestUrl.isEmpty());
 }
 
@@ -274,7 +274,7 @@ TEST_F(PopupsAndParkedPresses, ANewPageDropsTheParkedPressButTheNoticeGoes) {
     controller->setJumpPageSender(buttonAt(0));
     globe()->isSendingBatchData = false;
     ASSERT_TRUE(waitUntil([this] { return !controller->isDelayBarMsgShowed; }));
-    QTest::qWait(100);
+    waitAndSeeNothing(100);
     EXPECT_TRUE(client()->currentRequestUrl.isEmpty());
 }
 

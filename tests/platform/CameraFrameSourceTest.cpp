@@ -71,7 +71,7 @@ TEST_F(CameraFrameSourceTest, PictureFolderLoopsOverItsPicturesInNameOrder) {
     EXPECT_EQ(bytes[3], 255);
 
     const qsizetype seen = frames.size();
-    waitUntil([] { return false; }, 3 * PictureFolderFrameSource::frameIntervalMs);
+    waitAndSeeNothing(3 * PictureFolderFrameSource::frameIntervalMs);
     EXPECT_EQ(frames.size(), seen);
 }
 
@@ -88,7 +88,7 @@ TEST_F(CameraFrameSourceTest, MissingOrEmptyFolderDeliversNothing) {
     int frames = 0;
     QObject::connect(&empty, &CameraFrameSource::frameArrived, [&] { ++frames; });
     empty.start();
-    waitUntil([] { return false; }, 3 * PictureFolderFrameSource::frameIntervalMs);
+    waitAndSeeNothing(3 * PictureFolderFrameSource::frameIntervalMs);
     EXPECT_EQ(frames, 0);
     empty.stop();
 }

@@ -46,8 +46,10 @@ protected:
 TEST(ProgressOverlay, AFadingOverlayPaintsFromItsFirstVisibleStepOnly) {
     QWidget view;
     view.resize(375, 667);
+    PaintCounter viewCounter;
+    view.installEventFilter(&viewCounter);
     view.show();
-    waitUntil([] { return false; }, 50);
+    ASSERT_TRUE(waitUntil([&] { return viewCounter.paints > 0; }, 10000));
     QPointer<ProgressOverlay> overlay = ProgressOverlay::showHUDAddedTo(&view, true);
     ASSERT_TRUE(overlay);
     PaintCounter counter;
@@ -62,7 +64,7 @@ TEST(ProgressOverlay, AFadingOverlayPaintsFromItsFirstVisibleStepOnly) {
     PaintCounter briefCounter;
     brief->installEventFilter(&briefCounter);
     brief->hide(false);
-    waitUntil([] { return false; }, 100);
+    waitAndSeeNothing(100);
     EXPECT_EQ(briefCounter.paints, 0);
 }
 

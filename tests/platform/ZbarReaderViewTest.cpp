@@ -86,7 +86,7 @@ TEST_F(ZbarReaderViewTest, AScanRunningWhenTheViewStopsDeliversNothing) {
     // The first frame is handed to zbar; stopping at once throws its result away.
     ASSERT_TRUE(waitUntil([&] { return frames > 0; }, 3000));
     view.stop();
-    waitUntil([] { return false; }, 500);
+    waitAndSeeNothing(500);
     EXPECT_TRUE(delegate.reads.isEmpty());
     EXPECT_FALSE(view.isStarted());
 }
@@ -99,7 +99,7 @@ TEST_F(ZbarReaderViewTest, AViewGoneBeforeItsScanEndsIsLeftAlone) {
     view->start();
     ASSERT_TRUE(waitUntil([&] { return frames > 0; }, 3000));
     view.reset();
-    waitUntil([] { return false; }, 500);
+    waitAndSeeNothing(500);
     EXPECT_TRUE(delegate.reads.isEmpty());
 }
 

@@ -241,7 +241,7 @@ TEST_F(BluetoothScreens, TheDeviceListShowsNamedPeripheralsOnceAndConnectsATappe
     EXPECT_TRUE(spinner->isAnimating());
     ASSERT_TRUE(waitUntil([&] { return list->blueToothDevice.size() == 1; }));
     radio->addPeripheral({QStringLiteral("AA:00:00:00:00:02"), QStringLiteral("Ring scanner")});
-    waitUntil([] { return false; }, 50);
+    waitAndSeeNothing(50);
     EXPECT_EQ(rows(list, 1), QStringList({"Ring scanner|" + localized("bluetooth_unconnect")}));
 
     list->settingTable()->selectRow(0, 0);
@@ -265,7 +265,7 @@ TEST_F(BluetoothScreens, TheConnectedRowAsksBeforeItDisconnectsAndNeverConnectsA
     EXPECT_EQ(confirm->message(), localized("bluetooth_disconnectMessage"));
     EXPECT_EQ(confirm->actionTitles(), QStringList({"Cancel", "OK"}));
     pressAlertAction(confirm, "Cancel");
-    waitUntil([] { return false; }, 50);
+    waitAndSeeNothing(50);
     EXPECT_EQ(list->blueToothDevice.value(0).state, "2");
     EXPECT_TRUE(globe()->universalScanner);
 

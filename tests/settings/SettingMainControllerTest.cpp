@@ -381,20 +381,27 @@ TEST(GpsOnLeaving, TimersRestartAsTheirIntervalsChanged) {
         {"sending off, no update timer", false, false, false, false, false, false, false, false, false, false,
          false, false},
     };
+    const auto reported = [] {
+        return !RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS"));
+    };
     for (const GpsCase& c : cases) {
         prepareGps(c);
         Globe* g = Globe::getInstall();
         const QTimer* updateBefore = g->gpsUpdateTimer.get();
         const QTimer* sendBefore = g->gpsSendTimer.get();
         SettingLeaving::restartGpsTimers();
-        waitUntil([] { return false; }, 150);
+        // The report of a send timer started anew comes after a delay: the row waits for it, so
+        // that it cannot land in the next row's file.
+        if (c.sendsNow)
+            waitUntil(reported, 10000);
+        else
+            waitAndSeeNothing(2 * SettingLeaving::delayedGpsSendMilliseconds);
         const QTimer* update = g->gpsUpdateTimer.get();
         const QTimer* send = g->gpsSendTimer.get();
         EXPECT_EQ(update && update != updateBefore && update->isActive(), c.updateRenewed) << c.name;
         EXPECT_EQ(GPSModel::getInstall()->updateTimer() && g->isStartedUpdateGPS, c.updatesRun) << c.name;
         EXPECT_EQ(send && send != sendBefore && send->isActive(), c.sendRenewed) << c.name;
-        EXPECT_EQ(!RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS")), c.sendsNow)
-            << c.name;
+        EXPECT_EQ(reported(), c.sendsNow) << c.name;
     }
 }
 

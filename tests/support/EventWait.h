@@ -20,3 +20,9 @@ inline bool waitUntil(const std::function<bool()>& condition, int milliseconds =
     }
     return true;
 }
+
+// Runs the event loop for the whole time: only for a test that checks that nothing happens meanwhile.
+// What must happen is waited for with waitUntil and its condition.
+inline void waitAndSeeNothing(int milliseconds) {
+    waitUntil([] { return false; }, milliseconds);
+}
