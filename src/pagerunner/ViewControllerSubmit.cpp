@@ -96,12 +96,14 @@ void ViewController::openCachedPage(const QString& name, bool storeCommitUrlInBa
             setCommitParam(TCPSocketClient::getInstall()->setURL(globe->commitUrlInBatch.get()));
         // A store that failed keeps nothing of the entry but the form: it stays as typed, so that the
         // same Save stores it once there is room.
-        if (!stored.startsWith(RequestFlow::illegalRequest) &&
-            !SocketErrorHandler::saveToBatchFile()(stored.toUtf8())) {
-            Tools::showTextToast(QStringLiteral("Save Fail"));
-            dropLoadingOverlay();
-            focusKeptForm();
-            return;
+        if (!stored.startsWith(RequestFlow::illegalRequest)) {
+            if (!SocketErrorHandler::saveToBatchFile()(stored.toUtf8())) {
+                Tools::showTextToast(QStringLiteral("Save Fail"));
+                dropLoadingOverlay();
+                focusKeptForm();
+                return;
+            }
+            TapOrDrag::requestHandedIn();
         }
     }
     if (page)
