@@ -429,6 +429,11 @@ bool TapOrDrag::release(QWindow* window, const QMouseEvent* event) {
     // What the tap brings is what the next one within the interval would land on.
     if (holding() || was == Phase::Pressed)
         tapActs(secondTaps_, event);
+    if (holding() && pressedControlCovered()) {
+        deliverToPressed(event);
+        reset();
+        return true;
+    }
     if (holding())
         deliver();
     // A long press lifted where it rested is a tap: the focus goes as a tap's.
@@ -588,6 +593,39 @@ void TapOrDrag::deliver() {
     const std::vector<std::unique_ptr<QEvent>> held = std::exchange(held_, {});
     for (const std::unique_ptr<QEvent>& event : held)
         replay(event.get());
+}
+
+// The window would hand the held press to what lies at its place now; the control it landed on has
+// the tap instead, as a phone gives the lift to the control the touch began on.
+bool TapOrDrag::pressedControlCovered() const {
+    QWidget* top = window_ ? widgetOf(window_) : nullptr;
+    if (!pressed_ || !top || pressed_ == top || !pressed_->isVisible() ||
+        !pressed_->rect().contains(pressed_->mapFromGlobal(pressedAt_.toPoint())))
+        return false;
+    const QWidget* under = top->childAt(top->mapFromGlobal(pressedAt_.toPoint()));
+    return under != pressed_ && !pressed_->isAncestorOf(under);
+}
+
+void TapOrDrag::deliverToPressed(const QMouseEvent* lift) {
+    holdTimer_.stop();
+    std::vector<std::unique_ptr<QEvent>> events = std::exchange(held_, {});
+    events.emplace_back(lift->clone());
+    const QPointer<QWidget> target = pressed_;
+    QWidget* top = widgetOf(window_);
+    const QScopedValueRollback<bool> replaying(replaying_, true);
+    for (const std::unique_ptr<QEvent>& event : events) {
+        if (!target || !top)
+            return;
+        // A held event's own position in the window is what it was; its global one may not be.
+        const auto* held = static_cast<const QMouseEvent*>(event.get());
+        const QPointF global = top->mapToGlobal(held->position());
+        QMouseEvent to(held->type(), target->mapFromGlobal(global), held->position(), global, held->button(),
+                       held->buttons(), held->modifiers(), held->source(), held->pointingDevice());
+        to.setTimestamp(held->timestamp());
+        if (to.type() == QEvent::MouseButtonPress)
+            focusAsAPress(target);
+        QCoreApplication::sendEvent(target, &to);
+    }
 }
 
 bool TapOrDrag::pressGivesNoFocus() {

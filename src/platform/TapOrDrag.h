@@ -43,9 +43,10 @@ class QWindow;
 // keeps its presses, and its lift is a tap as any other. A drag that no surface or part took acts as
 // a tap does when it lifts. The second tap of a double tap on what the first brought (SecondTap)
 // acts on nothing, nor does a tap on a part that moves across the screen: neither the control under
-// it nor such a part gets it. A scroller draws the moves of a drag on its next frame: a finger that
-// lifts before that frame, as on a handheld too busy to draw, is lifted there, so no part of the
-// drag is lost.
+// it nor such a part gets it. A tap goes to the control its press landed on, whatever came over it
+// before the lift (a dialog the answer brought), as a phone's does. A scroller draws the moves of a drag on
+// its next frame: a finger that lifts before that frame, as on a handheld too busy to draw, is lifted there,
+// so no part of the drag is lost.
 class TapOrDrag : public QObject {
     Q_OBJECT
 public:
@@ -150,6 +151,11 @@ private:
     void deliver();
     // The held events go on to the window, and the press gives no focus.
     void deliverGivingNoFocus();
+    // Whether something came over the control the held press landed on, where it landed.
+    bool pressedControlCovered() const;
+    // The held events and the lift go to the control the press landed on, and the press gives the
+    // focus as the window's would.
+    void deliverToPressed(const QMouseEvent* lift);
     // The control that has the press feels it let go far outside itself.
     void letGo(const QMouseEvent* event);
     // The drag that no surface or part took ends as a tap: the watcher is idle again when it tells

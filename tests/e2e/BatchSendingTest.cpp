@@ -2,6 +2,7 @@
 #include "PageStreamBuilder.h"
 #include "ServedTerminal.h"
 #include "ShownAlert.h"
+#include "WindowPointer.h"
 
 #include "controls/Button.h"
 #include "controls/Input.h"
@@ -276,6 +277,48 @@ TEST_F(BatchSendingLoop, ASaveWhileTheRecordsGoOutIsStoredBehindThemAtOnce) {
     QStringList quantities;
     for (const QJsonObject& save : saveRequests())
         quantities.append(save["qty"].toString());
+    EXPECT_EQ(quantities, QStringList({"1", "2", "3", "4"}));
+    EXPECT_TRUE(batchFileGone());
+}
+
+// A Save pressed as the first stored record reaches the server and let go once the record's answer
+// brought its dialog over the page: the press landed on Save, so the entry is stored behind the
+// records at once and goes once, in its turn.
+TEST_F(BatchSendingLoop, ASavePressedAsTheRecordsStartGoingOutIsStoredBehindThem) {
+    write(QStringLiteral("save"), textPage(QStringLiteral("Saved")));
+    storeThreeWhileTheServerIsGone({QStringLiteral("--delay"), QStringLiteral("100")});
+    QWidget* window = controller->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(shows(QStringLiteral("Offline")));
+    auto* quantity = qobject_cast<Input*>(controller->controls().allInputs.constLast().data());
+    QWidget* save = controller->controls().allButtons.value(0);
+    ASSERT_TRUE(quantity && save);
+    quantity->setText(QStringLiteral("4"));
+    const QPoint at = save->mapTo(window, save->rect().center());
+    WindowPointer mouse(window->windowHandle(), WindowPointer::By::Mouse);
+
+    ASSERT_TRUE(waitUntil([&] { return saveRequests().size() == 1; }, 20000));
+    mouse.press(at);
+    ASSERT_TRUE(waitUntil([&] { return shownAlertUnder(window) != nullptr; }));
+    mouse.release(at);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil([] { return storedRecords().size() == 3; }))
+        << "the Save was not stored behind the records";
+    EXPECT_TRUE(storedRecords().constLast().contains("qty=4&"));
+
+    // The dialog after each record sends the next one.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (AlertPanel* dialog = shownAlertUnder(window))
+                pressAlertAction(dialog, dialog->actionTitles().value(0));
+            return batchFileGone() && saveRequests().size() >= 4;
+        },
+        30000))
+        << saveRequests().size();
+    QStringList quantities;
+    for (const QJsonObject& sent : saveRequests())
+        quantities.append(sent["qty"].toString());
     EXPECT_EQ(quantities, QStringList({"1", "2", "3", "4"}));
     EXPECT_TRUE(batchFileGone());
 }
