@@ -297,16 +297,17 @@ void Grid::showSlots() {
     }
 }
 
-void Grid::spreadColumns(double factor) {
-    int builtEdge = 0;
-    int edge = 0;
+void Grid::spreadColumns(double factor, int builtLeft) {
+    const int left = static_cast<int>(std::lround(builtLeft * factor));
+    int builtEdge = builtLeft;
+    int edge = left;
     for (int c = 0; c < builtColumnWidths_.size(); ++c) {
         builtEdge += builtColumnWidths_[c];
         const int next = static_cast<int>(std::lround(builtEdge * factor));
         collectionView->setColumnWidth(c, next - edge);
         edge = next;
     }
-    content_.setWidth(static_cast<int>(std::lround(builtContentWidth_ * factor)));
+    content_.setWidth(static_cast<int>(std::lround((builtLeft + builtContentWidth_) * factor)) - left);
     collectionView->resize(content_);
     setContentSize(QSizeF(content_));
 }

@@ -46,8 +46,10 @@ public:
     GridCell* cellAt(int row, int column) const;
     QSize contentSizeInPoints() const { return content_; }
     // Lays the columns out again for cells `factor` times as wide as those the grid was built with,
-    // each column edge where the page's cells put it; rows keep their height.
-    void spreadColumns(double factor);
+    // each column edge where the page's cells put it; rows keep their height. `builtLeft` is where the
+    // grid stood on the page when built: its edges round as the page's do, so a grid that showed all
+    // its content still does in the frame the page gives it.
+    void spreadColumns(double factor, int builtLeft);
 
     std::shared_ptr<GridEntity> gridEntity;
     QString param;

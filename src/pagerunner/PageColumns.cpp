@@ -68,7 +68,8 @@ void PageColumns::spreadControl(QWidget* control, int spreadWidth, int width, in
     QRect frame = frameFor(built.toRect(), builtWidth, width, room, GridGeometry::widthFromText(control));
     // A grid never shows more than its content.
     if (auto* grid = qobject_cast<Grid*>(control))
-        frame.setWidth(std::min(frame.width(), spreadGrid(*grid, spreadWidth, builtWidth, width)));
+        frame.setWidth(
+            std::min(frame.width(), spreadGrid(*grid, spreadWidth, builtWidth, width, built.toRect().x())));
     if (frame == control->geometry())
         return;
     const int oldWidth = control->width();
@@ -82,8 +83,8 @@ void PageColumns::spreadControl(QWidget* control, int spreadWidth, int width, in
         part->move(frame.width() - part->width(), part->y());
 }
 
-int PageColumns::spreadGrid(Grid& grid, int spreadWidth, int builtWidth, int width) {
-    grid.spreadColumns(builtWidth > 0 ? double(width) / builtWidth : 1.0);
+int PageColumns::spreadGrid(Grid& grid, int spreadWidth, int builtWidth, int width, int builtLeft) {
+    grid.spreadColumns(builtWidth > 0 ? double(width) / builtWidth : 1.0, builtLeft);
     for (int r = 0; r < grid.dataArray.size(); ++r) {
         for (int c = 0; c < grid.dataArray[r].size(); ++c) {
             const GridCell* cell = grid.dataArray[r][c]->subGridComponent ? grid.cellAt(r, c) : nullptr;

@@ -36,7 +36,7 @@ public:
 private:
     static void spreadControl(QWidget* control, int builtWidth, int width, int room);
     // Answers the grid's new content width.
-    static int spreadGrid(Grid& grid, int spreadWidth, int builtWidth, int width);
+    static int spreadGrid(Grid& grid, int spreadWidth, int builtWidth, int width, int builtLeft);
 
     int width_ = 0;
 };

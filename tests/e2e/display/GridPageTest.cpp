@@ -115,6 +115,9 @@ TEST_P(GridPageOnScreen, TheGridStandsOnThePageGridAndFollowsANewSize) {
     const QRect resizedBox = PagePicture::areaOf(laidOut, borderColour);
     expectOnThePageGrid(laidOut, resizedBox, resized.width(), "resized");
     EXPECT_EQ(resizedBox.height(), box.height());
+    // Every cell fits: no scroll bar lies over the grid's right border.
+    const QRect rightBorder(resizedBox.right(), resizedBox.top(), 1, resizedBox.height());
+    EXPECT_EQ(PagePicture::pixelsOf(laidOut.copy(rightBorder), borderColour), resizedBox.height());
 
     // The lot keeps the focus.
     window->type(QStringLiteral("9"));
@@ -129,7 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
     ScreenAndPhone, GridPageOnScreen,
     ::testing::Values(GridScreenCase{"Screen1280x800", {1280, 800}, {"--no-on-screen-keyboard"}, {900, 700}},
                       GridScreenCase{
-                          "Phone375x667", {800, 1000}, TerminalProgram::phoneOptions(), {667, 375}}),
+                          "Phone375x667", {800, 1000}, TerminalProgram::phoneOptions(), {667, 375}},
+                      GridScreenCase{"Phone667x375TurnedUpright",
+                                     {800, 1000},
+                                     {"--window-size", "667x375", "--no-on-screen-keyboard"},
+                                     {375, 667}}),
     [](const ::testing::TestParamInfo<GridScreenCase>& info) { return std::string(info.param.name); });
 
 } // namespace
