@@ -184,16 +184,18 @@ TEST_F(Images, ARestingFingerOpensThePictureAndADragDownDismissesIt) {
     }
 }
 
-// A tap 100 ms after the drag that dismissed the picture lands on what the picture covered: a gloved
-// finger's second, it acts on nothing. A tap 600 ms after it acts.
+// A tap 100 ms after the drag that dismissed the picture, where that drag lifted, lands on what the
+// picture covered: a gloved finger's second, it acts on nothing. A tap 600 ms after it acts.
 TEST_F(Images, ATapRightAfterTheDragThatDismissedThePictureActsOnNothing) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     writeSized(QStringLiteral("t.png"), {10, 10}, Qt::black);
     HImage* img = build(image(1, 1, 3, 3, QStringLiteral("t.png")));
     img->show();
+    const QPoint dragFrom(portrait.width / 2, 200);
+    const QPoint dragBy(0, PhotoBrowser::dismissDragDistance + 20);
     QPushButton back(QStringLiteral("Back"), &window);
-    back.setGeometry(10, 300, 120, 40);
+    back.setGeometry(QRect(0, 0, 120, 40).translated(dragFrom + dragBy - QPoint(60, 20)));
     back.show();
     bool clicked = false;
     QObject::connect(&back, &QPushButton::clicked, [&] { clicked = true; });
@@ -203,7 +205,7 @@ TEST_F(Images, ATapRightAfterTheDragThatDismissedThePictureActsOnNothing) {
     ASSERT_TRUE(waitUntil([&] { return !img->photoBrower.isNull(); }, 2000));
     finger.release(at);
     const QPointer<PhotoBrowser> viewer = img->photoBrower;
-    finger.drag(QPoint(portrait.width / 2, 200), QPoint(0, PhotoBrowser::dismissDragDistance + 20));
+    finger.drag(dragFrom, dragBy);
     ASSERT_TRUE(waitUntil([&] { return viewer.isNull(); }));
 
     finger.tapAfter(back.geometry().center(), 100);
