@@ -7,7 +7,8 @@
 #include <functional>
 
 // Runs the event loop until the condition holds or the time is up; answers whether it held.
-inline bool waitUntil(const std::function<bool()>& condition, int milliseconds = 2000) {
+// The deadline is far above what the condition takes on a quiet machine, so that a busy one passes too.
+inline bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
