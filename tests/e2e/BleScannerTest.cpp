@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QSettings>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,8 @@ TEST_F(BleScanner, TheSavedScannerConnectsAtStartAndItsTextsSubmitThePage) {
     for (int i = 0; i < texts.size(); ++i) {
         notify(texts[i]);
         ASSERT_TRUE(waitUntil([&] { return input(i) && input(i)->text() == texts[i]; })) << i;
-        waitUntil([] { return false; }, 150);
+        // The next text comes past the 100 ms in which a text after another is refused.
+        QTest::qWait(150);
     }
     ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }));
     const QJsonObject keys = server.requests().last()["keys"].toObject();
@@ -112,7 +114,7 @@ TEST_F(BleScanner, ATextWithin100MsOfThePreviousPlaysTheNoticeAndIsNotWritten) {
     notify("SECOND");
     ASSERT_TRUE(waitUntil([this] { return input(0)->text() == "FIRST"; }));
     EXPECT_TRUE(waitUntil([] { return Globe::getInstall()->isRunCantScan.load(); }));
-    waitUntil([] { return false; }, 200);
+    waitAndSeeNothing(200);
     EXPECT_TRUE(input(1)->text().isEmpty());
     EXPECT_EQ(server.requests().size(), 1);
 }
@@ -157,7 +159,7 @@ TEST_P(BleScannedCharacters, AScanMustFitTheInputsCharactersToBeSent) {
 
     notify(row.refused);
     ASSERT_TRUE(waitUntil([&] { return input(0)->text() == QString::fromLatin1(row.refused); }));
-    waitUntil([] { return false; }, 300);
+    waitAndSeeNothing(300);
     EXPECT_EQ(server.requests().size(), 1);
     // The refusal's hint drops every scan while it sounds.
     ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isHint; }, 5000));

@@ -112,7 +112,7 @@ TEST_F(CameraScan, AnInputThatRefusesScansClosesTheStripAndTakesNothing) {
     EXPECT_FALSE(Globe::getInstall()->isOpenZbarScan);
     EXPECT_TRUE(input(0)->text().isEmpty());
     EXPECT_TRUE(input(1)->text().isEmpty());
-    waitUntil([] { return false; }, 500);
+    waitAndSeeNothing(500);
     EXPECT_EQ(server.requests().size(), 1);
 }
 

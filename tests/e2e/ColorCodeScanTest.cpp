@@ -79,7 +79,7 @@ TEST_F(ColorCodeServed, TheScreenOpensOnTheColourInputAndConfirmOnlyPlaysTheNoti
     EXPECT_EQ(shown->colorCodeDelegate.data(), &controller->readers().colorCode());
     // The focus coming back to the colour input stacks no second screen.
     controller->scanColorCode();
-    waitUntil([] { return false; }, 2 * ViewController::colorCodeOpenDelayMs);
+    waitAndSeeNothing(2 * ViewController::colorCodeOpenDelayMs);
     EXPECT_EQ(delegate.navi()->count(), 2);
 
     ASSERT_TRUE(waitUntil([&] { return shown->totalColorcodeArray().texts().size() == 3; }, 20000));
@@ -97,7 +97,7 @@ TEST_F(ColorCodeServed, TheScreenOpensOnTheColourInputAndConfirmOnlyPlaysTheNoti
     ASSERT_TRUE(
         waitUntil([&] { return noticePlayed && delegate.navi()->currentWidget() == controller; }, 5000));
     // Back on the page the screen stays closed, no input took the codes and nothing was sent.
-    waitUntil([] { return false; }, 1000);
+    waitAndSeeNothing(1000);
     EXPECT_EQ(delegate.navi()->currentWidget(), controller);
     EXPECT_EQ(delegate.navi()->count(), 1);
     EXPECT_EQ(inputTexts(), (QStringList{"", ""}));

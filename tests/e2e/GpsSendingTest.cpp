@@ -1120,7 +1120,7 @@ TEST_F(GpsSending, WhatIsHandedInBehindASlowReportGoesOnceAfterIt) {
         EXPECT_TRUE(Globe::getInstall()->isSendGPS) << "handed in within the report's round trip";
         ASSERT_TRUE(
             waitUntil([&] { return server.requests().size() >= before + c.asked.size() && idle(); }, 15000));
-        waitUntil([] { return false; }, 500);
+        waitAndSeeNothing(500);
         QStringList asked;
         for (const QJsonObject& request : server.requests().mid(before))
             asked << request["page"].toString();
@@ -1143,7 +1143,7 @@ TEST_F(GpsSending, WhatIsHandedInBehindASlowReportGoesOnceAfterIt) {
     ASSERT_TRUE(Globe::getInstall()->isCommit);
     pressPhotos();
     ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before && idle(); }, 15000));
-    waitUntil([] { return false; }, 2000);
+    waitAndSeeNothing(2000);
     ASSERT_EQ(server.requests().size(), before + 1);
     EXPECT_EQ(server.requests().last()["page"].toString(), QStringLiteral("received"));
 }

@@ -5,8 +5,6 @@
 #include "controls/Grid.h"
 #include "controls/GridCell.h"
 #include "controls/Input.h"
-#include "controls/PageSlide.h"
-#include "controls/PopUpView.h"
 #include "controls/ScrollView.h"
 #include "controls/Select.h"
 #include "controls/SelectCell.h"
@@ -62,7 +60,6 @@ protected:
         client->sendDataToServer(client->setURL(name));
         ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }));
         ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
-        QTest::qWait(50);
     }
 
     QJsonObject lastRequest() const { return server.requests().last(); }
@@ -124,7 +121,8 @@ TEST_F(MorePagesServed, ASubPageOpensAsAPopUpAndTheCommitSendsItsInputs) {
     ASSERT_TRUE(controller->mPopup);
     ASSERT_EQ(controller->controls().allInputs.size(), 4);
     EXPECT_EQ(inputOf(controller, 3)->text(), "R-9");
-    QTest::qWait(PopUpView::fadeMilliseconds * 3);
+    ASSERT_TRUE(waitUntil(
+        [this] { return controller->mPopup->isVisible() && !controller->mPopup->graphicsEffect(); }));
     snapshot(QStringLiteral("e2e-subpage-popup.png"));
     inputOf(controller, 3)->setText(QStringLiteral("B-1"));
     press(controller, 3); // the pop-up's Close, after the page's Back
@@ -226,13 +224,13 @@ TEST_F(MorePagesServed, SwipesPressTheKeyedButtons) {
         const QPoint start =
             swipe.fromInput ? count->mapTo(window, count->rect().center() + QPoint(80, 0)) : QPoint(300, 300);
         const qsizetype before = server.requests().size();
+        const QPoint standing = controller->pos();
         swipeLeft(swipe.byFinger, start);
         EXPECT_FALSE(count && count->hasFocus());
         ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }));
         EXPECT_EQ(lastRequest()["page"].toString(), swipe.page);
         ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
-        // The new page has slid in.
-        QTest::qWait(PageSlide::milliseconds + 100);
+        ASSERT_TRUE(waitUntil([&] { return controller->pos() == standing; })) << "the new page slid in";
     }
 }
 

@@ -257,7 +257,7 @@ protected:
             QTest::mouseMove(window, steps[2]);
             QTest::mouseRelease(window, Qt::LeftButton, {}, steps[2]);
         }
-        QTest::qWait(300);
+        waitAndSeeNothing(300);
     }
     QList<QJsonObject> saves() const {
         QList<QJsonObject> sent;

@@ -409,7 +409,7 @@ TEST_P(DownloadMessageActions, ThePageSplashMovesOnAfterTheMessage) {
 
     AlertPanel* message = waitForMessage();
     ASSERT_TRUE(message);
-    waitUntil([] { return false; }, 1200);
+    waitAndSeeNothing(1200);
     EXPECT_FALSE(fieldOf(server.requests(), "page").contains(QStringLiteral("later")))
         << "no splash while the message shows";
     if (action.fileDelivered)

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QMainWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,8 @@ protected:
 
     // A picture of the window as the user sees it, in the build folder's artifacts.
     void snapshot(const QString& name) {
-        waitUntil([] { return false; }, 300);
+        // The picture is for a person to look at: a moment for the last paints, nothing is checked.
+        QTest::qWait(300);
         const QString path = artifact(name);
         ASSERT_TRUE(delegate.window()->grab().save(path));
         EXPECT_EQ(QImage(path).size(), delegate.window()->size());

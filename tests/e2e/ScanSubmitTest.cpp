@@ -102,7 +102,7 @@ TEST_F(ScanSubmit, ARefusedScanKeepsTheFocusAndShowsTheToast) {
     const auto toasts = delegate.window()->findChildren<UIToast*>();
     ASSERT_FALSE(toasts.isEmpty());
     EXPECT_EQ(toasts.first()->showMessage, message);
-    waitUntil([] { return false; }, 500);
+    waitAndSeeNothing(500);
     EXPECT_EQ(server.requests().size(), 1) << "nothing is submitted";
     EXPECT_EQ(current(), input(1));
 }

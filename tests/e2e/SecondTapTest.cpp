@@ -10,7 +10,6 @@
 #include "controls/GroupedTable.h"
 #include "controls/Input.h"
 #include "controls/NavigationBar.h"
-#include "controls/PageSlide.h"
 #include "controls/SettingTableCell.h"
 #include "core/DataRoot.h"
 #include "core/Tools.h"
@@ -503,7 +502,7 @@ TEST_P(PanelTaps, TheSecondTapOfADoubleTapActsOnNothingThePanelOrListLeft) {
     ASSERT_FALSE(panel.acted(*this));
 
     finger.tapAfter(at, 100);
-    waitUntil([] { return false; }, 200);
+    waitAndSeeNothing(200);
     EXPECT_FALSE(panel.acted(*this));
 
     finger.tapAfter(at, 600);
@@ -583,16 +582,16 @@ TEST_P(SlidingPages, ATapDuringTheSlideActsOnNothingAndOneAfterItActs) {
     WindowPointer finger(window->windowHandle(), WindowPointer::By::Mouse);
     const QPoint at = placeOf(slide.tapped);
     const qsizetype before = server.requests().size();
+    const QPoint standing = controller->pos();
     finger.drag(QPoint(slide.toLeft ? 300 : 60, 300), QPoint(slide.toLeft ? -160 : 160, 0), 2);
     ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 1; }));
     ASSERT_TRUE(waitUntil([&] { return buttonUnder(at, slide.passing); }));
     finger.tapAfter(at, 350);
-    waitUntil([] { return false; }, 100);
+    waitAndSeeNothing(100);
     ASSERT_TRUE(waitUntil(settled));
     EXPECT_EQ(server.requests().size(), before + 1) << askedSince(server, before);
 
-    waitUntil([] { return false; }, PageSlide::milliseconds + 100);
-    ASSERT_TRUE(buttonUnder(at, slide.tapped));
+    ASSERT_TRUE(waitUntil([&] { return controller->pos() == standing && buttonUnder(at, slide.tapped); }));
     finger.tapAfter(at, 600);
     EXPECT_TRUE(waitUntil([&] { return server.requests().size() > before + 1; }));
     EXPECT_EQ(server.requests().last()[QStringLiteral("page")].toString(), QLatin1String(slide.laterAsks));

@@ -109,7 +109,7 @@ TEST_F(SledScan, AKeyTypedAsABarcodeArrivesGoesToTheInputTheFocusMovesOnTo) {
 
 TEST_F(SledScan, ASymbologyTheInputRefusesWritesAndSendsNothing) {
     ASSERT_EQ(console.execute(QStringLiteral("sp1 barcode K LOT-42")), "ok");
-    waitUntil([] { return false; }, 500);
+    waitAndSeeNothing(500);
     EXPECT_TRUE(input(0)->text().isEmpty());
     EXPECT_EQ(current(), input(0));
     EXPECT_EQ(server.requests().size(), 1);

@@ -987,8 +987,8 @@ TEST_F(KeyboardAndTaps, KeysTypedWhileGpsReportsGoAreAllTyped) {
     const qsizetype before = server.requests().size();
     mouse.tapAfter(okAt, 600);
     mouse.tapAfter(okAt, 100);
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before && idle(); }, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before && idle(); }));
+    waitAndSeeNothing(300);
     const QList<QJsonObject> sent = server.requests().mid(before);
     ASSERT_EQ(sent.size(), 1) << "the second tap on OK acted";
     EXPECT_EQ(sent.first()[QStringLiteral("keys")].toObject()[QStringLiteral("qty")].toString(), digits);

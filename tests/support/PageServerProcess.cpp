@@ -1,11 +1,9 @@
 #include "PageServerProcess.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <csignal>
 
@@ -91,15 +89,4 @@ QList<QJsonObject> PageServerProcess::keysOfRequestsFor(const QString& page) con
     for (const QJsonObject& request : requestsFor(page))
         keys.append(request[QStringLiteral("keys")].toObject());
     return keys;
-}
-
-bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-    return true;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "EventWait.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 // tools/pageserver started on a free port of 127.0.0.1, stopped when this goes.
 class PageServerProcess {
@@ -41,6 +41,3 @@ private:
     QString logPath_;
     int port_ = 0;
 };
-
-// Runs the event loop until the condition holds or the time is up; answers the condition.
-bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000);
