@@ -52,10 +52,14 @@ RequestRoute route(RequestPurpose purpose, const QString& request, const Request
         return RequestRoute::ParkedBehindGps;
     if (purpose == RequestPurpose::CacheRun)
         return RequestRoute::CacheRun;
-    if (purpose == RequestPurpose::Commit &&
-        ((!conditions.online && conditions.batchMode) || conditions.recordsStored))
+    if (commitIsStored(purpose, conditions))
         return RequestRoute::StoredAsBatchRecord;
     return RequestRoute::Server;
+}
+
+bool commitIsStored(RequestPurpose purpose, const RequestConditions& conditions) {
+    return purpose == RequestPurpose::Commit &&
+           ((!conditions.online && conditions.batchMode) || conditions.recordsStored);
 }
 
 PressTurn pressTurn(RequestPurpose purpose, const RequestConditions& conditions) {

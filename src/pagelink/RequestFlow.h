@@ -82,6 +82,9 @@ inline const QString illegalRequest = QStringLiteral("url_request_illegal");
 inline const QString cachedPagePrefix = QStringLiteral("file://");
 
 RequestRoute route(RequestPurpose purpose, const QString& request, const RequestConditions& conditions);
+// A commit goes into the batch file, offline in batch mode or behind stored records, and takes the
+// road its button takes offline.
+bool commitIsStored(RequestPurpose purpose, const RequestConditions& conditions);
 PressTurn pressTurn(RequestPurpose purpose, const RequestConditions& conditions);
 RequestConditions currentConditions();
 // A request is in flight that one handed in now cannot wait behind: anything but a GPS report,

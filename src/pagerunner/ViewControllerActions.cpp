@@ -111,7 +111,8 @@ void ViewController::buttonRequestData(Button* button) {
     // While stored records go out, the request in flight is one of theirs, not this page's: the press
     // waits for them with the notice below rather than going unheard, and a commit is stored behind
     // them. Behind a GPS report its request waits for the report's answer.
-    const PressTurn turn = RequestFlow::pressTurn(purposeOf(kind), RequestFlow::currentConditions());
+    const RequestConditions conditions = RequestFlow::currentConditions();
+    const PressTurn turn = RequestFlow::pressTurn(purposeOf(kind), conditions);
     if (turn == PressTurn::Refused)
         return;
     if (splashTimer)
@@ -121,7 +122,10 @@ void ViewController::buttonRequestData(Button* button) {
         return;
     if (kind == colourCode)
         pushColorCode();
-    const ButtonUrlChoice choice = ButtonUrlChoice::choose(entity.url, globe->isOnLine);
+    // A commit stored behind the records takes its offline road: a two-part address shows its stored
+    // page again, as the same Save offline does.
+    const ButtonUrlChoice choice = ButtonUrlChoice::choose(
+        entity.url, globe->isOnLine && !RequestFlow::commitIsStored(purposeOf(kind), conditions));
     globe->batchFileOccurException = choice.batchFileOccurException;
     // Each press chooses its own commit to store with a cached page, or none: one left by an earlier
     // press, say one whose store failed, would be stored again with the next page's values.

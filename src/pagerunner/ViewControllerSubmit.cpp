@@ -86,12 +86,14 @@ void ViewController::showSubmitOverlay(SubmitOrigin origin) {
     }
 }
 
-// A button's cached page first stores the commit its press chose for offline use.
+// A button's cached page first stores the commit its press chose for offline use, or for behind the
+// stored records.
 void ViewController::openCachedPage(const QString& name, bool storeCommitUrlInBatch) {
     Globe* globe = Globe::getInstall();
     BatchRstService* service = BatchRstService::getInstall();
     const std::optional<QByteArray> page = service->readCachePage(name);
-    if (page && storeCommitUrlInBatch && !globe->isOnLine && !globe->commitUrlInBatch.get().isEmpty()) {
+    if (page && storeCommitUrlInBatch && (!globe->isOnLine || !service->isEmpty()) &&
+        !globe->commitUrlInBatch.get().isEmpty()) {
         const QString stored =
             setCommitParam(TCPSocketClient::getInstall()->setURL(globe->commitUrlInBatch.get()));
         // A store that failed keeps nothing of the entry but the form: it stays as typed, so that the

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -28,7 +29,8 @@ namespace {
 
 // A page with a quantity, after an item that readers fill where asked for, a button that commits
 // them to "save", and the further buttons.
-QByteArray commitPage(const QString& title, const QList<ButtonEntity>& further = {}, bool withItem = false) {
+QByteArray commitPage(const QString& title, const QList<ButtonEntity>& further = {}, bool withItem = false,
+                      const QString& saveAddress = QStringLiteral("save")) {
     XMLEntity header;
     header.bitmap = 1;
     TextEntity text;
@@ -41,7 +43,7 @@ QByteArray commitPage(const QString& title, const QList<ButtonEntity>& further =
     if (withItem)
         page.add(scanPageInput(QStringLiteral("item"), 2, 3, QString()));
     page.add(scanPageInput(QStringLiteral("qty"), 3, 1, QString()))
-        .add(pageButton(QStringLiteral("Save"), 2, QStringLiteral("save"), 6));
+        .add(pageButton(QStringLiteral("Save"), 2, saveAddress, 6));
     for (const ButtonEntity& button : further)
         page.add(button);
     return page.data();
@@ -321,6 +323,43 @@ TEST_F(BatchSendingLoop, ASavePressedAsTheRecordsStartGoingOutIsStoredBehindThem
         quantities.append(sent["qty"].toString());
     EXPECT_EQ(quantities, QStringList({"1", "2", "3", "4"}));
     EXPECT_TRUE(batchFileGone());
+}
+
+// A Save stored behind the records takes the road it takes offline: its two-part address stores the
+// entry once and shows the stored form again, empty, so that a second tap stores nothing twice.
+TEST_F(BatchSendingLoop, ATwoPartSaveWhileTheRecordsGoOutShowsTheStoredFormAgain) {
+    write(QStringLiteral("save"), savedPage());
+    write(QStringLiteral("saved"), savedPage());
+    const QString order = QStringLiteral("saved;file://order");
+    storeOfflinePage(commitPage(QStringLiteral("Offline"), {}, false, order));
+    QFile form(DataRoot::documentsFolder(QStringLiteral("Batchs")) + QStringLiteral("/order.zqk"));
+    ASSERT_TRUE(form.open(QIODevice::WriteOnly));
+    form.write(commitPage(QStringLiteral("Order"), {}, false, order));
+    form.close();
+    storeThreeWhileTheServerIsGone({QStringLiteral("--delay"), QStringLiteral("1500")});
+    ASSERT_TRUE(shows(QStringLiteral("Order")));
+    ASSERT_TRUE(waitUntil([&] { return saveRequests().size() == 1; }, 20000));
+    QPointer<QWidget> typed = controller->controls().allInputs.constLast().data();
+    commit(QStringLiteral("4"));
+
+    ASSERT_TRUE(waitUntil([&] { return typed.isNull() || !typed->isVisible(); }))
+        << "the form keeps the entry";
+    ASSERT_TRUE(shows(QStringLiteral("Order")));
+    auto* quantity = qobject_cast<Input*>(controller->controls().allInputs.constLast().data());
+    ASSERT_TRUE(quantity);
+    EXPECT_TRUE(quantity->text().isEmpty());
+    const QList<QByteArray> stored = storedRecords();
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_TRUE(stored.constLast().contains("qty=4&"));
+
+    ASSERT_TRUE(
+        waitUntil([&] { return requestsFor(QStringLiteral("saved")).size() == 3 && batchFileGone(); }, 20000))
+        << requestsFor(QStringLiteral("saved")).size();
+    QStringList quantities;
+    for (const QJsonObject& save : requestsFor(QStringLiteral("saved")))
+        quantities.append(save["qty"].toString());
+    EXPECT_EQ(quantities, QStringList({"2", "3", "4"}));
+    EXPECT_EQ(saveRequests().size(), 1);
 }
 
 TEST_F(BatchSendingLoop, AMessageAnswerKeepsTheRecordUntilItsRetry) {
