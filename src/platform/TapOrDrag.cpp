@@ -575,7 +575,10 @@ void TapOrDrag::endStroke(QWindow* window, const QMouseEvent* release) {
     // A stroke drawn on the surface acts as its lift goes on: what it acted on stood there before.
     if (phase_ == Phase::Passing)
         handOnLift(window, release);
-    const Stroke stroke{pressed_, pressedAt_, release->globalPosition(), clock_.elapsed() - pressTime_};
+    // The finger's own time, by the events' clock: a quick swipe that a busy terminal reads late is
+    // still quick.
+    const Stroke stroke{pressed_, pressedAt_, release->globalPosition(),
+                        qint64(release->timestamp() - pressLanded_)};
     reset();
     if (second)
         qCInfo(lcPlatform)

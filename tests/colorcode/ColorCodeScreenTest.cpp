@@ -72,7 +72,7 @@ protected:
     // Feeds the frame and waits until it is shown as the decoded frame.
     bool decodeFrame(const QImage& frame) {
         source->deliver(frame);
-        return waitUntil([&] { return shownPicture() == frame.cacheKey(); }, 10000);
+        return waitUntil([&] { return shownPicture() == frame.cacheKey(); });
     }
     qint64 shownPicture() const { return screen->cameraView()->picture().cacheKey(); }
 
@@ -111,7 +111,7 @@ TEST_F(ColorCodeScreen, NewIdentifiersJoinTheListInOrderOnce) {
         ASSERT_TRUE(screen->isCameraPaused());
         const qint64 decoded = shownPicture();
         source->deliver(ColourCodePictures::codes({9}));
-        ASSERT_TRUE(waitUntil([&] { return !screen->isCameraPaused(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return !screen->isCameraPaused(); }));
         waitAndSeeNothing(100);
         EXPECT_EQ(shownPicture(), decoded);
         EXPECT_TRUE(source->isStarted());
@@ -196,7 +196,7 @@ TEST_F(ColorCodeScreen, AFrameArrivingDuringADecodeIsNeitherShownNorDecoded) {
     // Both reach the frame queue before the first decode can report back on this thread.
     source->deliver(first);
     source->deliver(second);
-    ASSERT_TRUE(waitUntil([&] { return shownPicture() == first.cacheKey(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return shownPicture() == first.cacheKey(); }));
     waitAndSeeNothing(500);
     EXPECT_EQ(shownPicture(), first.cacheKey());
     EXPECT_EQ(rowTexts(), (QStringList{"3", "7"}));

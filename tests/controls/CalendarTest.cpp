@@ -142,7 +142,7 @@ TEST_F(CalendarTest, ATurnKeepsItOpenAtTheNewBottomWithItsButtonsInReach) {
         const auto inWindow = [&](QWidget* part) {
             return window.rect().contains(QRect(part->mapTo(&window, QPoint(0, 0)), part->size()));
         };
-        EXPECT_TRUE(waitUntil([&] { return inWindow(calendar->datePicker); }, 3000)) << what;
+        EXPECT_TRUE(waitUntil([&] { return inWindow(calendar->datePicker); })) << what;
         EXPECT_EQ(calendar->datePicker->mapTo(&window, QPoint(0, calendar->datePicker->height())).y(),
                   turn.to.height())
             << what << ": the picker ends at the window's bottom";

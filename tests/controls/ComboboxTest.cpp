@@ -264,7 +264,7 @@ TEST_F(Comboboxes, ATurnKeepsTheOpenListCentredWithEveryRowInReach) {
 
         window.resize(turn.to);
         const auto tableFrame = [&] { return QRect(table->mapTo(&window, QPoint(0, 0)), table->size()); };
-        EXPECT_TRUE(waitUntil([&] { return window.rect().contains(tableFrame()); }, 3000)) << what;
+        EXPECT_TRUE(waitUntil([&] { return window.rect().contains(tableFrame()); })) << what;
         EXPECT_LE(std::abs(tableFrame().center().y() - turn.to.height() / 2), 1) << what;
         EXPECT_EQ(tableFrame().width(), turn.to.width() - 40) << what;
 
@@ -307,7 +307,7 @@ TEST_F(Comboboxes, RowTapCallsBothListenersRadioTapOnlyTheClick) {
     EXPECT_FALSE(box->options.value(QStringLiteral("1"))->selected);
     EXPECT_EQ(mirror.calls(), (QStringList{"focus 1", "item", "click"}));
     EXPECT_FALSE(globe()->isShowPopup);
-    EXPECT_TRUE(waitUntil([&] { return popup.isNull(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return popup.isNull(); }));
 
     mirror.clear();
     box->setCancelComboboxHighlight();

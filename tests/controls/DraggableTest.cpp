@@ -49,7 +49,7 @@ TEST_F(Dragging, ReleaseByType) {
     for (const auto& c : cases) {
         view->setGeometry(100, 100, 40, 60);
         dragAndRelease(c.type, c.by);
-        ASSERT_TRUE(waitUntil([&] { return onScreen() == c.settled; }, 2000))
+        ASSERT_TRUE(waitUntil([&] { return onScreen() == c.settled; }))
             << c.type << " " << onScreen().x() << "," << onScreen().y();
         Draggable::of(view)->setDraggingType(Draggable::Disabled);
     }
@@ -69,11 +69,11 @@ TEST_F(Dragging, AdsorbSnapsToTheEdgeAndHidesHalf) {
         view->setParent(&outer);
         view->setGeometry(100, 100, 40, 60);
         Draggable* state = dragAndRelease(Draggable::Adsorb, c.by);
-        ASSERT_TRUE(waitUntil([&] { return view->parentWidget()->geometry() == c.container; }, 2000))
+        ASSERT_TRUE(waitUntil([&] { return view->parentWidget()->geometry() == c.container; }))
             << c.by.x() << " " << view->parentWidget()->geometry().x();
         EXPECT_TRUE(state->isInContainer());
         EXPECT_EQ(view->parentWidget()->property("tag").toInt(), Draggable::containerTag);
-        ASSERT_TRUE(waitUntil([&] { return view->pos() == c.viewInContainer; }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return view->pos() == c.viewInContainer; }));
         state->bringViewBack();
         EXPECT_EQ(view->parentWidget(), &outer);
         state->setDraggingType(Draggable::Disabled);

@@ -506,9 +506,9 @@ TEST_F(FingerScroll, ADragOverAPopUpOrAnAlertActsOnNothing) {
         std::function<int()> acted;
         std::function<void()> close;
     };
+    // A pop-up takes taps once its fade-in is over.
     const auto shown = [](QWidget* view) {
-        EXPECT_TRUE(waitUntil([view] { return view->isVisible(); }));
-        QTest::qWait(400);
+        EXPECT_TRUE(waitUntil([view] { return view->isVisible() && !view->graphicsEffect(); }));
     };
     int retries = 0;
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("tarvo_commit_msg_retry"),

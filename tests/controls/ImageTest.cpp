@@ -148,7 +148,7 @@ TEST_F(Images, TouchOverlaysTapReportsLongPressOpensTheViewer) {
     EXPECT_EQ(taps, 1);
 
     QCoreApplication::sendEvent(img, &press);
-    ASSERT_TRUE(waitUntil([&] { return !img->photoBrower.isNull(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !img->photoBrower.isNull(); }));
     QCoreApplication::sendEvent(img, &release);
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(img->photoBrower->sourceView(), img);
@@ -173,7 +173,7 @@ TEST_F(Images, ARestingFingerOpensThePictureAndADragDownDismissesIt) {
         WindowPointer finger(window.windowHandle(), by);
         const QPoint at = img->mapTo(&window, img->rect().center());
         finger.press(at);
-        ASSERT_TRUE(waitUntil([&] { return !img->photoBrower.isNull(); }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return !img->photoBrower.isNull(); }));
         finger.release(at);
         const QPointer<PhotoBrowser> viewer = img->photoBrower;
         bool told = false;
@@ -202,7 +202,7 @@ TEST_F(Images, ATapRightAfterTheDragThatDismissedThePictureActsOnNothing) {
     WindowPointer finger(window.windowHandle(), WindowPointer::By::Mouse);
     const QPoint at = img->mapTo(&window, img->rect().center());
     finger.press(at);
-    ASSERT_TRUE(waitUntil([&] { return !img->photoBrower.isNull(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !img->photoBrower.isNull(); }));
     finger.release(at);
     const QPointer<PhotoBrowser> viewer = img->photoBrower;
     finger.drag(dragFrom, dragBy);
@@ -254,7 +254,7 @@ TEST_F(Images, WebPictureArrivesLaterAndAFailureKeepsThePlaceholder) {
         EXPECT_TRUE(img->tmpImage.isNull());
         std::optional<bool> loaded;
         QObject::connect(img, &HImage::webPictureFinished, [&](bool ok) { loaded = ok; });
-        ASSERT_TRUE(waitUntil([&] { return loaded.has_value(); }, 4000));
+        ASSERT_TRUE(waitUntil([&] { return loaded.has_value(); }));
         EXPECT_EQ(*loaded, c.loaded);
         EXPECT_EQ(img->size(), c.size);
     }

@@ -55,7 +55,7 @@ TEST_F(MapPages, CentresOnThePlaceWithItsMarkerAndGoesBack) {
     back->click();
     EXPECT_FALSE(globe()->isMapOpened);
     EXPECT_FALSE(globe()->isShowPopup);
-    EXPECT_TRUE(waitUntil([&] { return popup.isNull(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return popup.isNull(); }));
 }
 
 TEST_F(MapPages, MarkerTextsAreEmptyWithoutAddressEntries) {
@@ -158,7 +158,7 @@ protected:
     static QColor pixel(MapPanelView& map, QPoint at) { return map.grab().toImage().pixelColor(at); }
 
     static bool shows(MapPanelView& map, QPoint at, const QColor& colour) {
-        return waitUntil([&] { return pixel(map, at) == colour; }, 10000);
+        return waitUntil([&] { return pixel(map, at) == colour; });
     }
 
     QSet<QString> askedPaths(qsizetype from = 0) const {
@@ -187,7 +187,7 @@ TEST_F(TileMaps, TheTilesInViewAndTheirRingArePaintedWhereTheSchemePutsThemAndKe
         MapPanelView& map = open();
         int arrived = 0;
         QObject::connect(map.findChild<TileFetcher*>(), &TileFetcher::tileArrived, [&] { ++arrived; });
-        ASSERT_TRUE(waitUntil([&] { return arrived == 25; }, 4000)) << opening;
+        ASSERT_TRUE(waitUntil([&] { return arrived == 25; })) << opening;
         for (const auto& place : places)
             EXPECT_TRUE(shows(map, place.at, colourOf(place.tile)))
                 << opening << place.at.x() << "," << place.at.y();
@@ -205,7 +205,7 @@ TEST_F(TileMaps, TheTilesInViewAndTheirRingArePaintedWhereTheSchemePutsThemAndKe
 TEST_F(TileMaps, APanAndAZoomAskForTheirNewTiles) {
     useTileServer();
     MapPanelView& map = open();
-    ASSERT_TRUE(waitUntil([&] { return server.asked().size() == 25; }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return server.asked().size() == 25; }));
     ASSERT_TRUE(shows(map, {40, 140}, colourOf({14, 14552, 6451})));
 
     QTest::mousePress(&map, Qt::LeftButton, {}, QPoint(300, 300));
@@ -213,14 +213,14 @@ TEST_F(TileMaps, APanAndAZoomAskForTheirNewTiles) {
     QTest::mouseMove(&map, QPoint(44, 300));
     QTest::mouseRelease(&map, Qt::LeftButton, {}, QPoint(44, 300));
     EXPECT_TRUE(shows(map, {40, 140}, colourOf({14, 14553, 6451})));
-    ASSERT_TRUE(waitUntil([&] { return server.asked().size() == 30; }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return server.asked().size() == 30; }));
     EXPECT_EQ(askedPaths(25), pathsOf(14, 14555, 14555, 6449, 6453));
 
     QWheelEvent notchUp(QPointF(187.5, 313.5), map.mapToGlobal(QPointF(187.5, 313.5)), {}, QPoint(0, 120),
                         Qt::NoButton, {}, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&map, &notchUp);
     EXPECT_EQ(map.zoom(), 15);
-    ASSERT_TRUE(waitUntil([&] { return server.asked().size() == 50; }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return server.asked().size() == 50; }));
     EXPECT_EQ(askedPaths(30), pathsOf(15, 29105, 29108, 12901, 12905));
 }
 
@@ -403,7 +403,7 @@ TEST_F(TileMaps, WithNoTileServerReachedTheMapStaysAPanelThatGoesBack) {
         MapServers::use({{}, c.tiles, {}, {}});
         globe()->isMapOpened = true;
         MapPanelView& map = open();
-        ASSERT_TRUE(waitUntil(c.reached, 4000)) << c.name;
+        ASSERT_TRUE(waitUntil(c.reached)) << c.name;
         EXPECT_EQ(pixel(map, {48, 144}), panel) << c.name;
         QTest::mouseClick(map.parentWidget()->findChild<QPushButton*>(), Qt::LeftButton);
         EXPECT_FALSE(globe()->isMapOpened) << c.name;
@@ -457,7 +457,7 @@ TEST_F(TileMaps, ThePageShowsItsTilesOnAScreenOfEitherSize) {
         MapPanelView& map = *page->packageMapView;
         int arrived = 0;
         QObject::connect(map.findChild<TileFetcher*>(), &TileFetcher::tileArrived, [&] { ++arrived; });
-        ASSERT_TRUE(waitUntil([&] { return arrived == c.tiles; }, 6000)) << c.screen.width;
+        ASSERT_TRUE(waitUntil([&] { return arrived == c.tiles; })) << c.screen.width;
         const QImage shot = page->grab().toImage();
         const QString name = QStringLiteral("map-page-%1x%2.png").arg(c.screen.width).arg(c.screen.height);
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../artifacts");

@@ -139,9 +139,9 @@ protected:
 
 TEST_F(PageSnapshot, FormPage) {
     buildPage();
-    UIToast::initWithWindow(&window, QStringLiteral("Carton 24 saved"), 0)->show();
-    ASSERT_TRUE(waitUntil([] { return Globe::getInstall()->isUIToastShow.load(); }));
-    waitUntil([] { return false; }, 100);
+    QPointer<UIToast> toast = UIToast::initWithWindow(&window, QStringLiteral("Carton 24 saved"), 0);
+    toast->show();
+    ASSERT_TRUE(waitUntil([&] { return toast && toast->isVisible(); }));
     save(QStringLiteral("controls_page.png"));
 }
 
@@ -160,12 +160,14 @@ TEST_F(PageSnapshot, PopUpAndMessage) {
         waitUntil([&] { return panel->popupView->isVisible() && !panel->popupView->graphicsEffect(); }));
     save(QStringLiteral("controls_popup.png"));
 
-    panel->popupView->dismiss();
+    QPointer<PopUpView> faded = panel->popupView;
+    faded->dismiss();
+    ASSERT_TRUE(waitUntil([&] { return !faded || !faded->isVisible(); }));
     auto entity = std::make_shared<MessageEntity>();
     entity->title = QStringLiteral("The server could not read the request");
     entity->value = QStringLiteral("0005");
-    MessageController::initMessage(entity);
-    waitUntil([] { return false; }, 600);
+    QPointer<MessageController> message = MessageController::initMessage(entity);
+    ASSERT_TRUE(waitUntil([&] { return message && message->isVisible(); }));
     save(QStringLiteral("controls_message.png"));
 }
 

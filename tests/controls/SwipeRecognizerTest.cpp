@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,31 @@ TEST_F(SwipeDrags, TheInnerRecognizerTakesItsOwnSwipes) {
     drag(editor, QPoint(250, 20), -120);
     EXPECT_EQ(onPage.size(), 2);
     EXPECT_FALSE(editor->hasFocus());
+}
+
+// A swipe is judged by the finger's own time, the events' clock: a quick one that a busy terminal
+// reads late turns the page, a slow one read at once does not.
+TEST_F(SwipeDrags, TheFingersOwnTimeMakesTheSwipe) {
+    const struct {
+        unsigned long busyMs;
+        int fingerMs;
+        bool swipe;
+    } cases[] = {{700, 0, true}, {0, 700, false}};
+    auto* pageSwipes = new SwipeRecognizer(page.get());
+    QSignalSpy swiped(pageSwipes, &SwipeRecognizer::swiped);
+    for (const auto& c : cases) {
+        swiped.clear();
+        WindowPointer mouse(page->windowHandle(), WindowPointer::By::Mouse);
+        const QPoint from(200, 100);
+        const QPoint along(-120, 0);
+        mouse.press(from);
+        QThread::msleep(c.busyMs);
+        QTest::lastMouseTimestamp += c.fingerMs;
+        mouse.moveAlong(from, along, 2);
+        mouse.release(from + along);
+        EXPECT_EQ(swiped.size(), c.swipe ? 1 : 0)
+            << "busy " << c.busyMs << " ms, finger " << c.fingerMs << " ms";
+    }
 }
 
 } // namespace

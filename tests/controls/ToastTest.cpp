@@ -158,7 +158,7 @@ TEST_F(Toasts, ATurnKeepsTheShowingToastInsideTheWindow) {
         ASSERT_TRUE(waitUntil([&] { return toast->isVisible(); })) << what;
 
         window.resize(turn.to);
-        EXPECT_TRUE(waitUntil([&] { return window.rect().contains(toast->geometry()); }, 3000)) << what;
+        EXPECT_TRUE(waitUntil([&] { return window.rect().contains(toast->geometry()); })) << what;
         const QRect frame = toast->geometry();
         EXPECT_LE(std::abs(frame.left() + frame.right() + 1 - turn.to.width()), 1) << what;
         EXPECT_GE(frame.height(), toast->heightForWidth(frame.width())) << what << ": every line shows";
@@ -194,7 +194,7 @@ TEST_F(Toasts, AShowingToastMovesWithTheKeyboardAsANewOneStands) {
         NotificationCenter::defaultCenter().post(c.keyboardAfter ? KeyboardNotifications::keyboardDidShow
                                                                  : KeyboardNotifications::keyboardDidHide);
         UIToast* fresh = UIToast::initWithWindow(&window, QStringLiteral("Count the goods again"), 0);
-        EXPECT_TRUE(waitUntil([&] { return toast->geometry() == fresh->geometry(); }, 3000))
+        EXPECT_TRUE(waitUntil([&] { return toast->geometry() == fresh->geometry(); }))
             << "at " << toast->y() << ", a new one at " << fresh->y();
         delete fresh;
         runOut(toast);

@@ -119,7 +119,7 @@ void firstStartWithALinkOnAFullDisk(AppDelegate& delegate, const ClosedPort& ser
             qApp, phoneWindowOptions(QStringLiteral("tarvo://PORT=%1&GROUP=4").arg(server.port()))));
     }
     ASSERT_FALSE(QFile::exists(documentsFile("config.plist")));
-    ASSERT_TRUE(waitUntil([] { return !RequestFlow::requestOutstanding(); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return !RequestFlow::requestOutstanding(); }));
 }
 
 // The next start reads the link's values, not the bundled ones.

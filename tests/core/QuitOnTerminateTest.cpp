@@ -18,7 +18,7 @@ TEST(QuitOnTerminate, SigtermQuitsThroughTheEventLoop) {
         const QuitOnTerminate watch([&quits] { ++quits; });
         ASSERT_EQ(std::raise(SIGTERM), 0);
         EXPECT_EQ(quits, 0) << "not inside the signal handler";
-        EXPECT_TRUE(waitUntil([&quits] { return quits == 1; }, 10000));
+        EXPECT_TRUE(waitUntil([&quits] { return quits == 1; }));
     }
     struct sigaction after {};
     ASSERT_EQ(sigaction(SIGTERM, nullptr, &after), 0);

@@ -4,26 +4,16 @@
 #include "pagelink/FileEntity.h"
 #include "platform/ProgressOverlay.h"
 
+#include "EventWait.h"
 #include "FileFixtures.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 TEST(ToolsPage, AFileIsFetchedByItsCacheRule) {
     writeFileBytes(documentsFile("Download/here.png"), "x");
@@ -58,7 +48,8 @@ TEST(ToolsPage, OnlyTheExactSwitchOffTextHidesTheSettingsAndCloseActions) {
 
 // The toast goes to the window on top, whatever order Qt lists its windows in.
 TEST(ToolsPage, TheTextToastComesLateOnTheWindowOnTopAndGoesByItself) {
-    // A notice an earlier test of the process brought (a full disk's) comes first, on no window.
+    // A notice an earlier test of the process brought (a full disk's) comes first, on no window: its
+    // timer, running since that test, is due within this wait.
     Globe::getInstall()->window = nullptr;
     QTest::qWait(1600);
     QWidget window;
@@ -68,13 +59,13 @@ TEST(ToolsPage, TheTextToastComesLateOnTheWindowOnTopAndGoesByItself) {
     QWidget other;
     other.show();
     window.activateWindow();
-    ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
     Tools::showTextToast("Save Succeed");
     auto overlay = [&window] { return window.findChild<ProgressOverlay*>(); };
 
     QCoreApplication::processEvents();
     EXPECT_EQ(overlay(), nullptr);
-    ASSERT_TRUE(waitFor([&] { return overlay() != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return overlay() != nullptr; }));
     bool found = false;
     for (const QLabel* each : overlay()->findChildren<QLabel*>())
         found = found || (each->text() == "Save Succeed" && each->isVisible() && each->height() == 20);
@@ -83,7 +74,7 @@ TEST(ToolsPage, TheTextToastComesLateOnTheWindowOnTopAndGoesByItself) {
     ASSERT_NE(box, nullptr);
     EXPECT_NEAR(box->geometry().center().y(), 667 / 2 + 667 / 3, 1);
     EXPECT_EQ(other.findChild<ProgressOverlay*>(), nullptr);
-    EXPECT_TRUE(waitFor([&] { return overlay() == nullptr; }, 4000));
+    EXPECT_TRUE(waitUntil([&] { return overlay() == nullptr; }));
 }
 
 // The toast is one line the width of its text: the notices of a full disk must fit a phone's
@@ -94,7 +85,7 @@ TEST(ToolsPage, TheFullDiskNoticesFitAPhonesScreen) {
     Globe::getInstall()->window = &window;
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
     for (const char* key : {"photo_store_failed", "file_download_store_failed", "setting_store_failed"}) {
         const QString notice = Tools::getLocalizedString(QString::fromLatin1(key));
         Tools::showTextToast(notice);
@@ -105,7 +96,7 @@ TEST(ToolsPage, TheFullDiskNoticesFitAPhonesScreen) {
                         return overlay->findChild<QWidget*>("ProgressOverlayBox");
             return nullptr;
         };
-        ASSERT_TRUE(waitFor([&] { return box() != nullptr; }, 3000)) << key;
+        ASSERT_TRUE(waitUntil([&] { return box() != nullptr; })) << key;
         EXPECT_TRUE(window.rect().contains(box()->geometry()))
             << key << ": " << box()->geometry().left() << ".." << box()->geometry().right();
     }

@@ -175,7 +175,7 @@ TEST_F(GPSModelTest, RecordedNmeaPositionsArriveAndBrokenLinesAreSkipped) {
                                 NmeaLog::standingFixes(fix, 3)));
     model->usePositionSource(GPSPositionFeed::nmeaLog(log));
     model->startUpdateGpsTimer();
-    ASSERT_TRUE(waitUntil([&] { return !globe->gpsFmtData.get().isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !globe->gpsFmtData.get().isEmpty(); }));
     EXPECT_TRUE(tokyoRecord.match(globe->gpsFmtData.get()).hasMatch())
         << globe->gpsFmtData.get().toStdString();
 }
@@ -299,7 +299,7 @@ protected:
     }
 
     bool settled() {
-        return waitUntil([&] { return !globe->isCommit && !globe->isSendGPS; }, 5000);
+        return waitUntil([&] { return !globe->isCommit && !globe->isSendGPS; });
     }
 
     std::unique_ptr<LoopbackPageServer> server;
@@ -358,8 +358,7 @@ TEST_F(GPSSendingTest, StoredRecordsLeaveTheFileOnlyAfterAPage) {
     serve(answerPage());
     globe->hasMessage = false;
     globe->isGPSEffict = true;
-    ASSERT_TRUE(waitUntil([&] { return gpsData().empty() && !globe->isGpsThreadStarted; }, 5000))
-        << gpsData();
+    ASSERT_TRUE(waitUntil([&] { return gpsData().empty() && !globe->isGpsThreadStarted; })) << gpsData();
 }
 
 // A page request being built holds the stored record back; the answer to a later report must not

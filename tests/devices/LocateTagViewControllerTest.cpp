@@ -86,14 +86,14 @@ protected:
     void readOne(const QList<SledTagRecord>& records) {
         ASSERT_EQ(library->sendTags(records), std::nullopt);
         const QString before = screen->uiiTextView->text();
-        ASSERT_TRUE(waitUntil([&] { return !screen->isReading; }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return !screen->isReading; }));
     }
     // One read handled in search mode.
     void searchRead(int dbmTenths) {
         const float before = screen->rssiValue;
         screen->rssiValue = 1.0F;
         ASSERT_EQ(library->sendTags({tagAt(epc, dbmTenths)}), std::nullopt);
-        ASSERT_TRUE(waitUntil([&] { return screen->rssiValue != 1.0F; }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return screen->rssiValue != 1.0F; }));
         (void)before;
     }
     bool busy() const {
@@ -227,7 +227,7 @@ TEST_F(LocateScreen, AFailedCloseKeepsReadingUntilTheNextTag) {
     screen->pressReadingScanner();
     library->failAt(SledStep::CloseRfidReader);
     ASSERT_EQ(library->sendTags({tagAt(QByteArray::fromHex("0A0B"), -400)}), std::nullopt);
-    ASSERT_TRUE(waitUntil([&] { return screen->uiiTextView->text() == QStringLiteral("0A0B"); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return screen->uiiTextView->text() == QStringLiteral("0A0B"); }));
     EXPECT_TRUE(screen->isReading);
     EXPECT_TRUE(screen->searchButton->isEnabled());
     EXPECT_FALSE(screen->readButton->isEnabled());
@@ -329,7 +329,7 @@ TEST_F(LocateScreen, TheWatchdogBringsBackTheRadarAndSilence) {
     startSearch();
     searchRead(-800);
     ASSERT_TRUE(fakeAt(screen->players, 4)->playing);
-    ASSERT_TRUE(waitUntil([&] { return !fakeAt(screen->players, 4)->playing; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !fakeAt(screen->players, 4)->playing; }));
     EXPECT_TRUE(screen->radarView->animationForKey(QStringLiteral("rotationAnimation")));
     EXPECT_EQ(screen->radarView->image()->cacheKey(), screen->radarSearchingImg.cacheKey());
     EXPECT_FLOAT_EQ(screen->rssiValue, 0.0F);
@@ -347,7 +347,7 @@ TEST_F(LocateScreen, ABadRssiIsIgnored) {
     screen->OnRFIDDataReceived(nullptr, {SledTagRecord{epc, 70000}, tagAt(epc, -350)});
     screen->OnRFIDDataReceived(nullptr, {SledTagRecord{QByteArray(), -350}});
     screen->OnRFIDDataReceived(nullptr, {});
-    ASSERT_TRUE(waitUntil([&] { return capture.count(QStringLiteral("70000")) == 1; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return capture.count(QStringLiteral("70000")) == 1; }));
     EXPECT_FLOAT_EQ(screen->rssiValue, 0.0F);
     EXPECT_TRUE(screen->radarView->animationForKey(QStringLiteral("rotationAnimation")));
 }

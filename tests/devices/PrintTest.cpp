@@ -130,7 +130,7 @@ protected:
         return std::make_unique<Print>(&sink, entity);
     }
     bool waitForResult() {
-        return waitUntil([&] { return !sink.results.isEmpty(); }, 5000);
+        return waitUntil([&] { return !sink.results.isEmpty(); });
     }
 
     ResultSink sink;
@@ -214,7 +214,7 @@ TEST_F(PrintTest, AReplyForTheScriptGoesToItsCallbackOnce) {
     print->jsPrnt = [&](int code) { codes.append(code); };
     print->isJSPrint = true;
     EXPECT_EQ(print->jsPrintWithType(Print::networkPrintType), 0);
-    ASSERT_TRUE(waitUntil([&] { return !codes.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !codes.isEmpty(); }));
     EXPECT_EQ(codes, QList<int>{0});
     EXPECT_TRUE(sink.results.isEmpty());
     EXPECT_FALSE(print->isJSPrint);

@@ -76,7 +76,7 @@ protected:
             result = service()->connectionDeviceOpen(name);
             done = true;
         });
-        EXPECT_TRUE(waitUntil([&] { return done.load(); }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return done.load(); }));
         worker.join();
         settle();
         return result;
@@ -85,13 +85,11 @@ protected:
     static QVariant saved(const char* key) { return QSettings().value(QLatin1String(key)); }
 
     bool toastShows(const QString& text) const {
-        return waitUntil(
-            [&] {
-                const QList<QLabel*> labels = window.findChildren<QLabel*>();
-                return std::any_of(labels.cbegin(), labels.cend(),
-                                   [&](const QLabel* l) { return l->text() == text; });
-            },
-            3000);
+        return waitUntil([&] {
+            const QList<QLabel*> labels = window.findChildren<QLabel*>();
+            return std::any_of(labels.cbegin(), labels.cend(),
+                               [&](const QLabel* l) { return l->text() == text; });
+        });
     }
 
     void linkUF3000(const QString& name) {

@@ -69,7 +69,7 @@ TEST_F(AsReaderScanE2e, ATriggerPullWithTheGunFillsTheInputAndSubmits) {
     ASSERT_TRUE(waitUntil([gun] { return gun->state().decoding; }));
     run("asgun barcode 20 4901234567894");
     run("asgun trigger up");
-    ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 2; }, 4000));
+    ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 2; }));
     EXPECT_EQ(submittedItem(), "4901234567894");
     EXPECT_FALSE(gun->state().decoding);
 }
@@ -88,7 +88,7 @@ TEST_F(AsReaderScanE2e, APluggedSledPowersTheBarcodeReaderAndItsBarcodeSubmits) 
     // "ロット42" in Shift JIS.
     run("assled barcode-bytes 838D83628367"
         "3432");
-    ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 2; }, 4000));
+    ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 2; }));
     EXPECT_EQ(submittedItem(), QStringLiteral("ロット42"));
 }
 

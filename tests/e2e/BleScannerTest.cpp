@@ -89,7 +89,7 @@ TEST_F(BleScanner, TheSavedScannerConnectsAtStartAndItsTextsSubmitThePage) {
     start();
     ASSERT_TRUE(waitUntil([] { return SimulatedBleRadio::getInstance()->central()->isNotifying(); }));
     EXPECT_TRUE(Globe::getInstall()->universalScanner);
-    EXPECT_TRUE(waitUntil([this] { return toastShows(toastOf("bluetooth_connected")); }, 3000));
+    EXPECT_TRUE(waitUntil([this] { return toastShows(toastOf("bluetooth_connected")); }));
 
     const QList<QByteArray> texts = {"4901234567894", "LOT-42", "12"};
     for (int i = 0; i < texts.size(); ++i) {
@@ -123,9 +123,9 @@ TEST_F(BleScanner, ASavedScannerOutOfRangeIsForgottenAfterFiveSeconds) {
     QElapsedTimer sinceStart;
     sinceStart.start();
     start();
-    ASSERT_TRUE(waitUntil([] { return !QSettings().value("BluetoothSwitch").toBool(); }, 8000));
+    ASSERT_TRUE(waitUntil([] { return !QSettings().value("BluetoothSwitch").toBool(); }));
     EXPECT_GE(sinceStart.elapsed(), BlueToothService::automaticConnectionMs);
-    EXPECT_TRUE(waitUntil([this] { return toastShows(toastOf("UF2200_bluetooth_connection_fails")); }, 3000));
+    EXPECT_TRUE(waitUntil([this] { return toastShows(toastOf("UF2200_bluetooth_connection_fails")); }));
     QSettings defaults;
     EXPECT_FALSE(defaults.value("BluetoothSwitch").toBool());
     EXPECT_FALSE(defaults.contains("BluetoothSerialNumber"));
@@ -162,7 +162,7 @@ TEST_P(BleScannedCharacters, AScanMustFitTheInputsCharactersToBeSent) {
     waitAndSeeNothing(300);
     EXPECT_EQ(server.requests().size(), 1);
     // The refusal's hint drops every scan while it sounds.
-    ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isHint; }, 5000));
+    ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isHint; }));
 
     notify(row.taken);
     ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }));

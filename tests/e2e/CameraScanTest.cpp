@@ -78,19 +78,17 @@ TEST_F(CameraScan, EachInputTakesItsOwnCodeAndTheLastSubmitsThePage) {
     ASSERT_TRUE(waitUntil([] { return Globe::getInstall()->isOpenZbarScan.load(); }));
     ASSERT_TRUE(controller->scanView());
 
-    ASSERT_TRUE(waitUntil([&] { return input(0)->text() == "4901234567894"; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return input(0)->text() == "4901234567894"; }));
     EXPECT_TRUE(waitUntil([&] { return current() == input(1); }));
     // On lot the EAN-13 picture is refused with the cannot-scan notice before the QR picture is taken.
     bool refused = false;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            refused = refused || Globe::getInstall()->isRunCantScan;
-            return input(1) && input(1)->text() == "LOT-42";
-        },
-        10000));
+    ASSERT_TRUE(waitUntil([&] {
+        refused = refused || Globe::getInstall()->isRunCantScan;
+        return input(1) && input(1)->text() == "LOT-42";
+    }));
     EXPECT_TRUE(refused);
 
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }));
     const QJsonObject submitted = server.requests().last();
     EXPECT_EQ(submitted["page"].toString(), "received");
     const QJsonObject keys = submitted["keys"].toObject();
@@ -108,7 +106,7 @@ TEST_F(CameraScan, AnInputThatRefusesScansClosesTheStripAndTakesNothing) {
     ASSERT_TRUE(waitUntil([&] { return current() == input(0); }));
     controller->jsOpenScanCarema();
     ASSERT_TRUE(controller->scanView());
-    ASSERT_TRUE(waitUntil([this] { return !controller->scanView(); }, 10000));
+    ASSERT_TRUE(waitUntil([this] { return !controller->scanView(); }));
     EXPECT_FALSE(Globe::getInstall()->isOpenZbarScan);
     EXPECT_TRUE(input(0)->text().isEmpty());
     EXPECT_TRUE(input(1)->text().isEmpty());

@@ -74,7 +74,7 @@ protected:
 
 TEST_F(ColorCodeServed, TheScreenOpensOnTheColourInputAndConfirmOnlyPlaysTheNotice) {
     start(true);
-    ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }));
     ColorCodeViewController* shown = screen();
     EXPECT_EQ(shown->colorCodeDelegate.data(), &controller->readers().colorCode());
     // The focus coming back to the colour input stacks no second screen.
@@ -94,8 +94,7 @@ TEST_F(ColorCodeServed, TheScreenOpensOnTheColourInputAndConfirmOnlyPlaysTheNoti
                      [&] { noticePlayed = noticePlayed || Globe::getInstall()->isHint; });
     watch.start(1);
     shown->confirmCodeButton()->click();
-    ASSERT_TRUE(
-        waitUntil([&] { return noticePlayed && delegate.navi()->currentWidget() == controller; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return noticePlayed && delegate.navi()->currentWidget() == controller; }));
     // Back on the page the screen stays closed, no input took the codes and nothing was sent.
     waitAndSeeNothing(1000);
     EXPECT_EQ(delegate.navi()->currentWidget(), controller);

@@ -266,14 +266,12 @@ TEST_F(GpsSending, AReportRefusedWithAMessageLeavesNoGpsFailureBehind) {
     TCPSocketClient* client = TCPSocketClient::getInstall();
     client->sendDataToServer(client->setURL(QStringLiteral("next")));
     const QString cannot = Tools::getLocalizedString(QStringLiteral("cant_message"));
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            for (AlertPanel* alert : controller->window()->findChildren<AlertPanel*>())
-                if (alert->isVisible() && alert->title() == cannot)
-                    return true;
-            return false;
-        },
-        5000));
+    EXPECT_TRUE(waitUntil([&] {
+        for (AlertPanel* alert : controller->window()->findChildren<AlertPanel*>())
+            if (alert->isVisible() && alert->title() == cannot)
+                return true;
+        return false;
+    }));
 }
 
 // A full disk keeps the first answered stored report from leaving gps.data: it goes once all the
@@ -1116,7 +1114,7 @@ TEST_F(GpsSending, WhatIsHandedInBehindASlowReportGoesOnceAfterIt) {
         GPSModel::getInstall()->sendGps();
         ASSERT_TRUE(Globe::getInstall()->isSendGPS && Globe::getInstall()->isCommit);
         c.handIn();
-        EXPECT_TRUE(waitUntil([] { return overlayText() == QLatin1String("Waiting..."); }, 1000));
+        EXPECT_TRUE(waitUntil([] { return overlayText() == QLatin1String("Waiting..."); }));
         EXPECT_TRUE(Globe::getInstall()->isSendGPS) << "handed in within the report's round trip";
         ASSERT_TRUE(
             waitUntil([&] { return server.requests().size() >= before + c.asked.size() && idle(); }, 15000));

@@ -235,7 +235,7 @@ TEST_F(HostileAnswer, TrickledAnswerEndsWithTheReadTimeOut) {
     RWFile::getInstance()->copyFile();
     RWFile::getInstance()->writePropertiesToFile(u"upload_timeout_default"_qs, u"2"_qs);
     startTerminal({u"--chunk"_qs, u"1"_qs, u"--pause"_qs, u"1000"_qs});
-    ASSERT_TRUE(waitUntil([&] { return shownDialog() != nullptr; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return shownDialog() != nullptr; }));
     EXPECT_EQ(shownDialog()->message(), u"ErrorCode:0003"_qs);
     EXPECT_FALSE(loadingShown());
 }

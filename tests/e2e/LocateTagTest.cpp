@@ -60,7 +60,7 @@ protected:
     void read(const char* tenths) {
         screen()->rssiValue = 1.0F;
         ASSERT_EQ(console.execute(QStringLiteral("sp1 tag 3034ABCD ") + QLatin1String(tenths)), "ok");
-        ASSERT_TRUE(waitUntil([this] { return screen()->rssiValue != 1.0F; }, 3000));
+        ASSERT_TRUE(waitUntil([this] { return screen()->rssiValue != 1.0F; }));
     }
 
     SimulatedSledLibrary* library = SimulatedSledLibrary::getInstance();

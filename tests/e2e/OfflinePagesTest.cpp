@@ -233,13 +233,13 @@ protected:
     bool offered(int tag) const { return shown(tag) && view(tag)->isEnabled(); }
     // Taps the screen's button once it takes touches.
     void tap(int tag) {
-        ASSERT_TRUE(waitUntil([&] { return offered(tag); }, 5000)) << tag;
+        ASSERT_TRUE(waitUntil([&] { return offered(tag); })) << tag;
         QTest::mouseClick(view(tag), Qt::LeftButton);
     }
     // Drags across the screen's button from its left part to its right part, through the window,
     // by the mouse or a finger.
     void dragAcross(int tag, bool byFinger) {
-        ASSERT_TRUE(waitUntil([&] { return offered(tag); }, 5000)) << tag;
+        ASSERT_TRUE(waitUntil([&] { return offered(tag); })) << tag;
         QWidget* button = view(tag);
         QWindow* window = button->window()->windowHandle();
         const int third = button->width() / 3;
@@ -287,7 +287,7 @@ TEST_F(BatchScreen, StoredRecordsGoOneByOneOnRequestAndTheLastAnswerIsShown) {
     EXPECT_TRUE(offered(Screen::startTag));
     tap(Screen::startTag);
     for (int record = 1; record <= 3; ++record) {
-        ASSERT_TRUE(waitUntil([&] { return saves().size() == record; }, 5000)) << record;
+        ASSERT_TRUE(waitUntil([&] { return saves().size() == record; })) << record;
         EXPECT_EQ(saves().last()["qty"].toString(), QString::number(record));
         EXPECT_TRUE(waitUntil([&] { return textOf(Screen::progressTag) == number(record); }));
         if (record < 3) {
@@ -312,12 +312,9 @@ TEST_F(BatchScreen, ARecordAnsweredWithAMessageFailsUntilItsRetry) {
     startTerminal();
     ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }));
     tap(Screen::startTag);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return textOf(Screen::progressTag) ==
-                   Tools::getLocalizedString(QStringLiteral("batch_send_fail"));
-        },
-        5000));
+    ASSERT_TRUE(waitUntil([&] {
+        return textOf(Screen::progressTag) == Tools::getLocalizedString(QStringLiteral("batch_send_fail"));
+    }));
     EXPECT_EQ(textOf(Screen::endTag), Tools::getLocalizedString(QStringLiteral("cant_retry")));
     // The message code in bold at 20 points, a phone's size.
     const QFont status = qobject_cast<QLabel*>(view(Screen::statusTag))->font();
@@ -325,14 +322,14 @@ TEST_F(BatchScreen, ARecordAnsweredWithAMessageFailsUntilItsRetry) {
     EXPECT_EQ(status.pixelSize(), 20);
     snapshot(QStringLiteral("e2e-batch-screen-failed.png"));
     tap(Screen::endTag);
-    ASSERT_TRUE(waitUntil([&] { return saves().size() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return saves().size() == 2; }));
     EXPECT_EQ(saves()[1]["qty"].toString(), QStringLiteral("1"));
     EXPECT_EQ(saves()[1]["_bi"], saves()[0]["_bi"]);
     tap(Screen::sendNextTag);
-    ASSERT_TRUE(waitUntil([&] { return saves().size() == 3; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return saves().size() == 3; }));
     EXPECT_EQ(saves()[2]["qty"].toString(), QStringLiteral("2"));
     tap(Screen::sendNextTag);
-    ASSERT_TRUE(waitUntil([&] { return saves().size() == 4; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return saves().size() == 4; }));
     tap(Screen::endTag);
     EXPECT_TRUE(shows(QStringLiteral("Saved 4")));
 }
@@ -351,7 +348,7 @@ TEST_P(RefusedRecord, OnlyItsRetryFollowsAndTheEmptiedFileEndsTheScreen) {
     ASSERT_TRUE(waitUntil([&] { return screen() != nullptr; }));
     tap(Screen::startTag);
     tap(Screen::sendNextTag);
-    ASSERT_TRUE(waitUntil([&] { return textOf(Screen::statusTag) == QLatin1String("0007"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return textOf(Screen::statusTag) == QLatin1String("0007"); }));
     EXPECT_TRUE(offered(Screen::endTag));
     EXPECT_EQ(textOf(Screen::endTag), Tools::getLocalizedString(QStringLiteral("cant_retry")));
     // The pause after a record is handed over may end after its refusal came.
@@ -361,8 +358,8 @@ TEST_P(RefusedRecord, OnlyItsRetryFollowsAndTheEmptiedFileEndsTheScreen) {
     tap(Screen::endTag);
     EXPECT_TRUE(waitUntil([&] { return textOf(Screen::progressTag) == number(2); }));
     tap(Screen::sendNextTag);
-    ASSERT_TRUE(waitUntil(
-        [&] { return offered(Screen::endTag) && textOf(Screen::endTag) == QLatin1String("OK"); }, 5000));
+    ASSERT_TRUE(
+        waitUntil([&] { return offered(Screen::endTag) && textOf(Screen::endTag) == QLatin1String("OK"); }));
     EXPECT_FALSE(shown(Screen::sendNextTag));
     EXPECT_EQ(textOf(Screen::progressTag), number(3));
     EXPECT_FALSE(QFile::exists(batchs() + QStringLiteral("/batch.rst")));
@@ -489,14 +486,14 @@ TEST_P(FullDiskSaves, TheFormStaysAsTypedUntilItsRecordIsStored) {
     {
         const FileSizeLimit full(QFileInfo(batchs() + QStringLiteral("/batch.rst")).size());
         finger.tapAfter(saveAt(), 600);
-        ASSERT_TRUE(waitUntil(saveFailShows, 10000));
+        ASSERT_TRUE(waitUntil(saveFailShows));
     }
     EXPECT_TRUE(records().isEmpty());
     EXPECT_EQ(quantity(), QLatin1String("301"));
 
     ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
     finger.tapAfter(saveAt(), 600);
-    ASSERT_TRUE(waitUntil([] { return !records().isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return !records().isEmpty(); }));
     EXPECT_TRUE(records().first().startsWith("saved?")) << records().first().toStdString();
     EXPECT_TRUE(records().first().contains("qty=301")) << records().first().toStdString();
 }

@@ -204,7 +204,7 @@ TEST_F(PageDownloads, AScriptsRequestMadeWhileADownloadIsOutGoesOnceTheFileIsIn)
     writeScript("go.js", "function onload() { page.requestUrl('cl', 1); }");
     startTerminal({QStringLiteral("--delay"), QStringLiteral("300")});
 
-    ASSERT_TRUE(waitUntil([&] { return pageShows(QStringLiteral("Cl")); }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return pageShows(QStringLiteral("Cl")); }))
         << fieldOf(server.requests(), "page").join(QLatin1Char(' ')).toStdString();
     const QList<QJsonObject> requests = server.requests();
     EXPECT_EQ(fieldOf(requests, "page"),
@@ -225,14 +225,14 @@ TEST_F(PageDownloads, AFileTheDiskRefusesIsToldOf) {
     write(QStringLiteral("two"), two.data());
     write(QStringLiteral("data.txt"), QByteArray(4000, 'd'));
     startTerminal();
-    ASSERT_TRUE(waitUntil([&] { return pageShows(QStringLiteral("One")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return pageShows(QStringLiteral("One")); }));
 
     const QString notice = Tools::getLocalizedString(QStringLiteral("file_download_store_failed"));
     const auto told = [&] { return toastShows(notice); };
     {
         const FileSizeLimit fullDisk(1);
         controller->jsRequestURL(QStringLiteral("two"), 0);
-        EXPECT_TRUE(waitUntil(told, 10000));
+        EXPECT_TRUE(waitUntil(told));
     }
     EXPECT_TRUE(pageShows(QStringLiteral("Two")));
     EXPECT_FALSE(
@@ -415,7 +415,7 @@ TEST_P(DownloadMessageActions, ThePageSplashMovesOnAfterTheMessage) {
     if (action.fileDelivered)
         write(QStringLiteral("gone.txt"), "found");
     press(message, action.key);
-    ASSERT_TRUE(waitUntil([&] { return pageShows(QStringLiteral("Later")); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return pageShows(QStringLiteral("Later")); }));
 
     const QList<QJsonObject> requests = server.requests();
     EXPECT_EQ(fieldOf(requests, "page"), action.asked);
@@ -445,19 +445,22 @@ TEST_F(PageDownloads, APageAnsweringItsOwnDownloadAsksAgainAfterADoublingPause) 
     QElapsedTimer clock;
     clock.start();
     QList<qint64> askedAt;
-    waitUntil(
-        [&] {
-            const qsizetype asked = fieldOf(server.requests(), "page").count(QStringLiteral("self.txt"));
-            while (askedAt.size() < asked)
-                askedAt.append(clock.elapsed());
-            return false;
-        },
-        5500);
+    const auto note = [&] {
+        const qsizetype asked = fieldOf(server.requests(), "page").count(QStringLiteral("self.txt"));
+        while (askedAt.size() < asked)
+            askedAt.append(clock.elapsed());
+    };
     // Asked at once, then after 1 s and 2 s more.
-    ASSERT_GE(askedAt.size(), 3);
-    EXPECT_LE(askedAt.size(), 3);
+    ASSERT_TRUE(waitUntil([&] {
+        note();
+        return askedAt.size() >= 3;
+    }));
     for (qsizetype i = 1; i < askedAt.size(); ++i)
         EXPECT_GE(askedAt[i] - askedAt[i - 1], 900 * (1 << (i - 1))) << i;
+    // The next pause is 4 s.
+    waitAndSeeNothing(3000);
+    note();
+    EXPECT_EQ(askedAt.size(), 3);
     EXPECT_TRUE(pageShows(QStringLiteral("Looping")));
 }
 

@@ -111,7 +111,7 @@ TEST_F(ReaderPairing, AUF3000TakesThePagesRfidSettingsAndItsShutDownIsReported) 
     EXPECT_EQ(rowText(pairing, 0), "No.A1B2C3D4E5F6");
     choose(pairing, 0);
     pressAlertAction(shownAlert(), localized("UF2200_bluetooth_connection"));
-    ASSERT_TRUE(waitUntil([&] { return library->readerSettings().saves > 0; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return library->readerSettings().saves > 0; }));
     library->drain();
     const SimulatedTecReaderSettings applied = library->readerSettings();
     EXPECT_EQ(applied.frequency, 1);
@@ -142,7 +142,7 @@ TEST_F(ReaderPairing, AUF3000TakesThePagesRfidSettingsAndItsShutDownIsReported) 
     EXPECT_TRUE(info->footerView->isFading());
     ASSERT_TRUE(shownAlert());
     EXPECT_EQ(shownAlert()->title(), localized("UF2200_bluetooth_error"));
-    EXPECT_TRUE(waitUntil([&] { return info->footerView->isHidden(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return info->footerView->isHidden(); }));
 }
 
 TEST_F(ReaderPairing, ABluetoothScannerIsPairedFromTheListOfNamedPeripherals) {

@@ -139,11 +139,9 @@ protected:
                               "function spin2() { for (;;) {} }");
         startTerminal();
         JSExecute::getInstence()->setCallTimeLimit(300);
-        ASSERT_TRUE(waitUntil(
-            [this] {
-                return controller->allInputs().size() == 2 && !InputControl::of(input(0))->jsInput.isNull();
-            },
-            10000));
+        ASSERT_TRUE(waitUntil([this] {
+            return controller->allInputs().size() == 2 && !InputControl::of(input(0))->jsInput.isNull();
+        }));
     }
 
     Input* input(int index) const { return qobject_cast<Input*>(controller->allInputs().value(index)); }
@@ -169,7 +167,7 @@ protected:
 TEST_F(ScriptJobPage, KeysTypedWhileAStoppedScriptJobsAlertShowsGoNowhere) {
     tap(input(0));
     type(QStringLiteral("typedA"));
-    ASSERT_TRUE(waitUntil([&] { return controller->window()->findChild<AlertPanel*>() != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return controller->window()->findChild<AlertPanel*>() != nullptr; }));
     const AlertPanel* alert = controller->window()->findChild<AlertPanel*>();
     EXPECT_EQ(alert->title(), Tools::getLocalizedString(QStringLiteral("js_method_executeFailed_title")));
 
@@ -185,7 +183,7 @@ TEST_F(ScriptJobPage, KeysTypedWhileAStoppedScriptJobsAlertShowsGoNowhere) {
 
     tap(alert->findChild<QPushButton*>());
     tap(send);
-    ASSERT_TRUE(waitUntil([&] { return !requestsFor(QStringLiteral("sent")).isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !requestsFor(QStringLiteral("sent")).isEmpty(); }));
     const QList<QJsonObject> sent = requestsFor(QStringLiteral("sent"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0]["keys"].toObject()["a"].toString(), QStringLiteral("typedA"));

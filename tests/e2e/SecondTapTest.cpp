@@ -655,9 +655,13 @@ TEST_P(SecondSwipes, ASecondSwipeDuringTheSlideActsOnNothingOrEndsTheSlideFirst)
     ASSERT_TRUE(waitUntil([&] { return controller->x() < window->width() * 2 / 3; }));
     ASSERT_TRUE(slides()) << "the slide is over before the second swipe";
     finger.dragAfter(QPoint(controller->x() + 40, from.y()), along, swipe.milliseconds, 2);
-    waitUntil([] { return false; }, 100);
+    const std::string asked = swipe.acts ? "swipe2 swipe" : "swipe2";
+    if (swipe.acts)
+        EXPECT_TRUE(waitUntil([&] { return askedSince(server, before) == asked; }));
+    else
+        waitAndSeeNothing(100);
     ASSERT_TRUE(waitUntil(settled));
-    EXPECT_EQ(askedSince(server, before), swipe.acts ? "swipe2 swipe" : "swipe2");
+    EXPECT_EQ(askedSince(server, before), asked);
 
     EXPECT_TRUE(waitUntil([&] { return !slides() && pagePictures() == 0; }))
         << "the page at " << controller->x() << ", " << pagePictures() << " pictures";

@@ -90,7 +90,7 @@ TEST_F(SettingScreens, AScannedAndSavedUIGoesIntoTheNextRequests) {
     flip(screen->settingTable()->cellForRow(SettingUISIViewController::uiSection, 0),
          SettingTableCell::uiSwitchTag);
     screen->openCaremaBt->click();
-    ASSERT_TRUE(waitUntil([&] { return screen->uiValue->text() == QLatin1String("TERM-0042"); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return screen->uiValue->text() == QLatin1String("TERM-0042"); }));
     screen->saveBt->click();
     EXPECT_EQ(globe->ui.get(), "TERM-0042");
     back();
@@ -110,7 +110,7 @@ TEST_F(SettingScreens, AScannedAndSavedUIGoesIntoTheNextRequests) {
         }));
         pressed = pageButtonTitled(QStringLiteral("Next"));
         pressed->click();
-        ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }));
         const QJsonObject keys = server.requests().last()["keys"].toObject();
         EXPECT_EQ(keys["_ui"].toString(), withPrefix ? "PX-TERM-0042" : "TERM-0042");
     }

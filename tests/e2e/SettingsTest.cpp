@@ -102,7 +102,7 @@ protected:
 TEST_F(SettingsRoads, TheTimeOutDialogsSettingsAndBackBringTheDialogBackAndRetryAsksAgain) {
     write(QStringLiteral("index"), textPage(QStringLiteral("never shown")));
     startTerminal({QStringLiteral("--no-answer")});
-    ASSERT_TRUE(waitUntil([] { return shownAlert() != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([] { return shownAlert() != nullptr; }));
     ASSERT_TRUE(press(shownAlert(), Tools::getLocalizedString(QStringLiteral("cant_set"))));
     ASSERT_TRUE(waitUntil([&] { return settings() != nullptr; }));
     EXPECT_TRUE(Globe::getInstall()->hasMessage);
@@ -133,7 +133,7 @@ TEST_F(SettingsRoads, AConfigurationQRCodeMovesTheTerminalToAnotherServer) {
     controller->findChildren<Button*>().first()->click();
     ASSERT_TRUE(waitUntil([&] { return settings() != nullptr; }));
     settings()->settingTable()->selectRow(0, SettingMainController::qrSetting);
-    ASSERT_TRUE(waitUntil([] { return toastShows(QStringLiteral("Set Success")); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return toastShows(QStringLiteral("Set Success")); }));
     EXPECT_EQ(stored("TarvoServer_port"), QStringLiteral("%1x").arg(other.port()));
     EXPECT_EQ(stored("htgroup"), "7");
     EXPECT_TRUE(waitUntil([&] { return !settings()->qrReader(); }));
@@ -144,7 +144,7 @@ TEST_F(SettingsRoads, AConfigurationQRCodeMovesTheTerminalToAnotherServer) {
     EXPECT_EQ(shownAlert()->title(),
               Tools::getLocalizedString(QStringLiteral("setting_changed_alert_title")));
     ASSERT_TRUE(press(shownAlert(), Tools::getLocalizedString(QStringLiteral("setting_changed_alert_btn"))));
-    ASSERT_TRUE(waitUntil([&] { return other.requests().size() == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return other.requests().size() == 1; }));
     const QJsonObject request = other.requests().first();
     EXPECT_EQ(request["flags"].toInt(), 6);
     const QJsonObject keys = request["keys"].toObject();
@@ -389,7 +389,7 @@ TEST_F(CommSettingsRoads, ATypedPortMovesTheTerminalToAnotherServer) {
     openCommunication();
     type(CommSettingRules::portTag, QString::number(other.port()));
     backToThePageAndRestart();
-    ASSERT_TRUE(waitUntil([&] { return other.requests().size() == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return other.requests().size() == 1; }));
     const QJsonObject request = other.requests().first();
     EXPECT_EQ(request["flags"].toInt() & 1, 0);
     EXPECT_EQ(request["keys"].toObject()["_ri"].toString(), "1");
@@ -411,7 +411,7 @@ TEST_F(CommSettingsRoads, AHostWithoutADotStaysAndATypedGroupIsReadTheCWay) {
     const qsizetype before = server.requests().size();
     backToThePageAndRestart();
     EXPECT_EQ(stored("htgroup"), "12ab");
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 1; }));
     EXPECT_EQ(server.requests().last()["keys"].toObject()["_gi"].toString(), "12");
 }
 

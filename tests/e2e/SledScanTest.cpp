@@ -120,13 +120,11 @@ TEST_F(SledScan, ALostSledIsToldAndLeftAlone) {
     DensoSP1ToolService* sled = DensoSP1ToolService::getInstance();
     ASSERT_TRUE(waitUntil([sled] { return !sled->scannerConnected; }));
     EXPECT_EQ(sled->mode, DensoSP1ToolService::modeNone);
-    EXPECT_TRUE(waitUntil(
-        [] {
-            const QList<QLabel*> labels = Globe::getInstall()->window.get()->findChildren<QLabel*>();
-            return std::any_of(labels.cbegin(), labels.cend(),
-                               [](const QLabel* label) { return label->text() == "DensoSP1 Disconnect"; });
-        },
-        4000));
+    EXPECT_TRUE(waitUntil([] {
+        const QList<QLabel*> labels = Globe::getInstall()->window.get()->findChildren<QLabel*>();
+        return std::any_of(labels.cbegin(), labels.cend(),
+                           [](const QLabel* label) { return label->text() == "DensoSP1 Disconnect"; });
+    }));
     EXPECT_EQ(console.execute(QStringLiteral("sp1 barcode A 4901234567894")),
               "error: barcode reader not open");
 }

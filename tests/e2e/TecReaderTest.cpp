@@ -74,8 +74,7 @@ protected:
         write(QStringLiteral("finder"), finderPage());
         startTerminal();
         ASSERT_TRUE(waitUntil([this] { return controller->allButtons().size() == 1; }));
-        ASSERT_TRUE(
-            waitUntil([] { return UFXXXXBlueToothService::getInstance()->OpenType() == "UF-3000"; }, 5000));
+        ASSERT_TRUE(waitUntil([] { return UFXXXXBlueToothService::getInstance()->OpenType() == "UF-3000"; }));
     }
 
     virtual QByteArray startPage() const { return firstPage(); }
@@ -95,8 +94,8 @@ protected:
 
 TEST_F(TecReader, TheLinkedReaderReconnectsReadsABarcodeAndFindsATag) {
     EXPECT_EQ(library()->claimedReader(), reader);
-    EXPECT_TRUE(waitUntil(
-        [] { return toastShows("UF-3000 " + Tools::getLocalizedString("bluetooth_connected")); }, 4000));
+    EXPECT_TRUE(
+        waitUntil([] { return toastShows("UF-3000 " + Tools::getLocalizedString("bluetooth_connected")); }));
 
     press(0);
     ASSERT_TRUE(waitUntil([this] { return controller->allInputs().size() == 1; }));
@@ -112,7 +111,7 @@ TEST_F(TecReader, TheLinkedReaderReconnectsReadsABarcodeAndFindsATag) {
     ASSERT_TRUE(waitUntil([this] { return controller->UF2200Sanning == 2; }))
         << "the input's focus starts the barcode reading";
     ASSERT_EQ(console.execute(QStringLiteral("tec barcode B 4901234567894")), "ok");
-    ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 3; }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 3; }));
     EXPECT_EQ(server.requests().last()["keys"].toObject()["item"].toString(), "4901234567894");
 
     ASSERT_TRUE(waitUntil(
@@ -136,7 +135,7 @@ protected:
 TEST_F(TecReaderAtStart, TheFocusedInputReadsOnceTheReaderIsClaimed) {
     ASSERT_TRUE(waitUntil([this] { return controller->UF2200Sanning == 2; }));
     ASSERT_EQ(console.execute(QStringLiteral("tec barcode B 4901234567894")), "ok");
-    ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 2; }));
     EXPECT_EQ(server.requests().last()["keys"].toObject()["item"].toString(), "4901234567894");
 }
 

@@ -358,11 +358,10 @@ TEST_F(Uploads, ARefusedCommitLeavesNoRecordsForTheNextOne) {
     EXPECT_TRUE(controller->controls().allFileUpload->isEmpty());
 
     // The refusal's hint holds presses back while it plays.
-    ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isHint; }, 8000));
+    ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isHint; }));
     controller->clickCheckBox(controller->controls().allCheckboxes.value(0));
     commit->click();
-    ASSERT_TRUE(
-        waitUntil([&] { return requestedPages().size() == 3 && !Globe::getInstall()->isCommit; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return requestedPages().size() == 3 && !Globe::getInstall()->isCommit; }));
     QStringList components;
     for (const QJsonObject& record : uploadEntries())
         components << record["component"].toString();

@@ -172,7 +172,7 @@ TEST_F(CameraReaderTest, ReadsFillTheInputsInTurnAndTheLastSubmits) {
 
     // The reader rests, then reads again.
     EXPECT_FALSE(reader()->isStarted());
-    ASSERT_TRUE(waitUntil([this] { return reader() && reader()->isStarted(); }, 2000));
+    ASSERT_TRUE(waitUntil([this] { return reader() && reader()->isStarted(); }));
 
     read({eanSymbol});
     EXPECT_EQ(cantScanNotices().size(), 1);
@@ -294,7 +294,7 @@ TEST_F(CameraReaderTest, ThePauseFollowsScanDelayTime) {
         QElapsedTimer clock;
         clock.start();
         read({eanSymbol});
-        ASSERT_TRUE(waitUntil([this] { return reader() && reader()->isStarted(); }, 3000))
+        ASSERT_TRUE(waitUntil([this] { return reader() && reader()->isStarted(); }))
             << c.setting.toStdString();
         EXPECT_GE(clock.elapsed(), c.minimumMs) << c.setting.toStdString();
     }
@@ -304,7 +304,7 @@ TEST_F(CameraReaderTest, AReadThatClosedTheStripDoesNotBringTheCameraBack) {
     arrive(itemAndLot());
     read({eanSymbol});
     controller->colseCarema();
-    waitUntil([] { return false; }, 300);
+    waitAndSeeNothing(300);
     EXPECT_FALSE(strip());
     EXPECT_TRUE(controller->findChildren<ZbarReaderView*>().isEmpty());
 }

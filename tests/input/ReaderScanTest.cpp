@@ -114,7 +114,7 @@ TEST_F(ReaderScan, RefusedBarcodesLeaveTheInputAsItWas) {
         EXPECT_EQ(recorder->toasts.size(), c.toast ? 1 : 0);
         EXPECT_TRUE(scripts.scans.isEmpty());
     }
-    waitUntil([] { return false; }, 300);
+    waitAndSeeNothing(300);
     EXPECT_TRUE(scripts.finished.isEmpty()) << "no editing ends after a refusal";
 }
 
@@ -142,7 +142,7 @@ TEST_F(ReaderScan, TheEditEndIsDroppedByAScriptFocusOrANewPage) {
     globe()->JSSetFocusBool = false;
     controller->readers().sp1().SP1BarcodeData(QStringLiteral("4901234567894"), QStringLiteral("EAN-13"));
     arriveBarcodePage();
-    waitUntil([] { return false; }, 300);
+    waitAndSeeNothing(300);
     EXPECT_TRUE(scripts.finished.isEmpty());
     EXPECT_EQ(current(), field(0));
 }
@@ -354,7 +354,7 @@ TEST_F(ReaderScan, AMultiLineInputLeavesTheSP1SledClosed) {
     ASSERT_TRUE(box);
     box->textView->setFocus();
     ASSERT_TRUE(waitUntil([box] { return box->textView->hasFocus(); }));
-    waitUntil([] { return false; }, 100);
+    waitAndSeeNothing(100);
     EXPECT_EQ(sled->mode, DensoSP1ToolService::modeNone);
     EXPECT_FALSE(library->scannerInUse()->state.barcodeOpen);
 

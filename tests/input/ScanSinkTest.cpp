@@ -173,7 +173,7 @@ TEST_F(InputSideTest, AScanDuringBatchSendingIsParkedAndReplayedOnceSendingEnds)
     EXPECT_EQ(controller->delayStr, QStringLiteral("first"));
     EXPECT_TRUE(field(0)->text().isEmpty());
 
-    waitUntil([] { return false; }, 1000);
+    waitAndSeeNothing(1000);
     EXPECT_TRUE(field(0)->text().isEmpty()) << "still sending: the scan waits";
     globe()->isSendingBatchData = false;
     EXPECT_TRUE(waitUntil([&] { return field(0)->text() == QStringLiteral("first"); }));

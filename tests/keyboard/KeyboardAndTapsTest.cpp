@@ -148,13 +148,13 @@ protected:
             write(answer, page);
         startTerminal();
         resizeTo(window);
-        ASSERT_TRUE(waitUntil([this] { return !controller->allInputs().isEmpty(); }, 10000));
+        ASSERT_TRUE(waitUntil([this] { return !controller->allInputs().isEmpty(); }));
         ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
         QWidget* top = delegate.window();
         top->activateWindow();
         QApplication::setActiveWindow(top);
         ASSERT_TRUE(waitUntil([top] { return top->isActiveWindow(); }));
-        ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isPanelLoaded(); }, 10000));
+        ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isPanelLoaded(); }));
     }
 
     void resizeTo(QSize size) {
@@ -186,10 +186,10 @@ protected:
 
     static QRect keyboard() { return OnScreenKeyboard::instance().frame(); }
     static bool keyboardShows() {
-        return waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000);
+        return waitUntil([] { return OnScreenKeyboard::instance().isShown(); });
     }
     static bool keyboardGone() {
-        return waitUntil([] { return !OnScreenKeyboard::instance().isShown(); }, 5000);
+        return waitUntil([] { return !OnScreenKeyboard::instance().isShown(); });
     }
 
     // The keyboard's keys are what the window shows where they lie.
@@ -373,14 +373,13 @@ TEST_F(KeyboardAndTaps, TheKeyboardLiesOverAPopUpWhoseSendOneTapSends) {
         const QRect sendAt = frameOf(send);
         restingTap(by, sendOut.center(),
                    [&] { EXPECT_EQ(frameOf(send), sendAt) << "Send stays under the finger"; });
-        ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 1; }, 5000))
-            << "one tap sends";
+        ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 1; })) << "one tap sends";
         EXPECT_EQ(server.requests().last()[QStringLiteral("page")].toString(), QStringLiteral("sent"));
         EXPECT_EQ(
             server.requests().last()[QStringLiteral("keys")].toObject()[QStringLiteral("batch")].toString(),
             QStringLiteral("B7"));
         ASSERT_TRUE(keyboardGone());
-        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }, 5000));
+        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
         settle();
     }
 
@@ -396,7 +395,7 @@ TEST_F(KeyboardAndTaps, TheKeyboardLiesOverAPopUpWhoseSendOneTapSends) {
     settle();
     ASSERT_LT(frameOf(close).bottom(), keyboard().top()) << "the drag brought Close above the keys";
     pointer(By::Mouse).tap(frameOf(close).center());
-    EXPECT_TRUE(waitUntil([this] { return !popup() || !popup()->isVisible(); }, 5000));
+    EXPECT_TRUE(waitUntil([this] { return !popup() || !popup()->isVisible(); }));
 }
 
 // After a pop-up closes, the page it covered comes back fitted, with its focused input in sight: a
@@ -426,7 +425,7 @@ TEST_F(KeyboardAndTaps, AfterAPopUpClosesThePagesFocusedInputIsInSight) {
         ASSERT_TRUE(popupShown());
         ASSERT_TRUE(keyboardGone());
         pointer(by).tap(frameOf(buttonTitled(QStringLiteral("Close"))).center());
-        ASSERT_TRUE(waitUntil([this] { return !popup() || !popup()->isVisible(); }, 5000));
+        ASSERT_TRUE(waitUntil([this] { return !popup() || !popup()->isVisible(); }));
         settle();
         EXPECT_TRUE(page.contains(frameOf(ref))) << "offset " << pageOffset();
     }
@@ -458,14 +457,14 @@ TEST_F(KeyboardAndTaps, ARestingTapReachesTheButtonItPressedWhileThePageMovesBac
 
         const qsizetype before = server.requests().size();
         restingTap(by, frameOf(save).center());
-        ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }, 5000))
+        ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }))
             << "the page moved back " << lifted - pageOffset() << " px under the finger";
         EXPECT_EQ(server.requests().size(), before + 1);
         EXPECT_EQ(server.requests().last()[QStringLiteral("page")].toString(), QStringLiteral("saved"));
         EXPECT_EQ(
             server.requests().last()[QStringLiteral("keys")].toObject()[QStringLiteral("count")].toString(),
             QStringLiteral("7"));
-        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }, 5000));
+        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
         ASSERT_TRUE(keyboardGone());
         settle();
     }
@@ -569,7 +568,7 @@ TEST_F(KeyboardAndTaps, KeysStayWithTheSettingsScreenWhenItsToastGoes) {
     pointer(By::Finger).tap(frameOf(cell->switchView()).center());
     ASSERT_TRUE(waitUntil([identifiers] { return identifiers->saveBt->isVisible(); }));
     const auto toastGone = [this] {
-        return waitUntil([this] { return delegate.window()->findChildren<UIToast*>().isEmpty(); }, 5000);
+        return waitUntil([this] { return delegate.window()->findChildren<UIToast*>().isEmpty(); });
     };
 
     pointer(By::Finger).tap(frameOf(ui).center());
@@ -814,7 +813,7 @@ TEST_F(KeyboardAndTaps, TheCalendarsYearIsChosenWithoutKeys) {
         EXPECT_TRUE(waitUntil([&] {
             return field->shownText() == TarvoCalendar::formatDate(picked.addYears(1), yearMonthDay);
         })) << field->shownText().toStdString();
-        ASSERT_TRUE(waitUntil([&] { return shownCalendar() == nullptr; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return shownCalendar() == nullptr; }));
     }
 }
 
@@ -868,7 +867,7 @@ TEST_F(KeyboardAndTaps, QuickTapsOnKeysThatStayAndOnAButtonBesideThemAct) {
     const qsizetype before = server.requests().size();
     mouse.tap(*d);
     mouse.tapAfter(frameOf(ok).center(), 150);
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }, 5000)) << "OK did not act";
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; })) << "OK did not act";
     const QJsonObject sent = server.requests().last();
     EXPECT_EQ(sent[QStringLiteral("page")].toString(), QStringLiteral("next"));
     EXPECT_EQ(sent[QStringLiteral("keys")].toObject()[QStringLiteral("qty")].toString(),
@@ -921,7 +920,7 @@ TEST_F(KeyboardAndTaps, KeysTappedQuicklyAfterTheLayoutKeyAreTyped) {
     ASSERT_LT(frameOf(ok).bottom(), keyboard().top()) << "OK shows above the keys";
     const qsizetype before = server.requests().size();
     mouse.tapAfter(frameOf(ok).center(), 600);
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }, 5000)) << "OK did not act";
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; })) << "OK did not act";
     EXPECT_EQ(server.requests()
                   .last()[QStringLiteral("keys")]
                   .toObject()[QStringLiteral("name")]
@@ -977,7 +976,7 @@ TEST_F(KeyboardAndTaps, KeysTypedWhileGpsReportsGoAreAllTyped) {
             mouse.tapAfter(*key, 200);
         const auto before = reports();
         GPSModel::getInstall()->sendGps();
-        ASSERT_TRUE(waitUntil([&] { return reports() > before && idle(); }, 5000)) << "no report went";
+        ASSERT_TRUE(waitUntil([&] { return reports() > before && idle(); })) << "no report went";
     }
     EXPECT_EQ(controller->inputText(quantity), digits);
 
@@ -1156,7 +1155,7 @@ protected:
             return false;
         WindowPointer::stopGlides();
         QTest::qWait(600);
-        return waitUntil(idle, 5000);
+        return waitUntil(idle);
     }
 
     // Nothing changes for a while.
@@ -1203,7 +1202,7 @@ TEST_P(KeysThatChangeTheScreen, TheSecondTapOnWhatAKeyBroughtActsOnNothing) {
     ASSERT_TRUE(waitUntil([&] { return (at = placeOf(road.first)).has_value(); })) << "no key to tap";
     const Acted beforeFirst = acted();
     mouse.tap(*at);
-    ASSERT_TRUE(waitUntil([&] { return acted() != beforeFirst; }, 5000)) << "the key changed nothing";
+    ASSERT_TRUE(waitUntil([&] { return acted() != beforeFirst; })) << "the key changed nothing";
     if (road.first == FirstKey::PastTheLimit) {
         ASSERT_TRUE(waitUntil([this] { return holdMessageUp(); }));
     }
@@ -1217,7 +1216,7 @@ TEST_P(KeysThatChangeTheScreen, TheSecondTapOnWhatAKeyBroughtActsOnNothing) {
             << "; before it " << ::testing::PrintToString(afterFirst);
     }
     mouse.tapAfter(*at, 600);
-    EXPECT_TRUE(waitUntil([&] { return road.later(afterFirst, acted()); }, 5000))
+    EXPECT_TRUE(waitUntil([&] { return road.later(afterFirst, acted()); }))
         << "the deliberate tap: " << ::testing::PrintToString(acted()) << "; before it "
         << ::testing::PrintToString(afterFirst);
 }
@@ -1271,7 +1270,7 @@ TEST_P(FocusedFirstPage, TheOnScreenKeysTypeIntoTheInputFromTheFirstKey) {
     ASSERT_TRUE(send);
     const qsizetype before = server.requests().size();
     pointer(By::Mouse).tap(frameOf(send).center());
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }, 5000)) << "Send did not act";
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; })) << "Send did not act";
     EXPECT_EQ(
         server.requests().last()[QStringLiteral("keys")].toObject()[QStringLiteral("c")].toString().toLower(),
         keys);
@@ -1329,11 +1328,11 @@ TEST_P(ReturnThenTap, ATapJustAfterAHardwareReturnThatSentActsOnNothing) {
 
     QTest::lastMouseTimestamp = int(returnAt) + GetParam() - 1;
     mouse.tap(sendAt);
-    waitUntil([] { return false; }, 1000);
+    waitAndSeeNothing(1000);
     EXPECT_EQ(server.requests().size(), before + 1)
         << "a tap " << GetParam() << " ms after Return asked for " << lastAsked().toStdString();
     mouse.tapAfter(sendAt, 600);
-    EXPECT_TRUE(waitUntil([&] { return server.requests().size() > before + 1; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return server.requests().size() > before + 1; }));
     EXPECT_EQ(lastAsked(), QStringLiteral("more"));
 }
 

@@ -157,7 +157,7 @@ protected:
         startTerminal();
         firstPaint =
             new FirstPagePaint(delegate.window(), [this] { return controller->allInputs().size() == 3; });
-        ASSERT_TRUE(waitUntil([this] { return controller->allInputs().size() == 3; }, 10000));
+        ASSERT_TRUE(waitUntil([this] { return controller->allInputs().size() == 3; }));
         ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
         NotificationCenter& center = NotificationCenter::defaultCenter();
         for (const QString& name :
@@ -176,8 +176,8 @@ protected:
     // The next case starts with no request of this one in flight.
     void TearDown() override {
         NotificationCenter::defaultCenter().removeObserver(this);
-        waitUntil([] { return !Globe::getInstall()->isCommit; }, 10000);
-        waitUntil([this] { return controller->allInputs().size() == 3; }, 5000);
+        waitUntil([] { return !Globe::getInstall()->isCommit; });
+        waitUntil([this] { return controller->allInputs().size() == 3; });
     }
 
     QWidget* field(int index) const { return controller->allInputs().value(index); }
@@ -192,8 +192,7 @@ protected:
 
     bool keyboardShows() {
         return waitUntil(
-            [] { return OnScreenKeyboard::instance().isShown() && Globe::getInstall()->mDoneButton.get(); },
-            10000);
+            [] { return OnScreenKeyboard::instance().isShown() && Globe::getInstall()->mDoneButton.get(); });
     }
 
     // The window and the panel as the screen shows them, once drawn.
@@ -216,7 +215,7 @@ protected:
 TEST_F(OnScreenKeyboardTest, ThePanelLoadsAfterTheFirstPageHasPaintedWithoutATouch) {
     ASSERT_TRUE(waitUntil([this] { return firstPaint->panelLoaded.has_value(); }));
     EXPECT_FALSE(*firstPaint->panelLoaded);
-    EXPECT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isPanelLoaded(); }, 10000));
+    EXPECT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isPanelLoaded(); }));
     EXPECT_FALSE(OnScreenKeyboard::instance().isShown()) << "loaded, not shown";
 }
 
@@ -255,7 +254,7 @@ TEST_F(OnScreenKeyboardTest, ANumberInputGetsTheNumberPadWithItsDoneButtonAboveT
         << "a text keyboard has no Done button";
 
     controller->buttonClickAction(controller->allButtons().value(0));
-    EXPECT_TRUE(waitUntil([this] { return posted.contains(KeyboardNotifications::keyboardDidHide); }, 10000));
+    EXPECT_TRUE(waitUntil([this] { return posted.contains(KeyboardNotifications::keyboardDidHide); }));
     const qsizetype hide = posted.lastIndexOf(KeyboardNotifications::keyboardWillHide);
     ASSERT_GE(hide, 0);
     EXPECT_EQ(posted.value(hide + 1), KeyboardNotifications::keyboardDidHide);
@@ -268,12 +267,10 @@ TEST_F(OnScreenKeyboardTest, NoKeyOfTheNumberPadLiesUnderItsDoneKey) {
     window->resize(375, 667);
     ASSERT_TRUE(waitUntil([] { return Globe::getInstall()->screenWidth == 375; }));
     // A focus that comes while the panel prepares its first show may keep the letters.
-    ASSERT_TRUE(waitUntil(
-        [window] {
-            const auto* panel = window->findChild<KeyboardPanel*>();
-            return panel && panel->isPrepared();
-        },
-        10000));
+    ASSERT_TRUE(waitUntil([window] {
+        const auto* panel = window->findChild<KeyboardPanel*>();
+        return panel && panel->isPrepared();
+    }));
     for (const bool finger : {false, true}) {
         SCOPED_TRACE(finger ? "finger" : "mouse");
         press(field(0));
@@ -329,7 +326,7 @@ TEST_F(OnScreenKeyboardTest, TheMaskedInputShowsBulletsAndTheSubmitSendsWhatWasT
     ASSERT_TRUE(pin);
     press(pin->textView->viewport());
     ASSERT_TRUE(waitUntil([pin] { return pin->textView->hasFocus(); }));
-    ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }));
     for (const QChar key : QStringLiteral("s3cret")) {
         QInputMethodEvent commit;
         commit.setCommitString(QString(key));
@@ -346,7 +343,7 @@ TEST_F(OnScreenKeyboardTest, TheMaskedInputShowsBulletsAndTheSubmitSendsWhatWasT
     EXPECT_EQ(server.requests().size(), 1) << "nothing is submitted by Return";
 
     controller->buttonClickAction(controller->allButtons().value(0));
-    ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 2; }));
     EXPECT_EQ(server.requests().last()["keys"].toObject()["pin"].toString(), QStringLiteral("s3cret"));
 }
 
@@ -368,11 +365,11 @@ TEST_F(OnScreenKeyboardTest, AWindowTurnedToLandscapeLaysOutHeaderScrollViewAndF
 
 TEST_F(OnScreenKeyboardTest, APageReplacedWhileTheKeyboardShowsHidesIt) {
     press(field(1));
-    ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }));
     controller->buttonClickAction(controller->allButtons().value(0));
-    ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 2; }, 10000));
-    EXPECT_TRUE(waitUntil([] { return !OnScreenKeyboard::instance().isShown(); }, 10000));
-    ASSERT_TRUE(waitUntil([this] { return controller->allInputs().size() == 3; }, 10000));
+    ASSERT_TRUE(waitUntil([this] { return server.requests().size() == 2; }));
+    EXPECT_TRUE(waitUntil([] { return !OnScreenKeyboard::instance().isShown(); }));
+    ASSERT_TRUE(waitUntil([this] { return controller->allInputs().size() == 3; }));
     EXPECT_FALSE(QGuiApplication::inputMethod()->isVisible());
 }
 
@@ -437,7 +434,7 @@ protected:
                     colours.insert(keys.pixel(x, y));
             return colours.size() > 2;
         };
-        return waitUntil(drawn, 5000) && keys.size() == panel().size();
+        return waitUntil(drawn) && keys.size() == panel().size();
     }
 
     // Whether the window shows the widget over the other, both its children.
@@ -468,7 +465,7 @@ protected:
 TEST_F(KeyboardPanelInAWindow, AFocusDoesNotWaitForThePanelWhichLiesAtTheBottomAsWideAsTheWindow) {
     first->setFocus();
     EXPECT_FALSE(OnScreenKeyboard::instance().isPanelLoaded()) << "the focus did not wait for the panel";
-    ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }));
     const int height = panel().height();
     EXPECT_GT(height, 100);
     EXPECT_LT(height, 800 / 2);
@@ -492,7 +489,7 @@ TEST_F(KeyboardPanelInAWindow, AFocusDoesNotWaitForThePanelWhichLiesAtTheBottomA
 TEST_F(KeyboardPanelInAWindow, APanelPreparedWhileHiddenShowsEachEditorItsLayout) {
     second->setInputMethodHints(Qt::ImhDigitsOnly);
     OnScreenKeyboard::instance().requestShow();
-    ASSERT_TRUE(waitUntil([this] { return view() && view()->isPrepared(); }, 10000));
+    ASSERT_TRUE(waitUntil([this] { return view() && view()->isPrepared(); }));
     EXPECT_FALSE(view()->isVisible());
     EXPECT_TRUE(panel().isEmpty());
 
@@ -504,7 +501,7 @@ TEST_F(KeyboardPanelInAWindow, APanelPreparedWhileHiddenShowsEachEditorItsLayout
                  {first, QStringLiteral("/main.qml")}};
     for (const auto& each : cases) {
         each.editor->setFocus();
-        ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000));
+        ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }));
         EXPECT_TRUE(layout().endsWith(each.layout)) << layout().toStdString();
         EXPECT_TRUE(drawnKeys()) << each.layout.toStdString();
         each.editor->clearFocus();
@@ -525,7 +522,7 @@ TEST_F(KeyboardPanelInAWindow, TheKeyboardIsAtLeastTheDevicesDefaultHeightAndRep
         Globe::getInstall()->mDefaultKeyBoardHeight = each.defaultHeight;
         window.resize(each.window);
         first->setFocus();
-        ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000));
+        ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }));
         const QSize size = each.window;
         EXPECT_TRUE(waitUntil([size] { return panel().width() == size.width(); }));
         EXPECT_EQ(panel(), QRect(0, size.height() - each.height, size.width(), each.height));
@@ -544,7 +541,7 @@ TEST_F(KeyboardPanelInAWindow, TheKeyboardIsAtLeastTheDevicesDefaultHeightAndRep
 TEST_F(KeyboardPanelInAWindow, AFocusHandedOnWithinATurnShowsTheKeyboardAnew) {
     recordPosts();
     first->setFocus();
-    ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }));
     ASSERT_TRUE(waitUntil([this] { return posted.contains(KeyboardNotifications::keyboardDidShow); }));
     const int height = panel().height();
     posted.clear();
@@ -574,16 +571,14 @@ TEST_F(KeyboardPanelInAWindow, TheTextToastStandsAboveTheKeyboard) {
     for (const bool keyboardShows : {false, true}) {
         if (keyboardShows) {
             first->setFocus();
-            ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000));
+            ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }));
         }
         Tools::showTextToast(QStringLiteral("DensoSP1 Disconnect"));
         QWidget* box = nullptr;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                box = window.findChild<QWidget*>(QStringLiteral("ProgressOverlayBox"));
-                return box && box->isVisible();
-            },
-            5000));
+        ASSERT_TRUE(waitUntil([&] {
+            box = window.findChild<QWidget*>(QStringLiteral("ProgressOverlayBox"));
+            return box && box->isVisible();
+        }));
         const QRect frame(box->mapTo(&window, QPoint(0, 0)), box->size());
         if (keyboardShows)
             EXPECT_LT(frame.bottom(), panel().top()) << "over the keys";
@@ -595,7 +590,7 @@ TEST_F(KeyboardPanelInAWindow, TheTextToastStandsAboveTheKeyboard) {
 
 TEST_F(KeyboardPanelInAWindow, ToastsAndAlertsStayOverThePanel) {
     first->setFocus();
-    ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return OnScreenKeyboard::instance().isShown(); }));
     UIToast* toast = UIToast::initWithWindow(&window, QStringLiteral("Over the keys"), 0);
     toast->show();
     ASSERT_TRUE(waitUntil([toast] { return toast->isVisible(); }));

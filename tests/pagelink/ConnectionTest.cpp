@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FrameBuilder.h"
 #include "FrameFakes.h"
 
@@ -12,26 +13,13 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <functional>
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // A loopback server whose peer socket the test drives by hand.
 class LoopbackServer {
@@ -105,8 +93,7 @@ TEST(AsyncSocketTest, FailuresAreReportedOnceWithTheirCodes) {
 
     ASSERT_TRUE(
         waitUntil([&] { return !timeoutReports.errors.isEmpty() && !refusedReports.errors.isEmpty(); }));
-    QThread::msleep(50);
-    QCoreApplication::processEvents();
+    waitAndSeeNothing(50);
     EXPECT_EQ(timeoutReports.errors, QList<int>{SocketError::readTimeout});
     EXPECT_EQ(refusedReports.errors, QList<int>{ECONNREFUSED});
 
@@ -228,7 +215,7 @@ TEST_F(SenderTest, UnansweredRequestEndsWithTheReadTimeOut) {
     EXPECT_TRUE(globe->isCommit);
     QTcpSocket* peer = server.peer();
     ASSERT_TRUE(peer);
-    ASSERT_TRUE(waitUntil([&] { return !globe->isCommit; }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return !globe->isCommit; }));
     EXPECT_TRUE(globe->hasMessage);
     EXPECT_EQ(client->requestID, 1);
     EXPECT_TRUE(globe->mLastUrl.get().endsWith("&_ri=1"));
@@ -242,15 +229,13 @@ TEST_F(SenderTest, TrickledAnswerEndsWithTheReadTimeOutOfTheWholeAnswer) {
     peer->write(QByteArray::fromHex("02110101000101010002"
                                     "01ffff"));
     QDeadlineTimer nextByte(0);
-    const bool ended = waitUntil(
-        [&] {
-            if (nextByte.hasExpired() && peer->state() == QAbstractSocket::ConnectedState) {
-                peer->write("x");
-                nextByte.setRemainingTime(300);
-            }
-            return !globe->isCommit;
-        },
-        4000);
+    const bool ended = waitUntil([&] {
+        if (nextByte.hasExpired() && peer->state() == QAbstractSocket::ConnectedState) {
+            peer->write("x");
+            nextByte.setRemainingTime(300);
+        }
+        return !globe->isCommit;
+    });
     ASSERT_TRUE(ended);
     EXPECT_TRUE(globe->hasMessage);
     EXPECT_EQ(client->errorCode, u"0003"_qs);

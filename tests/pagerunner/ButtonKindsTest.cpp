@@ -280,7 +280,7 @@ TEST_F(OfflineButtons, AFailedStoreIsToldOnBothRoutes) {
     };
     // Each notice shows for a while and goes: both show at once.
     int most = 0;
-    EXPECT_TRUE(waitUntil([&] { return (most = std::max(most, failures())) >= 2; }, 5000)) << most;
+    EXPECT_TRUE(waitUntil([&] { return (most = std::max(most, failures())) >= 2; })) << most;
     EXPECT_EQ(failures(), 2);
 }
 

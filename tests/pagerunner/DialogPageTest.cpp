@@ -136,7 +136,7 @@ TEST_F(DialogPage, TheSledsReadsAreWrittenIntoTheDialogsInputAndMoveTheFocusOn) 
     EXPECT_TRUE(waitUntil([] { return globe()->isRunCantScan.load(); }))
         << "a barcode that no input takes plays the cannot-scan notice";
     // To its end: a program that ends while its first beep is still loading leaks Qt's loader.
-    EXPECT_TRUE(waitUntil([] { return !globe()->isRunCantScan.load(); }, 5000));
+    EXPECT_TRUE(waitUntil([] { return !globe()->isRunCantScan.load(); }));
 }
 
 TEST_F(DialogPage, AnOtherPageClosesTheDialogAndCarriesTheConnectionStateBack) {

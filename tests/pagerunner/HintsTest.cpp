@@ -14,7 +14,7 @@ namespace {
 class Hints : public PageAccessTest {
 protected:
     void TearDown() override {
-        waitUntil([] { return !globe()->isHint; }, 8000);
+        waitUntil([] { return !globe()->isHint; });
         PageAccessTest::TearDown();
     }
 
@@ -90,7 +90,7 @@ TEST_F(Hints, BeepPausesBetweenRepetitionsVibrationAlsoAfterTheLast) {
         controller->disptachHint(hint(QStringLiteral("h"), c.method, 1, 10, 2));
         EXPECT_TRUE(globe()->isHint);
         EXPECT_FALSE(buttonAt(0)->isEnabled());
-        ASSERT_TRUE(waitUntil([] { return !globe()->isHint; }, 6000));
+        ASSERT_TRUE(waitUntil([] { return !globe()->isHint; }));
         EXPECT_GE(clock.elapsed(), c.atLeast) << c.method;
         EXPECT_LT(clock.elapsed(), c.atLeast + 1500) << c.method;
         EXPECT_TRUE(buttonAt(0)->isEnabled());
@@ -107,7 +107,7 @@ TEST_F(Hints, PageKeepsRunningAndASecondHintIsDropped) {
     controller->disptachHint(hint(QStringLiteral("second"), 1, 20, 0, 1));
     bool ticked = false;
     QTimer::singleShot(100, [&] { ticked = globe()->isHint; });
-    ASSERT_TRUE(waitUntil([] { return !globe()->isHint; }, 4000));
+    ASSERT_TRUE(waitUntil([] { return !globe()->isHint; }));
     EXPECT_TRUE(ticked);
     EXPECT_LT(clock.elapsed(), 1500);
     EXPECT_TRUE(buttonAt(0)->isEnabled());
@@ -137,7 +137,7 @@ TEST_F(Hints, OtherThreadsWaitForTheHintToEnd) {
         controller->disptachHint(beep);
         returned = true;
     });
-    ASSERT_TRUE(waitUntil([&] { return returned.load(); }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return returned.load(); }));
     caller.join();
     EXPECT_GE(clock.elapsed(), 600);
     EXPECT_FALSE(globe()->isHint);
@@ -146,7 +146,7 @@ TEST_F(Hints, OtherThreadsWaitForTheHintToEnd) {
 // A beep still loading when a short test program ends is torn down under Qt's loader thread.
 void waitForTheBeepToLoad() {
     const QPointer<QSoundEffect> beep = qobject_cast<QSoundEffect*>(Globe::getInstall()->player.get().data());
-    waitUntil([&beep] { return !beep || beep->status() != QSoundEffect::Loading; }, 3000);
+    waitUntil([&beep] { return !beep || beep->status() != QSoundEffect::Loading; });
 }
 
 // A page that goes while its hint plays: a thread waiting for the end returns, the global hint state
@@ -158,9 +158,9 @@ TEST_F(Hints, APageDeletedDuringItsHintReleasesItsWaiter) {
         controller->disptachHint(hint(QStringLiteral("h"), 9, 3, 0, 2));
         returned = true;
     });
-    ASSERT_TRUE(waitUntil([] { return globe()->isHint.load(); }, 1000));
+    ASSERT_TRUE(waitUntil([] { return globe()->isHint.load(); }));
     delete std::exchange(controller, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return returned.load(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return returned.load(); }));
     caller.join();
     EXPECT_FALSE(globe()->isHint);
     waitForTheBeepToLoad();
@@ -169,7 +169,7 @@ TEST_F(Hints, APageDeletedDuringItsHintReleasesItsWaiter) {
 TEST_F(Hints, APageDeletedDuringItsValidationHintIsNotTouched) {
     arrive({header(), button(QStringLiteral("Go"))});
     controller->doValidatorHint(nullptr);
-    ASSERT_TRUE(waitUntil([] { return globe()->isHint.load(); }, 1000));
+    ASSERT_TRUE(waitUntil([] { return globe()->isHint.load(); }));
     delete std::exchange(controller, nullptr);
     EXPECT_FALSE(globe()->isHint);
     waitForTheBeepToLoad();
@@ -180,9 +180,9 @@ TEST_F(Hints, ValidationHintReturnsAtOnceAndPlaysTheDefaultBadHint) {
     controller->doValidatorHint(nullptr);
     EXPECT_TRUE(controller->isHint);
     controller->doValidatorHint(nullptr);
-    ASSERT_TRUE(waitUntil([] { return globe()->isHint.load(); }, 1000));
+    ASSERT_TRUE(waitUntil([] { return globe()->isHint.load(); }));
     // The default bad hint: twice 0.4 s without pauses.
-    ASSERT_TRUE(waitUntil([] { return !globe()->isHint; }, 3000));
+    ASSERT_TRUE(waitUntil([] { return !globe()->isHint; }));
     EXPECT_FALSE(controller->isHint);
 }
 
@@ -195,18 +195,18 @@ TEST_F(Hints, AShownPageRepaintsItsButtonsThroughTheLocksOfItsHints) {
     controller->show();
     arrive({header(), button(QStringLiteral("Go")), digits, hint(QStringLiteral("A"), 1, 3, 0, 1)});
     Button* go = buttonAt(0);
-    ASSERT_TRUE(waitUntil([go] { return !go->isEnabled(); }, 3000));
+    ASSERT_TRUE(waitUntil([go] { return !go->isEnabled(); }));
     controller->grab();
-    ASSERT_TRUE(waitUntil([go] { return go->isEnabled(); }, 3000));
+    ASSERT_TRUE(waitUntil([go] { return go->isEnabled(); }));
     controller->grab();
 
     inputAt(0)->setFocus();
     QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QCoreApplication::sendEvent(inputAt(0), &letter);
     EXPECT_TRUE(inputAt(0)->text().isEmpty());
-    ASSERT_TRUE(waitUntil([go] { return !go->isEnabled(); }, 3000));
+    ASSERT_TRUE(waitUntil([go] { return !go->isEnabled(); }));
     controller->grab();
-    ASSERT_TRUE(waitUntil([go] { return go->isEnabled(); }, 3000));
+    ASSERT_TRUE(waitUntil([go] { return go->isEnabled(); }));
     controller->grab();
 }
 

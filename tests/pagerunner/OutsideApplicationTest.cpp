@@ -204,7 +204,7 @@ TEST_F(OutsideApplications, TheGeocodingServerNamesThePlaceOrTheMapStaysClosed) 
              server.base() + QStringLiteral("/reverse?format=jsonv2&key=GEOKEY&lat={lat}&lon={lon}")});
         controller->openMap(at(QStringLiteral("35.68:139.76")));
         EXPECT_TRUE(globe()->isMapOpened) << c.name;
-        ASSERT_TRUE(waitUntil([&] { return shownMap() || !globe()->isMapOpened; }, 4000)) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return shownMap() || !globe()->isMapOpened; })) << c.name;
         EXPECT_EQ(server.asked(), QStringList{QStringLiteral(
                                       "/reverse?format=jsonv2&key=GEOKEY&lat=35.6800000&lon=139.7600000")})
             << c.name;
@@ -223,7 +223,7 @@ TEST_F(OutsideApplications, TheGeocodingServerNamesThePlaceOrTheMapStaysClosed) 
         EXPECT_EQ(map->packageMapView->marker().snippet, QString::fromUtf8(c.snippet)) << c.name;
         const QPointer<PopUpView> popup = map->popview;
         map->back();
-        ASSERT_TRUE(waitUntil([&] { return popup.isNull(); }, 3000)) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return popup.isNull(); })) << c.name;
     }
 }
 

@@ -264,7 +264,7 @@ TEST_F(PageListsBuild, ALinkedImageTappedFollowsItsLinkAndHeldOpensItsPicture) {
         const QPoint at = shown->mapTo(controller, shown->rect().center());
         if (c.held) {
             pointer.press(at);
-            EXPECT_TRUE(waitUntil([&] { return !shown->photoBrower.isNull(); }, 3000))
+            EXPECT_TRUE(waitUntil([&] { return !shown->photoBrower.isNull(); }))
                 << "a resting finger opens the picture";
             pointer.release(at);
             QCoreApplication::processEvents();
@@ -314,8 +314,8 @@ TEST_F(PageListsBuild, FileEntitiesAreSortedByKind) {
     EXPECT_EQ(c.allUnDownloadFile.keys(), QStringList{QStringLiteral("$cam")});
     EXPECT_EQ(always->fileComponent, "data.csv");
     EXPECT_TRUE(controller->hasFileDownload);
-    EXPECT_TRUE(waitUntil([&] { return TCPSocketClient::getInstall()->allDownLoadFile == c.allDownLoadFile; },
-                          10000));
+    EXPECT_TRUE(
+        waitUntil([&] { return TCPSocketClient::getInstall()->allDownLoadFile == c.allDownLoadFile; }));
 }
 
 TEST_F(PageListsBuild, AQRCodeIsDrawnAndShownInTheImageWaitingForIt) {

@@ -59,7 +59,7 @@ TEST_F(SplashPages, TheTimeCountsInWholeSeconds) {
         if (c.notBeforeMs > 0) {
             EXPECT_FALSE(waitUntil([&] { return showsNext(); }, c.notBeforeMs)) << c.tenths;
         }
-        EXPECT_TRUE(waitUntil([&] { return showsNext(); }, 2500)) << c.tenths;
+        EXPECT_TRUE(waitUntil([&] { return showsNext(); })) << c.tenths;
     }
 }
 
@@ -76,7 +76,7 @@ TEST_F(SplashPages, ComingBackRestartsTheSplashOnceWithTheButtonsLocked) {
     QCoreApplication::processEvents();
     ASSERT_EQ(controller->controls().allButtons.size(), 1);
     EXPECT_FALSE(controller->controls().allButtons.first()->isEnabled());
-    EXPECT_TRUE(waitUntil([&] { return showsNext(); }, 2500));
+    EXPECT_TRUE(waitUntil([&] { return showsNext(); }));
     EXPECT_EQ(globe()->currentBatchPageName.get(), QStringLiteral("file://next"));
 }
 

@@ -67,7 +67,7 @@ TEST_F(AlbumChooserTest, ATurnKeepsItOverTheWholeWindowWithItsButtonsInReach) {
     for (const QSize size : {QSize(667, 375), QSize(1280, 800), QSize(800, 1280), QSize(375, 667)}) {
         const std::string what = std::to_string(size.width()) + "x" + std::to_string(size.height());
         window.resize(size);
-        EXPECT_TRUE(waitUntil([&] { return chooser->geometry() == window.rect(); }, 3000)) << what;
+        EXPECT_TRUE(waitUntil([&] { return chooser->geometry() == window.rect(); })) << what;
         for (auto which : {QDialogButtonBox::Open, QDialogButtonBox::Cancel}) {
             QPushButton* shown = button(which);
             ASSERT_NE(shown, nullptr) << what;

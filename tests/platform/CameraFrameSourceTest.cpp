@@ -54,7 +54,7 @@ TEST_F(CameraFrameSourceTest, PictureFolderLoopsOverItsPicturesInNameOrder) {
     source.start();
     EXPECT_TRUE(source.isStarted());
     const int wanted = 2 * PictureFolderFrameSource::framesPerPicture + 1;
-    ASSERT_TRUE(waitUntil([&] { return frames.size() >= wanted; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return frames.size() >= wanted; }));
     source.stop();
     EXPECT_FALSE(source.isStarted());
 

@@ -49,7 +49,7 @@ TEST(ProgressOverlay, AFadingOverlayPaintsFromItsFirstVisibleStepOnly) {
     PaintCounter viewCounter;
     view.installEventFilter(&viewCounter);
     view.show();
-    ASSERT_TRUE(waitUntil([&] { return viewCounter.paints > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return viewCounter.paints > 0; }));
     QPointer<ProgressOverlay> overlay = ProgressOverlay::showHUDAddedTo(&view, true);
     ASSERT_TRUE(overlay);
     PaintCounter counter;
@@ -58,7 +58,7 @@ TEST(ProgressOverlay, AFadingOverlayPaintsFromItsFirstVisibleStepOnly) {
 
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.paints, 0);
-    EXPECT_TRUE(waitUntil([&] { return counter.paints > 0; }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return counter.paints > 0; }));
     // Hidden before its first step, it never paints at all.
     QPointer<ProgressOverlay> brief = ProgressOverlay::showHUDAddedTo(&view, true);
     PaintCounter briefCounter;

@@ -73,7 +73,7 @@ TEST_F(ZbarReaderViewTest, AStartedViewHandsItsReadsToTheDelegate) {
     view.resize(375, 166);
     view.setReaderDelegate(&delegate);
     view.start();
-    ASSERT_TRUE(waitUntil([this] { return !delegate.reads.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return !delegate.reads.isEmpty(); }));
     EXPECT_EQ(delegate.reads.first(), (QList<ZbarSymbol>{{"4901234567894", "EAN-13"}}));
 }
 
@@ -84,7 +84,7 @@ TEST_F(ZbarReaderViewTest, AScanRunningWhenTheViewStopsDeliversNothing) {
     QObject::connect(view.frameSource(), &CameraFrameSource::frameArrived, [&] { ++frames; });
     view.start();
     // The first frame is handed to zbar; stopping at once throws its result away.
-    ASSERT_TRUE(waitUntil([&] { return frames > 0; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return frames > 0; }));
     view.stop();
     waitAndSeeNothing(500);
     EXPECT_TRUE(delegate.reads.isEmpty());
@@ -97,7 +97,7 @@ TEST_F(ZbarReaderViewTest, AViewGoneBeforeItsScanEndsIsLeftAlone) {
     int frames = 0;
     QObject::connect(view->frameSource(), &CameraFrameSource::frameArrived, [&] { ++frames; });
     view->start();
-    ASSERT_TRUE(waitUntil([&] { return frames > 0; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return frames > 0; }));
     view.reset();
     waitAndSeeNothing(500);
     EXPECT_TRUE(delegate.reads.isEmpty());

@@ -216,7 +216,7 @@ TEST_F(PageMirror, ComboboxOptionWrites) {
         EXPECT_EQ(ids, c.ids) << c.list;
         const auto chosen = combobox()->selectOption();
         EXPECT_EQ(chosen ? chosen->optionId : QString(), c.selected) << c.list;
-        ASSERT_TRUE(waitUntil([&] { return combobox()->text() == c.title; }, 1000)) << c.list;
+        ASSERT_TRUE(waitUntil([&] { return combobox()->text() == c.title; })) << c.list;
     }
 }
 
@@ -251,9 +251,9 @@ TEST_F(PageMirror, RadioAndCheckBoxOptionsReachTheirOwnControls) {
     EXPECT_EQ(QList<bool>({radio(0)->isSelected(), radio(1)->isSelected(), radio(2)->isSelected()}),
               QList<bool>({false, true, false}));
     run("var x = page.findCheckboxByParam('x'); x.option[1].check = true; x.option[0].value = 'First';");
-    ASSERT_TRUE(waitUntil([&] { return box(1)->isSelected(); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return box(1)->isSelected(); }));
     EXPECT_FALSE(box(0)->isSelected()) << "an option read from the list acts on its own box";
-    ASSERT_TRUE(waitUntil([&] { return box(0)->text().contains(QStringLiteral("First")); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return box(0)->text().contains(QStringLiteral("First")); }));
     EXPECT_EQ(answer("return page.findCheckboxByParam('none') === undefined && "
                      "page.findRadioButtonByParam('r').getOptionByKey('z') === undefined;"),
               QStringLiteral("true"));
@@ -274,7 +274,7 @@ TEST_F(PageMirror, ChangeListenersGetTheTappedControlsOptionAndOnlyTheNewestMirr
     EXPECT_EQ(session(QStringLiteral("old")), QString());
     call(QStringLiteral("uncheck"));
     QCoreApplication::processEvents();
-    ASSERT_TRUE(waitUntil([&] { return !box(1)->isSelected(); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return !box(1)->isSelected(); }));
     radio(2)->click();
     EXPECT_EQ(session(QStringLiteral("radio")), QStringLiteral("c|true"));
 }

@@ -131,7 +131,7 @@ TEST_F(BluetoothScreens, ThePanelShowsTheConnectedScannerAndConfirmsBeforeItBrea
     EXPECT_FALSE(QSettings().value("BluetoothSwitch").toBool());
     EXPECT_TRUE(service->peripheralArray().isEmpty());
     EXPECT_TRUE(panel->isFading());
-    ASSERT_TRUE(waitUntil([&] { return panel->isHidden(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return panel->isHidden(); }));
     EXPECT_DOUBLE_EQ(panel->opacity(), 0.0);
     // The new central scans once the radio reports; the fade's end stops it again.
     ASSERT_TRUE(waitUntil([&] { return radio->central() && !radio->central()->isScanning(); }));
@@ -222,7 +222,7 @@ TEST_F(BluetoothScreens, TheServiceFindsTheInformationScreenByClassAndFadesItsPa
     ASSERT_EQ(found, info);
     ASSERT_TRUE(QMetaObject::invokeMethod(found, "hiddenBluetoothDevice"));
     EXPECT_TRUE(info->footerView->isFading());
-    ASSERT_TRUE(waitUntil([&] { return !info->footerView->isFading(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !info->footerView->isFading(); }));
     EXPECT_TRUE(info->footerView->isHidden());
     EXPECT_DOUBLE_EQ(info->footerView->opacity(), 0.0);
 }

@@ -127,14 +127,12 @@ TEST_F(CommForms, AChangeTheDiskCannotTakeIsToldAndNotClaimed) {
     EXPECT_EQ(globe()->timeout, 18);
     EXPECT_FALSE(controller->settingChangeAlert);
     const QString notice = Tools::getLocalizedString(QStringLiteral("setting_store_failed"));
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            for (QLabel* label : navigation->findChildren<QLabel*>())
-                if (label->text() == notice && label->isVisible())
-                    return true;
-            return false;
-        },
-        4000));
+    EXPECT_TRUE(waitUntil([&] {
+        for (QLabel* label : navigation->findChildren<QLabel*>())
+            if (label->text() == notice && label->isVisible())
+                return true;
+        return false;
+    }));
 }
 
 TEST_F(CommForms, TheTableFormOfCodePagesWritesAChangedCodePage) {

@@ -231,7 +231,7 @@ TEST_F(MainSettings, TheQRReaderOpensOnceCentredAndClosesAfterASuccess) {
     EXPECT_EQ(stored("content_code"), "UTF-8");
     EXPECT_TRUE(globe()->isGotoContentView);
     EXPECT_TRUE(screen->qrReader());
-    EXPECT_TRUE(waitUntil([&] { return !screen->qrReader(); }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return !screen->qrReader(); }));
 }
 
 TEST_F(MainSettings, TheToastsTellTheOutcome) {
@@ -243,15 +243,13 @@ TEST_F(MainSettings, TheToastsTellTheOutcome) {
     EXPECT_EQ(log.count(QStringLiteral("refused")), 1);
     QStringList seen;
     const auto toastSeen = [&](const QString& text) {
-        return waitUntil(
-            [&] {
-                for (QWidget* window : QApplication::topLevelWidgets())
-                    for (QLabel* label : window->findChildren<QLabel*>())
-                        if (label->text().startsWith(QLatin1String("Set ")) && label->isVisible())
-                            seen.append(label->text());
-                return seen.contains(text);
-            },
-            4000);
+        return waitUntil([&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                for (QLabel* label : window->findChildren<QLabel*>())
+                    if (label->text().startsWith(QLatin1String("Set ")) && label->isVisible())
+                        seen.append(label->text());
+            return seen.contains(text);
+        });
     };
     EXPECT_TRUE(toastSeen(QStringLiteral("Set Error"))) << seen.join(',').toStdString();
     read(QStringLiteral("10.1.2.3,8000,1,UTF-8"));
@@ -275,7 +273,7 @@ TEST_F(MainSettings, OnceACodeIsTakenTheReaderReadsNothingMoreUntilItCloses) {
     EXPECT_EQ(stored("TarvoServer_port"), "8000");
     EXPECT_EQ(stored("htgroup"), "1");
     EXPECT_EQ(shownCode(), "UTF-8");
-    ASSERT_TRUE(waitUntil([&] { return !screen->qrReader(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !screen->qrReader(); }));
 
     screen->configQRScan();
     read(QStringLiteral("10.4.5.6,8100,2,GBK"));
@@ -393,7 +391,7 @@ TEST(GpsOnLeaving, TimersRestartAsTheirIntervalsChanged) {
         // The report of a send timer started anew comes after a delay: the row waits for it, so
         // that it cannot land in the next row's file.
         if (c.sendsNow)
-            waitUntil(reported, 10000);
+            waitUntil(reported);
         else
             waitAndSeeNothing(2 * SettingLeaving::delayedGpsSendMilliseconds);
         const QTimer* update = g->gpsUpdateTimer.get();

@@ -262,7 +262,7 @@ TEST_F(IdentifierSettings, ABarcodeInFrontOfTheCameraFillsTheField) {
     ASSERT_TRUE(BarcodePictures::code128(QStringLiteral("TERM-0042")).save(pictures.filePath("ui.png")));
     switchOn();
     screen->openCaremaBt->click();
-    ASSERT_TRUE(waitUntil([&] { return screen->uiValue->text() == QLatin1String("TERM-0042"); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return screen->uiValue->text() == QLatin1String("TERM-0042"); }));
     EXPECT_TRUE(waitUntil([&] { return !screen->cameraPanel(); }));
 }
 

@@ -134,7 +134,7 @@ TEST_F(SettingsEntry, MatchesActOnlyPastTheirThresholds) {
         popToPage();
     }
     // The empty input's hint plays out while its page lives.
-    EXPECT_TRUE(waitUntil([] { return !globe()->isHint; }, 5000));
+    EXPECT_TRUE(waitUntil([] { return !globe()->isHint; }));
 }
 
 TEST_F(SettingsEntry, TwoFingersAndHintsAreIgnoredAndEveryStrokeIsActivity) {

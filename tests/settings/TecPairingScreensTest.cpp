@@ -132,8 +132,7 @@ TEST_F(TecPairingScreens, TheUF3000ScreenListsConnectsAndHasTheSettingsApplied) 
     EXPECT_FALSE(screen->settingScrollView()->isEnabled()) << "no touches while it connects";
     ASSERT_TRUE(
         waitUntil([&] { return service()->Claimed() && cell(screen, 0) && cell(screen, 0)->isChecked(); }));
-    ASSERT_TRUE(
-        waitUntil([&] { return !overlay(screen) && screen->settingScrollView()->isEnabled(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !overlay(screen) && screen->settingScrollView()->isEnabled(); }));
     EXPECT_EQ(QSettings().value("BluetoothSerialNumber").toString(), "A1B2C3D4E5F6");
     settle();
     const SimulatedTecReaderSettings applied = library()->readerSettings();
@@ -246,8 +245,7 @@ TEST_F(TecPairingScreens, APickerErrorAndAFailedConnectionKeepTheListAndFreeTheS
     ASSERT_TRUE(shownCell);
     screen->settingTable()->selectRow(0, 0);
     pressAlertAction(shownAlert(), localized("UF2200_bluetooth_connection"));
-    ASSERT_TRUE(
-        waitUntil([&] { return !overlay(screen) && screen->settingScrollView()->isEnabled(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !overlay(screen) && screen->settingScrollView()->isEnabled(); }));
     EXPECT_EQ(screen->settingTable()->cellForRow(0, 0), shownCell.data()) << "not reloaded";
     EXPECT_FALSE(service()->Claimed());
     back();
@@ -264,7 +262,7 @@ TEST_F(TecPairingScreens, AScreenClosedWhileItConnectsIsLeftAlone) {
     pressAlertAction(shownAlert(), localized("UF2200_bluetooth_connection"));
     back();
     ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
-    ASSERT_TRUE(waitUntil([&] { return service()->retVal == UFXXXXBlueToothService::claimTimedOut; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return service()->retVal == UFXXXXBlueToothService::claimTimedOut; }));
     settle();
     EXPECT_FALSE(service()->Claimed());
     EXPECT_TRUE(qobject_cast<BluetoothTypeViewController*>(top()));
@@ -289,7 +287,7 @@ TEST_F(TecPairingScreens, TheInformationPanelShowsAClaimedReaderAndAShutDownFade
     EXPECT_TRUE(info->footerView->isFading());
     ASSERT_TRUE(shownAlert());
     EXPECT_EQ(shownAlert()->title(), localized("UF2200_bluetooth_error"));
-    ASSERT_TRUE(waitUntil([&] { return info->footerView->isHidden(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return info->footerView->isHidden(); }));
 }
 
 TEST_F(TecPairingScreens, AShutDownWithoutTheInformationScreenChangesNoScreen) {
@@ -318,7 +316,7 @@ TEST_F(TecPairingScreens, BreakingAClaimedLinkFromThePanelDisconnectsAfterTheCon
     pressAlertAction(shownAlert(), localized("UF2200_bluetooth_Disconnect"));
     EXPECT_FALSE(service()->Claimed());
     EXPECT_FALSE(QSettings().value("BluetoothSwitch").toBool());
-    ASSERT_TRUE(waitUntil([&] { return info->footerView->isHidden(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return info->footerView->isHidden(); }));
 }
 
 } // namespace

@@ -151,8 +151,7 @@ TEST_F(DragToReach, ATallPopUpOnATurnedWindowComesUpUnderADragAndCloses) {
     window->click(PagePicture::areaOf(still, lastColour).center());
     window->type(QStringLiteral("7"));
     window->click(PagePicture::areaOf(still, closeColour).center());
-    ASSERT_TRUE(
-        waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), panelColour) == 0; }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), panelColour) == 0; }))
         << "the pop-up closes " << terminal.log().toStdString();
     window->click(PagePicture::areaOf(window->screenshot(), sendColour).center());
     const QJsonObject keys = committed();

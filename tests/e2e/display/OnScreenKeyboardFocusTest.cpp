@@ -169,7 +169,7 @@ protected:
         if (area.isEmpty())
             return false;
         window->click(area.center());
-        return waitUntil([&] { return PagePicture::areaOf(window->screenshot(), colour).isEmpty(); }, 10000);
+        return waitUntil([&] { return PagePicture::areaOf(window->screenshot(), colour).isEmpty(); });
     }
 
     // The keys as drawn, row by row from the top of the keyboard's four: the spans across each row's
@@ -301,29 +301,24 @@ TEST_P(OnScreenKeyboardFocus, ATwoRowInputStaysWhollyAboveTheKeyboard) {
     // The scroll has ended once the input stands at one place in three screenshots in a row.
     QRect pin;
     int alike = 0;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const QRect now = PagePicture::areaOf(window->screenshot(), firstColour);
-            alike = !now.isEmpty() && now == pin ? alike + 1 : 0;
-            pin = now;
-            return alike >= 2;
-        },
-        10000))
-        << terminal.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        const QRect now = PagePicture::areaOf(window->screenshot(), firstColour);
+        alike = !now.isEmpty() && now == pin ? alike + 1 : 0;
+        pin = now;
+        return alike >= 2;
+    })) << terminal.log().toStdString();
     window->click(pin.center());
     const QImage shown = waitForKeyboard(true);
     ASSERT_FALSE(shown.isNull()) << terminal.log().toStdString();
     // The page scrolls the input above the keyboard once the keyboard has shown.
     QRect keyboard;
     QRect focused;
-    waitUntil(
-        [&] {
-            const QImage picture = window->screenshot();
-            keyboard = keyboardBand(picture);
-            focused = keyboard.isEmpty() ? QRect() : areaAboveKeyboard(picture, focusedColour, keyboard);
-            return !focused.isEmpty() && focused.bottom() < keyboard.top() && focused.height() >= 2 * row - 4;
-        },
-        10000);
+    waitUntil([&] {
+        const QImage picture = window->screenshot();
+        keyboard = keyboardBand(picture);
+        focused = keyboard.isEmpty() ? QRect() : areaAboveKeyboard(picture, focusedColour, keyboard);
+        return !focused.isEmpty() && focused.bottom() < keyboard.top() && focused.height() >= 2 * row - 4;
+    });
     window->saveScreenshot(shot(QStringLiteral("pin")));
     ASSERT_FALSE(keyboard.isEmpty());
     EXPECT_LT(focused.bottom(), keyboard.top());
@@ -333,15 +328,13 @@ TEST_P(OnScreenKeyboardFocus, ATwoRowInputStaysWhollyAboveTheKeyboard) {
     const QSize turned = GetParam().turned;
     ASSERT_FALSE(turn(turned).isNull()) << terminal.log().toStdString();
     QRect header;
-    waitUntil(
-        [&] {
-            const QImage picture = window->screenshot();
-            keyboard = keyboardBand(picture);
-            header = PagePicture::areaOf(picture, headerBar);
-            focused = keyboard.isEmpty() ? QRect() : areaAboveKeyboard(picture, focusedColour, keyboard);
-            return !focused.isEmpty() && focused.top() > header.bottom() && focused.height() >= 2 * row - 4;
-        },
-        10000);
+    waitUntil([&] {
+        const QImage picture = window->screenshot();
+        keyboard = keyboardBand(picture);
+        header = PagePicture::areaOf(picture, headerBar);
+        focused = keyboard.isEmpty() ? QRect() : areaAboveKeyboard(picture, focusedColour, keyboard);
+        return !focused.isEmpty() && focused.top() > header.bottom() && focused.height() >= 2 * row - 4;
+    });
     window->saveScreenshot(shot(QStringLiteral("pin-turned")));
     ASSERT_FALSE(keyboard.isEmpty());
     EXPECT_GT(focused.top(), header.bottom()) << "the input's top is under the header bar";
@@ -495,7 +488,7 @@ TEST_P(OnScreenKeyboardFocus, AClosedPopUpsTypingGoesWithThePagesSend) {
 
     window->click(PagePicture::areaOf(window->screenshot(), popupCloseColour).center());
     // Faded out, the pop-up leaves the page as it showed before.
-    ASSERT_TRUE(waitUntil([&] { return window->screenshot().copy(panel) == page.copy(panel); }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return window->screenshot().copy(panel) == page.copy(panel); }))
         << "the pop-up closes";
     window->saveScreenshot(shot(QStringLiteral("closed")));
     window->click(PagePicture::areaOf(window->screenshot(), sendColour).center());

@@ -62,7 +62,7 @@ protected:
     bool focusInput(const QColor& colour) {
         if (const QRect area = PagePicture::areaOf(window->screenshot(), colour); !area.isEmpty())
             window->click(area.center());
-        return waitUntil([&] { return PagePicture::areaOf(window->screenshot(), colour).isEmpty(); }, 10000);
+        return waitUntil([&] { return PagePicture::areaOf(window->screenshot(), colour).isEmpty(); });
     }
 
     bool openDetails(const QImage& page) {
@@ -79,7 +79,7 @@ protected:
 
     // Waits until the page shows there as it did before the pop-up opened.
     bool closed(const QRect& panel, const QImage& page) {
-        return waitUntil([&] { return window->screenshot().copy(panel) == page.copy(panel); }, 10000);
+        return waitUntil([&] { return window->screenshot().copy(panel) == page.copy(panel); });
     }
 
     int notices() const { return int(terminal.log().count(QStringLiteral("vibration on"))); }
@@ -104,7 +104,7 @@ TEST_F(PopupScans, TheClosedPopUpTakesNoScanAndOpenedAgainTakesItsPlace) {
     const QRect panel = pressClose();
     // Written at once, the line reaches the terminal while the pop-up fades out, or after.
     ASSERT_TRUE(terminal.write("assled barcode HID-0.15\n"));
-    EXPECT_TRUE(waitUntil([&] { return notices() > 0; }, 10000)) << terminal.log().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return notices() > 0; })) << terminal.log().toStdString();
     ASSERT_TRUE(closed(panel, page)) << "the pop-up closes";
     window->saveScreenshot(shot(QStringLiteral("scanned")));
 

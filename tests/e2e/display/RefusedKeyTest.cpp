@@ -80,7 +80,7 @@ TEST_P(RefusedKeySend, SendTappedWhileTheRefusalSoundsIsPressedWhenItEnds) {
     window->type(QStringLiteral("1e"));
     QThread::msleep(200);
     window->click(sendArea.center());
-    ASSERT_TRUE(waitUntil([&] { return !requestsFor(QStringLiteral("next")).isEmpty(); }, 5000))
+    ASSERT_TRUE(waitUntil([&] { return !requestsFor(QStringLiteral("next")).isEmpty(); }))
         << terminal.log().toStdString();
     EXPECT_TRUE(staysUp(500));
     const QList<QJsonObject> sent = requestsFor(QStringLiteral("next"));

@@ -81,13 +81,11 @@ protected:
     // Turns the window and waits until the settings are laid out across its new width.
     bool turn(const QSize& size) {
         window->resize(size);
-        return waitUntil(
-            [&] {
-                const QImage shot = window->screenshot();
-                // The bar spans the width, dimmed under an alert or not.
-                return shot.size() == size && shot.pixel(size.width() - 3, 5) == shot.pixel(3, 5);
-            },
-            10000);
+        return waitUntil([&] {
+            const QImage shot = window->screenshot();
+            // The bar spans the width, dimmed under an alert or not.
+            return shot.size() == size && shot.pixel(size.width() - 3, 5) == shot.pixel(3, 5);
+        });
     }
 
     // The top of the keyboard in the window; the window's height while it is down.
@@ -108,38 +106,36 @@ protected:
         const QImage before = window->screenshot();
         window->type(text);
         QRect changed;
-        waitUntil(
-            [&] {
-                const QImage after = window->screenshot();
-                if (after.size() != before.size())
-                    return false;
-                QRect area;
-                int pixels = 0;
-                for (int y = 0; y < after.height(); ++y)
-                    for (int x = 0; x < after.width(); ++x)
-                        if (after.pixel(x, y) != before.pixel(x, y)) {
-                            area |= QRect(x, y, 1, 1);
-                            ++pixels;
-                        }
-                changed = area;
-                // More than a blinking cursor.
-                return pixels > 40;
-            },
-            3000);
+        waitUntil([&] {
+            const QImage after = window->screenshot();
+            if (after.size() != before.size())
+                return false;
+            QRect area;
+            int pixels = 0;
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    if (after.pixel(x, y) != before.pixel(x, y)) {
+                        area |= QRect(x, y, 1, 1);
+                        ++pixels;
+                    }
+            changed = area;
+            // More than a blinking cursor.
+            return pixels > 40;
+        });
         return changed;
     }
 
     // Clicks a field, selects what it holds and types over it.
     void typeOver(const QPoint& field, const QString& text) {
         window->click(field);
-        ASSERT_TRUE(waitUntil([&] { return keyboardShows(); }, 5000)) << terminal.log().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return keyboardShows(); })) << terminal.log().toStdString();
         window->key(QStringLiteral("ctrl+a"));
         window->type(text);
     }
 
     void endEditing() {
         window->key(QStringLiteral("Return"));
-        ASSERT_TRUE(waitUntil([&] { return !keyboardShows(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return !keyboardShows(); }));
     }
 
     // The blue of the alert's button within the window below the bar, or an empty area.
@@ -168,13 +164,13 @@ TEST_F(SettingsTurn, EveryScreenKeepsWhatIsTypedAndItsButtonsInReach) {
     const QRect batchField(110, batchPath.y() - 15, 260, 30);
     const int shownBefore = writingWidth(stillScreenshot(), batchField);
     window->click(batchPath);
-    ASSERT_TRUE(waitUntil([&] { return keyboardShows(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return keyboardShows(); }));
     window->type(QStringLiteral("X "));
     ASSERT_TRUE(turn(landscape));
     window->type(QStringLiteral("Y"));
     ASSERT_TRUE(turn(portrait));
     window->click({187, 90});
-    ASSERT_TRUE(waitUntil([&] { return !keyboardShows(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !keyboardShows(); }));
     const QImage batchShown = window->saveScreenshot(QStringLiteral("settings-turn-batch-path.png"));
     // "X Y" is written in the field after what it showed.
     EXPECT_GE(writingWidth(batchShown, batchField), shownBefore + 15);
@@ -189,7 +185,7 @@ TEST_F(SettingsTurn, EveryScreenKeepsWhatIsTypedAndItsButtonsInReach) {
     endEditing();
     typeOver(rowPoint(fieldX, 2, 0, 0), QStringLiteral("7"));
     ASSERT_TRUE(turn(landscape));
-    ASSERT_TRUE(waitUntil([&] { return keyboardShows(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return keyboardShows(); }));
     const QRect groupTyped = typedShows(QStringLiteral("8"));
     const QImage groupShown = window->saveScreenshot(QStringLiteral("settings-turn-comm-landscape.png"));
     ASSERT_FALSE(groupTyped.isEmpty()) << terminal.log().toStdString();
@@ -200,7 +196,7 @@ TEST_F(SettingsTurn, EveryScreenKeepsWhatIsTypedAndItsButtonsInReach) {
     const QPoint port = rowPoint(fieldX, 1, 0, 0);
     typeOver(port, QStringLiteral("0"));
     window->key(QStringLiteral("Return"));
-    ASSERT_TRUE(waitUntil([&] { return !alertButton().isEmpty(); }, 5000)) << terminal.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !alertButton().isEmpty(); })) << terminal.log().toStdString();
     ASSERT_TRUE(turn(landscape));
     window->saveScreenshot(QStringLiteral("settings-turn-comm-alert.png"));
     ASSERT_TRUE(clickUntil(alertButton().center(), [&] { return alertButton().isEmpty(); }));
@@ -208,7 +204,7 @@ TEST_F(SettingsTurn, EveryScreenKeepsWhatIsTypedAndItsButtonsInReach) {
     window->type(QStringLiteral("9"));
     // The refused port is still there: back is refused again.
     window->click({30, 42});
-    ASSERT_TRUE(waitUntil([&] { return !alertButton().isEmpty(); }, 5000)) << terminal.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !alertButton().isEmpty(); })) << terminal.log().toStdString();
     ASSERT_TRUE(clickUntil(alertButton().center(), [&] { return alertButton().isEmpty(); }));
     ASSERT_TRUE(turn(portrait));
     typeOver(port, QString::number(server.port()));
@@ -228,7 +224,7 @@ TEST_F(SettingsTurn, EveryScreenKeepsWhatIsTypedAndItsButtonsInReach) {
     endEditing();
     typeOver(rowPoint(fieldX, 1, 0, 0), QStringLiteral("15"));
     ASSERT_TRUE(turn(landscape));
-    ASSERT_TRUE(waitUntil([&] { return keyboardShows(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return keyboardShows(); }));
     const QRect intervalTyped = typedShows(QStringLiteral("0"));
     const QImage intervalShown = window->saveScreenshot(QStringLiteral("settings-turn-gps-landscape.png"));
     ASSERT_FALSE(intervalTyped.isEmpty()) << terminal.log().toStdString();
@@ -259,31 +255,29 @@ TEST_F(SettingsTurn, EveryScreenKeepsWhatIsTypedAndItsButtonsInReach) {
     ASSERT_TRUE(turn(landscape));
     window->type(QStringLiteral("8"));
     window->click({333, 90});
-    ASSERT_TRUE(waitUntil([&] { return !keyboardShows(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !keyboardShows(); }));
     window->wheelDown({333, 360}, 10);
     // The buttons by their left borders, from the top: scan, then save.
     QList<QRect> buttons;
-    waitUntil(
-        [&] {
-            const QImage shot = window->screenshot();
-            buttons.clear();
-            for (int y = 64; y < shot.height(); ++y) {
-                if (QColor(shot.pixel(10, y)) != buttonBorder)
-                    continue;
-                if (!buttons.isEmpty() && buttons.last().bottom() == y - 1)
-                    buttons.last().setBottom(y);
-                else
-                    buttons.append(QRect(10, y, 1, 1));
-            }
-            return buttons.size() == 2 && buttons.last().bottom() < shot.height();
-        },
-        5000);
+    waitUntil([&] {
+        const QImage shot = window->screenshot();
+        buttons.clear();
+        for (int y = 64; y < shot.height(); ++y) {
+            if (QColor(shot.pixel(10, y)) != buttonBorder)
+                continue;
+            if (!buttons.isEmpty() && buttons.last().bottom() == y - 1)
+                buttons.last().setBottom(y);
+            else
+                buttons.append(QRect(10, y, 1, 1));
+        }
+        return buttons.size() == 2 && buttons.last().bottom() < shot.height();
+    });
     const QImage reach = window->saveScreenshot(QStringLiteral("settings-turn-identifiers-landscape.png"));
     ASSERT_EQ(buttons.size(), 2) << terminal.log().toStdString();
     for (const QRect& button : buttons)
         EXPECT_EQ(QColor(reach.pixel(landscape.width() - 11, button.center().y())), buttonBorder);
     window->click(QPoint(landscape.width() / 2, buttons.last().center().y()));
-    EXPECT_TRUE(waitUntil([&] { return keychainUI() == uiBefore + QStringLiteral("778"); }, 5000))
+    EXPECT_TRUE(waitUntil([&] { return keychainUI() == uiBefore + QStringLiteral("778"); }))
         << keychainUI().toStdString();
     EXPECT_TRUE(staysUp(300));
 }
@@ -307,7 +301,7 @@ TEST_F(SettingsTurn, ThePageBehindTheChangedSettingsAlertFillsTheWindowTurnedBac
     ASSERT_TRUE(tapUntilLogged({30, 42}, popped.arg("SettingCommViewController")));
     ASSERT_TRUE(turn(portrait));
     ASSERT_TRUE(tapUntilLogged({30, 42}, popped.arg("SettingMainController")));
-    ASSERT_TRUE(waitUntil([&] { return !alertButton().isEmpty(); }, 5000)) << terminal.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !alertButton().isEmpty(); })) << terminal.log().toStdString();
 
     // The button's blue, dimmed under the alert; the window below a cut page is grey.
     const QImage shot = window->saveScreenshot(QStringLiteral("settings-changed-alert-turned-back.png"));

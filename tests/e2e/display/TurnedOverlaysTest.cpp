@@ -100,7 +100,7 @@ protected:
 
     // Waits for a picture of the window in which the check holds; keeps the last one when none did.
     bool waitFor(const std::function<bool(const QImage&)>& shows) {
-        if (waitUntil([&] { return shows(window->screenshot()); }, 10000))
+        if (waitUntil([&] { return shows(window->screenshot()); }))
             return true;
         window->saveScreenshot(QStringLiteral("turned-wait-missing.png"));
         return false;

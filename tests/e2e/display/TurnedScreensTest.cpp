@@ -139,7 +139,7 @@ protected:
         if (menu.isNull())
             return false;
         window->click(PagePicture::areaOf(menu, button).center());
-        return waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), button) == 0; }, 10000);
+        return waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), button) == 0; });
     }
 
     // A dialog's box or a pop-up's panel: more than the few pixels of its colour at the edges of a white
@@ -185,7 +185,7 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
         // The next dialog page's OK goes back to the menu, which closes the dialog.
         ASSERT_TRUE(clickUntil(ok.center(), [&] { return !requestsFor(QStringLiteral("more")).isEmpty(); }))
             << terminal.log().toStdString();
-        const bool closed = waitUntil([&] { return !boxShows(); }, 10000);
+        const bool closed = waitUntil([&] { return !boxShows(); });
         window->saveScreenshot(shot(QStringLiteral("dialog-closed")));
         ASSERT_TRUE(closed) << "the dialog is still open " << terminal.log().toStdString();
     }
@@ -208,7 +208,7 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
         ASSERT_FALSE(close.isEmpty());
         EXPECT_TRUE(windowRect(landscape).contains(close));
         window->click(close.center());
-        ASSERT_TRUE(waitUntil([&] { return !boxShows(); }, 10000))
+        ASSERT_TRUE(waitUntil([&] { return !boxShows(); }))
             << "the pop-up is still open " << terminal.log().toStdString();
         const QRect send = placeOn(landscape, 2, 17, 17, 2);
         EXPECT_GT(PagePicture::pixelsOf(window->screenshot().copy(send), blue),
@@ -268,8 +268,7 @@ TEST_F(TurnedScreens, EachScreenLaysItselfOutForTheTurnAndKeepsWhatIsOnIt) {
         }
 
         window->click({cancel.center().x(), cancel.bottom() - 6});
-        ASSERT_TRUE(
-            waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), Qt::black) == 0; }, 10000))
+        ASSERT_TRUE(waitUntil([&] { return PagePicture::pixelsOf(window->screenshot(), Qt::black) == 0; }))
             << "the strip is still open";
         window->click(PagePicture::areaOf(window->screenshot(), lotColour).center());
         window->type(QStringLiteral("L5"));
@@ -406,7 +405,7 @@ TEST_F(NarrowedWindow, ThePagesControlsNarrowWithTheWindow) {
     EXPECT_NEAR(ok.right() + 1, 18 * cell, 3);
 
     window->click(ok.center());
-    ASSERT_TRUE(waitUntil([&] { return !requestsFor(QStringLiteral("next")).isEmpty(); }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return !requestsFor(QStringLiteral("next")).isEmpty(); }))
         << terminal.log().toStdString();
     const QJsonObject keys = requestsFor(QStringLiteral("next")).first()[QStringLiteral("keys")].toObject();
     EXPECT_EQ(keys[QStringLiteral("name")].toString(), QStringLiteral("Anna"));
