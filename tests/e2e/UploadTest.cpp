@@ -164,11 +164,17 @@ protected:
     // Opens the page the address names and waits for it to take the place of the one shown, with
     // nothing in flight.
     void open(const QString& address) {
-        const QPointer<QPushButton> shown = controller->controls().allButtons.value(0).data();
-        ASSERT_TRUE(shown);
+        QList<QPointer<QWidget>> shown;
+        for (QPushButton* button : controller->controls().allButtons)
+            shown.append(button);
+        for (const QPointer<Text>& text : controller->controls().allTexts)
+            shown.append(text.data());
+        shown.removeAll(nullptr);
+        ASSERT_FALSE(shown.isEmpty());
         controller->jsRequestURL(address, 0);
         ASSERT_TRUE(waitUntil([&] {
-            return !shown && !Globe::getInstall()->isCommit && !controller->controls().allButtons.isEmpty();
+            return shown.count(nullptr) == shown.size() && !Globe::getInstall()->isCommit &&
+                   !controller->controls().allButtons.isEmpty();
         }));
     }
 
