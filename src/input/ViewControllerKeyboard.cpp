@@ -70,6 +70,7 @@ void ViewController::changeScrolView() {
         setPalette(page);
         setAutoFillBackground(true);
     }
+    placePageBoxAgain();
     const PageScrollMetrics m = scrollMetrics();
     contentView_->setContentSize(
         pageContentSize(QSizeF(contentView_->width(), PageScrollFit::keyboardContentHeight(m))));
@@ -91,6 +92,7 @@ void ViewController::restoreScrolView() {
             globe->screenHight - globe->ios7StartPos - globe->mHeaderViewHeight - globe->mFooterViewHeight;
         contentView_->setGeometry(0, qRound(top), globe->screenWidth, std::max(0, qRound(height)));
     }
+    placePageBoxAgain();
     if (!currentUItextFieldTuneUpKeyboard())
         contentView_->glideToContentSize(
             pageContentSize(QSizeF(width(), PageScrollFit::restoredContentHeight(scrollMetrics()))),

@@ -74,6 +74,7 @@ void ViewController::keyboardDidedShow(const Notification& notification) {
         colseCarema();
     globe->isKeyBoardShowed = true;
     globe->mKeyBoardHeight = reportedHeight(&notification);
+    placePageBoxAgain();
     if (contentView_ && !currentUItextFieldTuneUpKeyboard()) {
         const PageScrollMetrics m = scrollMetrics();
         const float page = std::max(m.highestUI, m.screenHight - m.ios7StartPos);

@@ -10,6 +10,7 @@
 #include "pagelink/PageArrivals.h"
 #include "pagelink/RequestFlow.h"
 #include "pagelink/XMLEntity.h"
+#include "platform/FieldInSight.h"
 #include "script/JSExecute.h"
 
 #include <QSettings>
@@ -112,9 +113,38 @@ void DialogViewController::placePageBox(const XMLEntity& header) {
     placePageBoxAgain();
 }
 
+// The keys would hide the box's foot, its buttons: while they show, the box stands above them and,
+// where the room there is short, scrolls with its focused input in sight.
 void DialogViewController::placePageBoxAgain() {
-    if (boxCells_.isValid())
-        contentView()->setGeometry(boxFrame(boxCells_.width(), boxCells_.height()));
+    if (!boxCells_.isValid())
+        return;
+    ScrollView* box = contentView();
+    box->setGeometry(standingAboveKeyboard(boxFrame(boxCells_.width(), boxCells_.height())));
+    if (!keyboardTop())
+        return;
+    box->setContentSize(pageContentSize(box->contentSize()));
+    QWidget* input = Globe::getInstall()->currentInput.get();
+    if (input && box->isAncestorOf(input))
+        FieldInSight::bring(input, QRect());
+}
+
+QRect DialogViewController::standingAboveKeyboard(QRect box) const {
+    const std::optional<int> keys = keyboardTop();
+    if (!keys || box.bottom() < *keys)
+        return box;
+    box.moveBottom(*keys - 1);
+    box.setTop(std::max(box.top(), 0));
+    return box;
+}
+
+// The keyboard's top in this controller; nothing while the keyboard is down.
+std::optional<int> DialogViewController::keyboardTop() const {
+    const Globe* globe = Globe::getInstall();
+    if (!globe->isKeyBoardShowed)
+        return std::nullopt;
+    const float keyboard =
+        globe->mKeyBoardHeight > 0 ? globe->mKeyBoardHeight : globe->mDefaultKeyBoardHeight;
+    return globe->screenHight - qRound(keyboard) - mapTo(window(), QPoint(0, 0)).y();
 }
 
 QSizeF DialogViewController::pageContentSize(const QSizeF& /*asked*/) const {
@@ -123,20 +153,7 @@ QSizeF DialogViewController::pageContentSize(const QSizeF& /*asked*/) const {
     for (const QWidget* control : ControlBlock::controlsOf(box->contentView()))
         if (!control->isHidden())
             controls |= control->geometry();
-    const QSize page = box->viewport()->size().expandedTo(QSize(controls.right() + 1, controls.bottom() + 1));
-    return QSizeF(page.width(), page.height() + coveredByKeyboard());
-}
-
-// How far the keyboard reaches up into the box.
-int DialogViewController::coveredByKeyboard() const {
-    const Globe* globe = Globe::getInstall();
-    if (!globe->isKeyBoardShowed)
-        return 0;
-    const float keyboard =
-        globe->mKeyBoardHeight > 0 ? globe->mKeyBoardHeight : globe->mDefaultKeyBoardHeight;
-    const ScrollView* box = contentView();
-    const int boxBottom = box->mapTo(window(), QPoint(0, box->height())).y();
-    return std::max(0, boxBottom - (globe->screenHight - qRound(keyboard)));
+    return box->viewport()->size().expandedTo(QSize(controls.right() + 1, controls.bottom() + 1));
 }
 
 void DialogViewController::closeByButton() {

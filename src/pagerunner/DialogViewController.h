@@ -41,14 +41,15 @@ protected:
     void placePageBoxAgain() override;
     void closeByButton() override;
     ViewController* screenHost() override;
-    // The box scrolls over its page's controls only, and, while the keyboard covers the box's
-    // foot, that much further, so that the page's foot can come above the keyboard: never on into
-    // the screen-sized page or the keyboard's band that the main page takes.
+    // The box scrolls over its page's controls only: never on into the screen-sized page or the
+    // keyboard's band that the main page takes.
     QSizeF pageContentSize(const QSizeF& asked) const override;
 
 private:
     ViewController* mainController() const;
-    int coveredByKeyboard() const;
+    // The box while the keyboard shows: standing on the keys, cut to the room above them.
+    QRect standingAboveKeyboard(QRect box) const;
+    std::optional<int> keyboardTop() const;
     bool closed_ = false;
     // The header's size in cells and rows that the box was sized on.
     QSize boxCells_;

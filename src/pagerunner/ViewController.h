@@ -622,7 +622,7 @@ public:
 
 protected:
     // The dialog page controller sizes its box on the page header, and again on the grid of a new
-    // screen size.
+    // screen size and as the keyboard comes and goes.
     virtual void placePageBox(const XMLEntity&) {}
     virtual void placePageBoxAgain() {}
     // A button of kind 31: the pop-up closes (the dialog page controller closes itself).

@@ -23,6 +23,7 @@
 #include "devices/GPSPositionFeed.h"
 #include "input/InputValidator.h"
 #include "pagelink/RequestFlow.h"
+#include "pagerunner/DialogViewController.h"
 #include "platform/KeyboardPanel.h"
 #include "platform/OnScreenKeyboard.h"
 #include "settings/CommSettingRules.h"
@@ -396,6 +397,88 @@ TEST_F(KeyboardAndTaps, TheKeyboardLiesOverAPopUpWhoseSendOneTapSends) {
     ASSERT_LT(frameOf(close).bottom(), keyboard().top()) << "the drag brought Close above the keys";
     pointer(By::Mouse).tap(frameOf(close).center());
     EXPECT_TRUE(waitUntil([this] { return !popup() || !popup()->isVisible(); }));
+}
+
+// A dialog page as the sample one: a box 16 cells wide and 8 rows high with an input, and OK and
+// Close side by side below it; OK sends the input to "saved".
+QByteArray dialogPage() {
+    XMLEntity box;
+    box.bitmap = 1;
+    box.dialog = 2;
+    box.width = 16;
+    box.height = 8;
+    box.bgColor = QStringLiteral("#FFFDE7");
+    InputEntity checked = input(QStringLiteral("checked"), 5);
+    checked.width = 12;
+    ButtonEntity ok = button(QStringLiteral("OK"), commitButton, QStringLiteral("saved"), 10);
+    ok.width = 6;
+    ButtonEntity close = button(QStringLiteral("Close"), closeButton, QString(), 10);
+    close.point_x = 9;
+    close.width = 6;
+    return PageStreamBuilder().header(box).add(checked).add(ok).add(close).data();
+}
+
+// The keys up for a dialog page's input: the dialog's box stands above them, with the input in
+// sight. A box taller than the room there, as in a phone's window on its side, scrolls under a drag
+// until OK and Close show above the keys, and one tap on OK sends what was typed.
+TEST_F(KeyboardAndTaps, ADialogPagesButtonsComeAboveTheKeysAndItsOkSends) {
+    write(QStringLiteral("dialog"), dialogPage());
+    write(QStringLiteral("saved"), dialogPage());
+    startOn(Page()
+                .add(input(QStringLiteral("ref"), 4))
+                .add(button(QStringLiteral("Dialog"), jumpButton, QStringLiteral("dialog"), 8))
+                .data(),
+            {});
+    ASSERT_TRUE(waitUntil([this] { return buttonTitled(QStringLiteral("Dialog")) != nullptr; }));
+    pointer(By::Mouse).tap(frameOf(buttonTitled(QStringLiteral("Dialog"))).center());
+    const auto dialog = [this] { return controller->findChild<DialogViewController*>(); };
+    const auto dialogButton = [&](const QString& title) -> Button* {
+        for (Button* shown : liveControls(dialog()->controls().allButtons))
+            if (shown->isVisible() && shown->text() == title)
+                return shown;
+        return nullptr;
+    };
+    const struct {
+        QSize window;
+        By by;
+    } cases[] = {
+        {{667, 375}, By::Finger}, {{667, 375}, By::Mouse}, {{375, 667}, By::Finger}, {{375, 667}, By::Mouse}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(sizeAndPointer(each.window, each.by));
+        ASSERT_TRUE(waitUntil([&] { return dialog() && dialogButton(QStringLiteral("OK")); }));
+        resizeTo(each.window);
+        QWidget* checked = dialog()->allInputs().value(0);
+        ASSERT_TRUE(checked);
+        pointer(each.by).tap(frameOf(checked).center());
+        ASSERT_TRUE(keyboardShows());
+        ASSERT_TRUE(waitUntil([checked] { return checked->hasFocus(); }));
+        settle();
+        const QRect box = frameOf(dialog()->contentView());
+        EXPECT_LE(box.bottom(), keyboard().top()) << "the dialog's box stands above the keys";
+        EXPECT_TRUE(box.contains(frameOf(checked))) << "the input is in sight";
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+
+        // Beside the controls, from the foot of what shows of the box up to its top.
+        const QRect room = box.intersected(QRect(0, 0, each.window.width(), keyboard().top()));
+        pointer(each.by).drag(QPoint(room.right() - 8, room.bottom() - 8), QPoint(0, 16 - room.height()));
+        settle();
+        Button* ok = dialogButton(QStringLiteral("OK"));
+        Button* close = dialogButton(QStringLiteral("Close"));
+        ASSERT_TRUE(ok && close);
+        ASSERT_TRUE(room.contains(frameOf(ok))) << "OK shows above the keys";
+        EXPECT_TRUE(room.contains(frameOf(close))) << "Close shows above the keys";
+
+        const qsizetype before = server.requests().size();
+        pointer(each.by).tap(frameOf(ok).center());
+        ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 1; })) << "one tap sends";
+        EXPECT_EQ(server.requests().last()[QStringLiteral("page")].toString(), QStringLiteral("saved"));
+        EXPECT_EQ(
+            server.requests().last()[QStringLiteral("keys")].toObject()[QStringLiteral("checked")].toString(),
+            QStringLiteral("12"));
+        ASSERT_TRUE(keyboardGone());
+        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
+        settle();
+    }
 }
 
 // After a pop-up closes, the page it covered comes back fitted, with its focused input in sight: a

@@ -153,7 +153,8 @@ TEST_F(PageDrags, TheInputBeingTypedIntoKeepsTheFocusUnderADragFromAnotherContro
 }
 
 // The dialog's box scrolls over its page only: not on into the screen-sized page the main page
-// takes, and with the keyboard up only so far that the page's foot comes above the keyboard.
+// takes. With the keyboard up over its foot it stands on the keyboard, whole where the room above
+// the keys takes it, and scrolls no further; it goes back where it stood when the keyboard goes.
 TEST_F(PageDrags, TheDialogBoxScrollsOverItsPageOnly) {
     arrive({header(), text(QStringLiteral("Main page"))});
     auto box = header(1, 2);
@@ -166,9 +167,10 @@ TEST_F(PageDrags, TheDialogBoxScrollsOverItsPageOnly) {
     auto* dialog = controller->findChild<DialogViewController*>();
     ASSERT_TRUE(dialog);
     ScrollView* page = dialog->contentView();
-    const QPoint inBox = page->mapTo(controller, QPoint(page->width() / 2, page->height() / 2));
+    const QRect centred = page->geometry();
     const auto dragUp = [&](By by) {
-        pointer(by).drag(inBox, QPoint(0, -200));
+        pointer(by).drag(page->mapTo(controller, QPoint(page->width() / 2, page->height() / 2)),
+                         QPoint(0, -200));
         WindowPointer::stopGlides();
     };
     for (const By by : {By::Mouse, By::Finger}) {
@@ -190,21 +192,24 @@ TEST_F(PageDrags, TheDialogBoxScrollsOverItsPageOnly) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(globe()->isKeyBoardShowed);
     const int keyboardTop = controller->height() - keyboard;
-    const int covered = page->mapTo(controller, QPoint(0, page->height())).y() - keyboardTop;
-    ASSERT_GT(covered, 0) << "the keyboard covers the box's foot";
+    const auto bottomOf = [this](const QWidget* widget) {
+        return widget->mapTo(controller, QPoint(0, widget->height())).y();
+    };
+    ASSERT_GT(centred.bottom(), keyboardTop) << "the keyboard covers the box's foot where it stood";
+    EXPECT_EQ(bottomOf(page), keyboardTop) << "the box stands on the keyboard";
+    EXPECT_EQ(page->height(), centred.height()) << "the box shows whole above the keyboard";
     const QWidget* closeButton = dialog->controls().allButtons.value(0);
     ASSERT_TRUE(closeButton);
     for (const By by : {By::Mouse, By::Finger}) {
         SCOPED_TRACE(WindowPointer::nameOf(by));
-        page->verticalScrollBar()->setValue(0);
         dragUp(by);
-        EXPECT_EQ(page->verticalScrollBar()->value(), covered);
-        EXPECT_LE(closeButton->mapTo(controller, QPoint(0, closeButton->height())).y(), keyboardTop)
-            << "the page's foot shows above the keyboard";
+        EXPECT_EQ(page->verticalScrollBar()->value(), 0);
+        EXPECT_LE(bottomOf(closeButton), keyboardTop) << "the page's foot shows above the keyboard";
     }
     field->clearFocus();
     center.post(KeyboardNotifications::keyboardWillHide);
     QCoreApplication::processEvents();
+    EXPECT_EQ(page->geometry(), centred) << "the box goes back where it stood";
 }
 
 // The short last page shows its rows at the top, with room below them; a tap on one chooses it
