@@ -1,5 +1,6 @@
 #include "pagelink/BatchRstService.h"
 
+#include "core/DataRoot.h"
 #include "core/FileWriter.h"
 #include "core/Globe.h"
 #include "core/Logging.h"
@@ -20,6 +21,8 @@
 namespace {
 const QString batchFileName = QStringLiteral("batch.rst");
 const QString batchFolder = QStringLiteral("Batchs");
+// Between the batch file's name and the time it was moved aside at.
+const QString asideMark = QStringLiteral(".bad-");
 
 // Creates the batch folder chain when it is missing. The file itself comes with its first record:
 // a record the disk has no room for leaves no empty file behind.
@@ -27,10 +30,17 @@ bool ensureBatchFolder(const QString& path) {
     return QDir().mkpath(QFileInfo(path).absolutePath());
 }
 
-// The operator learns once where the damaged file went; a log line alone goes unread.
-void tellMovedAside(const QString& aside) {
-    runOnMain([aside] {
-        const QString notice = Tools::getLocalizedString(QStringLiteral("batch_file_moved_aside")).arg(aside);
+// The operator learns once where the damaged file went; a log line alone goes unread. The notice
+// names the folder from Documents on, then the file, whose name is wider than a phone's notice: its
+// line may break before the time stamp, at a zero-width space.
+void tellMovedAside(const QString& path, const QString& stamp) {
+    const QFileInfo file(path);
+    const QString folder =
+        QStringLiteral("Documents/") + QDir(DataRoot::documentsPath()).relativeFilePath(file.path());
+    const QString name = file.fileName() + asideMark + QChar(0x200B) + stamp;
+    runOnMain([folder, name] {
+        const QString notice =
+            Tools::getLocalizedString(QStringLiteral("batch_file_moved_aside")).arg(folder, name);
         if (LinkScreens* screens = Seam<LinkScreens>::get())
             screens->showCacheAlert(QString(), QString(), notice, QStringLiteral("OK"), {},
                                     Globe::getInstall()->window.get());
@@ -39,12 +49,12 @@ void tellMovedAside(const QString& aside) {
 
 // A damaged file is kept for a look, out of the way of the next records.
 bool moveAside(const QString& path, const char* damage) {
-    const QString aside = path + QStringLiteral(".bad-") +
-                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    const QString aside = path + asideMark + stamp;
     const bool moved = QFile::rename(path, aside);
     if (moved) {
         qCWarning(lcPageLink).noquote() << "the batch file" << damage << "- moved aside as" << aside;
-        tellMovedAside(aside);
+        tellMovedAside(path, stamp);
     } else
         qCWarning(lcPageLink).noquote() << "the batch file" << damage << "and cannot be moved aside";
     return moved;

@@ -137,12 +137,12 @@ void NetWorkChecking::startJob() {
         return;
     }
     BatchRstService* service = BatchRstService::getInstall();
-    if (service->getbatchDataCount() > 0) {
+    if (const int stored = service->getbatchDataCount(); stored > 0) {
         if (service->turnFor(RecordRoad::Check) != RecordTurn::Go) {
             qCInfo(lcPageLink) << "the stored records are in hand; the check starts no sending";
             return;
         }
-        RequestFlow::batchSendingStarted();
+        RequestFlow::batchSendingStarted(stored);
         startSendBatchData();
     } else if (!RWFile::fileIsEmptyAtPath(QStringLiteral("gps.data"), QStringLiteral("GPS"))) {
         gpsReports::sendGPSDataFromFileUtilFileEmpty();

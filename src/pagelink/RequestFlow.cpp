@@ -32,6 +32,10 @@ bool answeringGpsReport = false;
 // answer settles the record before it is handed on.
 bool answeringRecord = false;
 
+// A drain the network check started goes on: the records it sent before it left one to the check
+// stay counted when the check sends the rest. Until the drain ends.
+bool drainGoesOn = false;
+
 bool recordInFlight() {
     return BatchRstService::getInstall()->headPhase() == HeadPhase::InFlight;
 }
@@ -187,6 +191,7 @@ void setSendingBatchRecords(bool on) {
 void batchRecordsSent() {
     globe().isSendBatch = false;
     globe().isSendingBatchData = false;
+    drainGoesOn = false;
 }
 
 // A report still waiting for its answer stays one: its answer settles it and is not shown.
@@ -392,13 +397,15 @@ void networkCheckEnded() {
     globe().isChickingNetWork = false;
 }
 
-void batchSendingStarted() {
+void batchSendingStarted(int storedRecords) {
     Globe& g = globe();
     g.isSendingBatchData = true;
     g.isSendBatchSuccess = true;
     g.isSendBatch = true;
     g.isBatchingException = false;
-    g.sendBatchDataIndex = 0;
+    if (!std::exchange(drainGoesOn, true))
+        g.sendBatchDataIndex = 0;
+    g.batchDataCount = g.sendBatchDataIndex + storedRecords;
 }
 
 void batchThreadStarted(QThread* thread) {
@@ -498,6 +505,7 @@ void batchScreenSending() {
     Globe& g = globe();
     g.sendBatchDataIndex = 1;
     g.isSendingBatchData = true;
+    drainGoesOn = false;
 }
 
 // The page the screen leaves for is the stored one, not the answer to a last record.
@@ -519,6 +527,7 @@ void batchDialogFinished() {
     g.isSendBatch = false;
     g.hasMessage = false;
     g.sendBatchDataIndex = 0;
+    drainGoesOn = false;
     if (QThread* thread = g.batchThread.get().data())
         thread->requestInterruption();
 }

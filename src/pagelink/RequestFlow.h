@@ -198,8 +198,9 @@ void networkBack();
 // The server is back with nothing outstanding: batch mode ends.
 void batchModeEndedByCheck();
 void networkCheckEnded();
-// The network check starts sending what was stored.
-void batchSendingStarted();
+// The network check starts sending what was stored, or goes on with a drain it started: the
+// records that drain sent count among the stored ones.
+void batchSendingStarted(int storedRecords);
 // The sending thread starts, registered in Globe.batchThread.
 void batchThreadStarted(QThread* thread);
 // The sending loop sends the next record.

@@ -4,7 +4,9 @@
 #include "ShownAlert.h"
 #include "WindowPointer.h"
 
+#include "controls/BaseNavigationController.h"
 #include "controls/Button.h"
+#include "controls/GroupedTable.h"
 #include "controls/Input.h"
 #include "controls/Message.h"
 #include "controls/Text.h"
@@ -13,6 +15,7 @@
 #include "core/RWFile.h"
 #include "core/Tools.h"
 #include "devices/DensoSP1ToolService.h"
+#include "pagerunner/BatchSendDataViewController.h"
 #include "platform/ReaderConsole.h"
 #include "platform/SimulatedSledLibrary.h"
 
@@ -24,6 +27,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -395,5 +400,123 @@ TEST_F(BatchSendingLoop, AMessageAnswerKeepsTheRecordUntilItsRetry) {
     ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isSendBatch; }));
     expectBatchFlagsClear();
 }
+
+// The answer the server gives the first stored record, the first request on the link, and the
+// dialogs that follow the records: they count the records of the drain from its first.
+struct FirstRecordAnswer {
+    const char* name;
+    // The button tapped on the refusal's message, by its place; none when the first is answered.
+    std::optional<int> refusal;
+    QList<int> counted;
+};
+
+void PrintTo(const FirstRecordAnswer& answer, std::ostream* out) {
+    *out << answer.name;
+}
+
+class DrainAfterAnOfflineStart : public BatchSendingLoop,
+                                 public ::testing::WithParamInterface<FirstRecordAnswer> {
+protected:
+    // Three entries stored in an earlier session. The terminal starts while the server is gone,
+    // its batch sending screen's "Batch" leaves them for the stored form, and the server comes back
+    // on its port: the network check sends the first before any other request.
+    void storeThreeAndStartWhileTheServerIsGone() {
+        BatchFileFixture batch;
+        for (int qty = 1; qty <= 3; ++qty)
+            batch.records.append("save?qty=" + QByteArray::number(qty) + "&_bi=2026121608" +
+                                 QByteArray::number(qty) + "000");
+        batch.count = quint16(batch.records.size());
+        ASSERT_TRUE(
+            batch.write(DataRoot::documentsFolder(QStringLiteral("Batchs")) + QStringLiteral("/batch.rst")));
+        serverGoneAtStart = true;
+        startTerminal();
+        QWidget* window = controller->window();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        finger = WindowPointer(window->windowHandle(), WindowPointer::By::Finger);
+        QWidget* leave = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            auto* screen = qobject_cast<BatchSendDataViewController*>(delegate.navi()->currentWidget());
+            leave =
+                screen ? GroupedTable::viewWithTag(screen, BatchSendDataViewController::batchTag) : nullptr;
+            return leave && leave->isVisible();
+        }));
+        finger.tap(leave->mapTo(window, leave->rect().center()));
+        ASSERT_TRUE(shows(QStringLiteral("Offline")));
+        ASSERT_TRUE(server.restart());
+    }
+
+    // A finger taps the alert's button of that title, and the alert goes.
+    void tapAction(QPointer<AlertPanel> alert, const QString& title) {
+        QWidget* window = controller->window();
+        for (QPushButton* button : alert->findChildren<QPushButton*>())
+            if (button->text() == title)
+                finger.tap(button->mapTo(window, button->rect().center()));
+        ASSERT_TRUE(waitUntil([&] { return alert.isNull() || !alert->isVisible(); })) << title.toStdString();
+    }
+
+    // Reads each dialog as it shows and taps its only button, up to the OK after the last record.
+    QStringList dialogsUntilOK() {
+        QStringList counted;
+        for (QString action; action != QLatin1String("OK");) {
+            AlertPanel* dialog = nullptr;
+            if (!waitUntil([&] { return (dialog = shownAlertUnder(controller->window())) != nullptr; },
+                           20000))
+                return counted << QStringLiteral("no dialog after save ") +
+                                      QString::number(saveRequests().size());
+            counted.append(dialog->message());
+            action = dialog->actionTitles().value(0);
+            tapAction(dialog, action);
+        }
+        return counted;
+    }
+
+    WindowPointer finger{nullptr, WindowPointer::By::Finger};
+};
+
+TEST_P(DrainAfterAnOfflineStart, TheDialogsCountTheRecordsFromTheFirst) {
+    const std::optional<int> refusal = GetParam().refusal;
+    write(QStringLiteral("save.1"), refusal ? messagePage() : textPage(QStringLiteral("Saved")));
+    write(QStringLiteral("save.2"), textPage(QStringLiteral("Saved")));
+    ASSERT_NO_FATAL_FAILURE(storeThreeAndStartWhileTheServerIsGone());
+    QStringList sent = {"1", "2", "3"};
+    if (refusal) {
+        Message* message = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (Message* shown : controller->window()->findChildren<Message*>())
+                    if (shown->isVisible())
+                        message = shown;
+                return message != nullptr;
+            },
+            20000));
+        ASSERT_NO_FATAL_FAILURE(tapAction(message, message->actionTitles().value(*refusal)));
+        sent.prepend(QStringLiteral("1"));
+    }
+
+    const QString number = Tools::getLocalizedString(QStringLiteral("batch_submit_number"));
+    QStringList expected;
+    for (const int record : GetParam().counted)
+        expected.append(number.arg(record).arg(3));
+    EXPECT_EQ(dialogsUntilOK().join(QStringLiteral(" | ")).toStdString(),
+              expected.join(QStringLiteral(" | ")).toStdString());
+    EXPECT_TRUE(waitUntil([] { return batchFileGone(); }));
+    QStringList quantities;
+    for (const QJsonObject& save : saveRequests())
+        quantities.append(save["qty"].toString());
+    EXPECT_EQ(quantities.join(' ').toStdString(), sent.join(' ').toStdString());
+}
+
+const FirstRecordAnswer firstRecordAnswers[] = {
+    // No dialog follows the answer to the link's first request, nor to its retry: the network check
+    // sends the next record.
+    {"Answered", std::nullopt, {2, 3}},
+    {"RefusedThenRetried", 1, {2, 3}},
+    // Closed, the refusal leaves the record to the network check, which sends it again.
+    {"RefusedThenClosed", 0, {1, 2, 3}},
+};
+
+INSTANTIATE_TEST_SUITE_P(FirstRequest, DrainAfterAnOfflineStart, ::testing::ValuesIn(firstRecordAnswers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -375,7 +375,7 @@ TEST_P(RefusedRecord, OnlyItsRetryFollowsAndTheEmptiedFileEndsTheScreen) {
 INSTANTIATE_TEST_SUITE_P(AtOnceAndAfterASecond, RefusedRecord, ::testing::Values(0, 1000));
 
 // A batch file cut inside its first record holds nothing to send: the terminal starts on its page,
-// as with no records, and says where the damaged file went.
+// as with no records, and says where the damaged file went in words that fit a phone's screen.
 TEST_F(BatchScreen, AFileWithNoReadableRecordStartsAsWithoutRecords) {
     BatchFileFixture cut;
     cut.records = {"save?qty=1&_bi=2026121"};
@@ -388,8 +388,28 @@ TEST_F(BatchScreen, AFileWithNoReadableRecordStartsAsWithoutRecords) {
     ASSERT_TRUE(waitUntil([&] { return (notice = shownAlertUnder(controller->window())) != nullptr; }));
     const QStringList aside = QDir(batchs()).entryList({QStringLiteral("batch.rst.bad-*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_TRUE(notice->message().contains(aside.first())) << notice->message().toStdString();
+    // As it reads: the file's name may break its line at a zero-width space.
+    const QString said = notice->message().remove(QChar(0x200B));
+    EXPECT_TRUE(said.contains(aside.first())) << said.toStdString();
     EXPECT_FALSE(QFile::exists(batchs() + QStringLiteral("/batch.rst")));
+
+    // Said in words a phone's notice wraps: the folder from Documents on, then the file's name, each
+    // narrower than the notice's lines, and the notice wholly on the screen.
+    const qsizetype folder = said.indexOf(QStringLiteral(" Documents/Batchs "));
+    EXPECT_GE(folder, 0) << said.toStdString();
+    EXPECT_GT(said.indexOf(aside.first()), folder) << said.toStdString();
+    const QWidget* window = controller->window();
+    ASSERT_EQ(window->size(), QSize(375, 667));
+    const auto onScreen = [&](const QWidget* shown) {
+        return window->rect().contains(QRect(shown->mapTo(window, QPoint()), shown->size()));
+    };
+    for (const QLabel* text : notice->findChildren<QLabel*>()) {
+        if (!text->isVisible())
+            continue;
+        EXPECT_LE(text->minimumSizeHint().width(), text->width()) << text->text().toStdString();
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << text->text().toStdString();
+        EXPECT_TRUE(onScreen(text)) << text->text().toStdString();
+    }
 }
 
 // The order form: a quantity, a Save that stores the entry and shows the stored form again, and a
