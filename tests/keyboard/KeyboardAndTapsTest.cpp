@@ -181,6 +181,17 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The tap after `before` requests sent one request, to the page with the key's value, and the
+    // page came to rest with the keys gone.
+    void expectSentOnce(qsizetype before, const QString& page, const QString& key, const QString& value) {
+        ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 1; })) << "one tap sends";
+        EXPECT_EQ(server.requests().last()[QStringLiteral("page")].toString(), page);
+        EXPECT_EQ(server.requests().last()[QStringLiteral("keys")].toObject()[key].toString(), value);
+        ASSERT_TRUE(keyboardGone());
+        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
+        settle();
+    }
+
     QRect frameOf(const QWidget* widget) const {
         return {widget->mapTo(delegate.window(), QPoint(0, 0)), widget->size()};
     }
@@ -374,14 +385,8 @@ TEST_F(KeyboardAndTaps, TheKeyboardLiesOverAPopUpWhoseSendOneTapSends) {
         const QRect sendAt = frameOf(send);
         restingTap(by, sendOut.center(),
                    [&] { EXPECT_EQ(frameOf(send), sendAt) << "Send stays under the finger"; });
-        ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 1; })) << "one tap sends";
-        EXPECT_EQ(server.requests().last()[QStringLiteral("page")].toString(), QStringLiteral("sent"));
-        EXPECT_EQ(
-            server.requests().last()[QStringLiteral("keys")].toObject()[QStringLiteral("batch")].toString(),
-            QStringLiteral("B7"));
-        ASSERT_TRUE(keyboardGone());
-        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
-        settle();
+        ASSERT_NO_FATAL_FAILURE(
+            expectSentOnce(before, QStringLiteral("sent"), QStringLiteral("batch"), QStringLiteral("B7")));
     }
 
     pointer(By::Finger).tap(frameOf(buttonTitled(QStringLiteral("Details"))).center());
@@ -470,14 +475,8 @@ TEST_F(KeyboardAndTaps, ADialogPagesButtonsComeAboveTheKeysAndItsOkSends) {
 
         const qsizetype before = server.requests().size();
         pointer(each.by).tap(frameOf(ok).center());
-        ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 1; })) << "one tap sends";
-        EXPECT_EQ(server.requests().last()[QStringLiteral("page")].toString(), QStringLiteral("saved"));
-        EXPECT_EQ(
-            server.requests().last()[QStringLiteral("keys")].toObject()[QStringLiteral("checked")].toString(),
-            QStringLiteral("12"));
-        ASSERT_TRUE(keyboardGone());
-        ASSERT_TRUE(waitUntil([] { return !Globe::getInstall()->isCommit; }));
-        settle();
+        ASSERT_NO_FATAL_FAILURE(
+            expectSentOnce(before, QStringLiteral("saved"), QStringLiteral("checked"), QStringLiteral("12")));
     }
 }
 
