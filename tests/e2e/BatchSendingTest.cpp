@@ -32,6 +32,14 @@
 
 namespace {
 
+// The quantities the requests carried, in the order they came.
+QStringList quantitiesOf(const QList<QJsonObject>& requests) {
+    QStringList quantities;
+    for (const QJsonObject& request : requests)
+        quantities.append(request["qty"].toString());
+    return quantities;
+}
+
 // A page with a quantity, after an item that readers fill where asked for, a button that commits
 // them to "save", and the further buttons.
 QByteArray commitPage(const QString& title, const QList<ButtonEntity>& further = {}, bool withItem = false,
@@ -281,9 +289,7 @@ TEST_F(BatchSendingLoop, ASaveWhileTheRecordsGoOutIsStoredBehindThemAtOnce) {
     const QString of4 = Tools::getLocalizedString(QStringLiteral("batch_submit_number"));
     EXPECT_EQ(counted,
               QStringList({of4.arg(1).arg(4), of4.arg(2).arg(4), of4.arg(3).arg(4), of4.arg(4).arg(4)}));
-    QStringList quantities;
-    for (const QJsonObject& save : saveRequests())
-        quantities.append(save["qty"].toString());
+    const QStringList quantities = quantitiesOf(saveRequests());
     EXPECT_EQ(quantities, QStringList({"1", "2", "3", "4"}));
     EXPECT_TRUE(batchFileGone());
 }
@@ -323,9 +329,7 @@ TEST_F(BatchSendingLoop, ASavePressedAsTheRecordsStartGoingOutIsStoredBehindThem
         },
         30000))
         << saveRequests().size();
-    QStringList quantities;
-    for (const QJsonObject& sent : saveRequests())
-        quantities.append(sent["qty"].toString());
+    const QStringList quantities = quantitiesOf(saveRequests());
     EXPECT_EQ(quantities, QStringList({"1", "2", "3", "4"}));
     EXPECT_TRUE(batchFileGone());
 }
@@ -360,9 +364,7 @@ TEST_F(BatchSendingLoop, ATwoPartSaveWhileTheRecordsGoOutShowsTheStoredFormAgain
     ASSERT_TRUE(
         waitUntil([&] { return requestsFor(QStringLiteral("saved")).size() == 3 && batchFileGone(); }, 20000))
         << requestsFor(QStringLiteral("saved")).size();
-    QStringList quantities;
-    for (const QJsonObject& save : requestsFor(QStringLiteral("saved")))
-        quantities.append(save["qty"].toString());
+    const QStringList quantities = quantitiesOf(requestsFor(QStringLiteral("saved")));
     EXPECT_EQ(quantities, QStringList({"2", "3", "4"}));
     EXPECT_EQ(saveRequests().size(), 1);
 }
@@ -501,9 +503,7 @@ TEST_P(DrainAfterAnOfflineStart, TheDialogsCountTheRecordsFromTheFirst) {
     EXPECT_EQ(dialogsUntilOK().join(QStringLiteral(" | ")).toStdString(),
               expected.join(QStringLiteral(" | ")).toStdString());
     EXPECT_TRUE(waitUntil([] { return batchFileGone(); }));
-    QStringList quantities;
-    for (const QJsonObject& save : saveRequests())
-        quantities.append(save["qty"].toString());
+    const QStringList quantities = quantitiesOf(saveRequests());
     EXPECT_EQ(quantities.join(' ').toStdString(), sent.join(' ').toStdString());
 }
 
