@@ -451,9 +451,13 @@ protected:
     // A finger taps the alert's button of that title, and the alert goes.
     void tapAction(QPointer<AlertPanel> alert, const QString& title) {
         QWidget* window = controller->window();
-        for (QPushButton* button : alert->findChildren<QPushButton*>())
+        // The tap may take the dialog and its buttons away: it comes once the button is found.
+        QPoint at;
+        for (const QPushButton* button : alert->findChildren<QPushButton*>())
             if (button->text() == title)
-                finger.tap(button->mapTo(window, button->rect().center()));
+                at = button->mapTo(window, button->rect().center());
+        ASSERT_FALSE(at.isNull()) << title.toStdString();
+        finger.tap(at);
         ASSERT_TRUE(waitUntil([&] { return alert.isNull() || !alert->isVisible(); })) << title.toStdString();
     }
 
