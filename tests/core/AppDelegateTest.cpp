@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QScreen>
@@ -344,11 +343,7 @@ TEST(AppDelegate, ApplicationStatesReachTheLifecycleHandlers) {
     emit qApp->applicationStateChanged(Qt::ApplicationHidden);
     EXPECT_TRUE(globe->isApplicationBackground);
     EXPECT_NE(delegate.bgTask(), AppDelegate::invalidBackgroundTask);
-    QElapsedTimer clock;
-    clock.start();
-    while (delegate.bgTask() != AppDelegate::invalidBackgroundTask && clock.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(delegate.bgTask(), AppDelegate::invalidBackgroundTask);
+    EXPECT_TRUE(waitUntil([&] { return delegate.bgTask() == AppDelegate::invalidBackgroundTask; }));
 
     const double before = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
     emit qApp->applicationStateChanged(Qt::ApplicationActive);

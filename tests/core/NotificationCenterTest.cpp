@@ -1,8 +1,9 @@
 #include "core/NotificationCenter.h"
 #include "core/MainThread.h"
 
+#include "EventWait.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -47,10 +48,7 @@ TEST(MainThread, QueuedCallsRunOnTheGuiThreadAndWaitingCallsFromItRunAtOnce) {
     std::unique_ptr<QThread> worker(
         QThread::create([&] { runOnMainAndWait([&] { ranOnMain = isMainThread(); }); }));
     worker->start();
-    QElapsedTimer clock;
-    clock.start();
-    while (!worker->isFinished() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(waitUntil([&] { return worker->isFinished(); }));
     worker->wait();
     EXPECT_TRUE(ranOnMain);
 

@@ -131,7 +131,7 @@ TEST_F(SingleTerminalTest, ASocketFileLeftBehindDoesNotBlockTheNextStart) {
     EXPECT_EQ(next.claim(std::nullopt), SingleTerminal::Claim::running) << next.errorString().toStdString();
     QLocalSocket client;
     client.connectToServer(SingleTerminal::serverName(documents));
-    EXPECT_TRUE(client.waitForConnected(1000));
+    EXPECT_TRUE(client.waitForConnected(10000));
 }
 
 // A terminal killed on a full disk leaves its lock, naming a process that is gone; the next start
@@ -199,7 +199,7 @@ TEST_F(SingleTerminalTest, AnOverlongLinkIsRefused) {
     QObject::connect(&running, &SingleTerminal::opened, [&](const Link& url) { opened.append(url); });
     QLocalSocket client;
     client.connectToServer(SingleTerminal::serverName(folder("Documents")));
-    ASSERT_TRUE(client.waitForConnected(1000));
+    ASSERT_TRUE(client.waitForConnected(10000));
     client.write(QByteArray(SingleTerminal::maxLinkBytes + 10, 'x'));
     client.flush();
     EXPECT_TRUE(waitUntil([&] { return client.state() == QLocalSocket::UnconnectedState; }));

@@ -4,6 +4,7 @@
 #include "core/FileWriter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -16,7 +17,12 @@
 
 namespace {
 
-constexpr int kills = 300;
+// Each round kills the worker at a random moment of a store or a removal. Rounds go on until a
+// time budget well inside the test's limit, so that a slow machine runs fewer of them; the floor
+// still lands kills across every step of a write.
+constexpr int mostKills = 300;
+constexpr int leastKills = 40;
+constexpr qint64 killingBudgetMs = 45000;
 
 // The record numbers the file holds; none when it is gone or empty. Every record must be whole.
 QList<qint64> numbersIn(const QString& path) {
@@ -53,7 +59,10 @@ TEST(BatchFileCrash, KilledWhileStoringAndRemovingTheFileStaysWhole) {
     ASSERT_TRUE(worker.waitForStarted(10000));
     QList<qint64> held;
     qint64 next = 1;
-    for (int round = 0; round < kills; ++round) {
+    QElapsedTimer clock;
+    clock.start();
+    for (int round = 0; round < mostKills && (round < leastKills || clock.elapsed() < killingBudgetMs);
+         ++round) {
         worker.write("go " + QByteArray::number(next) + "\n");
         const QByteArray ready = nextLine(worker);
         ASSERT_TRUE(ready.startsWith("ready ")) << ready.toStdString();

@@ -2,6 +2,8 @@
 
 #include "pagerunner/HintPlayer.h"
 
+#include "LogCapture.h"
+
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QSoundEffect>
@@ -79,12 +81,25 @@ TEST_F(Hints, ArrivalPlaysOnlyHintsNoInputNames) {
 }
 
 TEST_F(Hints, BeepPausesBetweenRepetitionsVibrationAlsoAfterTheLast) {
+    // Whether the hint still holds once its last vibration stopped is seen by a watch on the
+    // page's flag, so that a slow machine reads it as a quick one does.
     const struct {
         int method;
         qint64 atLeast;
-    } cases[] = {{1, 200 + 1000}, {7, 200 + 2000}};
+        int vibrations;
+        bool heldAfterTheLast;
+    } cases[] = {{1, 200 + 1000, 0, false}, {9, 200 + 1000, 2, false}, {7, 200 + 2000, 2, true}};
     for (const auto& c : cases) {
         arrive({header(), button(QStringLiteral("Go"))});
+        LogCapture log("tarvo.platform");
+        bool heldAfterTheLast = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            heldAfterTheLast =
+                heldAfterTheLast || (globe()->isHint && c.vibrations > 0 &&
+                                     log.count(QStringLiteral("vibration off")) == c.vibrations);
+        });
+        watch.start(5);
         QElapsedTimer clock;
         clock.start();
         controller->disptachHint(hint(QStringLiteral("h"), c.method, 1, 10, 2));
@@ -92,7 +107,8 @@ TEST_F(Hints, BeepPausesBetweenRepetitionsVibrationAlsoAfterTheLast) {
         EXPECT_FALSE(buttonAt(0)->isEnabled());
         ASSERT_TRUE(waitUntil([] { return !globe()->isHint; }));
         EXPECT_GE(clock.elapsed(), c.atLeast) << c.method;
-        EXPECT_LT(clock.elapsed(), c.atLeast + 1500) << c.method;
+        EXPECT_EQ(log.count(QStringLiteral("vibration on")), c.vibrations) << c.method;
+        EXPECT_EQ(heldAfterTheLast, c.heldAfterTheLast) << c.method;
         EXPECT_TRUE(buttonAt(0)->isEnabled());
     }
 }
@@ -101,15 +117,15 @@ TEST_F(Hints, PageKeepsRunningAndASecondHintIsDropped) {
     auto locked = button(QStringLiteral("Off"));
     locked->disable = 1;
     arrive({header(), button(QStringLiteral("Go")), locked});
-    QElapsedTimer clock;
-    clock.start();
-    controller->disptachHint(hint(QStringLiteral("first"), 1, 5, 0, 1));
-    controller->disptachHint(hint(QStringLiteral("second"), 1, 20, 0, 1));
+    LogCapture log("tarvo.platform");
+    controller->disptachHint(hint(QStringLiteral("first"), 9, 5, 0, 1));
+    // Played, the second would hold the page for three minutes and vibrate three times.
+    controller->disptachHint(hint(QStringLiteral("second"), 9, 600, 0, 3));
     bool ticked = false;
     QTimer::singleShot(100, [&] { ticked = globe()->isHint; });
     ASSERT_TRUE(waitUntil([] { return !globe()->isHint; }));
     EXPECT_TRUE(ticked);
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_EQ(log.count(QStringLiteral("vibration on")), 1);
     EXPECT_TRUE(buttonAt(0)->isEnabled());
     EXPECT_FALSE(buttonAt(1)->isEnabled());
 }

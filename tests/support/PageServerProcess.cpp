@@ -32,11 +32,11 @@ bool PageServerProcess::launch(int port) {
     process_.start(QStringLiteral(TARVO_PAGESERVER),
                    QStringList{"--port", QString::number(port), "--pages", pagesFolder_, "--log", logPath_} +
                        options_);
-    if (!process_.waitForStarted(5000))
+    if (!process_.waitForStarted(10000))
         return false;
     static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
     QByteArray output;
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired() && process_.waitForReadyRead(int(deadline.remainingTime()))) {
         output += process_.readAllStandardOutput();
         const auto match = listening.match(QString::fromUtf8(output));

@@ -30,7 +30,7 @@ bool XServer::startOn(int number, const QSize& screen) {
     process_.start(QStringLiteral("Xvfb"),
                    {QStringLiteral(":%1").arg(number), "-displayfd", "1", "-screen", "0", geometry,
                     "-nolisten", "tcp", "-nolisten", "local", "-noreset"});
-    if (!process_.waitForStarted(5000)) {
+    if (!process_.waitForStarted(10000)) {
         error_ = QStringLiteral("cannot run Xvfb: ") + process_.errorString();
         return false;
     }

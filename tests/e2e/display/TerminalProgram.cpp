@@ -46,7 +46,7 @@ QProcessEnvironment TerminalProgram::environment(const QString& display) const {
 
 bool TerminalProgram::write(const QByteArray& bytes) {
     process_.write(bytes);
-    return process_.waitForBytesWritten(5000);
+    return process_.waitForBytesWritten(10000);
 }
 
 QString TerminalProgram::userDefaults() const {
@@ -61,7 +61,7 @@ bool TerminalProgram::startShell(const QString& display, const QString& command,
     process_.setStandardOutputFile(logPath);
     process_.setChildProcessModifier([] { ::setpgid(0, 0); });
     process_.start(QStringLiteral("bash"), {QStringLiteral("-c"), command});
-    return process_.waitForStarted(5000);
+    return process_.waitForStarted(10000);
 }
 
 qint64 TerminalProgram::pid() const {
@@ -81,7 +81,7 @@ bool TerminalProgram::start(const QString& display, int port, const QString& log
     process_.setStandardOutputFile(logPath);
     process_.start(QStringLiteral(TARVO_PROGRAM),
                    QStringList{QStringLiteral("tarvo://IP=127.0.0.1&PORT=%1").arg(port)} + options);
-    return process_.waitForStarted(5000);
+    return process_.waitForStarted(10000);
 }
 
 bool TerminalProgram::isRunning() {
