@@ -38,8 +38,12 @@ void AlertBox::paintEvent(QPaintEvent*) {
     painter.fillPath(outline, boxColour);
 }
 
+// A tap on the button leaves the focus where it was: the input under the alert goes on being edited,
+// with its keyboard and its reader, once the alert has gone.
 AlertButton::AlertButton(const QString& title, AlertActionStyle style, QWidget* parent)
-    : QPushButton(title, parent), style_(style) {}
+    : QPushButton(title, parent), style_(style) {
+    setFocusPolicy(Qt::NoFocus);
+}
 
 // The title's size, or that of a few letters for none, with the padding and the line around it.
 // Layouts ask for it many times over, and alerts show the same few titles: it is kept across buttons.
@@ -66,9 +70,4 @@ void AlertButton::paintEvent(QPaintEvent*) {
     option.palette.setColor(QPalette::ButtonText,
                             style_ == AlertActionStyle::destructive ? destructiveColour : titleColour);
     style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, this);
-    if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.QStyleOption::operator=(option);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
 }

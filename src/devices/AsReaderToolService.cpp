@@ -87,6 +87,8 @@ void AsReaderToolService::gunConnected() {
         qCInfo(lcDevices) << "AsReader gun" << self.mReader->gunVersion() << "firmware"
                           << self.mReader->firmwareVersion() << "channels" << self.mReader->lbtChannels();
         self.ASRRfidConfig();
+        if (AsReaderToolServiceDelegate* target = self.receiver())
+            target->asReaderGunConnected();
     });
 }
 

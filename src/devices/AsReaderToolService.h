@@ -18,6 +18,8 @@ public:
     virtual void RfidreadTag(const QString& /*tag*/, float /*rssi*/, float /*phase*/, float /*frequency*/) {}
     virtual void BarcodeDetectBarcode(quint32 /*type*/, const QString& /*codeId*/,
                                       const QString& /*barcode*/) {}
+    // The gun has connected and taken its settings; it reads nothing until it is given a mode.
+    virtual void asReaderGunConnected() {}
 };
 
 // What the RFID settings record asks of the gun; a field the record does not carry, or a session

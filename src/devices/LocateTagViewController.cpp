@@ -211,9 +211,8 @@ void LocateTagViewController::viewDidLoad() {
     });
 }
 
+// A system set to no language (the C locale) reads English, as Qt's own texts for it do.
 void LocateTagViewController::setUpRadarImages() {
-    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
-        return;
     const QString suffix = locale.language() == QLocale::Japanese ? QString() : QStringLiteral("_En");
     const auto image = [&suffix](const char* name) { return bundleImage(QLatin1String(name) + suffix); };
     radarBGView->setImage(image("ic_radar_0"));

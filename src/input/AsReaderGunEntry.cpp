@@ -4,6 +4,7 @@
 #include "controls/Input.h"
 #include "controls/InputControl.h"
 #include "controls/RichBox.h"
+#include "core/Globe.h"
 #include "core/Tools.h"
 #include "pagelink/InputEntity.h"
 
@@ -36,4 +37,12 @@ void AsReaderGunEntry::RfidreadTag(const QString& tag, float /*rssi*/, float /*p
         reported->append(tag);
     }
     readers_.take({ScanRead::Kind::Tag, &ReaderBarcodeEntries::asReaderGun, tag, QString()});
+}
+
+// A gun that connects while a one-line input is edited reads for it at once, as if that input had
+// just taken the focus.
+void AsReaderGunEntry::asReaderGunConnected() {
+    auto* input = qobject_cast<Input*>(Globe::getInstall()->currentInput.get());
+    if (input && input->hasFocus())
+        readers_.AsReaderStartScan(input);
 }

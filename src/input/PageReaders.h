@@ -42,6 +42,7 @@ public:
     explicit AsReaderGunEntry(PageReaders& readers) : readers_(readers) {}
     void BarcodeDetectBarcode(quint32 type, const QString& codeId, const QString& barcode) override;
     void RfidreadTag(const QString& tag, float rssi, float phase, float frequency) override;
+    void asReaderGunConnected() override;
 
 private:
     PageReaders& readers_;

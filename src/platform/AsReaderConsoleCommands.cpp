@@ -91,7 +91,8 @@ std::optional<QString> sledError(const QString& arguments) {
     const std::optional<uint> sub = parts.size() == 2 ? byteValue(parts[1]) : std::nullopt;
     if (!code || !sub)
         return QStringLiteral("usage: assled error <code 0..255> <sub-error 0..255>");
-    return sled().sendError(QByteArray{char(*code), char(*sub)});
+    const char report[] = {char(*code), char(*sub)};
+    return sled().sendError(QByteArray(report, sizeof report));
 }
 
 // A command without arguments.

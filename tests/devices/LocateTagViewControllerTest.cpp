@@ -138,11 +138,55 @@ TEST_F(LocateScreen, OpensWithTheEpcAndItsControls) {
         EXPECT_NE(outlet, nullptr);
 }
 
-TEST_F(LocateScreen, WithoutALanguageThereAreNoRadarImages) {
-    open(QStringLiteral("30"), QLocale::c());
-    EXPECT_FALSE(screen->radarBGView->image().has_value());
-    EXPECT_FALSE(screen->radarResultLevelOneImg.has_value());
-    EXPECT_FALSE(screen->rotationAnimation.has_value());
+// Japanese has the pictures without a suffix, any other language the English ones; a system set to
+// no language (the C locale) reads English.
+TEST_F(LocateScreen, TheRadarPicturesFollowTheLanguage) {
+    const struct {
+        QLocale locale;
+        const char* background;
+        const char* bandOne;
+    } cases[] = {
+        {QLocale(QLocale::Japanese), "ic_radar_0", "ic_radar_RED"},
+        {QLocale(QLocale::English), "ic_radar_0_En", "ic_radar_RED_En"},
+        {QLocale(QLocale::German), "ic_radar_0_En", "ic_radar_RED_En"},
+        {QLocale::c(), "ic_radar_0_En", "ic_radar_RED_En"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        open(QStringLiteral("30"), c.locale);
+        ASSERT_TRUE(screen->radarBGView->image().has_value());
+        EXPECT_EQ(*screen->radarBGView->image(),
+                  LocateTagViewController::bundleImage(QLatin1String(c.background)));
+        EXPECT_EQ(screen->radarResultLevelOneImg,
+                  LocateTagViewController::bundleImage(QLatin1String(c.bandOne)));
+        EXPECT_TRUE(screen->rotationAnimation.has_value());
+    }
+}
+
+// The search picture turns, one turn a second and endlessly, from the start of the search and again
+// once a second has passed without a read, whatever language the system is set to.
+TEST_F(LocateScreen, TheSearchPictureTurnsWhileTheSearchWaitsForARead) {
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        open(QStringLiteral("3034ABCD"), locale);
+        const auto turns = [this] {
+            const QImage before = screen->radarView->grab().toImage();
+            return waitUntil([&] { return screen->radarView->grab().toImage() != before; });
+        };
+        startSearch();
+        const QVariantAnimation* turning =
+            screen->radarView->animationForKey(QStringLiteral("rotationAnimation"));
+        ASSERT_TRUE(turning);
+        EXPECT_EQ(turning->duration(), 1000);
+        EXPECT_EQ(turning->loopCount(), -1);
+        EXPECT_TRUE(turns()) << "at the start of the search";
+        searchRead(-350);
+        ASSERT_TRUE(waitUntil(
+            [this] { return screen->radarView->animationForKey(QStringLiteral("rotationAnimation")); }));
+        EXPECT_TRUE(turns()) << "a second after the last read";
+        screen->pressSearchUII();
+        ASSERT_FALSE(screen->isSearching);
+    }
 }
 
 TEST_F(LocateScreen, ThePowerPickerSetsThePowerOfTheNextReading) {

@@ -3,6 +3,7 @@
 #include "core/RWFile.h"
 #include "devices/RFIDReadWrite.h"
 #include "devices/RfidScriptReceiver.h"
+#include "platform/ReaderConsole.h"
 #include "platform/SimulatedAsReaderSled.h"
 
 #include <QThread>
@@ -219,6 +220,29 @@ TEST_F(AsReaderSledService, ErrorReportsBecomeTheirTexts) {
     deliver();
     EXPECT_EQ(script.calls,
               QStringList{"error e280 Error Code : Failure to write data \n SubError:  Memory locked"});
+}
+
+// The console's error line sends the two bytes it names, whatever their values.
+TEST_F(AsReaderSledService, TheConsolesErrorReportReachesTheScriptAsItsText) {
+    ReaderConsole console{{asReaderSledConsoleFamily()}};
+    const struct {
+        const char* line;
+        QString message;
+    } cases[] = {
+        {"assled error 1 2", "Error Code : 0x1 \n SubError:  Insufficient privileges"},
+        {"assled error 255 1", "Error Code : CRC Error \n SubError:  Not supported "},
+        {"assled error 0 0", "Error Code : 0x0 \n SubError: 0x0"},
+        {"assled error 3 4", "Error Code : 0x3 \n SubError:  Memory locked"},
+        {"assled error 16 16", "Error Code : Failure to write data \n SubError: 0x10"},
+    };
+    service()->readMemoryWithData(QStringLiteral("E280"), 2);
+    QStringList expected;
+    for (const auto& c : cases) {
+        ASSERT_EQ(console.execute(QString::fromLatin1(c.line)), "ok") << c.line;
+        expected << "error e280 " + c.message;
+    }
+    deliver();
+    EXPECT_EQ(script.calls, expected);
 }
 
 TEST_F(AsReaderSledService, GoneReceiversAreNeitherKeptNorCalled) {

@@ -8,6 +8,7 @@
 #include "devices/RFIDReadWrite.h"
 #include "input/AsReaderSledPower.h"
 #include "input/PageReaders.h"
+#include "platform/ReaderConsole.h"
 #include "platform/SimulatedAsReaderGun.h"
 #include "platform/SimulatedAsReaderSled.h"
 
@@ -126,6 +127,49 @@ TEST_F(AsReaderScan, GunBarcodesGoThroughTheAcceptance) {
     EXPECT_EQ(field(0)->text(), "4901234567894");
     EXPECT_EQ(scripts.scans.last(), qMakePair(QStringLiteral("4901234567894"), QStringLiteral("EAN-13")));
     EXPECT_TRUE(waitUntil([this] { return current() == field(1); }));
+}
+
+// A gun that connects after the input took the focus is given that input's mode at once: the
+// trigger read goes into the input, or reaches its listener; with no input edited it stays off.
+TEST_F(AsReaderScan, AGunThatConnectsWhileAnInputIsEditedReadsForIt) {
+    ReaderConsole console{{asReaderGunConsoleFamily()}};
+    const auto run = [&](const char* line) {
+        const QString answer = console.execute(QString::fromLatin1(line));
+        gunLibrary->drain();
+        QCoreApplication::processEvents();
+        return answer;
+    };
+    const struct {
+        const char* what;
+        std::optional<int> edited;
+        bool listener;
+        const char* read;
+        const char* answer;
+        std::function<bool()> taken;
+    } cases[] = {
+        {"a barcode input", 1, false, "asgun barcode 10 GUN-1", "ok",
+         [this] { return field(1)->text() == "GUN-1" && current() == field(2); }},
+        {"an RFID input with a listener", 2, true, "asgun tag 3000E2801160 -50", "ok",
+         [this] {
+             return scripts.beforeValidate == QList<QPair<QString, QString>>{{"e2801160", ""}};
+         }},
+        {"no input", std::nullopt, false, "asgun barcode 10 GUN-2", "error: the gun is not decoding",
+         [] { return true; }},
+    };
+    arriveReaderPage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripts.beforeValidateListener = c.listener;
+        if (c.edited)
+            focusAndSettle(field(*c.edited));
+        else if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        ASSERT_EQ(run("asgun connect"), "ok");
+        ASSERT_EQ(run("asgun trigger down"), "ok");
+        EXPECT_EQ(run(c.read), c.answer);
+        EXPECT_TRUE(waitUntil(c.taken));
+        ASSERT_EQ(run("asgun disconnect"), "ok");
+    }
 }
 
 TEST_F(AsReaderScan, AMultiLineInputLeavesTheGunOff) {

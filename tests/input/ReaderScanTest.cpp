@@ -1,13 +1,19 @@
 #include "InputSideFixture.h"
 
+#include "controls/AlertPanel.h"
+#include "controls/ErrorDialog.h"
 #include "controls/RichBox.h"
 #include "controls/RichBoxTextView.h"
+#include "core/Tools.h"
 #include "devices/DensoSP1ToolService.h"
 #include "input/PageReaders.h"
+#include "platform/ReaderConsole.h"
 #include "platform/SimulatedSledLibrary.h"
 #include "platform/SimulatedTecSuite.h"
 
+#include <QPushButton>
 #include <QSettings>
+#include <QTest>
 
 // A reader's barcode or tag on the focused input: the symbology check, the before-validate
 // listener, the value check, the text with its symbology record, the scan listener and the edit
@@ -52,6 +58,19 @@ protected:
     }
 
     int badHints() const { return int(recorder->hints.count(badHint)); }
+
+    // A finger's tap on the alert's button, given to the window where the button shows.
+    void tapAlertButton(const AlertPanel& alert, const QString& title) {
+        QPushButton* button = nullptr;
+        for (QPushButton* candidate : alert.findChildren<QPushButton*>())
+            if (candidate->text() == title)
+                button = candidate;
+        ASSERT_TRUE(button) << title.toStdString();
+        QWidget* window = button->window();
+        const QPoint at = button->mapTo(window, button->rect().center());
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+    }
 
     // The notice is played a run-loop turn after the entry returns.
     int cantScanNotices() const {
@@ -373,6 +392,51 @@ TEST_F(ReaderScan, EndingTheEditingClosesTheSledReader) {
     ASSERT_TRUE(waitUntil([sled] { return sled->mode == DensoSP1ToolService::modeBarcode; }));
     focus(field(1));
     EXPECT_EQ(sled->mode, DensoSP1ToolService::modeNone);
+}
+
+// An alert over the page that a tap closes leaves the edited input as it found it: the focus with
+// its look and the sled's barcode reader, so that the next scan goes in.
+TEST_F(ReaderScan, AnAlertClosedByATapLeavesTheInputItsFocusAndItsReader) {
+    library->attach(QStringLiteral("SP1-QUBi"));
+    DensoSP1ToolService* sled = DensoSP1ToolService::getInstance();
+    sled->ConnectionDevice();
+    PageArray page = threeInputs();
+    a->bar = 3;
+    a->barcode = QStringLiteral("");
+    arrive(page);
+    sled->setDelegate(&controller->readers().sp1());
+    ReaderConsole console{{sledConsoleFamily()}};
+    const auto errorDialog = [this](int kind) {
+        return [this, kind] {
+            return ErrorDialog::show(QStringLiteral("Error"), QStringLiteral("9"), kind, AlertCaller::none,
+                                     controller);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<AlertPanel*()> show;
+        QString button;
+    } cases[] = {
+        {"an error dialog's OK", errorDialog(0), QStringLiteral("OK")},
+        {"an error dialog's Close", errorDialog(2), Tools::getLocalizedString(QStringLiteral("close"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        field(0)->clear();
+        focus(field(0));
+        ASSERT_TRUE(waitUntil([sled] { return sled->mode == DensoSP1ToolService::modeBarcode; }));
+        const QPointer<AlertPanel> alert = c.show();
+        ASSERT_TRUE(alert);
+        tapAlertButton(*alert, c.button);
+        ASSERT_TRUE(waitUntil([&alert] { return !alert || alert->isHidden(); }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(field(0)->hasFocus());
+        EXPECT_EQ(current(), field(0));
+        EXPECT_TRUE(InputControl::of(field(0))->look().glow);
+        EXPECT_EQ(console.execute(QStringLiteral("sp1 barcode K SCN00052")), "ok");
+        EXPECT_TRUE(waitUntil([this] { return field(0)->text() == "SCN00052"; }));
+        ASSERT_TRUE(waitUntil([this] { return current() == field(1); }));
+    }
 }
 
 TEST_F(ReaderScan, TheSymbologyRecordNamesTheListAndThePosition) {

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QQuickItem>
 #include <QScreen>
 #include <QSet>
@@ -361,6 +362,33 @@ TEST_F(OnScreenKeyboardTest, AWindowTurnedToLandscapeLaysOutHeaderScrollViewAndF
     EXPECT_EQ(foot, QRect(0, scroll.bottom() + 1, 667, foot.height()));
     QCoreApplication::processEvents();
     saveScreen(QStringLiteral("keyboard-landscape.png"));
+}
+
+// The gun's notice comes while the number pad is up; a tap on its OK leaves the number input as it
+// was, edited with the pad and its Done key, and the next key goes into it.
+TEST_F(OnScreenKeyboardTest, TheNumberPadStaysWithItsInputThroughAnAlertClosedByATap) {
+    QWidget* quantity = field(0);
+    press(quantity);
+    ASSERT_TRUE(keyboardShows());
+    NotificationCenter::defaultCenter().post(QStringLiteral("ShowAlert"), {},
+                                             {{QStringLiteral("DATA"), QStringLiteral("Battery low")}});
+    QPointer<AlertPanel> alert;
+    ASSERT_TRUE(waitUntil([&] { return (alert = delegate.window()->findChild<AlertPanel*>()); }));
+    ASSERT_EQ(alert->message(), QStringLiteral("Battery low"));
+    QPushButton* ok = alert->findChild<QPushButton*>();
+    ASSERT_TRUE(ok);
+    const QPoint at = ok->mapTo(delegate.window(), ok->rect().center());
+    QTest::mousePress(delegate.window()->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(delegate.window()->windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitUntil([&alert] { return !alert || alert->isHidden(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(quantity->hasFocus());
+    EXPECT_EQ(globe()->currentInput.get(), quantity);
+    EXPECT_TRUE(OnScreenKeyboard::instance().isShown());
+    EXPECT_TRUE(globe()->mDoneButton.get());
+    QTest::keyClick(delegate.window()->windowHandle(), Qt::Key_7);
+    EXPECT_TRUE(
+        waitUntil([quantity] { return qobject_cast<Input*>(quantity)->text().endsWith(QLatin1Char('7')); }));
 }
 
 TEST_F(OnScreenKeyboardTest, APageReplacedWhileTheKeyboardShowsHidesIt) {
