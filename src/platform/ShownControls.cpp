@@ -27,7 +27,7 @@ ShownControls ShownControls::now() {
                           [](const QWidget* window) { return !liesOverWindows(window); });
     ShownControls controls;
     for (QWidget* window : windows)
-        controls.addTree(window, window->geometry());
+        controls.addTree(window, window->geometry(), std::nullopt);
     return controls;
 }
 
@@ -35,22 +35,28 @@ void ShownControls::setDrawnSet(QWidget* part, const QVariant& set) {
     part->setProperty(drawnSetName, set);
 }
 
-// A widget hidden, or passed through by the finger, takes nothing of it, nor does what lies in it.
-void ShownControls::addTree(QWidget* widget, const QRect& clip) {
+// A widget hidden, or passed through by the finger, takes nothing of it, nor does what lies in it; a
+// masked one (a transparent cover over the page's controls) takes it only inside its mask, nor does
+// what lies in it outside, as the window hands the press on.
+void ShownControls::addTree(QWidget* widget, const QRect& clip, const std::optional<QRegion>& reached) {
     const QRect frame(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     const QRect inSight = frame & clip;
-    shown_.push_back({{widget, frame, widget->property(drawnSetName)}, inSight});
+    std::optional<QRegion> reach = reached;
+    if (const QRegion mask = widget->mask(); !mask.isEmpty())
+        reach = mask.translated(frame.topLeft()) & reach.value_or(QRegion(inSight));
+    shown_.push_back({{widget, frame, widget->property(drawnSetName)}, inSight, reach});
     for (QObject* child : widget->children()) {
         auto* inner = qobject_cast<QWidget*>(child);
         if (inner && !inner->isWindow() && inner->isVisible() &&
             !inner->testAttribute(Qt::WA_TransparentForMouseEvents))
-            addTree(inner, inSight);
+            addTree(inner, inSight, reach);
     }
 }
 
 std::optional<ShownControls::Control> ShownControls::at(const QPoint& global) const {
-    const auto under = std::find_if(shown_.rbegin(), shown_.rend(),
-                                    [&global](const Shown& shown) { return shown.inSight.contains(global); });
+    const auto under = std::find_if(shown_.rbegin(), shown_.rend(), [&global](const Shown& shown) {
+        return shown.inSight.contains(global) && (!shown.reached || shown.reached->contains(global));
+    });
     if (under == shown_.rend())
         return std::nullopt;
     return under->control;

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QVariant>
 
 #include <optional>
@@ -39,8 +40,10 @@ private:
         Control control;
         // The part of the frame in sight: the frames it lies in cut it.
         QRect inSight;
+        // Where a finger reaches it, when it or a widget it lies in takes the finger only inside a mask.
+        std::optional<QRegion> reached;
     };
-    void addTree(QWidget* widget, const QRect& clip);
+    void addTree(QWidget* widget, const QRect& clip, const std::optional<QRegion>& reached);
 
     // In the order they are drawn: the windows, then what lies in each from the bottom up.
     std::vector<Shown> shown_;

@@ -10,7 +10,11 @@
 #include "controls/GroupedTable.h"
 #include "controls/Input.h"
 #include "controls/NavigationBar.h"
+#include "controls/Select.h"
+#include "controls/SelectCell.h"
+#include "controls/SelectRowsModel.h"
 #include "controls/SettingTableCell.h"
+#include "controls/Text.h"
 #include "core/DataRoot.h"
 #include "core/Tools.h"
 #include "pagelink/RequestFlow.h"
@@ -673,6 +677,119 @@ TEST_P(SecondSwipes, ASecondSwipeDuringTheSlideActsOnNothingOrEndsTheSlideFirst)
 
 INSTANTIATE_TEST_SUITE_P(Swipes, SecondSwipes, ::testing::ValuesIn(secondSwipes), [](const auto& info) {
     return std::to_string(info.param.milliseconds) + "msAt" + std::to_string(info.param.window.width());
+});
+
+} // namespace
+
+namespace {
+
+// The sample select list of ten items, four a page, the first chosen, in a window of the size.
+class ListTaps : public ServedTerminal, public ::testing::WithParamInterface<QSize> {
+protected:
+    void SetUp() override {
+        write(QStringLiteral("index"), sample("select"));
+        startTerminal();
+        window = controller->window();
+        window->resize(GetParam());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(waitUntil([this] { return controller->selectTable && controller->selectPage; }));
+        ASSERT_TRUE(waitUntil(settled));
+        ASSERT_TRUE(waitUntil([this] { return cellOf(0) != nullptr; }));
+    }
+
+    SelectCell* cellOf(int row) const {
+        const Select* list = controller->selectTable;
+        return qobject_cast<SelectCell*>(list->indexWidget(list->rowsModel()->index(row)));
+    }
+    // Where the row's enter button stands, shown or not, in the window.
+    QPoint endOf(int row) const {
+        const SelectCell* cell = cellOf(row);
+        return cell->mapTo(window, cell->ent->geometry().center());
+    }
+    QPoint middleOf(int row) const { return cellOf(row)->mapTo(window, cellOf(row)->rect().center()); }
+    // Whether an enter button shows at the point of the window.
+    bool enterAt(QPoint at) const {
+        const auto* button = qobject_cast<const QPushButton*>(window->childAt(at));
+        return button && button->isVisible() && !button->icon().isNull();
+    }
+    static std::string chosen() { return Globe::getInstall()->selectUrl.get().toStdString(); }
+    std::string counter() const { return controller->selectPage->text().toStdString(); }
+
+    QWidget* window = nullptr;
+};
+
+const QSize listWindows[] = {{375, 667}, {1280, 800}};
+
+// A tap on the right end of a row chooses it and brings its enter button there; the bounce 100 ms
+// after the lift presses nothing. A tap there 600 ms later sends the chosen item.
+TEST_P(ListTaps, ABounceOnARowActsOnNothingTheEnterButtonTheFirstTapBrought) {
+    WindowPointer finger(window->windowHandle(), WindowPointer::By::Mouse);
+    const QPoint at = endOf(1);
+    ASSERT_FALSE(enterAt(at));
+    const qsizetype before = server.requests().size();
+    finger.tap(at);
+    ASSERT_TRUE(waitUntil([&] { return enterAt(at); }));
+    ASSERT_EQ(chosen(), "picked?item=2");
+
+    finger.tapAfter(at, 100);
+    waitAndSeeNothing(200);
+    ASSERT_TRUE(waitUntil(settled));
+    EXPECT_EQ(askedSince(server, before), "");
+
+    finger.tapAfter(at, 600);
+    EXPECT_TRUE(waitUntil([&] { return server.requests().size() > before; }));
+    EXPECT_EQ(askedSince(server, before), "picked");
+    EXPECT_EQ(server.requests().last()[QStringLiteral("keys")].toObject()[QStringLiteral("item")].toString(),
+              QStringLiteral("2"));
+}
+
+// A swipe of the list turns its page and lifts on a row of the page that slid in: taps there 30 ms
+// after the lift and 200 ms after that choose nothing and press nothing. A tap 600 ms later chooses
+// the row it lands on.
+TEST_P(ListTaps, TapsWhereAListSwipeLiftedActOnNothingThePageThatSlidInShows) {
+    const struct {
+        const char* name;
+        // The page the list shows first, the swipe's way, the page it turns to, and the item of the
+        // third row there, where the swipe lifts.
+        const char* from;
+        bool toLeft;
+        const char* to;
+        const char* third;
+    } swipes[] = {
+        {"forward", "1/3", true, "2/3", "picked?item=7"},
+        {"back, ending on the row's right end", "2/3", false, "1/3", "picked?item=3"},
+    };
+    WindowPointer finger(window->windowHandle(), WindowPointer::By::Mouse);
+    for (const auto& swipe : swipes) {
+        SCOPED_TRACE(swipe.name);
+        if (counter() != swipe.from)
+            controller->handleSwipeFrom(true);
+        ASSERT_EQ(counter(), swipe.from);
+        const qsizetype before = server.requests().size();
+        const std::string wasChosen = chosen();
+        const int third = controller->selectTable->indexAt(QPoint(1, 1)).row() + 2;
+        const QPoint lift = swipe.toLeft ? middleOf(third) - QPoint(80, 0) : endOf(third);
+        const QPoint along(swipe.toLeft ? -160 : 160, 0);
+        finger.dragAfter(lift - along, along, 600, 2);
+        ASSERT_TRUE(waitUntil([&] { return counter() == swipe.to; }));
+
+        finger.tapAfter(lift, 30);
+        finger.tapAfter(lift, 200);
+        waitAndSeeNothing(200);
+        ASSERT_TRUE(waitUntil(settled));
+        EXPECT_EQ(chosen(), wasChosen);
+        EXPECT_FALSE(enterAt(lift));
+        EXPECT_EQ(askedSince(server, before), "");
+
+        finger.tapAfter(lift, 600);
+        EXPECT_TRUE(waitUntil([&] { return chosen() == swipe.third; })) << chosen();
+        EXPECT_EQ(askedSince(server, before), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListTaps, ::testing::ValuesIn(listWindows), [](const auto& info) {
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
 });
 
 } // namespace

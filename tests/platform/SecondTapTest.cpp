@@ -3,6 +3,7 @@
 #include <QInputDevice>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegion>
 #include <QTest>
 #include <QWidget>
 
@@ -106,6 +107,29 @@ TEST(SecondTap, WhatAPanelThatWentLaysBareIsNoControlTheFirstTapSaw) {
     screen.panel->hide();
     EXPECT_TRUE(taps.isSecondTap(&mouse, 100, screen.onTapped()));
     EXPECT_FALSE(taps.isSecondTap(&mouse, 100, screen.onBeside()));
+}
+
+// A transparent cover over the screen takes a finger only inside its mask: a control replaced under
+// it, outside the mask, is not where the first tap acted; the cover where its mask lets it through
+// stands as it stood.
+TEST(SecondTap, ACoverTakesTheFingerOnlyInsideItsMask) {
+    const QInputDevice mouse;
+    Screen screen;
+    auto* cover = new QWidget(screen.window.get());
+    cover->setGeometry(screen.window->rect());
+    cover->setMask(QRegion(screen.beside->geometry()));
+    cover->show();
+    SecondTap taps;
+    taps.tapActs(&mouse, 0, screen.onTapped());
+    const QRect frame = screen.tapped->geometry();
+    delete screen.tapped;
+    screen.tapped = new QPushButton(QStringLiteral("Next"), screen.window.get());
+    screen.tapped->setGeometry(frame);
+    screen.tapped->show();
+    screen.tapped->stackUnder(cover);
+    EXPECT_TRUE(taps.isSecondTap(&mouse, 100, screen.onTapped()));
+    taps.tapActs(&mouse, 200, screen.onBeside());
+    EXPECT_FALSE(taps.isSecondTap(&mouse, 300, screen.onBeside()));
 }
 
 // Taps refused one after another keep the window open until the finger rests; a drag ends it.
