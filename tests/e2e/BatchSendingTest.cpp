@@ -399,6 +399,37 @@ TEST_F(BatchSendingLoop, AJumpLetGoOverTheFirstRecordsDialogGoesAfterTheRecords)
     EXPECT_TRUE(waitUntil([&] { return shownAlertUnder(window) == nullptr; }));
 }
 
+// A Save refused with a message, whose Retry finds the server gone, is stored and shows the stored
+// page its address names, as the same Save failing on its way does.
+TEST_F(BatchSendingLoop, ARetryOfARefusedSaveWithTheServerGoneShowsTheNamedStoredPage) {
+    const QString order = QStringLiteral("saved;file://order");
+    write(QStringLiteral("index"), commitPage(QStringLiteral("Online"), {}, false, order));
+    write(QStringLiteral("saved"), messagePage());
+    QFile form(DataRoot::documentsFolder(QStringLiteral("Batchs")) + QStringLiteral("/order.zqk"));
+    ASSERT_TRUE(form.open(QIODevice::WriteOnly));
+    form.write(commitPage(QStringLiteral("Order"), {}, false, order));
+    form.close();
+    startTerminal();
+    QWidget* window = shownWindow();
+    ASSERT_TRUE(shows(QStringLiteral("Online")));
+    commit(QStringLiteral("7"));
+
+    AlertPanel* message = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (message = shownAlertUnder(window)) != nullptr; }));
+    server.stop();
+    QPoint at;
+    for (const QPushButton* button : message->findChildren<QPushButton*>())
+        if (button->text() == Tools::getLocalizedString(QStringLiteral("cant_retry")))
+            at = centreOf(button);
+    ASSERT_FALSE(at.isNull()) << message->actionTitles().join(' ').toStdString();
+    finger.tap(at);
+
+    ASSERT_TRUE(waitUntil([] { return storedRecords().size() == 1; }));
+    EXPECT_TRUE(storedRecords().constLast().contains("qty=7&"));
+    EXPECT_TRUE(shows(QStringLiteral("Order")));
+    EXPECT_EQ(requestsFor(QStringLiteral("saved")).size(), 1);
+}
+
 // A Save stored behind the records takes the road it takes offline: its two-part address stores the
 // entry once and shows the stored form again, empty, so that a second tap stores nothing twice.
 TEST_F(BatchSendingLoop, ATwoPartSaveWhileTheRecordsGoOutShowsTheStoredFormAgain) {
