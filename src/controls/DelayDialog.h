@@ -9,6 +9,9 @@ class DelayDialog : public AlertPanel {
 public:
     using AlertPanel::AlertPanel;
 
+    // Covers the host's window beneath the alerts already showing on it.
+    void presentBeneathAlerts(QWidget* host);
+
 protected:
     void layoutSubviews() override;
 };

@@ -114,7 +114,7 @@ void ViewController::addNoticeInMainThrad() {
         return;
     auto* notice = new DelayDialog(Tools::getLocalizedString(QStringLiteral("warn_title")),
                                    Tools::getLocalizedString(QStringLiteral("batch_backgroud_notice")));
-    notice->present(window());
+    notice->presentBeneathAlerts(window());
     delayDialog = notice;
     isDelayBarMsgShowed = true;
 }

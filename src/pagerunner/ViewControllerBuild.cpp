@@ -109,7 +109,10 @@ void ViewController::notice(const PageArray& page) {
     if (!globe->hasMessage)
         clearPage();
     RequestFlow::pageBuilt();
-    globe->batchFileOccurException = QString();
+    // A refusal's message leaves the form as it was, and with it the stored page its button names
+    // for a Retry that finds the server gone.
+    if (!globe->hasMessage)
+        globe->batchFileOccurException = QString();
     globe->batchCommitUrl = QString();
     isExistFunc66Bt = false;
     if (QWidget* input = globe->currentInput.get())

@@ -170,6 +170,32 @@ protected:
 
     QList<QJsonObject> requestsFor(const QString& page) const { return server.keysOfRequestsFor(page); }
 
+    // The window shown, for presses and lifts through it.
+    QWidget* shownWindow() {
+        QWidget* window = controller->window();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        finger = WindowPointer(window->windowHandle(), WindowPointer::By::Finger);
+        return window;
+    }
+
+    QPoint centreOf(const QWidget* control) const {
+        return control->mapTo(controller->window(), control->rect().center());
+    }
+
+    // A finger taps the button of the dialog showing, where the operator sees it, whatever lies
+    // over it; false when no dialog with one button shows.
+    bool tapShownDialog() {
+        for (AlertPanel* alert : controller->window()->findChildren<AlertPanel*>()) {
+            const QList<QPushButton*> buttons = alert->findChildren<QPushButton*>();
+            if (alert->isVisible() && buttons.size() == 1) {
+                finger.tap(centreOf(buttons.first()));
+                return true;
+            }
+        }
+        return false;
+    }
+
     static void expectBatchFlagsClear() {
         Globe* globe = Globe::getInstall();
         EXPECT_FALSE(globe->isSendBatch);
@@ -177,6 +203,8 @@ protected:
         EXPECT_FALSE(globe->isBatching);
         EXPECT_FALSE(globe->isBatchThreadStarted);
     }
+
+    WindowPointer finger{nullptr, WindowPointer::By::Finger};
 };
 
 TEST_F(BatchSendingLoop, StoredRecordsGoOutByThemselvesWhenTheServerIsBack) {
@@ -334,6 +362,74 @@ TEST_F(BatchSendingLoop, ASavePressedAsTheRecordsStartGoingOutIsStoredBehindThem
     EXPECT_TRUE(batchFileGone());
 }
 
+// A jump pressed as the first stored record reaches the server and let go once the record's dialog
+// shows waits for the records with its notice, and the dialogs stay within reach over it: each
+// record goes, then the jump, and nothing shown for the records stays.
+TEST_F(BatchSendingLoop, AJumpLetGoOverTheFirstRecordsDialogGoesAfterTheRecords) {
+    write(QStringLiteral("save"), textPage(QStringLiteral("Saved")));
+    write(QStringLiteral("cb"), textPage(QStringLiteral("Called back")));
+    storeOfflinePage(
+        commitPage(QStringLiteral("Offline"), {pageButton(QStringLiteral("B"), 1, QStringLiteral("cb"), 9)}));
+    storeThreeWhileTheServerIsGone({QStringLiteral("--delay"), QStringLiteral("300")});
+    QWidget* window = shownWindow();
+    ASSERT_TRUE(shows(QStringLiteral("Offline")));
+    QPushButton* b = controller->controls().allButtons.value(1);
+    ASSERT_TRUE(b && b->text() == QLatin1String("B"));
+
+    ASSERT_TRUE(waitUntil([&] { return saveRequests().size() == 1; }, 20000));
+    finger.press(centreOf(b));
+    ASSERT_TRUE(waitUntil([&] { return shownAlertUnder(window) != nullptr; }));
+    finger.release(centreOf(b));
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            tapShownDialog();
+            return !requestsFor(QStringLiteral("cb")).isEmpty();
+        },
+        30000))
+        << "stalled after save " << saveRequests().size();
+    QStringList pages;
+    for (const QJsonObject& request : server.requests())
+        pages.append(request["page"].toString());
+    EXPECT_EQ(pages.filter(QStringLiteral("save")).size(), 3) << pages.join(' ').toStdString();
+    EXPECT_EQ(pages.constLast(), QStringLiteral("cb")) << pages.join(' ').toStdString();
+    EXPECT_TRUE(batchFileGone());
+    EXPECT_TRUE(shows(QStringLiteral("Called back")));
+    EXPECT_TRUE(waitUntil([&] { return shownAlertUnder(window) == nullptr; }));
+}
+
+// A Save refused with a message, whose Retry finds the server gone, is stored and shows the stored
+// page its address names, as the same Save failing on its way does.
+TEST_F(BatchSendingLoop, ARetryOfARefusedSaveWithTheServerGoneShowsTheNamedStoredPage) {
+    const QString order = QStringLiteral("saved;file://order");
+    write(QStringLiteral("index"), commitPage(QStringLiteral("Online"), {}, false, order));
+    write(QStringLiteral("saved"), messagePage());
+    QFile form(DataRoot::documentsFolder(QStringLiteral("Batchs")) + QStringLiteral("/order.zqk"));
+    ASSERT_TRUE(form.open(QIODevice::WriteOnly));
+    form.write(commitPage(QStringLiteral("Order"), {}, false, order));
+    form.close();
+    startTerminal();
+    QWidget* window = shownWindow();
+    ASSERT_TRUE(shows(QStringLiteral("Online")));
+    commit(QStringLiteral("7"));
+
+    AlertPanel* message = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (message = shownAlertUnder(window)) != nullptr; }));
+    server.stop();
+    QPoint at;
+    for (const QPushButton* button : message->findChildren<QPushButton*>())
+        if (button->text() == Tools::getLocalizedString(QStringLiteral("cant_retry")))
+            at = centreOf(button);
+    ASSERT_FALSE(at.isNull()) << message->actionTitles().join(' ').toStdString();
+    finger.tap(at);
+
+    ASSERT_TRUE(waitUntil([] { return storedRecords().size() == 1; }));
+    EXPECT_TRUE(storedRecords().constLast().contains("qty=7&"));
+    EXPECT_TRUE(shows(QStringLiteral("Order")));
+    EXPECT_EQ(requestsFor(QStringLiteral("saved")).size(), 1);
+}
+
 // A Save stored behind the records takes the road it takes offline: its two-part address stores the
 // entry once and shows the stored form again, empty, so that a second tap stores nothing twice.
 TEST_F(BatchSendingLoop, ATwoPartSaveWhileTheRecordsGoOutShowsTheStoredFormAgain) {
@@ -432,10 +528,7 @@ protected:
             batch.write(DataRoot::documentsFolder(QStringLiteral("Batchs")) + QStringLiteral("/batch.rst")));
         serverGoneAtStart = true;
         startTerminal();
-        QWidget* window = controller->window();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        finger = WindowPointer(window->windowHandle(), WindowPointer::By::Finger);
+        QWidget* window = shownWindow();
         QWidget* leave = nullptr;
         ASSERT_TRUE(waitUntil([&] {
             auto* screen = qobject_cast<BatchSendDataViewController*>(delegate.navi()->currentWidget());
@@ -476,8 +569,6 @@ protected:
         }
         return counted;
     }
-
-    WindowPointer finger{nullptr, WindowPointer::By::Finger};
 };
 
 TEST_P(DrainAfterAnOfflineStart, TheDialogsCountTheRecordsFromTheFirst) {
