@@ -75,9 +75,9 @@ void tidyOwnFiles() {
 }
 
 // A link's value is used once stored: one the disk refused would be gone at the next start, and the
-// settings screens would show another. The operator is told.
-bool storeLaunchSetting(const char* key, const QString& value) {
-    if (!SettingStore::write(QString::fromLatin1(key), value))
+// settings screens would show another. The operator is told by the notice.
+bool storeLaunchSetting(const char* key, const QString& value, const char* notice) {
+    if (!SettingStore::write(QString::fromLatin1(key), value, notice))
         return false;
     qCInfo(lcCore) << "launch URL sets" << key << "to" << value;
     return true;
@@ -169,7 +169,8 @@ void AppDelegate::readTerminalState() {
 bool AppDelegate::applicationHandleOpenURL(QApplication* /*application*/, const QString& url) {
     if (url.isEmpty())
         return false;
-    setParamsFromUrlScheme(url);
+    // The operator of the running terminal learns that the link handed to it was not kept.
+    setParamsFromUrlScheme(url, "link_not_kept");
     return true;
 }
 
@@ -187,14 +188,14 @@ int AppDelegate::application(QApplication* /*application*/, QWidget* /*window*/)
                          : InterfaceOrientationMask::allButUpsideDown;
 }
 
-void AppDelegate::setParamsFromUrlScheme(const QString& url) {
+void AppDelegate::setParamsFromUrlScheme(const QString& url, const char* notice) {
     const LaunchParams params = LaunchParams::parse(url);
     Globe* globe = Globe::getInstall();
-    if (params.ip && storeLaunchSetting("TarvoServer_ip", *params.ip))
+    if (params.ip && storeLaunchSetting("TarvoServer_ip", *params.ip, notice))
         globe->ip = *params.ip;
-    if (params.port && storeLaunchSetting("TarvoServer_port", QString::number(*params.port)))
+    if (params.port && storeLaunchSetting("TarvoServer_port", QString::number(*params.port), notice))
         globe->port = *params.port;
-    if (params.group && storeLaunchSetting("htgroup", QString::number(*params.group)))
+    if (params.group && storeLaunchSetting("htgroup", QString::number(*params.group), notice))
         globe->gi = *params.group;
     if (params.ui) {
         if (Tools::keyChainSaveUI(*params.ui)) {
@@ -204,7 +205,7 @@ void AppDelegate::setParamsFromUrlScheme(const QString& url) {
             qCWarning(lcCore) << "the keychain refused the launch URL's terminal UI; the stored one stays";
         }
     }
-    if (params.code && storeLaunchSetting("content_code", params.code->toUpper()))
+    if (params.code && storeLaunchSetting("content_code", params.code->toUpper(), notice))
         applyCodePage(*params.code);
 }
 

@@ -46,7 +46,8 @@ public:
     void bringWindowToFront();
     // The interface orientations the window may take.
     int application(QApplication* application, QWidget* window) const;
-    void setParamsFromUrlScheme(const QString& url);
+    // A value the disk refuses is not used; the operator is told by the notice of the string key.
+    void setParamsFromUrlScheme(const QString& url, const char* notice = "setting_store_failed");
 
     void applicationWillResignActive();
     void applicationDidEnterBackground();

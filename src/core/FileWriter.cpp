@@ -22,7 +22,7 @@ const QString temporaryMark = QStringLiteral(".tarvo-");
 
 } // namespace
 
-bool FileWriter::writePrivately(const QString& path, const QByteArray& data) {
+bool FileWriter::writePrivately(const QString& path, const QByteArray& data, const QString& formerAs) {
     // Owner-only from its start; it takes the file's place only once complete.
     QTemporaryFile file(path + temporaryMark + QStringLiteral("XXXXXX"));
     errno = 0;
@@ -32,8 +32,16 @@ bool FileWriter::writePrivately(const QString& path, const QByteArray& data) {
         qCWarning(lcCore) << "cannot write" << path << reason;
         return false;
     }
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray former = QFile::encodeName(formerAs);
+    if (!formerAs.isEmpty() && ::rename(target.constData(), former.constData()) != 0) {
+        qCWarning(lcCore) << "cannot move" << path << "to" << formerAs << std::strerror(errno);
+        return false;
+    }
+    if (::rename(QFile::encodeName(file.fileName()).constData(), target.constData()) != 0) {
         qCWarning(lcCore) << "cannot write" << path << std::strerror(errno);
+        if (!formerAs.isEmpty() && ::rename(former.constData(), target.constData()) != 0)
+            qCWarning(lcCore) << "cannot move" << formerAs << "back to" << path << std::strerror(errno);
         return false;
     }
     file.setAutoRemove(false);

@@ -10,8 +10,10 @@ class FileWriter {
 public:
     static constexpr QFileDevice::Permissions privateMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-    // Replaces the file only once the new one is complete.
-    static bool writePrivately(const QString& path, const QByteArray& data);
+    // Replaces the file only once the new one is complete. Given formerAs, the former file is kept
+    // under that name, and only then: a write that fails leaves it where it was.
+    static bool writePrivately(const QString& path, const QByteArray& data,
+                               const QString& formerAs = QString());
     // Creates the file when it is missing. An append that does not fit leaves the file as it was.
     static bool appendPrivately(const QString& path, const QByteArray& data);
     // An existing file that another writer made, or an older start left readable, becomes

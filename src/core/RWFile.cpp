@@ -4,6 +4,7 @@
 #include "core/FileWriter.h"
 #include "core/Globe.h"
 #include "core/GpsRecordLink.h"
+#include "core/HeldWrites.h"
 #include "core/Logging.h"
 #include "core/PlistCodec.h"
 #include "core/SafePath.h"
@@ -144,9 +145,10 @@ bool RWFile::writeConfiguration() {
     return true;
 }
 
-void RWFile::storeHeldConfiguration() {
+bool RWFile::storeHeldConfiguration() {
     if (held_ && configuration_ && writeConfiguration())
         qCInfo(lcCore) << "config.plist is stored now, with the values held since the start";
+    return !held_;
 }
 
 // The configuration holds the AES key: owner-only, also when an older start left it open.
@@ -165,9 +167,11 @@ void RWFile::copyFile() {
     // A full disk at the first start: the terminal runs on the bundled values, as the next start
     // would, and they are stored, with the values given meanwhile, once there is room.
     held_ = !FileWriter::writePrivately(configPath(), seed);
-    if (held_)
-        qCWarning(lcCore)
-            << "config.plist cannot be seeded; the bundled values are stored once there is room";
+    if (!held_)
+        return;
+    qCWarning(lcCore) << "config.plist cannot be seeded; the bundled values are stored once there is room";
+    HeldWrites::retry(QStringLiteral("config.plist"),
+                      [] { return RWFile::getInstance()->storeHeldConfiguration(); });
 }
 
 bool RWFile::createDir(const QString& name) {
@@ -312,16 +316,20 @@ void RWFile::gpsFileDataOperation() {
     if (offsetAfterLines(content, answeredGpsRecords_ + 1) < 0)
         return;
     ++answeredGpsRecords_;
-    if (!writeGpsRemovals(path, content))
-        qCWarning(lcCore) << answeredGpsRecords_ << "answered GPS reports stay in" << path
-                          << "until their removal can be written; none goes again";
+    if (writeGpsRemovals(path, content))
+        return;
+    qCWarning(lcCore) << answeredGpsRecords_ << "answered GPS reports stay in" << path
+                      << "until their removal can be written; none goes again";
+    HeldWrites::retry(QStringLiteral("answered GPS reports"),
+                      [] { return RWFile::getInstance()->removeAnsweredGpsRecords(); });
 }
 
-void RWFile::removeAnsweredGpsRecords() {
+bool RWFile::removeAnsweredGpsRecords() {
     const auto path = pathOf(gpsFile, gpsFolder);
     std::lock_guard guard(gpsLock_);
     if (path && answeredGpsRecords_ > 0 && writeGpsRemovals(*path, readAll(*path)))
         qCInfo(lcCore) << "the answered GPS reports are removed from" << *path;
+    return answeredGpsRecords_ == 0;
 }
 
 QByteArray RWFile::unansweredGpsRecords(const QString& path) const {

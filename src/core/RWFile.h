@@ -24,9 +24,10 @@ public:
     void addPropertiesToFile(const QString& key, const QVariant& value);
     void copyFile();
     // Writes the configuration a full disk held back at a first start, with the values given since,
-    // when there is room now. Called at each request, at each tick of the network check and at a
-    // quit. Main thread only.
-    void storeHeldConfiguration();
+    // when there is room now; true when nothing is held any more. Tried again by itself every few
+    // seconds while held, and at each request, at each tick of the network check and at a quit.
+    // Main thread only.
+    bool storeHeldConfiguration();
 
     // Folders and files under Documents.
     bool createDir(const QString& name);
@@ -43,8 +44,9 @@ public:
     void readDataFromFile(const QString& fileName, const QString& folder);
     // An answered report whose removal cannot be written yet is remembered and never read again.
     void gpsFileDataOperation();
-    // Writes the removals of answered reports that could not be written before.
-    void removeAnsweredGpsRecords();
+    // Writes the removals of answered reports that could not be written before; true when none is
+    // held any more. Tried again by itself every few seconds while one is held.
+    bool removeAnsweredGpsRecords();
     void sendGpsDataInMainThread(const QString& request);
 
     QString contentStr() const;

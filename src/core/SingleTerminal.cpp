@@ -10,6 +10,8 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#include <sys/socket.h>
+
 namespace {
 
 // A terminal that is starting holds the lock a moment before it listens.
@@ -21,6 +23,14 @@ QString canonicalFolder(const QString& path) {
     const QFileInfo folder(path);
     const QString canonical = folder.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : canonical;
+}
+
+qint64 peerProcess(const QLocalSocket& socket) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return 0;
+    return peer.pid;
 }
 
 } // namespace
@@ -59,8 +69,8 @@ SingleTerminal::Claim SingleTerminal::claim(const std::optional<QString>& url) {
     }
     if (!handOver(line))
         return Claim::failed;
-    // The holder answered, so its lock names it in full.
-    holder_ = lock_.holder();
+    if (holder_ == 0)
+        holder_ = lock_.holder();
     linkHandedOver_ = line.size() > 1;
     return Claim::handedOver;
 }
@@ -117,6 +127,8 @@ bool SingleTerminal::handOver(const QByteArray& line) {
         QLocalSocket socket;
         socket.connectToServer(name);
         if (socket.waitForConnected(retryMilliseconds)) {
+            // The system names the process at the other end, also when a full disk kept its lock empty.
+            holder_ = peerProcess(socket);
             socket.write(line);
             while (socket.bytesAvailable() < taken.size() &&
                    socket.waitForReadyRead(int(deadline.remainingTime())))

@@ -3,6 +3,7 @@
 #include "core/DataRoot.h"
 #include "core/FileWriter.h"
 #include "core/Globe.h"
+#include "core/HeldWrites.h"
 #include "core/Logging.h"
 #include "core/MainThread.h"
 #include "core/RWFile.h"
@@ -47,24 +48,52 @@ void tellMovedAside(const QString& path, const QString& stamp) {
     });
 }
 
+QString asideStamp() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+}
+
+void tellMovedAsideAs(const QString& path, const QString& stamp, const char* damage) {
+    qCWarning(lcPageLink).noquote() << "the batch file" << damage << "- moved aside as"
+                                    << path + asideMark + stamp;
+    tellMovedAside(path, stamp);
+}
+
 // A damaged file is kept for a look, out of the way of the next records.
 bool moveAside(const QString& path, const char* damage) {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-    const QString aside = path + asideMark + stamp;
-    const bool moved = QFile::rename(path, aside);
-    if (moved) {
-        qCWarning(lcPageLink).noquote() << "the batch file" << damage << "- moved aside as" << aside;
-        tellMovedAside(path, stamp);
-    } else
+    const QString stamp = asideStamp();
+    const bool moved = QFile::rename(path, path + asideMark + stamp);
+    if (moved)
+        tellMovedAsideAs(path, stamp, damage);
+    else
         qCWarning(lcPageLink).noquote() << "the batch file" << damage << "and cannot be moved aside";
     return moved;
 }
 
+const char* const foreignDamage = "holds pieces that are no stored request";
+
+// The records of a file with foreign pieces take its place only once written whole, the file as
+// found kept aside for a look; on a full disk it stays as it was, nothing of it lost.
 bool writeRecords(const QString& path, const BatchRecords& records) {
-    if (FileWriter::writePrivately(path, records.bytes()))
+    if (records.foreignPieces == 0) {
+        if (FileWriter::writePrivately(path, records.bytes()))
+            return true;
+        qCWarning(lcPageLink) << "the batch file could not be written; it stays as it was";
+        return false;
+    }
+    const QString stamp = asideStamp();
+    if (FileWriter::writePrivately(path, records.bytes(), path + asideMark + stamp)) {
+        tellMovedAsideAs(path, stamp, foreignDamage);
+        qCInfo(lcPageLink) << "its" << records.records.size() << "records are written back";
         return true;
-    qCWarning(lcPageLink) << "the batch file could not be written; it stays as it was";
+    }
+    qCWarning(lcPageLink).noquote() << "the batch file" << foreignDamage
+                                    << "but its records cannot be written back yet; it stays as it was";
     return false;
+}
+
+// The file goes with its last record; the damage it still holds stays for a look.
+bool removeFile(const QString& path, const BatchRecords& left) {
+    return left.foreignPieces > 0 ? moveAside(path, foreignDamage) : QFile::remove(path);
 }
 } // namespace
 
@@ -108,7 +137,7 @@ std::optional<BatchRecords> BatchRstService::withoutAnsweredLocked(const QString
     if (!records.records.isEmpty())
         return records;
     // Taking a file away needs no room.
-    if (QFile::remove(path))
+    if (removeFile(path, records))
         answeredUnwritten_.clear();
     return std::nullopt;
 }
@@ -124,11 +153,12 @@ std::optional<BatchRecords> BatchRstService::readLocked(const QString& path) {
         return std::nullopt;
     }
     // The requests around the damage still go; the file as found stays for a look.
-    if (records->foreignPieces > 0 && moveAside(path, "holds pieces that are no stored request")) {
+    damageUnwritten_ = records->foreignPieces > 0 && !writeRecords(path, *records);
+    if (damageUnwritten_)
+        HeldWrites::retry(QStringLiteral("damaged batch file"),
+                          [] { return BatchRstService::getInstall()->writeBackDamaged(); });
+    else
         records->foreignPieces = 0;
-        if (!writeRecords(path, *records))
-            return std::nullopt;
-    }
     if (!records->countAgrees())
         qCWarning(lcPageLink) << "the batch file's header counts" << records->headerCount
                               << "records; it holds" << records->records.size();
@@ -219,7 +249,7 @@ void BatchRstService::updateBatchRstFile() {
     }
     const BatchRecords rest = stored->withoutFirst();
     const bool last = rest.records.isEmpty();
-    const bool removed = last ? QFile::remove(*path) : writeLocked(*path, rest);
+    const bool removed = last ? removeFile(*path, rest) : writeLocked(*path, rest);
     if (removed && last)
         answeredUnwritten_.clear();
     if (!removed) {
@@ -227,18 +257,31 @@ void BatchRstService::updateBatchRstFile() {
         qCWarning(lcPageLink) << "the answered batch record cannot be taken out of the file yet; it"
                               << "is not sent again";
         answeredUnwritten_.append(stored->records.first());
+        HeldWrites::retry(QStringLiteral("answered batch records"),
+                          [] { return BatchRstService::getInstall()->writeHeldRemovals(); });
     }
     guard.unlock();
     RequestFlow::batchRecordRemoved(last);
 }
 
-void BatchRstService::writeHeldRemovals() {
+bool BatchRstService::writeHeldRemovals() {
     const auto path = batchFilePath();
     if (!path)
-        return;
+        return true;
     std::lock_guard guard(lock_);
     if (!answeredUnwritten_.isEmpty())
         writeHeldRemovalsLocked(*path, loadLocked(*path));
+    return answeredUnwritten_.isEmpty();
+}
+
+bool BatchRstService::writeBackDamaged() {
+    const auto path = batchFilePath();
+    if (!path)
+        return true;
+    std::lock_guard guard(lock_);
+    if (damageUnwritten_ && !readLocked(*path))
+        damageUnwritten_ = false;
+    return !damageUnwritten_;
 }
 
 // Answered records left in the file by a full disk go out of it once there is room: a quit or a
@@ -247,7 +290,7 @@ void BatchRstService::writeHeldRemovalsLocked(const QString& path,
                                               const std::optional<BatchRecords>& records) {
     if (!records || answeredUnwritten_.isEmpty())
         return;
-    if (!FileWriter::writePrivately(path, records->bytes()))
+    if (!writeRecords(path, *records))
         return;
     answeredUnwritten_.clear();
     qCInfo(lcPageLink) << "the answered batch records are taken out of the file now";

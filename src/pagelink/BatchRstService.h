@@ -43,9 +43,13 @@ public:
     // (a full disk) is remembered: the record is read no more, and the next write of the file
     // leaves it out.
     void updateBatchRstFile();
-    // Writes the removals a full disk held back, when there is room now. Called at the next record
-    // sent, at each tick of the network check and at a quit. Any thread.
-    void writeHeldRemovals();
+    // Writes the removals a full disk held back, when there is room now; true when none is held any
+    // more. Tried again by itself every few seconds while one is held, and at the next record sent,
+    // at each tick of the network check and at a quit. Any thread.
+    bool writeHeldRemovals();
+    // Writes back the records of a damaged file that a full disk kept as it was, the file as found
+    // going aside; true when no such file is left. Any thread.
+    bool writeBackDamaged();
     // The number of records; also kept in Globe.batchDataCount.
     int getbatchDataCount();
     bool isEmpty();
@@ -140,6 +144,8 @@ private:
     std::mutex lock_;
     // The file's first records, answered, whose removal could not be written yet; oldest first.
     QList<QByteArray> answeredUnwritten_;
+    // The file holds foreign pieces, and its records could not be written back without them yet.
+    bool damageUnwritten_ = false;
     QPointer<QObject> screen_;
     std::atomic<HeadPhase> phase_{HeadPhase::Waiting};
     // The record last handed to the link, and its request as it went out.

@@ -8,18 +8,18 @@
 
 #include <utility>
 
-bool SettingStore::write(const QString& key, const QVariant& value) {
+bool SettingStore::write(const QString& key, const QVariant& value, const char* notice) {
     if (RWFile::getInstance()->writePropertiesToFile(key, value))
         return true;
-    tellOnce();
+    tellOnce(notice);
     return false;
 }
 
 // A screen that stores several keys as it closes would otherwise stack one notice per key.
-void SettingStore::tellOnce() {
+void SettingStore::tellOnce(const char* notice) {
     static bool told = false;
     if (std::exchange(told, true))
         return;
-    Tools::showTextToast(Tools::getLocalizedString(QStringLiteral("setting_store_failed")));
+    Tools::showTextToast(Tools::getLocalizedString(QString::fromLatin1(notice)));
     QTimer::singleShot(0, qApp, [] { told = false; });
 }

@@ -5,8 +5,12 @@
 #include "core/RWFile.h"
 #include "core/Tools.h"
 
+#include "EventWait.h"
 #include "FileFixtures.h"
 #include "FileSizeLimit.h"
+
+#include <QLabel>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +158,27 @@ TEST(LaunchUrl, ValuesTheDiskRefusesAreNotUsed) {
     EXPECT_EQ(globe->cp.get(), "65001");
     EXPECT_NE(globe->ui.get(), "T9");
     EXPECT_EQ(readFileBytes(documentsFile("config.plist")), stored);
+}
+
+// The operator of the running terminal a link is handed to learns that it was not kept.
+TEST(LaunchUrl, ALinkTheDiskRefusesIsToldAsNotKept) {
+    RWFile::getInstance()->copyFile();
+    QWidget window;
+    window.resize(375, 667);
+    Globe::getInstall()->window = &window;
+    window.show();
+    AppDelegate delegate;
+    {
+        const FileSizeLimit fullDisk(0);
+        EXPECT_TRUE(delegate.applicationHandleOpenURL(nullptr, QStringLiteral("tarvo://PORT=9200")));
+    }
+    const QString notice = Tools::getLocalizedString(QStringLiteral("link_not_kept"));
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<QLabel*> labels = window.findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+            return label->text() == notice && label->isVisible();
+        });
+    }));
 }
 
 } // namespace

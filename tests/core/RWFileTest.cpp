@@ -2,7 +2,9 @@
 #include "core/DataRoot.h"
 #include "core/Globe.h"
 #include "core/PlistCodec.h"
+#include "core/ProcessInstance.h"
 
+#include "EventWait.h"
 #include "FileFixtures.h"
 #include "FileSizeLimit.h"
 #include "LogCapture.h"
@@ -12,6 +14,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -40,24 +44,43 @@ TEST(RWFile, SeedingLeavesAnExistingFileAlone) {
 }
 
 // A first start on a full disk runs on the bundled values and those a link gives, none of them
-// stored; the first write that fits stores them all, so that nothing waits for a restart.
-TEST(RWFile, AFirstStartTheDiskRefusesHoldsItsValuesUntilAWriteFits) {
-    RWFile* store = RWFile::getInstance();
-    {
-        const FileSizeLimit fullDisk(0);
-        store->copyFile();
-        EXPECT_FALSE(store->writePropertiesToFile("htgroup", "7"));
-    }
-    EXPECT_FALSE(QFile::exists(configFile()));
-    EXPECT_EQ(store->readSiglePropertiesFromFile("content_code").toString(), "UTF-8");
-    EXPECT_EQ(store->readSiglePropertiesFromFile("htgroup").toString(), "7");
+// stored; the first write that fits stores them all or, without one, the terminal by itself once
+// there is room: nothing waits for a restart, and a crash then finds the link's values.
+TEST(RWFile, AFirstStartTheDiskRefusesHoldsItsValuesUntilThereIsRoom) {
+    const struct {
+        const char* name;
+        std::function<void(RWFile*)> chance;
+    } cases[] = {
+        {"a write that fits",
+         [](RWFile* store) {
+             EXPECT_TRUE(store->writePropertiesToFile("isSIFirstRun", "1"));
+             EXPECT_EQ(PlistCodec::readDictionary(readFileBytes(configFile()))
+                           .value_or(QVariantMap())["isSIFirstRun"],
+                       "1");
+         }},
+        {"nothing but time",
+         [](RWFile*) { EXPECT_TRUE(waitUntil([] { return QFile::exists(configFile()); })); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessInstance<RWFile>::restart();
+        RWFile* store = RWFile::getInstance();
+        {
+            const FileSizeLimit fullDisk(0);
+            store->copyFile();
+            EXPECT_FALSE(store->writePropertiesToFile("htgroup", "7"));
+        }
+        EXPECT_FALSE(QFile::exists(configFile()));
+        EXPECT_EQ(store->readSiglePropertiesFromFile("content_code").toString(), "UTF-8");
+        EXPECT_EQ(store->readSiglePropertiesFromFile("htgroup").toString(), "7");
 
-    EXPECT_TRUE(store->writePropertiesToFile("isSIFirstRun", "1"));
-    const auto stored = PlistCodec::readDictionary(readFileBytes(configFile()));
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->value("htgroup").toString(), "7");
-    EXPECT_EQ(stored->value("content_code").toString(), "UTF-8");
-    EXPECT_EQ(stored->value("isSIFirstRun").toString(), "1");
+        c.chance(store);
+        const auto stored = PlistCodec::readDictionary(readFileBytes(configFile()));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->value("htgroup").toString(), "7");
+        EXPECT_EQ(stored->value("content_code").toString(), "UTF-8");
+        QFile::remove(configFile());
+    }
 }
 
 // config.plist holds the AES key: seeded, rewritten or left by an older start, only its owner reads it.
@@ -249,7 +272,7 @@ TEST(RWFile, AReportCutShortIsNeverRead) {
 }
 
 // A full disk keeps the answered reports in gps.data; they are never read again, reports stored
-// meanwhile go after them, and the removals are written once there is room.
+// meanwhile go after them, and the removals are written once there is room, by themselves too.
 TEST(RWFile, AnsweredReportsThatCannotBeRemovedAreNotReadAgain) {
     Globe* globe = Globe::getInstall();
     RWFile* store = RWFile::getInstance();
@@ -275,6 +298,13 @@ TEST(RWFile, AnsweredReportsThatCannotBeRemovedAreNotReadAgain) {
     EXPECT_EQ(store->contentStr(), "C\r\nD\r\n");
     store->removeAnsweredGpsRecords();
     EXPECT_EQ(readFileBytes(path), "C\r\nD\r\n");
+    // Without another report or a tick the removal is written by itself: a crash then sends none again.
+    {
+        const FileSizeLimit fullDisk(1);
+        store->gpsFileDataOperation();
+    }
+    EXPECT_EQ(readFileBytes(path), "C\r\nD\r\n");
+    EXPECT_TRUE(waitUntil([&] { return readFileBytes(path) == "D\r\n"; }));
 }
 
 TEST(RWFile, BatchFilesLiveInTheBatchPathAndNamesCannotLeaveIt) {

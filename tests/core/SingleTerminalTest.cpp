@@ -101,6 +101,26 @@ TEST_F(SingleTerminalTest, ALaterStartHandsItsLinkToTheRunningTerminal) {
     EXPECT_EQ(running.opened()[1], std::nullopt);
 }
 
+// A terminal that started on a full disk holds a lock that names no process; a later start still
+// says which process took its link.
+TEST_F(SingleTerminalTest, ALaterStartNamesATerminalThatStartedOnAFullDisk) {
+    std::unique_ptr<RunningTerminal> running;
+    {
+        const FileSizeLimit fullDisk(0);
+        running = std::make_unique<RunningTerminal>(folder("Documents"));
+    }
+    ASSERT_EQ(running->claim(), SingleTerminal::Claim::running);
+    ASSERT_EQ(QFileInfo(folder("Documents/.Tarvo.lock")).size(), 0);
+
+    SingleTerminal later(folder("Documents"));
+    ASSERT_EQ(later.claim(QStringLiteral("tarvo://PORT=9000")), SingleTerminal::Claim::handedOver)
+        << later.errorString().toStdString();
+    EXPECT_EQ(later.handOverReport(),
+              QStringLiteral("a terminal already runs on %1 (process %2); the link was handed over to it")
+                  .arg(folder("Documents"))
+                  .arg(QCoreApplication::applicationPid()));
+}
+
 TEST_F(SingleTerminalTest, TwoFoldersRunSideBySide) {
     SingleTerminal first(folder("one/Documents"));
     SingleTerminal second(folder("two/Documents"));

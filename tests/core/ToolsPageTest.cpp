@@ -86,7 +86,8 @@ TEST(ToolsPage, TheFullDiskNoticesFitAPhonesScreen) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
-    for (const char* key : {"photo_store_failed", "file_download_store_failed", "setting_store_failed"}) {
+    for (const char* key :
+         {"photo_store_failed", "file_download_store_failed", "setting_store_failed", "link_not_kept"}) {
         const QString notice = Tools::getLocalizedString(QString::fromLatin1(key));
         Tools::showTextToast(notice);
         const auto box = [&]() -> const QWidget* {

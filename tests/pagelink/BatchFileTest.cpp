@@ -6,6 +6,8 @@
 #include "pagelink/BatchRecords.h"
 #include "pagelink/BatchRstService.h"
 
+#include "EventWait.h"
+#include "FileFixtures.h"
 #include "FileSizeLimit.h"
 #include "LogCapture.h"
 
@@ -255,6 +257,31 @@ TEST_F(BatchFileRecords, ForeignPiecesAreSetAsideAndNeverSent) {
     EXPECT_EQ(left.count, 3);
     EXPECT_EQ(service->getbatchDataCount(), 3);
     EXPECT_EQ(setAside().size(), 1) << "the cleaned file is not damaged again";
+}
+
+// On a full disk the records of a damaged file cannot be written back: the file stays as it was and
+// its records go all the same; once there is room, by itself, the file as found goes aside and the
+// records not yet answered take its place.
+TEST_F(BatchFileRecords, ForeignPiecesOnAFullDiskLeaveTheFileAsItWasUntilThereIsRoom) {
+    const QByteArray found = stored({r1, randomBytes(300), r2, r3}).bytes();
+    writeBatchFile(found);
+    {
+        const FileSizeLimit fullDisk(0);
+        LogCapture log("tarvo.pagelink");
+        EXPECT_EQ(service->getbatchDataCount(), 3);
+        EXPECT_EQ(service->getBatchDataFromRstFile(), std::optional(r1));
+        service->updateBatchRstFile();
+        EXPECT_EQ(service->getBatchDataFromRstFile(), std::optional(r2));
+        EXPECT_EQ(readFileBytes(batchFile()), found);
+        EXPECT_TRUE(setAside().isEmpty());
+        EXPECT_EQ(log.warnings(QStringLiteral("moved aside")), 0);
+    }
+    ASSERT_TRUE(waitUntil([this] { return !setAside().isEmpty(); }));
+    ASSERT_EQ(setAside().size(), 1);
+    EXPECT_EQ(readFileBytes(QFileInfo(batchFile()).dir().filePath(setAside().first())), found);
+    ASSERT_TRUE(waitUntil([this] { return BatchFile::read(batchFile()).records.size() == 2; }));
+    EXPECT_EQ(BatchFile::read(batchFile()).records, (QList<QByteArray>{r2, r3}));
+    EXPECT_EQ(service->getbatchDataCount(), 2);
 }
 
 // A record the terminal wrote is UTF-8 text with its values escaped in the code page: one with a

@@ -1,4 +1,5 @@
 #include "BatchFileFixture.h"
+#include "EventWait.h"
 #include "FileSizeLimit.h"
 #include "PageStreamBuilder.h"
 
@@ -320,8 +321,8 @@ TEST_F(BatchAnswer, AnsweredRecordsAFullDiskKeepsInTheFileGoNoMore) {
 }
 
 // Once there is room again, the answered records a full disk kept in the file leave it at the
-// next record sent or at a tick of the network check, without a write of anything else: a restart
-// then sends none of them again.
+// next record sent, at a tick of the network check, or by themselves a few seconds later, without a
+// write of anything else: a restart then sends none of them again.
 TEST_F(BatchAnswer, AnsweredRecordsLeaveTheFileAtTheNextChanceWithRoom) {
     const QByteArray second = "save?q=2&_bi=20260101120100";
     const QByteArray third = "save?q=3&_bi=20260101120200";
@@ -335,6 +336,8 @@ TEST_F(BatchAnswer, AnsweredRecordsLeaveTheFileAtTheNextChanceWithRoom) {
              NetWorkChecking::getInstall()->checkNetWork1([] { return false; },
                                                           [](std::chrono::milliseconds) { return false; });
          }},
+        {"nothing but time",
+         [this] { waitUntil([this] { return BatchFileFixture::read(batchFile()).records.size() == 2; }); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
