@@ -20,7 +20,20 @@ void finishRunning(QWidget* page) {
             slide->setCurrentTime(slide->totalDuration());
 }
 
+// The picture of a page sliding out: what the finger sees of that page.
+class SlidePicture : public QLabel {
+public:
+    SlidePicture(QWidget* page, QWidget* holder) : QLabel(holder), page(page) {}
+
+    const QPointer<QWidget> page;
+};
+
 } // namespace
+
+QWidget* PageSlide::pageUnder(QWidget* pressed) {
+    const auto* picture = dynamic_cast<const SlidePicture*>(pressed);
+    return picture ? picture->page.data() : pressed;
+}
 
 void PageSlide::start(QWidget* page, bool fromRight) {
     QWidget* holder = page ? page->parentWidget() : nullptr;
@@ -29,7 +42,7 @@ void PageSlide::start(QWidget* page, bool fromRight) {
     finishRunning(page);
     const QRect frame = page->geometry();
     const int shift = fromRight ? frame.width() : -frame.width();
-    auto* picture = new QLabel(holder);
+    auto* picture = new SlidePicture(page, holder);
     picture->setPixmap(page->grab());
     picture->setGeometry(frame);
     picture->show();

@@ -8,4 +8,7 @@ class QWidget;
 namespace PageSlide {
 constexpr int milliseconds = 700;
 void start(QWidget* page, bool fromRight);
+// The page a finger pressed on: the page whose picture slides out where it pressed one, else what
+// it pressed.
+QWidget* pageUnder(QWidget* pressed);
 } // namespace PageSlide

@@ -1,5 +1,7 @@
 #include "controls/SwipeRecognizer.h"
 
+#include "controls/PageSlide.h"
+
 #include <cmath>
 
 namespace {
@@ -43,7 +45,8 @@ bool SwipeRecognizer::startsHere(const QWidget* pressed) const {
 }
 
 void SwipeRecognizer::judge(const TapOrDrag::Stroke& stroke) {
-    if (!startsHere(stroke.pressed))
+    // A swipe on the picture of the page sliding out is a swipe on that page.
+    if (!startsHere(PageSlide::pageUnder(stroke.pressed)))
         return;
     const QPoint moved = (stroke.to - stroke.from).toPoint();
     if (isSwipe(moved, stroke.milliseconds))

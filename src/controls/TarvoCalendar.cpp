@@ -15,12 +15,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int PickerHeight = 250;
+// A phone's smallest target for a finger.
+constexpr int FingerSide = 44;
 
 } // namespace
 
@@ -35,6 +38,7 @@ TarvoCalendar::TarvoCalendar(const QRectF&)
     datePicker->setStyleSheet(QStringLiteral("* { background: white; } QToolButton { color: black; }"));
     datePicker->setSelectedDate(QDate::currentDate());
     chooseYearWithoutKeys();
+    fingerSizedMonthArrows();
     layOut(QSize(globe->screenWidth, globe->screenHight));
     // A turned window keeps the picker open at its new bottom, on the date being picked.
     ResizeFollower::follow(MainScreen::keyWindow(), this, [this](const QSize& screen) {
@@ -94,6 +98,13 @@ void TarvoCalendar::chooseYearWithoutKeys() {
         const int day = std::min(datePicker->selectedDate().day(), month.daysInMonth());
         datePicker->setSelectedDate(month.addDays(day - 1));
     });
+}
+
+// The month arrows are drawn small; a finger anywhere on a square around each takes it.
+void TarvoCalendar::fingerSizedMonthArrows() {
+    for (const char* name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"})
+        if (auto* arrow = datePicker->findChild<QToolButton*>(QLatin1String(name)))
+            arrow->setMinimumSize(FingerSide, FingerSide);
 }
 
 void TarvoCalendar::close() {

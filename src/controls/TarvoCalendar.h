@@ -33,6 +33,7 @@ private:
     void buildToolbar();
     // The year is chosen with its arrows, as on a date wheel, and takes no keys.
     void chooseYearWithoutKeys();
+    void fingerSizedMonthArrows();
     // The pop-up over the whole screen of that size, the picker at its bottom under the toolbar.
     void layOut(const QSize& screen);
 };

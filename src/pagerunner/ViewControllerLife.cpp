@@ -24,6 +24,7 @@
 #include "pagerunner/SettingsLink.h"
 #include "platform/AfterFirstPage.h"
 #include "platform/ProgressOverlay.h"
+#include "platform/TapOrDrag.h"
 #include "script/AppLink.h"
 
 #include <QNetworkInformation>
@@ -41,6 +42,7 @@ constexpr int reachabilityWatchLatestMs = 2000;
 ViewController::ViewController(QWidget* parent)
     : BaseViewController(parent), socketClient(TCPSocketClient::getInstall()) {
     setObjectName(QStringLiteral("ViewController"));
+    TapOrDrag::setPage(this);
 }
 
 ViewController::~ViewController() {

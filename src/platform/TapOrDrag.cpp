@@ -33,6 +33,7 @@ constexpr int liftWaitMilliseconds = 100;
 const char* const followsFingerName = "tapOrDragFollowsFinger";
 const char* const takesLongPressName = "tapOrDragTakesLongPress";
 const char* const movingName = "tapOrDragMoving";
+const char* const pageName = "tapOrDragPage";
 // Set while a press that gives no focus is handed on.
 bool handingOnFocuslessPress = false;
 
@@ -148,6 +149,11 @@ void TapOrDrag::requestHandedIn() {
         watcher->secondTaps_.keySent(*watcher->keyPressedAt_);
 }
 
+void TapOrDrag::setPage(QWidget* page) {
+    page->setProperty(pageName, true);
+    watch();
+}
+
 void TapOrDrag::setFollowsFinger(QWidget* part, bool follows) {
     part->setProperty(followsFingerName, follows);
     watch();
@@ -208,7 +214,8 @@ bool TapOrDrag::press(QWindow* window, const QMouseEvent* event) {
     pressFinger_ = event->pointingDevice();
     pressLanded_ = event->timestamp();
     pressedAt_ = event->globalPosition();
-    QWidget* under = top->childAt(event->position().toPoint());
+    pressedInWindow_ = event->position().toPoint();
+    QWidget* under = top->childAt(pressedInWindow_);
     pressed_ = under ? under : top;
     pressOnMovingPart_ = onMovingPart();
     if (!findTakers(pressed_)) {
@@ -426,10 +433,19 @@ bool TapOrDrag::release(QWindow* window, const QMouseEvent* event) {
         reset();
         return true;
     }
+    const PressedNow pressedNow = pressedControlNow();
+    if ((holding() || was == Phase::Pressed) && pressedNow == PressedNow::Gone) {
+        // The tap goes nowhere: what lies there now came after the press.
+        qCInfo(lcPlatform) << "a tap whose control went before the lift acts on nothing";
+        if (was == Phase::Pressed)
+            letGo(event);
+        reset();
+        return true;
+    }
     // What the tap brings is what the next one within the interval would land on.
     if (holding() || was == Phase::Pressed)
         tapActs(secondTaps_, event);
-    if (holding() && pressedControlCovered()) {
+    if (holding() && pressedNow == PressedNow::Covered) {
         deliverToPressed(event);
         reset();
         return true;
@@ -486,8 +502,8 @@ void TapOrDrag::timerEvent(QTimerEvent* event) {
 // A finger resting in the input being edited places the caret; on a button or an image it presses
 // them. Anything else waits for the finger to lift or move.
 void TapOrDrag::longPress() {
-    // A tap that acts on nothing waits as the rest, and goes nowhere when it lifts.
-    if (actsOnNothing())
+    // A tap that acts on nothing, or whose control went or lies covered, waits as the rest.
+    if (actsOnNothing() || pressedControlNow() != PressedNow::Under)
         return;
     if (inEditedInput()) {
         phase_ = Phase::Pressed;
@@ -598,15 +614,34 @@ void TapOrDrag::deliver() {
         replay(event.get());
 }
 
-// The window would hand the held press to what lies at its place now; the control it landed on has
-// the tap instead, as a phone gives the lift to the control the touch began on.
-bool TapOrDrag::pressedControlCovered() const {
+// The window would hand the held press to what lies at its place now. The control the press landed
+// on has the tap instead where something came over it, as a phone gives the lift to the control the
+// touch began on; where it went, was hidden, moved away, or a page came over it or another control
+// into its place, it has gone from under the finger.
+TapOrDrag::PressedNow TapOrDrag::pressedControlNow() const {
     QWidget* top = window_ ? widgetOf(window_) : nullptr;
-    if (!pressed_ || !top || pressed_ == top || !pressed_->isVisible() ||
-        !pressed_->rect().contains(pressed_->mapFromGlobal(pressedAt_.toPoint())))
-        return false;
-    const QWidget* under = top->childAt(top->mapFromGlobal(pressedAt_.toPoint()));
-    return under != pressed_ && !pressed_->isAncestorOf(under);
+    if (!top || !pressed_ || pressed_->window() != top || !pressed_->isVisible())
+        return PressedNow::Gone;
+    const QPoint at = pressedInWindow_;
+    QWidget* const inside = top->childAt(at);
+    QWidget* const under = inside ? inside : top;
+    if (inPageOver(under))
+        return PressedNow::Gone;
+    // A control that has the press already follows it wherever the press moves the page.
+    if (phase_ == Phase::Pressed)
+        return PressedNow::Under;
+    if (under == pressed_)
+        return PressedNow::Under;
+    if (!pressed_->rect().contains(pressed_->mapFrom(top, at)) || pressed_->isAncestorOf(under))
+        return PressedNow::Gone;
+    return PressedNow::Covered;
+}
+
+bool TapOrDrag::inPageOver(const QWidget* under) const {
+    for (const QWidget* widget = under; widget; widget = widget->parentWidget())
+        if (widget->property(pageName).toBool())
+            return !widget->isAncestorOf(pressed_);
+    return false;
 }
 
 void TapOrDrag::deliverToPressed(const QMouseEvent* lift) {

@@ -44,7 +44,9 @@ class QWindow;
 // a tap does when it lifts. The second tap of a double tap on what the first brought (SecondTap)
 // acts on nothing, nor does a tap on a part that moves across the screen: neither the control under
 // it nor such a part gets it. A tap goes to the control its press landed on, whatever came over it
-// before the lift (a dialog the answer brought), as a phone's does. A scroller draws the moves of a drag on
+// before the lift (a dialog the answer brought), as a phone's does; where that control went before
+// the lift (its page replaced, a page come over it, moved away from under the finger), it acts on
+// nothing. A scroller draws the moves of a drag on
 // its next frame: a finger that lifts before that frame, as on a handheld too busy to draw, is lifted there,
 // so no part of the drag is lost.
 class TapOrDrag : public QObject {
@@ -68,6 +70,9 @@ public:
     // Whether the press being handed on now gives no focus: a drag's, or a long press's. What a
     // press beside the inputs does to the editing (ending it) it does not do.
     static bool pressGivesNoFocus();
+    // The part is a page: a control another page came over, in its place or over it, has gone from
+    // under a finger pressed on it.
+    static void setPage(QWidget* page);
     // The part moves across the screen, or stops: a finger that lands on it meanwhile acts on nothing.
     static void setMoving(QWidget* part, bool moving);
     // The tap, or the key, being handled handed a request in: it sent one or stored one.
@@ -151,8 +156,11 @@ private:
     void deliver();
     // The held events go on to the window, and the press gives no focus.
     void deliverGivingNoFocus();
-    // Whether something came over the control the held press landed on, where it landed.
-    bool pressedControlCovered() const;
+    // Where the control the press landed on stands now, at the place it landed.
+    enum class PressedNow { Under, Covered, Gone };
+    PressedNow pressedControlNow() const;
+    // Whether what lies under the press now is in a page that came over the control it landed on.
+    bool inPageOver(const QWidget* under) const;
     // The held events and the lift go to the control the press landed on, and the press gives the
     // focus as the window's would.
     void deliverToPressed(const QMouseEvent* lift);
@@ -185,6 +193,8 @@ private:
     QPointer<QWidget> part_;
     QScrollerProperties properties_;
     QPointF pressedAt_;
+    // Where the press landed in its window.
+    QPoint pressedInWindow_;
     qint64 pressTime_ = 0;
     // The finger of the press, and the time it landed, as the window tells.
     const QInputDevice* pressFinger_ = nullptr;

@@ -116,6 +116,36 @@ TEST_F(CalendarTest, MonthArrowsPickNothingAndTheYearsArrowPicksTheDayOnTheMonth
     delete calendar->popview.data();
 }
 
+// A finger lands beside the small arrow it aims at: 20 px off the arrow's middle each way, it still
+// pages the month, on a phone and on a tablet.
+TEST_F(CalendarTest, TheMonthArrowsTakeAFingerBesideThem) {
+    for (const bool iPad : {false, true}) {
+        globe()->isIpad = iPad;
+        useScreen(iPad ? ScreenSize{800, 1280} : portrait);
+        window.show();
+        auto* calendar = new TarvoCalendar();
+        QCalendarWidget* picker = calendar->datePicker;
+        picker->setSelectedDate(QDate(2026, 6, 17));
+        calendar->popview->show();
+        ASSERT_TRUE(waitUntil([&] { return picker->isVisible(); }));
+        auto* next = picker->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
+        auto* previous = picker->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"));
+        ASSERT_TRUE(next && previous);
+        const struct {
+            QToolButton* arrow;
+            QPoint off;
+            int month;
+        } taps[] = {
+            {next, {-20, -20}, 7}, {next, {20, 20}, 8}, {previous, {20, -20}, 7}, {previous, {-20, 20}, 6}};
+        for (const auto& tap : taps) {
+            QTest::mouseClick(tap.arrow, Qt::LeftButton, {}, tap.arrow->rect().center() + tap.off);
+            EXPECT_EQ(picker->monthShown(), tap.month)
+                << (iPad ? "tablet " : "phone ") << tap.off.x() << "," << tap.off.y();
+        }
+        delete calendar->popview.data();
+    }
+}
+
 // The window turns while the calendar is open, on a phone and on a tablet: the calendar stays open
 // at the window's new bottom, its buttons inside the window, and OK takes a click.
 TEST_F(CalendarTest, ATurnKeepsItOpenAtTheNewBottomWithItsButtonsInReach) {

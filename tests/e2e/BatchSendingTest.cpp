@@ -322,10 +322,14 @@ TEST_F(BatchSendingLoop, ASaveWhileTheRecordsGoOutIsStoredBehindThemAtOnce) {
     EXPECT_TRUE(batchFileGone());
 }
 
-// A Save pressed as the first stored record reaches the server and let go once the record's answer
-// brought its dialog over the page: the press landed on Save, so the entry is stored behind the
-// records at once and goes once, in its turn.
-TEST_F(BatchSendingLoop, ASavePressedAsTheRecordsStartGoingOutIsStoredBehindThem) {
+// A Save pressed as a stored record reaches the server and let go once the record's answer brought
+// its dialog over the page: the press landed on Save, so the entry is stored behind the records at
+// once and goes once, in its turn; for the first record, whose dialog comes over the form, and for a
+// later one, sent by the dialog before it.
+class SaveAsARecordsDialogComes : public BatchSendingLoop, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SaveAsARecordsDialogComes, TheSaveIsStoredBehindTheRecords) {
+    const int record = GetParam();
     write(QStringLiteral("save"), textPage(QStringLiteral("Saved")));
     storeThreeWhileTheServerIsGone({QStringLiteral("--delay"), QStringLiteral("100")});
     QWidget* window = controller->window();
@@ -338,21 +342,28 @@ TEST_F(BatchSendingLoop, ASavePressedAsTheRecordsStartGoingOutIsStoredBehindThem
     quantity->setText(QStringLiteral("4"));
     const QPoint at = save->mapTo(window, save->rect().center());
     WindowPointer mouse(window->windowHandle(), WindowPointer::By::Mouse);
+    // The dialog after each record sends the next one.
+    const auto sendNext = [&] {
+        if (AlertPanel* dialog = shownAlertUnder(window))
+            pressAlertAction(dialog, dialog->actionTitles().value(0));
+    };
 
-    ASSERT_TRUE(waitUntil([&] { return saveRequests().size() == 1; }, 20000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            sendNext();
+            return saveRequests().size() == record;
+        },
+        20000));
     mouse.press(at);
     ASSERT_TRUE(waitUntil([&] { return shownAlertUnder(window) != nullptr; }));
     mouse.release(at);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(waitUntil([] { return storedRecords().size() == 3; }))
+    ASSERT_TRUE(waitUntil([record] { return storedRecords().value(3 - record).contains("qty=4&"); }))
         << "the Save was not stored behind the records";
-    EXPECT_TRUE(storedRecords().constLast().contains("qty=4&"));
 
-    // The dialog after each record sends the next one.
     ASSERT_TRUE(waitUntil(
         [&] {
-            if (AlertPanel* dialog = shownAlertUnder(window))
-                pressAlertAction(dialog, dialog->actionTitles().value(0));
+            sendNext();
             return batchFileGone() && saveRequests().size() >= 4;
         },
         30000))
@@ -361,6 +372,9 @@ TEST_F(BatchSendingLoop, ASavePressedAsTheRecordsStartGoingOutIsStoredBehindThem
     EXPECT_EQ(quantities, QStringList({"1", "2", "3", "4"}));
     EXPECT_TRUE(batchFileGone());
 }
+
+INSTANTIATE_TEST_SUITE_P(Records, SaveAsARecordsDialogComes, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Record" + std::to_string(info.param); });
 
 // A jump pressed as the first stored record reaches the server and let go once the record's dialog
 // shows waits for the records with its notice, and the dialogs stay within reach over it: each

@@ -158,32 +158,9 @@ const Road roads[] = {
      {"next"}},
 };
 
-class SecondTaps : public ServedTerminal, public ::testing::WithParamInterface<Road> {
+// The served terminal, its controls found by what they say.
+class ShownTerminal : public ServedTerminal {
 protected:
-    void SetUp() override {
-        const Road& road = GetParam();
-        if (road.startPage) {
-            write(QStringLiteral("index"), road.startPage());
-        } else {
-            BatchFileFixture batch;
-            batch.records = {"saved?qty=1&_bi=20261214070001", "saved?qty=2&_bi=20261214070002",
-                             "saved?qty=3&_bi=20261214070003"};
-            batch.count = 3;
-            const QString batchs = DataRoot::documentsFolder(QStringLiteral("Batchs"));
-            QDir().mkpath(batchs);
-            QFile file(batchs + QStringLiteral("/batch.rst"));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(batch.bytes());
-        }
-        if (road.cutAnswer)
-            write(QLatin1String(road.cutAnswer) + QStringLiteral(".raw"), QByteArray::fromHex("0211"));
-        startTerminal();
-        window = controller->window();
-        window->resize(375, 667);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
-
     // The control on top at its own middle, taking touches; its middle in the window.
     std::optional<QPoint> placeOf(const Shown& control) const {
         const QString says = control.says();
@@ -212,7 +189,42 @@ protected:
         return place.value_or(QPoint());
     }
 
+    // What the button on top at the point of the window says.
+    QString buttonUnder(QPoint at) const {
+        for (const QWidget* widget = window->childAt(at); widget; widget = widget->parentWidget())
+            if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                return button->text();
+        return {};
+    }
+
     QWidget* window = nullptr;
+};
+
+class SecondTaps : public ShownTerminal, public ::testing::WithParamInterface<Road> {
+protected:
+    void SetUp() override {
+        const Road& road = GetParam();
+        if (road.startPage) {
+            write(QStringLiteral("index"), road.startPage());
+        } else {
+            BatchFileFixture batch;
+            batch.records = {"saved?qty=1&_bi=20261214070001", "saved?qty=2&_bi=20261214070002",
+                             "saved?qty=3&_bi=20261214070003"};
+            batch.count = 3;
+            const QString batchs = DataRoot::documentsFolder(QStringLiteral("Batchs"));
+            QDir().mkpath(batchs);
+            QFile file(batchs + QStringLiteral("/batch.rst"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(batch.bytes());
+        }
+        if (road.cutAnswer)
+            write(QLatin1String(road.cutAnswer) + QStringLiteral(".raw"), QByteArray::fromHex("0211"));
+        startTerminal();
+        window = controller->window();
+        window->resize(375, 667);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
 };
 
 // The second tap lands 100 ms after the first, on what the first brought: the server gets the first
@@ -257,6 +269,100 @@ INSTANTIATE_TEST_SUITE_P(Roads, SecondTaps, ::testing::ValuesIn(roads), [](const
 namespace {
 
 class PanelTaps;
+
+// A finger pressed on the page and held while what it pressed goes before it lifts: the answer to
+// the tap before brings the next page or a dialog page, or the window turns. Another control comes
+// under the finger; the lift acts on nothing, a press the operator made on what he saw.
+struct Going {
+    const char* name;
+    const char* startPage;
+    QSize window;
+    // The tap that asks for the page coming while the finger rests; none where the window turns.
+    const char* asking;
+    // Where the finger rests, and the button it rests on there, none on the bare page.
+    QPoint at;
+    const char* pressedOn;
+    QSize turnedTo;
+    // The button that comes under the finger; the pages the tap asks for, and a tap there once the
+    // page stands.
+    const char* brought;
+    QStringList asks;
+    QStringList laterAsks;
+};
+
+void PrintTo(const Going& going, std::ostream* out) {
+    *out << going.name;
+}
+
+const Going goings[] = {
+    {"the next page", "index", {375, 667}, "OK", {177, 380}, "OK", {}, "Scan goods", {"next"}, {"scan"}},
+    // The dialog's OK comes over the left of Swipes.
+    {"a dialog page",
+     "more",
+     {375, 667},
+     "Dialog page",
+     {113, 390},
+     "Swipes",
+     {},
+     "OK",
+     {"dialog"},
+     {"dialog2"}},
+    // Left of the buttons turned on their side, on Dialog page upright.
+    {"a turn", "more", {667, 375}, nullptr, {25, 95}, "", {375, 667}, "Dialog page", {}, {"dialog"}},
+};
+
+class GoingControls : public ShownTerminal, public ::testing::WithParamInterface<Going> {
+protected:
+    void SetUp() override {
+        const Going& going = GetParam();
+        write(QStringLiteral("index"), sample(going.startPage));
+        startTerminal({QStringLiteral("--delay"), QStringLiteral("600")});
+        window = controller->window();
+        window->resize(going.window);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+};
+
+TEST_P(GoingControls, ALiftAfterThePressedControlWentActsOnNothing) {
+    const Going& going = GetParam();
+    WindowPointer finger(window->windowHandle(), WindowPointer::By::Mouse);
+    const QPoint at = going.at;
+    const QPoint asking = going.asking ? waitFor({going.asking}) : QPoint();
+    ASSERT_TRUE(waitUntil(settled));
+    ASSERT_EQ(buttonUnder(at), QLatin1String(going.pressedOn));
+    const qsizetype before = server.requests().size();
+
+    if (going.asking) {
+        finger.tap(asking);
+        // The finger lands again shortly before the answer comes.
+        ASSERT_TRUE(waitUntil([&] { return server.requests().size() > before; }));
+        QTest::qWait(550);
+    }
+    finger.pressAfter(at, 600);
+    if (!going.turnedTo.isEmpty())
+        window->resize(going.turnedTo);
+    ASSERT_TRUE(waitUntil([&] { return buttonUnder(at) == QLatin1String(going.brought); }))
+        << buttonUnder(at).toStdString();
+    finger.release(at);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil(settled));
+    waitAndSeeNothing(300);
+    ASSERT_TRUE(waitUntil(settled));
+    const std::string asks = going.asks.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(askedSince(server, before), asks);
+
+    finger.tapAfter(at, 600);
+    const QStringList asked = going.asks + going.laterAsks;
+    EXPECT_TRUE(waitUntil([&] { return server.requests().size() - before >= asked.size(); }));
+    EXPECT_EQ(askedSince(server, before), asked.join(QLatin1Char(' ')).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Goings, GoingControls, ::testing::ValuesIn(goings), [](const auto& info) {
+    QString name = QString::fromLatin1(info.param.name);
+    name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+    return name.toStdString();
+});
 
 // A gloved double tap on a control that opens, closes or moves a panel, a sheet or a list, in a
 // window of the size. The first tap lands where `reach` leaves the finger, or a drawn settings
@@ -566,7 +672,19 @@ protected:
         return {};
     }
 
+    // The pictures of a page standing beside the pages.
+    int pagePictures() const {
+        int shown = 0;
+        for (const QLabel* label :
+             controller->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            shown += label->isVisible() && !label->pixmap().isNull() ? 1 : 0;
+        return shown;
+    }
+
+    bool slides() const { return controller->geometry() != placed; }
+
     QWidget* window = nullptr;
+    QRect placed;
 };
 
 class SlidingPages : public SwipedPages, public ::testing::WithParamInterface<Slide> {
@@ -622,19 +740,6 @@ void PrintTo(const SecondSwipe& swipe, std::ostream* out) {
 class SecondSwipes : public SwipedPages, public ::testing::WithParamInterface<SecondSwipe> {
 protected:
     void SetUp() override { open("swipe", GetParam().window); }
-
-    // The pictures of a page standing beside the pages.
-    int pagePictures() const {
-        int shown = 0;
-        for (const QLabel* label :
-             controller->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-            shown += label->isVisible() && !label->pixmap().isNull() ? 1 : 0;
-        return shown;
-    }
-
-    bool slides() const { return controller->geometry() != placed; }
-
-    QRect placed;
 };
 
 const SecondSwipe secondSwipes[] = {
@@ -677,6 +782,58 @@ TEST_P(SecondSwipes, ASecondSwipeDuringTheSlideActsOnNothingOrEndsTheSlideFirst)
 
 INSTANTIATE_TEST_SUITE_P(Swipes, SecondSwipes, ::testing::ValuesIn(secondSwipes), [](const auto& info) {
     return std::to_string(info.param.milliseconds) + "msAt" + std::to_string(info.param.window.width());
+});
+
+// A swipe past a double tap's window whose press lands on the picture of the page sliding out: the
+// picture is what the finger sees of that page, so the swipe ends the slide and turns the page.
+struct PictureSwipe {
+    int milliseconds;
+    QSize window;
+    bool toLeft;
+};
+
+void PrintTo(const PictureSwipe& swipe, std::ostream* out) {
+    *out << swipe.milliseconds << " ms at " << swipe.window.width() << (swipe.toLeft ? " left" : " right");
+}
+
+class PictureSwipes : public SwipedPages, public ::testing::WithParamInterface<PictureSwipe> {
+protected:
+    void SetUp() override { open("swipe", GetParam().window); }
+
+    bool onPicture(QPoint at) const {
+        const auto* label = qobject_cast<const QLabel*>(window->childAt(at));
+        return label && label->parentWidget() == controller->parentWidget() && !label->pixmap().isNull();
+    }
+};
+
+const PictureSwipe pictureSwipes[] = {
+    {300, {375, 667}, false}, {400, {375, 667}, false},  {500, {375, 667}, false},
+    {300, {375, 667}, true},  {400, {1280, 800}, false},
+};
+
+TEST_P(PictureSwipes, ASwipeFromThePictureOfThePageSlidingOutTurnsThePage) {
+    const PictureSwipe& swipe = GetParam();
+    placed = controller->geometry();
+    WindowPointer finger(window->windowHandle(), WindowPointer::By::Mouse);
+    const int y = window->height() * 3 / 5;
+    const qsizetype before = server.requests().size();
+    finger.drag(QPoint(window->width() - 55, y), QPoint(-260, 0), 2);
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == before + 1; }));
+    ASSERT_TRUE(waitUntil(settled));
+    ASSERT_TRUE(waitUntil([&] { return controller->x() < window->width() * 2 / 3; }));
+    ASSERT_TRUE(slides()) << "the slide is over before the second swipe";
+    const QPoint from(controller->x() / 2, y);
+    ASSERT_TRUE(onPicture(from));
+    finger.dragAfter(from, QPoint(swipe.toLeft ? 5 - from.x() : 200, 0), swipe.milliseconds, 2);
+    const std::string asked = "swipe2 swipe";
+    EXPECT_TRUE(waitUntil([&] { return askedSince(server, before) == asked; })) << askedSince(server, before);
+    ASSERT_TRUE(waitUntil(settled));
+    EXPECT_TRUE(waitUntil([&] { return !slides() && pagePictures() == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Swipes, PictureSwipes, ::testing::ValuesIn(pictureSwipes), [](const auto& info) {
+    return std::to_string(info.param.milliseconds) + "msAt" + std::to_string(info.param.window.width()) +
+           (info.param.toLeft ? "Left" : "Right");
 });
 
 } // namespace

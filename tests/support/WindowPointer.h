@@ -68,6 +68,12 @@ public:
         tap(at);
     }
 
+    // A press of the mouse that lands the time after the last lift, by the events' own clock.
+    void pressAfter(QPoint at, int milliseconds) {
+        pressAfter(milliseconds);
+        press(at);
+    }
+
     // A drag of the mouse whose press lands the time after the last lift, by the events' own clock.
     void dragAfter(QPoint from, QPoint along, int milliseconds, int steps = 8) {
         pressAfter(milliseconds);
