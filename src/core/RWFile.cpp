@@ -306,6 +306,22 @@ void RWFile::readDataFromFile(const QString& fileName, const QString& folder) {
     sendGpsDataInMainThread(link->handInGpsRecord(globe->gpsRequestUrl, record));
 }
 
+// Answered reports whose removal waits for room stay ahead of it: they are never read again.
+bool RWFile::writeGpsRecordFirst(const QString& line) {
+    const auto path = pathOf(gpsFile, gpsFolder);
+    if (!path)
+        return false;
+    QDir().mkpath(QFileInfo(*path).absolutePath());
+    std::lock_guard guard(gpsLock_);
+    if (!dropCutGpsRecord(*path))
+        return false;
+    const QByteArray content = readAll(*path);
+    const qsizetype answered = offsetAfterLines(content, answeredGpsRecords_);
+    const qsizetype first = answered < 0 ? content.size() : answered;
+    return FileWriter::writePrivately(*path,
+                                      content.left(first) + line.toUtf8() + lineEnd + content.mid(first));
+}
+
 void RWFile::gpsFileDataOperation() {
     if (!Globe::getInstall()->isGPSEffict)
         return;

@@ -42,6 +42,9 @@ public:
     // was (false), and a report cut short by an earlier run is neither sent nor appended to.
     bool writeDataToFile(const QString& line, const QString& fileName, const QString& folder);
     void readDataFromFile(const QString& fileName, const QString& folder);
+    // A report that went out and was not answered goes back ahead of the reports stored while it was
+    // out, so that they still go oldest first; false when gps.data could not take it.
+    bool writeGpsRecordFirst(const QString& line);
     // An answered report whose removal cannot be written yet is remembered and never read again.
     void gpsFileDataOperation();
     // Writes the removals of answered reports that could not be written before; true when none is

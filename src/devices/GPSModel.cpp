@@ -18,9 +18,13 @@ namespace {
 const QString gpsFile = QStringLiteral("gps.data");
 const QString gpsFolder = QStringLiteral("GPS");
 
-void storeRecord(const QString& record) {
-    if (!RWFile::getInstance()->writeDataToFile(record, gpsFile, gpsFolder))
+void noteIfLost(bool stored, const QString& record) {
+    if (!stored)
         qCWarning(lcDevices) << "a GPS report could not be stored and is lost:" << record;
+}
+
+void storeRecord(const QString& record) {
+    noteIfLost(RWFile::getInstance()->writeDataToFile(record, gpsFile, gpsFolder), record);
 }
 
 GPSTexts textsInGlobe() {
@@ -196,8 +200,9 @@ void GPSModel::sendGPSJob() {
 
 void GPSModel::gpsDataOperation() {
     if (isSendNormal) {
+        // The reports made while it was out were stored behind it.
         if (!Globe::getInstall()->isGPSEffict)
-            storeRecord(directRecord_);
+            noteIfLost(RWFile::getInstance()->writeGpsRecordFirst(directRecord_), directRecord_);
         isSendNormal = false;
     }
     if (isSendInFile) {

@@ -136,6 +136,8 @@ void SocketErrorHandler::didDisconnect(const SocketError& error) {
     if (globe->isSendingGPSException) {
         TCPSocketClient::removeLoadingOverlay(true);
         RequestFlow::gpsReportFailed();
+        // What waited for the report goes now, as it would after the report's answer.
+        client_.sendParkedRequest();
         return;
     }
     if (goOfflineByItself())

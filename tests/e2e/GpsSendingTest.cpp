@@ -1146,6 +1146,69 @@ TEST_F(GpsSending, WhatIsHandedInBehindASlowReportGoesOnceAfterIt) {
     EXPECT_EQ(server.requests().last()["page"].toString(), QStringLiteral("received"));
 }
 
+// The records of the GPS reports the server received from its request at that index on.
+QStringList recordsReportedSince(const PageServerProcess& server, qsizetype from) {
+    QStringList records;
+    for (const QJsonObject& request : server.requests().mid(from))
+        if (request.value("page").toString() == QLatin1String("gps.do"))
+            records << recordOf(request);
+    return records;
+}
+
+// The server reads every request and answers none. A press made while a report waits for its
+// answer goes once the report has timed out, and ends in the dialog of its own time-out. The report
+// that timed out stays ahead of the one made while it was out, and once the server answers again
+// both go, in that order.
+TEST_F(GpsSending, WhatWaitsBehindAReportThatTimesOutGoesAndTheReportGoesAgainInItsPlace) {
+    RWFile* config = RWFile::getInstance();
+    config->copyFile();
+    config->writePropertiesToFile(QStringLiteral("upload_timeout_default"), QStringLiteral("3"));
+    config->writePropertiesToFile(QStringLiteral("ConnectRetry_count"), QStringLiteral("0"));
+    write(QStringLiteral("photos"), formPage());
+    startTerminalWithGps(QStringLiteral("3600:3600"), textPage(QStringLiteral("GPS taken")), formPage());
+    ASSERT_TRUE(shows(QStringLiteral("Form")));
+    ASSERT_TRUE(waitUntil(idle));
+    server.stop();
+    ASSERT_TRUE(server.restart({QStringLiteral("--no-answer")}));
+    const qsizetype silent = server.requests().size();
+
+    const Globe* globe = Globe::getInstall();
+    GPSModel::getInstall()->sendGps();
+    const QString timedOut = globe->gpsFmtData;
+    ASSERT_TRUE(globe->isSendGPS && globe->isCommit);
+    QWidget* photos = controller->controls().allButtons.value(1);
+    QTest::mouseClick(photos, Qt::LeftButton, {}, photos->rect().center());
+    EXPECT_TRUE(waitUntil([] { return overlayText() == QLatin1String("Waiting..."); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) != timedOut.left(14);
+    }));
+    GPSModel::getInstall()->sendGps();
+    const QString madeMeanwhile = globe->gpsFmtData;
+    ASSERT_TRUE(globe->isSendGPS) << "made while the first report is out";
+    ASSERT_TRUE(waitUntil([&] { return storedRecords().size() == 2; })) << gpsData().toStdString();
+    EXPECT_EQ(storedRecords(), (QStringList{timedOut, madeMeanwhile}));
+
+    AlertPanel* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = shownAlertUnder(controller->window())) != nullptr; }, 20000))
+        << "the press behind the report ends in neither its request nor its dialog";
+    EXPECT_EQ(dialog->message(), QStringLiteral("ErrorCode:0003"));
+    QStringList asked;
+    for (const QJsonObject& request : server.requests().mid(silent))
+        asked << request["page"].toString();
+    EXPECT_EQ(asked, (QStringList{"gps.do", "photos"}));
+
+    server.stop();
+    ASSERT_TRUE(server.restart(QStringList()));
+    const qsizetype answering = server.requests().size();
+    pressAlertAction(dialog, Tools::getLocalizedString(QStringLiteral("cant_retry")));
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() > answering && idle(); }));
+    EXPECT_TRUE(shows(QStringLiteral("Form")));
+    GPSModel::getInstall()->sendGps();
+    const QString madeAfter = globe->gpsFmtData;
+    ASSERT_TRUE(waitUntil([&] { return gpsData().isEmpty() && idle(); }, 15000)) << gpsData().toStdString();
+    EXPECT_EQ(recordsReportedSince(server, answering), (QStringList{timedOut, madeMeanwhile, madeAfter}));
+}
+
 // A page whose "More" button opens its sub-page, with a file to download when asked.
 QByteArray subPageMenu(bool withDownload) {
     XMLEntity header;
