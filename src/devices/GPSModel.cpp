@@ -36,7 +36,7 @@ GPSSendConditions sendConditions(bool fileEmpty) {
     const Globe* g = Globe::getInstall();
     return {.fileEmpty = fileEmpty,
             .online = g->isOnLine,
-            .messageShown = g->hasMessage,
+            .messageShown = RequestFlow::messageShown(),
             .cacheDialogShown = g->isShowCacheDialog,
             .requestInFlight = g->isCommit,
             .batchRecordsWaiting = !BatchRstService::getInstall()->isEmpty(),

@@ -50,7 +50,7 @@ void GPSStoredSender::step() {
         end();
         return;
     }
-    if (globe->hasMessage || globe->isShowCacheDialog || globe->isCommit)
+    if (RequestFlow::messageShown() || globe->isShowCacheDialog || globe->isCommit)
         return;
     fileWasEmpty_ = gpsFileEmpty();
     sendOne_();

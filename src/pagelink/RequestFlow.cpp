@@ -36,6 +36,9 @@ bool answeringRecord = false;
 // stay counted when the check sends the rest. Until the drain ends.
 bool drainGoesOn = false;
 
+// The alert of changed server settings shows: the link still has the settings it had.
+bool serverChangeWaits = false;
+
 bool recordInFlight() {
     return BatchRstService::getInstall()->headPhase() == HeadPhase::InFlight;
 }
@@ -355,6 +358,14 @@ void reloadResends() {
 
 void dropParkedForSettings() {
     dropParked();
+}
+
+void serverChangeAlertShown(bool shown) {
+    serverChangeWaits = shown;
+}
+
+bool messageShown() {
+    return globe().hasMessage || serverChangeWaits;
 }
 
 void restartFromSettings() {

@@ -179,6 +179,11 @@ void reloadResends();
 
 // Leaving the settings: a request parked meanwhile is dropped.
 void dropParkedForSettings();
+// The alert that the server settings changed shows, or has gone: its button sends the start
+// request to the new server, and reports wait until then, as they do behind a message.
+void serverChangeAlertShown(bool shown);
+// A message or the alert of changed server settings shows: nothing goes in the background.
+bool messageShown();
 // The start request sent again from the settings, whatever was in flight.
 void restartFromSettings();
 // A dialog page closed: the connection and batch sending state its Globe learnt goes back to the

@@ -234,6 +234,8 @@ void ViewController::showSettingChangedAlert() {
         alertDelegate = settings->answerSettingChanged(
             *alert, Tools::getLocalizedString(QStringLiteral("setting_changed_alert_btn")));
     settingChangeAlert = alert;
+    RequestFlow::serverChangeAlertShown(true);
+    connect(alert, &QObject::destroyed, [] { RequestFlow::serverChangeAlertShown(false); });
     alert->present(this);
 }
 

@@ -1209,6 +1209,52 @@ TEST_F(GpsSending, WhatWaitsBehindAReportThatTimesOutGoesAndTheReportGoesAgainIn
     EXPECT_EQ(recordsReportedSince(server, answering), (QStringList{timedOut, madeMeanwhile, madeAfter}));
 }
 
+// While the alert that the server settings changed shows, reports wait: none goes to the server it
+// names before its button is tapped, and afterwards they go there, oldest first.
+TEST_F(GpsSending, ReportsWaitForTheButtonOfTheChangedServerAlert) {
+    QTemporaryDir otherPages;
+    ASSERT_TRUE(otherPages.isValid());
+    for (const auto& [name, page] : {std::pair{"index", textPage(QStringLiteral("Server B"))},
+                                     std::pair{"gps.do", textPage(QStringLiteral("GPS taken"))}}) {
+        QFile file(otherPages.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(page);
+    }
+    PageServerProcess other;
+    ASSERT_TRUE(other.start(otherPages.path()));
+    XMLEntity header;
+    header.bitmap = 1;
+    const QByteArray settingsPage = PageStreamBuilder()
+                                        .header(header)
+                                        .add(pageButton(QStringLiteral("Settings"), 97, QString(), 3))
+                                        .data();
+    startTerminalWithGps(QStringLiteral("3600:3600"), textPage(QStringLiteral("GPS taken")), settingsPage);
+    ASSERT_TRUE(waitUntil([&] { return controller->controls().allButtons.size() == 1 && idle(); }));
+    QWidget* settings = controller->controls().allButtons.first();
+    QTest::mouseClick(settings, Qt::LeftButton, {}, settings->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return delegate.navi()->topViewController() != controller; }));
+    RWFile::getInstance()->writePropertiesToFile(QStringLiteral("TarvoServer_port"),
+                                                 QString::number(other.port()));
+    QWidget* back = delegate.navi()->navigationBar()->leftButton();
+    QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+    AlertPanel* alert = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (alert = shownAlertUnder(controller->window())) != nullptr; }));
+    ASSERT_EQ(alert->title(), Tools::getLocalizedString(QStringLiteral("setting_changed_alert_title")));
+
+    GPSModel::getInstall()->sendGps();
+    const QString madeWhileAsked = Globe::getInstall()->gpsFmtData;
+    ASSERT_TRUE(waitUntil([&] { return idle() && (!gpsData().isEmpty() || !other.requests().isEmpty()); }));
+    EXPECT_TRUE(other.requests().isEmpty()) << other.requests().first()["page"].toString().toStdString();
+    EXPECT_EQ(storedRecords(), QStringList{madeWhileAsked});
+
+    pressAlertAction(alert, Tools::getLocalizedString(QStringLiteral("setting_changed_alert_btn")));
+    ASSERT_TRUE(waitUntil([&] { return shows(QStringLiteral("Server B")) && idle(); }));
+    GPSModel::getInstall()->sendGps();
+    const QString madeAfter = Globe::getInstall()->gpsFmtData;
+    ASSERT_TRUE(waitUntil([&] { return gpsData().isEmpty() && idle(); }, 15000)) << gpsData().toStdString();
+    EXPECT_EQ(recordsReportedSince(other, 0), (QStringList{madeWhileAsked, madeAfter}));
+}
+
 // A page whose "More" button opens its sub-page, with a file to download when asked.
 QByteArray subPageMenu(bool withDownload) {
     XMLEntity header;
