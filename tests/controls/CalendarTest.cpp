@@ -19,7 +19,26 @@
 
 namespace {
 
-class CalendarTest : public ControlsTest {};
+class CalendarTest : public ControlsTest {
+protected:
+    // A calendar shown on the window with the day picked, and its month arrows.
+    struct Shown {
+        TarvoCalendar* calendar;
+        QCalendarWidget* picker;
+        QToolButton* next;
+        QToolButton* previous;
+    };
+    Shown showCalendar(QDate picked) {
+        window.show();
+        auto* calendar = new TarvoCalendar();
+        QCalendarWidget* picker = calendar->datePicker;
+        picker->setSelectedDate(picked);
+        calendar->popview->show();
+        EXPECT_TRUE(waitUntil([&] { return picker->isVisible(); }));
+        return {calendar, picker, picker->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")),
+                picker->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))};
+    }
+};
 
 TEST(CalendarFormat, OneDayInEveryFormat) {
     const QDate day(2024, 2, 5);
@@ -81,14 +100,7 @@ TEST_F(CalendarTest, ToolbarSitsOnThePickerAtTheScreenBottom) {
 // The month arrows page past the year's end and back and pick nothing: the day picked stays. A step
 // of the year's arrow picks that day on the month shown, in the year chosen, for OK to write.
 TEST_F(CalendarTest, MonthArrowsPickNothingAndTheYearsArrowPicksTheDayOnTheMonthShown) {
-    window.show();
-    auto* calendar = new TarvoCalendar();
-    QCalendarWidget* picker = calendar->datePicker;
-    picker->setSelectedDate(QDate(2026, 12, 17));
-    calendar->popview->show();
-    ASSERT_TRUE(waitUntil([&] { return picker->isVisible(); }));
-    auto* next = picker->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
-    auto* previous = picker->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"));
+    const auto [calendar, picker, next, previous] = showCalendar(QDate(2026, 12, 17));
     ASSERT_TRUE(next && previous);
     const struct {
         QToolButton* arrow;
@@ -122,14 +134,7 @@ TEST_F(CalendarTest, TheMonthArrowsTakeAFingerBesideThem) {
     for (const bool iPad : {false, true}) {
         globe()->isIpad = iPad;
         useScreen(iPad ? ScreenSize{800, 1280} : portrait);
-        window.show();
-        auto* calendar = new TarvoCalendar();
-        QCalendarWidget* picker = calendar->datePicker;
-        picker->setSelectedDate(QDate(2026, 6, 17));
-        calendar->popview->show();
-        ASSERT_TRUE(waitUntil([&] { return picker->isVisible(); }));
-        auto* next = picker->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
-        auto* previous = picker->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"));
+        const auto [calendar, picker, next, previous] = showCalendar(QDate(2026, 6, 17));
         ASSERT_TRUE(next && previous);
         const struct {
             QToolButton* arrow;
