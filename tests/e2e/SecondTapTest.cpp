@@ -43,6 +43,13 @@
 
 namespace {
 
+// A case's name as a test's: its letters only.
+const auto lettersOfName = [](const auto& info) {
+    QString name = QString::fromLatin1(info.param.name);
+    name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+    return name.toStdString();
+};
+
 // A control of the window by what it says: a text of the page, or the localised text of a key.
 struct Shown {
     const char* text;
@@ -258,11 +265,7 @@ TEST_P(SecondTaps, TheSecondTapOfADoubleTapActsOnNothingTheFirstBrought) {
     EXPECT_EQ(askedSince(server, before), asked.join(QLatin1Char(' ')).toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, SecondTaps, ::testing::ValuesIn(roads), [](const auto& info) {
-    QString name = QString::fromLatin1(info.param.name);
-    name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
-    return name.toStdString();
-});
+INSTANTIATE_TEST_SUITE_P(Roads, SecondTaps, ::testing::ValuesIn(roads), lettersOfName);
 
 } // namespace
 
@@ -358,11 +361,7 @@ TEST_P(GoingControls, ALiftAfterThePressedControlWentActsOnNothing) {
     EXPECT_EQ(askedSince(server, before), asked.join(QLatin1Char(' ')).toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Goings, GoingControls, ::testing::ValuesIn(goings), [](const auto& info) {
-    QString name = QString::fromLatin1(info.param.name);
-    name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
-    return name.toStdString();
-});
+INSTANTIATE_TEST_SUITE_P(Goings, GoingControls, ::testing::ValuesIn(goings), lettersOfName);
 
 // A gloved double tap on a control that opens, closes or moves a panel, a sheet or a list, in a
 // window of the size. The first tap lands where `reach` leaves the finger, or a drawn settings
@@ -619,11 +618,7 @@ TEST_P(PanelTaps, TheSecondTapOfADoubleTapActsOnNothingThePanelOrListLeft) {
     EXPECT_TRUE(waitUntil([&] { return panel.acted(*this); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, PanelTaps, ::testing::ValuesIn(panels), [](const auto& info) {
-    QString name = QString::fromLatin1(info.param.name);
-    name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
-    return name.toStdString();
-});
+INSTANTIATE_TEST_SUITE_P(Panels, PanelTaps, ::testing::ValuesIn(panels), lettersOfName);
 
 // A swipe brings the next page sliding in from the side it goes to; the finger that taps during
 // the slide where a button of the page before stood finds another button passing under it.
@@ -719,11 +714,7 @@ TEST_P(SlidingPages, ATapDuringTheSlideActsOnNothingAndOneAfterItActs) {
     EXPECT_EQ(server.requests().last()[QStringLiteral("page")].toString(), QLatin1String(slide.laterAsks));
 }
 
-INSTANTIATE_TEST_SUITE_P(Swipes, SlidingPages, ::testing::ValuesIn(slides), [](const auto& info) {
-    QString name = QString::fromLatin1(info.param.name);
-    name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
-    return name.toStdString();
-});
+INSTANTIATE_TEST_SUITE_P(Swipes, SlidingPages, ::testing::ValuesIn(slides), lettersOfName);
 
 // A second swipe to the left, its press the time after the first swipe's lift, while the page the
 // first brought slides in: within a double tap's window it is the second tap of a double tap.
